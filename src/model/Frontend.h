@@ -1,0 +1,67 @@
+#pragma once
+// What the logic asks of the windows: keeping the object tree in step,
+// redrawing views, message boxes, tips, input prompts, file dialogs and the
+// event pump. The main program installs the window implementation; tests
+// install a scripted one. Without either, a silent one answers.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/MessageTypes.h"
+
+namespace zu {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // The object tree of the main window.
+  virtual QString Treeview1Add(const QString& InTxt, const QString& Act,
+                               const QString& FatherKey,
+                               const QString& thisKey = QString()) = 0;
+  virtual qint16 TreeView1Rename(const QString& InTxt, const QString& Act,
+                                 const QString& NewName) = 0;
+  virtual qint16 TreeView1Remove(const QString& InTxt, const QString& Act) = 0;
+  virtual void Treeview1GpChange(qint16 t) = 0;
+  virtual void WriteTreeview1() = 0;
+  // Direct node access: add under `parentKey` ("" = a root node).
+  virtual void TreeAddNode(const QString& parentKey, const QString& key,
+                           const QString& text, int image) = 0;
+  virtual QStringList TreeNodeKeys() const = 0;
+  virtual QString TreeNodeText(const QString& key) const = 0;
+  virtual void TreeSetNode(const QString& key, const QString& newKey,
+                           const QString& newText) = 0;
+
+  // Redraw the visible timetable view, and every open pop-up timetable.
+  virtual void reWriteKB() = 0;
+  virtual void RefreshTimetableViews() = 0;
+
+  // Modal box with the application title as caption.
+  virtual MsgAnswer MessageBox(const QString& text, MsgButtons buttons,
+                               MsgIcon icon = MsgIcon::None) = 0;
+  // Help bubble for `seconds` (-1: until closed).
+  virtual void ShowTip(const QString& text, int seconds) = 0;
+  // Pick-or-type box: caption, "|"-joined choices, default; "" on Cancel.
+  virtual QString AskInput(const QString& caption, const QString& choices,
+                           const QString& def) = 0;
+  // The plain input box (prompt, default answer); "" on Cancel.
+  virtual QString InputBox(const QString& prompt, const QString& def) = 0;
+  // File dialogs; "" when abandoned. `filter` in Qt's "名称 (*.ext)" form.
+  virtual QString OpenFileName(const QString& caption, const QString& folder,
+                               const QString& filter) = 0;
+  virtual QString SaveFileName(const QString& caption, const QString& folder,
+                               const QString& filter) = 0;
+  // Dispatch pending events once.
+  virtual void DoEvents() = 0;
+};
+
+// The installed frontend (never null).
+Frontend& UI();
+// Installs `f` (not owned); nullptr goes back to the silent one.
+void SetFrontend(Frontend* f);
+
+}  // namespace zu

@@ -1,0 +1,160 @@
+#include "support/FakeFrontend.h"
+
+#include <gtest/gtest.h>
+
+namespace zu::test {
+namespace {
+
+const char* buttonsName(MsgButtons b) {
+  switch (b) {
+    case MsgButtons::Ok: return "Ok";
+    case MsgButtons::OkCancel: return "OkCancel";
+    case MsgButtons::YesNo: return "YesNo";
+    case MsgButtons::YesNoCancel: return "YesNoCancel";
+  }
+  return "?";
+}
+
+}  // namespace
+
+FakeFrontend::FakeFrontend() { SetFrontend(this); }
+
+FakeFrontend::~FakeFrontend() {
+  SetFrontend(nullptr);
+  EXPECT_TRUE(answers.empty()) << "unused message-box answers";
+  EXPECT_TRUE(inputs.empty()) << "unused input answers";
+  EXPECT_TRUE(files.empty()) << "unused file answers";
+}
+
+QStringList FakeFrontend::CallsOf(const QString& name) const {
+  QStringList out;
+  const QString prefix = name + u'|';
+  for (const QString& c : calls)
+    if (c.startsWith(prefix)) out.append(c.mid(prefix.size()));
+    else if (c == name) out.append(QString());
+  return out;
+}
+
+void FakeFrontend::record(const QStringList& parts) {
+  calls.append(parts.join(u'|'));
+}
+
+QString FakeFrontend::nextText(std::deque<QString>& queue, const char* what) {
+  if (queue.empty()) {
+    ADD_FAILURE() << "unexpected " << what;
+    return QString();
+  }
+  QString s = queue.front();
+  queue.pop_front();
+  return s;
+}
+
+QString FakeFrontend::Treeview1Add(const QString& InTxt, const QString& Act,
+                                   const QString& FatherKey,
+                                   const QString& thisKey) {
+  record({QStringLiteral("Treeview1Add"), InTxt, Act, FatherKey, thisKey});
+  return QString();
+}
+
+qint16 FakeFrontend::TreeView1Rename(const QString& InTxt, const QString& Act,
+                                     const QString& NewName) {
+  record({QStringLiteral("TreeView1Rename"), InTxt, Act, NewName});
+  return 0;
+}
+
+qint16 FakeFrontend::TreeView1Remove(const QString& InTxt, const QString& Act) {
+  record({QStringLiteral("TreeView1Remove"), InTxt, Act});
+  return 0;
+}
+
+void FakeFrontend::Treeview1GpChange(qint16 t) {
+  record({QStringLiteral("Treeview1GpChange"), QString::number(t)});
+}
+
+void FakeFrontend::WriteTreeview1() {
+  record({QStringLiteral("WriteTreeview1")});
+  nodes_.clear();
+}
+
+void FakeFrontend::TreeAddNode(const QString& parentKey, const QString& key,
+                               const QString& text, int image) {
+  record({QStringLiteral("TreeAddNode"), parentKey, key, text,
+          QString::number(image)});
+  nodes_.push_back({key, text, parentKey});
+}
+
+QStringList FakeFrontend::TreeNodeKeys() const {
+  QStringList keys;
+  for (const Node& n : nodes_) keys.append(n.key);
+  return keys;
+}
+
+QString FakeFrontend::TreeNodeText(const QString& key) const {
+  for (const Node& n : nodes_)
+    if (n.key == key) return n.text;
+  return QString();
+}
+
+void FakeFrontend::TreeSetNode(const QString& key, const QString& newKey,
+                               const QString& newText) {
+  record({QStringLiteral("TreeSetNode"), key, newKey, newText});
+  for (Node& n : nodes_)
+    if (n.key == key) {
+      n.key = newKey;
+      n.text = newText;
+      return;
+    }
+}
+
+void FakeFrontend::reWriteKB() { record({QStringLiteral("reWriteKB")}); }
+
+void FakeFrontend::RefreshTimetableViews() {
+  record({QStringLiteral("RefreshTimetableViews")});
+}
+
+MsgAnswer FakeFrontend::MessageBox(const QString& text, MsgButtons buttons,
+                                   MsgIcon) {
+  record({QStringLiteral("MessageBox"), QString::fromLatin1(buttonsName(buttons)),
+          text});
+  if (answers.empty()) {
+    if (buttons != MsgButtons::Ok) ADD_FAILURE() << "unexpected question: "
+                                                 << text.toStdString();
+    return platform::CloseAnswer(buttons);
+  }
+  const MsgAnswer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+void FakeFrontend::ShowTip(const QString& text, int seconds) {
+  record({QStringLiteral("ShowTip"), QString::number(seconds), text});
+}
+
+QString FakeFrontend::AskInput(const QString& caption, const QString& choices,
+                               const QString& def) {
+  record({QStringLiteral("AskInput"), caption, choices, def});
+  return nextText(inputs, "AskInput");
+}
+
+QString FakeFrontend::InputBox(const QString& prompt, const QString& def) {
+  record({QStringLiteral("InputBox"), prompt, def});
+  return nextText(inputs, "InputBox");
+}
+
+QString FakeFrontend::OpenFileName(const QString& caption,
+                                   const QString& folder,
+                                   const QString& filter) {
+  record({QStringLiteral("OpenFileName"), caption, folder, filter});
+  return nextText(files, "OpenFileName");
+}
+
+QString FakeFrontend::SaveFileName(const QString& caption,
+                                   const QString& folder,
+                                   const QString& filter) {
+  record({QStringLiteral("SaveFileName"), caption, folder, filter});
+  return nextText(files, "SaveFileName");
+}
+
+void FakeFrontend::DoEvents() { record({QStringLiteral("DoEvents")}); }
+
+}  // namespace zu::test

@@ -1,0 +1,69 @@
+#pragma once
+// A scripted frontend for tests: answers message boxes, prompts and file
+// dialogs from queues and records every call as one line of text.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "model/Frontend.h"
+
+namespace zu::test {
+
+class FakeFrontend : public Frontend {
+ public:
+  FakeFrontend();
+  ~FakeFrontend() override;
+
+  // Next answers, taken in order. A box or prompt with nothing queued fails
+  // the test and gets the box's close answer (or "").
+  std::deque<MsgAnswer> answers;
+  std::deque<QString> inputs;
+  std::deque<QString> files;
+
+  // Every call, e.g. "MessageBox|YesNo|是否继续？" or "Treeview1Add|语文|Ste|Mte|".
+  QStringList calls;
+  // Only the calls whose name is `name`, without the name.
+  QStringList CallsOf(const QString& name) const;
+  // The texts of the message boxes shown.
+  QStringList Messages() const { return CallsOf(QStringLiteral("MessageBox")); }
+
+  QString Treeview1Add(const QString& InTxt, const QString& Act,
+                       const QString& FatherKey,
+                       const QString& thisKey) override;
+  qint16 TreeView1Rename(const QString& InTxt, const QString& Act,
+                         const QString& NewName) override;
+  qint16 TreeView1Remove(const QString& InTxt, const QString& Act) override;
+  void Treeview1GpChange(qint16 t) override;
+  void WriteTreeview1() override;
+  void TreeAddNode(const QString& parentKey, const QString& key,
+                   const QString& text, int image) override;
+  QStringList TreeNodeKeys() const override;
+  QString TreeNodeText(const QString& key) const override;
+  void TreeSetNode(const QString& key, const QString& newKey,
+                   const QString& newText) override;
+  void reWriteKB() override;
+  void RefreshTimetableViews() override;
+  MsgAnswer MessageBox(const QString& text, MsgButtons buttons,
+                       MsgIcon icon) override;
+  void ShowTip(const QString& text, int seconds) override;
+  QString AskInput(const QString& caption, const QString& choices,
+                   const QString& def) override;
+  QString InputBox(const QString& prompt, const QString& def) override;
+  QString OpenFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  QString SaveFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  void DoEvents() override;
+
+ private:
+  void record(const QStringList& parts);
+  QString nextText(std::deque<QString>& queue, const char* what);
+
+  struct Node {
+    QString key, text, parent;
+  };
+  std::vector<Node> nodes_;
+};
+
+}  // namespace zu::test

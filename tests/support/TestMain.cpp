@@ -1,0 +1,17 @@
+// Shared main of every test executable: a QApplication on the offscreen
+// platform, so window tests run without a display.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/AppSetup.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
+                                 ? QByteArray("offscreen")
+                                 : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  platform::SetUpApplication(app, QStringLiteral("Lumo排课系统单机版"));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
