@@ -28,6 +28,7 @@ function(zu_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zu_testsupport ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE ZU_TEST_DATA="${ZU_TEST_DATA}")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
