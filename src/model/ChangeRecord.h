@@ -1,0 +1,72 @@
+#pragma once
+// The undo and redo log of timetable cell changes. A user action is the run
+// of entries from one with step 0 to the next: whoever starts an action sets
+// DqPoint to 0, and every recorded change takes the next step number.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace zu {
+
+struct ChangeEntry {
+  qint32 DqPoint = 0;  // step within its user action
+  qint16 Ban = 0;      // class index
+  qint16 njs = 0;      // cell index
+  QString KmC;         // course after the change
+  QString oldKmC;      // course before the change
+};
+
+// The lesson operation that undo and redo go through (PlaceLesson of the
+// rules); installed by them, since the rules build on this library.
+using PlaceLessonFn = qint16 (*)(qint16 ban, qint16 cell, qint16 km, qint16 lock,
+                                 qint16 noRecord, qint16& waive);
+void SetPlaceLessonForUndo(PlaceLessonFn fn);
+
+class SkRecClass : public QObject {
+  Q_OBJECT
+ public:
+  SkRecClass() = default;
+
+  // Step of the entry at the position (-1 at the start marker).
+  qint32 DqPoint() const;
+  // The step the next recorded change gets.
+  void SetDqPoint(qint32 step) { nextStep_ = step; }
+  void OpenRec() { isOpen_ = 1; }
+  void CloseRec();
+  void Clear();
+  qint32 Count() const { return qint32(entries_.size()) - (entries_.isEmpty() ? 0 : 1); }
+  QString ReadRecTxt(qint16 DPoint) const;
+  void MovePre(qint16 DPoint);
+  void MoveNext(qint16 DPoint);
+  void Add(qint16 Ban, qint16 njs, const QString& KmC, const QString& oldKmC);
+
+  qint32 POINT() const { return point_; }
+  void SetPOINT(qint32 p) { point_ = p; }
+  qint16 REC() const { return rec_; }
+  void SetREC(qint16 r) { rec_ = r; }
+  bool IsOpen() const { return isOpen_ != 0; }
+  // The entry at the position (the start marker at 0).
+  const ChangeEntry& Current() const;
+  // Entry i, 1..Count.
+  const ChangeEntry& Entry(qint32 i) const { return entries_[i]; }
+
+ signals:
+  // The position after the change; undo is possible while it is above 0,
+  // redo while it is below Count().
+  void ValueChange(qint32 Value);
+
+ private:
+  void empty();
+
+  QList<ChangeEntry> entries_;
+  qint32 point_ = 0;
+  qint32 nextStep_ = 0;
+  qint16 rec_ = 0;
+  qint16 isOpen_ = 0;
+};
+
+// The one change record of the process, created at first use.
+SkRecClass& ChangeRecord();
+
+}  // namespace zu

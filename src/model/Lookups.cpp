@@ -1,0 +1,130 @@
+#include "model/Lookups.h"
+
+#include "model/School.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+namespace {
+
+// Index of the first (or last) record whose field equals `value`; -1 if none.
+template <class T, class F>
+qint16 findFirst(const QList<T>& list, const F& field, const QString& value) {
+  for (qsizetype i = 0; i < list.size(); ++i)
+    if (field(list[i]) == value) return qint16(i);
+  return -1;
+}
+
+const ClassRecord* classAt(qint16 ban) { return At(M.Classes, ban); }
+
+}  // namespace
+
+// The model keeps 周数 and 上课天数 at least 1; guard anyway, so a broken
+// file can never divide by zero.
+static qint16 weeks() { return M.周数 > 0 ? M.周数 : qint16(1); }
+static qint16 days() { return M.上课天数 > 0 ? M.上课天数 : qint16(1); }
+
+qint16 SlotOfCell(qint16 cell) { return qint16(cell / weeks()); }
+qint16 PeriodOfCell(qint16 cell) { return qint16(cell / weeks() / days()); }
+qint16 DayOfCell(qint16 cell) { return qint16((cell / weeks()) % days()); }
+qint16 WeekOfCell(qint16 cell) { return qint16(cell % weeks()); }
+
+qint16 FindTeacher(const QString& name) {
+  return findFirst(M.Teachers, [](const TeacherRecord& t) { return t.姓名; }, name);
+}
+
+qint16 FindTeacherByPinyin(const QString& code) {
+  return findFirst(M.Teachers, [](const TeacherRecord& t) { return t.拼音码; }, code);
+}
+
+qint16 FindGrade(const QString& name) {
+  return findFirst(M.Grades, [](const GradeRecord& g) { return g.名称; }, name);
+}
+
+qint16 FindClass(const QString& classKey) {
+  return findFirst(M.Classes, [](const ClassRecord& c) { return c.Key(); }, classKey);
+}
+
+qint16 FindRoom(const QString& name) {
+  if (conv::Trim(name).isEmpty()) return -1;
+  return findFirst(M.Rooms, [](const RoomRecord& r) { return r.名称; }, name);
+}
+
+qint16 FindGroup(const QString& name) {
+  qint16 found = -1;
+  for (qsizetype i = 0; i < M.Groups.size(); ++i)
+    if (M.Groups[i].名称 == name) found = qint16(i);
+  return found;
+}
+
+qint16 FindLessonType(const QString& name) {
+  const qsizetype i = M.所有课性质.indexOf(name);
+  return i < 0 ? qint16(0) : qint16(i);
+}
+
+qint16 FindClassSubject(qint16 ban, const QString& name) {
+  const ClassRecord* c = classAt(ban);
+  if (!c) return -1;
+  return findFirst(c->科目, [](const ClassSubjectRecord& s) { return s.名称; }, name);
+}
+
+qint16 FindClassSubjectByTeacher(qint16 ban, const QString& teacher, const QString& subject) {
+  const ClassRecord* c = classAt(ban);
+  if (!c) return -1;
+  for (qsizetype i = 0; i < c->科目.size(); ++i)
+    if (c->科目[i].名称 == subject && c->科目[i].教师 == teacher) return qint16(i);
+  return -1;
+}
+
+qint16 FindClassSubjectOrAuto(qint16 ban, const QString& name) {
+  const qint16 found = FindClassSubject(ban, name);
+  if (name.isEmpty()) return -2;
+  if (name == QStringLiteral("自动")) return -1;
+  return found < 0 ? qint16(-3) : found;
+}
+
+qint16 SubjectOfCell(qint16 ban, qint16 cell) {
+  const ClassRecord* c = classAt(ban);
+  if (!c) return -1;
+  const CellRecord* k = At(c->课表, cell);
+  if (!k) return -1;
+  return FindClassSubject(ban, k->课程);
+}
+
+qint16 CourseChoiceOfCell(qint16 ban, qint16 cell, qint16 presetView) {
+  const ClassRecord* c = classAt(ban);
+  const CellRecord* k = c ? At(c->课表, cell) : nullptr;
+  const QString course = k ? k->课程 : QString();
+  const qint16 found = FindClassSubject(ban, course);
+  if (found >= 0) return found;
+  if (presetView != 0) {
+    const QString v = PresetCourseOf(ban, cell);
+    if (v == QStringLiteral("自动")) return -1;
+    return v.isEmpty() ? qint16(-2) : qint16(-3);
+  }
+  return course.isEmpty() ? qint16(-2) : qint16(-3);
+}
+
+QString PresetCourseOf(qint16 ban, qint16 cell) {
+  const ClassRecord* c = classAt(ban);
+  if (!c) return QString();
+  if (c->默认预设课表 == -1) {
+    const CellRecord* k = At(c->课表, cell);
+    return k ? k->预设 : QString();
+  }
+  if (cell < 0 || cell >= M.预设课表.size()) return QString();
+  return M.预设课表[cell];
+}
+
+qint16 RemainingLessons(qint16 ban, qint16 km) {
+  const ClassRecord* c = classAt(ban);
+  if (!c) return 0;
+  const ClassSubjectRecord* s = At(c->科目, km);
+  if (!s) return 0;
+  int r = 0;
+  for (const LessonTypeSettings& t : s->TypeSettings) r += t.课时;
+  for (const CellRecord& k : c->课表)
+    if (k.课程 == s->名称) --r;
+  return qint16(r);
+}
+
+}  // namespace zu

@@ -1,0 +1,33 @@
+#pragma once
+// Cell arithmetic and name-to-index lookups over the school. Comparisons are
+// exact (case-sensitive, untrimmed); the first match is taken unless noted.
+
+#include <QString>
+
+namespace zu {
+
+// cell = (period × 上课天数 + day) × 周数 + week
+qint16 PeriodOfCell(qint16 cell);
+qint16 DayOfCell(qint16 cell);
+qint16 WeekOfCell(qint16 cell);
+qint16 SlotOfCell(qint16 cell);  // cell / 周数
+
+qint16 FindTeacher(const QString& name);
+qint16 FindTeacherByPinyin(const QString& code);
+qint16 FindGrade(const QString& name);
+qint16 FindClass(const QString& classKey);  // 年级名 & 班名
+qint16 FindRoom(const QString& name);       // -1 for a blank name
+qint16 FindGroup(const QString& name);      // the last match
+qint16 FindLessonType(const QString& name);  // 0 when none
+qint16 FindClassSubject(qint16 ban, const QString& name);
+qint16 FindClassSubjectByTeacher(qint16 ban, const QString& teacher, const QString& subject);
+// -2 for "", -1 for "自动", -3 when the class has no such subject.
+qint16 FindClassSubjectOrAuto(qint16 ban, const QString& name);
+qint16 SubjectOfCell(qint16 ban, qint16 cell);
+qint16 CourseChoiceOfCell(qint16 ban, qint16 cell, qint16 presetView);
+// The preset in force: the class's own while 默认预设课表 is -1, else the school's.
+QString PresetCourseOf(qint16 ban, qint16 cell);
+// Planned lessons of the class subject over all lesson types, minus placed ones.
+qint16 RemainingLessons(qint16 ban, qint16 km);
+
+}  // namespace zu

@@ -1,0 +1,138 @@
+#pragma once
+// The records of the school: members in their stored order and widths.
+// Integers are 16-bit, flags hold -1 (true) or 0 (false). Every record copies
+// deeply (QList and QString are values).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace zu {
+
+// Mark left on a cell by a batch command while it runs.
+struct BatchMark {
+  QString BatchTarget;     // teacher or subject the command names
+  QString BatchOperation;  // the command's operation word
+};
+
+// One cell (one week copy of one slot) of a class timetable.
+struct CellRecord {
+  QString SpareText;
+  QString 课程;  // subject placed; "" = no lesson
+  QString 预设;  // own preset: "", "自动" or a subject name
+  QString 教师;  // teacher; a combined lesson joins its teachers with " "
+  QString 教室;  // room; "" = the class's own
+  qint16 连堂 = 0;  // 0 none, 1 first, 2 second period of a double lesson
+  qint16 OwnerClass = 0;
+  qint16 特殊 = 0;  // 1 = taken by a combined-class course
+  qint16 锁定 = 0;
+  qint16 TempLockLevel = 0;
+  ::zu::BatchMark BatchMark;
+};
+
+// Settings of one class subject (or template) for one lesson type.
+struct LessonTypeSettings {
+  qint16 课时 = 0;  // lessons per cycle
+  qint16 折算 = 0;  // workload weighting, percent
+  qint16 连堂 = 0;  // double lessons
+  qint16 日最大课时 = 0;
+  qint16 间隔天数 = 0;
+  qint16 上午最大课时数 = 0;
+  qint16 下午最大课时数 = 0;
+  QString 分组;
+  QString 课时分布;
+  qint16 尽量排 = 0;
+};
+
+// A subject taught in a class; also the template of a subject group.
+struct ClassSubjectRecord {
+  QString 名称;
+  QString 教师;
+  QString 教室;
+  QList<qint16> 特殊;  // requirement code per slot
+  QList<LessonTypeSettings> TypeSettings;  // one per lesson type
+  QString GroupList;
+  QString DayPattern;
+  qint16 主科 = 0;  // index into 科目性质
+};
+
+struct ClassRecord {
+  QString 班名;
+  QString 年级名;
+  QString 班名简;
+  QString 年级名简;
+  QList<CellRecord> 课表;  // one per cell index
+  QList<ClassSubjectRecord> 科目;
+  QString 班主任;
+  qint16 默认预设课表 = 0;  // -1: the class's own presets are in force
+  qint16 锁定 = 0;
+  qint16 ID = 0;
+
+  QString Key() const { return 年级名 + 班名; }
+};
+
+struct GroupRecord {
+  QString 名称;
+  QString 组长;
+  QString 拼音码;
+  qint16 是否科目 = 0;  // -1: a subject; 0: a teaching group
+  QString 特殊情况;  // per-slot arrangement, "|"-joined
+  ClassSubjectRecord Template;
+  qint16 SpareValue = 0;
+};
+
+struct TeacherRecord {
+  QString 姓名;
+  QString 拼音码;
+  qint16 性别 = 0;  // 0 not given, 1 男, 2 女
+  QList<qint16> 课表;  // class index per cell, -1 free (course index where 大课 is 1)
+  QList<qint16> 大课;  // 1: 课表 holds a combined-course index
+  QString 特殊情况;
+  QString 所属组;
+  qint16 锁定 = 0;
+  qint16 ID = 0;
+};
+
+struct RoomRecord {
+  QString 名称;
+  QString 拼音码;
+  QString 特殊情况;
+  qint16 班数 = 0;  // classes at once; 0 = unlimited
+};
+
+struct GradeRecord {
+  QString 名称;
+  QString 简称;
+  qint16 ID = 0;
+};
+
+struct PeriodRecord {
+  QString 名称;
+  qint16 连堂 = 0;  // section flag
+  qint16 性质 = 0;  // default lesson type
+  qint16 类型 = 0;  // 0 morning, 1 afternoon
+  qint32 上课时间 = 0;  // minutes after midnight
+  qint32 下课时间 = 0;
+};
+
+// A combined-class course, taught to several classes together.
+struct SpecialCourseRecord {
+  QStringList 教师;
+  QStringList 班级;  // class keys
+  QString 课程;
+  qint16 周 = 0;  // week of the cycle; -1 = every week
+  QList<qint16> 课表;  // per slot: 1 = held there
+};
+
+// The five limit tables, indexed by lessons per week 0..40.
+struct LimitTables {
+  static constexpr int kSize = 41;
+  std::array<qint16, kSize> 日{};
+  std::array<qint16, kSize> 上午{};
+  std::array<qint16, kSize> 下午{};
+  std::array<qint16, kSize> 连堂{};
+  std::array<qint16, kSize> 间隔{};
+};
+
+}  // namespace zu

@@ -1,0 +1,412 @@
+#pragma once
+// Our spreadsheet object model: a workbook of worksheets, each a sparse grid
+// of cells with values and formats, row heights, column widths, merges,
+// page set-up and manual page breaks. Ranges are light handles (sheet plus
+// corners) whose setters apply to every cell they cover, so a sequence of
+// spreadsheet steps reads the same here:
+//
+//   ws->Range(QStringLiteral("A3:I9")).Borders().SetLineStyle(1);
+//   ws->Cells(2, 1).SetValue(title);
+//   ws->Range(ws->Cells(2, 1), ws->Cells(2, 9)).Merge();
+//   ws->Rows(2).SetRowHeight(21.75);
+//
+// A range whose corners lie outside the sheet is invalid: every operation on
+// it does nothing and every query gives an empty answer, so a step with a bad
+// index is passed over rather than failing the whole job.
+//
+// Rows and columns count from 1. Row heights are points; column widths are
+// characters of the standard font (digits of 宋体 11, 7 pixels at 96 dpi
+// plus 5 pixels of padding, the same unit as the .xlsx file).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/WorkbookTypes.h"
+
+namespace platform {
+
+class Workbook;
+class Worksheet;
+class Range;
+class RangeFont;
+class RangeInterior;
+class RangeBorder;
+class RangeBorders;
+
+using ValueRow = QList<CellValue>;
+using ValueTable = QList<ValueRow>;  // rows of cells
+
+enum class PageOrientation { Portrait = 1, Landscape = 2 };
+
+// Page set-up of one sheet. Margins are points (72 to the inch); the
+// defaults are the spreadsheet's (0.7 inch left and right, 0.75 top and
+// bottom, 0.3 for header and footer).
+struct PageSetup {
+  int PaperSize = 9;  // 9 A4, 8 A3, 1 Letter, 5 Legal, 11 A5
+  PageOrientation Orientation = PageOrientation::Portrait;
+  double LeftMargin = 50.4, RightMargin = 50.4;
+  double TopMargin = 54, BottomMargin = 54;
+  double HeaderMargin = 21.6, FooterMargin = 21.6;
+  bool CenterHorizontally = false;
+  bool CenterVertically = false;
+  bool PrintGridlines = false;
+  bool Draft = false;
+  bool BlackAndWhite = false;
+  int Zoom = 100;          // percent, 10..400
+  bool FitToPage = false;  // when set, Zoom is ignored
+  int FitToPagesWide = 1;  // 0: as many as needed
+  int FitToPagesTall = 1;
+  int FirstPageNumber = 0;  // 0: automatic (1)
+  // Header and footer sections; "&P" page number, "&N" page count, "&D"
+  // date, "&T" time, "&A" sheet name, "&F" file name, "&&" an ampersand.
+  QString LeftHeader, CenterHeader, RightHeader;
+  QString LeftFooter, CenterFooter, RightFooter;
+  // Rows repeated at the top of every page, as "$1:$2"; empty for none.
+  QString PrintTitleRows;
+  bool operator==(const PageSetup&) const = default;
+};
+
+// Paper size in points (portrait) of a paper size code; A4 for unknown codes.
+void PaperSizePoints(int paperSize, double* width, double* height);
+
+struct Cell {
+  CellValue value;
+  CellFormat format;
+};
+
+// Header row handling of Sort: No (every row is data), Yes (the first row
+// stays on top), Guess (the first row is taken for headings when its cells
+// under the keys are texts and the second row's are not, or when the first
+// row is bold and the second is not, or when a key is named by heading).
+enum class SortHeader { Guess = 0, Yes = 1, No = 2 };
+
+struct SortKey {
+  int column = 0;   // sheet column number; 0 means "named by heading"
+  QString heading;  // text of the heading cell in the first row of the range
+  bool ascending = true;
+};
+
+class Range {
+ public:
+  Range() = default;
+  Range(Worksheet* sheet, int row1, int col1, int row2, int col2);
+  Range(Worksheet* sheet, const CellRange& r);
+
+  bool Valid() const { return sheet_ != nullptr; }
+  Worksheet* Sheet() const { return sheet_; }
+  const CellRange& Area() const { return area_; }
+  int Row() const { return area_.row1; }
+  int Column() const { return area_.col1; }
+  int LastRow() const { return area_.row2; }
+  int LastColumn() const { return area_.col2; }
+  int RowCount() const { return Valid() ? area_.Rows() : 0; }
+  int ColumnCount() const { return Valid() ? area_.Columns() : 0; }
+  qint64 CellCount() const { return qint64(RowCount()) * ColumnCount(); }
+  QString Address() const { return Valid() ? area_.Address() : QString(); }
+
+  // Cell (row, column) counted from this range's top-left, 1-based.
+  Range Cells(int row, int column) const;
+  Range Offset(int rows, int columns) const;
+  Range Resize(int rows, int columns) const;
+  Range EntireRow() const;
+  Range EntireColumn() const;
+  // The merged area this range's top-left cell belongs to (itself when none).
+  Range MergeArea() const;
+
+  // Values. A scalar goes into every cell (only the top-left of a merged
+  // area takes a value); a table fills the range from its top-left, and
+  // cells of the range beyond the table get #N/A. A text holding a line
+  // feed turns wrapping on for its cell, as typing it would.
+  CellValue Value() const;  // of the top-left cell
+  QString Text() const { return Value().ToText(); }
+  void SetValue(const CellValue& v) const;
+  ValueTable Values() const;
+  void SetValues(const ValueTable& table) const;
+  void SetValues(const QList<QStringList>& table) const;
+  void ClearContents() const;
+  void Clear() const;  // values and formats
+
+  // Formats.
+  RangeFont Font() const;
+  RangeInterior Interior() const;
+  RangeBorders Borders() const;
+  RangeBorder Borders(BorderIndex index) const;
+  void BorderAround(int lineStyleCode = 1, int weightCode = 2) const;
+  void SetHorizontalAlignment(int code) const;
+  void SetHorizontalAlignment(HAlign a) const;
+  void SetVerticalAlignment(int code) const;
+  void SetVerticalAlignment(VAlign a) const;
+  void SetOrientation(int code) const;  // see RotationFromOrientationCode
+  void SetWrapText(bool on) const;
+  void SetNumberFormat(const QString& format) const;
+  HAlign HorizontalAlignment() const;
+  VAlign VerticalAlignment() const;
+  int Orientation() const;  // orientation code of the top-left cell
+  bool WrapText() const;
+  CellFormat Format() const;  // effective format of the top-left cell
+  // Applies f to the format of every cell covered (rows and columns that
+  // the range spans whole keep it as their row or column format).
+  void ModifyFormat(const std::function<void(CellFormat&)>& f) const;
+
+  // Merging. Merge() first undoes every merge the range touches; the values
+  // of all but the top-left cell are cleared.
+  void Merge() const;
+  void UnMerge() const;
+  void SetMergeCells(bool on) const { on ? Merge() : UnMerge(); }
+  bool MergeCells() const;  // the range lies inside one merged area
+
+  // Rows and columns the range covers.
+  void SetRowHeight(double points) const;
+  double RowHeight() const;  // of the first row
+  void SetColumnWidth(double characters) const;
+  double ColumnWidth() const;  // of the first column
+
+  // Copies values, formats, merges and borders to the block that starts at
+  // destination's top-left (of any sheet of any workbook).
+  void CopyTo(const Range& destination) const;
+  // Replaces, in every text cell, each occurrence of what (any letter case)
+  // by replacement. Gives whether anything changed.
+  bool Replace(const QString& what, const QString& replacement) const;
+  // Sorts the rows of the range, ascending or descending by up to three
+  // keys; numbers before texts before logical values before errors, empty
+  // cells last in both directions; texts in Chinese collation order, letter
+  // case ignored; equal rows keep their order. Rows carry their formats.
+  // Fails (false) for a key outside the range, an unknown heading, or a
+  // merged area inside the rows sorted.
+  bool Sort(const std::vector<SortKey>& keys, SortHeader header = SortHeader::Guess) const;
+
+  // Inserts as many whole columns as the range spans, before its first.
+  void InsertColumns() const;
+
+ private:
+  Worksheet* sheet_ = nullptr;
+  CellRange area_;
+};
+
+// Font of a range: setters apply to every cell, getters read the top-left.
+class RangeFont {
+ public:
+  explicit RangeFont(const Range& r);
+  void SetName(const QString& name);
+  void SetSize(double points);
+  void SetBold(bool on);
+  void SetItalic(bool on);
+  void SetUnderline(bool on);
+  void SetColor(quint32 bgr);  // automation colour value (0x00BBGGRR)
+  void SetRgb(Rgb rgb);
+  void SetColorIndex(int index);  // palette 1..56, or kColorIndexAutomatic
+  QString Name() const;
+  double Size() const;
+  bool Bold() const;
+  bool Italic() const;
+  OptRgb Rgb_() const;
+  int ColorIndex() const;  // kColorIndexAutomatic when automatic
+
+ private:
+  Range r_;
+};
+
+// Interior (solid fill) of a range.
+class RangeInterior {
+ public:
+  explicit RangeInterior(const Range& r);
+  void SetColor(quint32 bgr);
+  void SetRgb(Rgb rgb);
+  void SetColorIndex(int index);  // kColorIndexNone removes the fill
+  OptRgb Rgb_() const;
+  int ColorIndex() const;  // kColorIndexNone without fill
+
+ private:
+  Range r_;
+};
+
+// One kind of border line over a range (an edge, the inside lines, or a
+// diagonal). Setting a colour or weight on a border without a line makes it
+// a continuous line, as the spreadsheet does.
+class RangeBorder {
+ public:
+  RangeBorder(const Range& r, std::vector<BorderIndex> which);
+  void SetLineStyle(int code);  // see LineStyleFromCode
+  void SetLineStyle(LineStyle style);
+  void SetWeight(int code);  // see WeightFromCode
+  void SetWeight(BorderWeight weight);
+  void SetColor(quint32 bgr);
+  void SetRgb(Rgb rgb);
+  void SetColorIndex(int index);
+  // Of the first index named, at the top-left cell (edges of the range for
+  // edges, the cell's own for inside lines).
+  LineStyle Style() const;
+  BorderWeight Weight() const;
+  OptRgb Rgb_() const;
+
+ private:
+  void Apply(const std::function<void(BorderLine&)>& f) const;
+  Range r_;
+  std::vector<BorderIndex> which_;
+};
+
+// All edges and inside lines of a range (not the diagonals), or one of them
+// through Item().
+class RangeBorders {
+ public:
+  explicit RangeBorders(const Range& r);
+  RangeBorder Item(BorderIndex index) const { return RangeBorder(r_, {index}); }
+  RangeBorder operator()(BorderIndex index) const { return Item(index); }
+  void SetLineStyle(int code) { All().SetLineStyle(code); }
+  void SetLineStyle(LineStyle s) { All().SetLineStyle(s); }
+  void SetWeight(int code) { All().SetWeight(code); }
+  void SetColor(quint32 bgr) { All().SetColor(bgr); }
+  void SetColorIndex(int index) { All().SetColorIndex(index); }
+
+ private:
+  RangeBorder All() const;
+  Range r_;
+};
+
+class Worksheet {
+ public:
+  Worksheet(Workbook* parent, const QString& name);
+  Worksheet(const Worksheet&) = delete;
+  Worksheet& operator=(const Worksheet&) = delete;
+
+  Workbook* Parent() const { return parent_; }
+  QString Name() const { return name_; }
+  // Refused (false, name kept) when empty, longer than 31 characters,
+  // holding one of : \ / ? * [ ], starting or ending with an apostrophe, or
+  // used by another sheet of the workbook (letter case ignored).
+  bool SetName(const QString& name);
+  int Index() const;  // 1-based position in the workbook
+  void Activate();
+
+  platform::Range Cells(int row, int column);
+  platform::Range Cells();  // the whole sheet
+  platform::Range Range(const QString& address);
+  platform::Range Range(int row1, int col1, int row2, int col2);
+  platform::Range Range(const platform::Range& a, const platform::Range& b);
+  platform::Range Rows(int row);
+  platform::Range Rows(int row1, int row2);
+  platform::Range Columns(int column);
+  platform::Range Columns(int col1, int col2);
+  platform::Range Columns(const QString& letters);  // "E:F" or "E"
+  // Bounding block of every cell that holds a value or a format of its own;
+  // A1 on an empty sheet.
+  platform::Range UsedRange();
+  CellRange UsedArea() const;
+  bool IsEmpty() const { return cells_.empty(); }
+
+  PageSetup& PageSetup() { return pageSetup_; }
+  const platform::PageSetup& PageSetup() const { return pageSetup_; }
+  // Manual page breaks: a horizontal break stands above its row, a vertical
+  // one left of its column. Adding one that stands already adds nothing.
+  void AddHPageBreak(int row);
+  void AddHPageBreak(const platform::Range& at) { AddHPageBreak(at.Row()); }
+  void AddVPageBreak(int column);
+  const std::set<int>& HPageBreaks() const { return hBreaks_; }
+  const std::set<int>& VPageBreaks() const { return vBreaks_; }
+
+  // Heights and widths; unset ones follow the sheet's defaults (and rows
+  // without a set height grow with their content when drawn).
+  double RowHeight(int row) const;
+  bool HasRowHeight(int row) const { return rowHeights_.count(row) != 0; }
+  void SetRowHeight(int row, double points);
+  double ColumnWidth(int column) const;
+  bool HasColumnWidth(int column) const { return colWidths_.count(column) != 0; }
+  void SetColumnWidth(int column, double characters);
+  double StandardHeight() const { return standardHeight_; }
+  double StandardWidth() const { return standardWidth_; }
+  void SetStandardHeight(double points);
+  void SetStandardWidth(double characters);
+  const std::map<int, double>& RowHeights() const { return rowHeights_; }
+  const std::map<int, double>& ColumnWidths() const { return colWidths_; }
+
+  const std::vector<CellRange>& MergedAreas() const { return merges_; }
+  // The merged area holding the cell, if any.
+  const CellRange* MergedAreaAt(int row, int column) const;
+
+  // Direct access for readers, writers and painters.
+  const Cell* FindCell(int row, int column) const;
+  CellValue ValueAt(int row, int column) const;
+  // The format the cell shows: its own, else its row's, else its column's,
+  // else the sheet's.
+  CellFormat EffectiveFormat(int row, int column) const;
+  const std::map<quint64, Cell>& CellMap() const { return cells_; }
+  const std::map<int, CellFormat>& RowFormats() const { return rowFormats_; }
+  const std::map<int, CellFormat>& ColumnFormats() const { return colFormats_; }
+  const CellFormat& SheetFormat() const { return sheetFormat_; }
+  static quint64 Key(int row, int column) { return (quint64(row) << 16) | quint64(column); }
+  static int RowOfKey(quint64 k) { return int(k >> 16); }
+  static int ColumnOfKey(quint64 k) { return int(k & 0xFFFF); }
+
+  // Used by Range and by the readers.
+  Cell& CellAt(int row, int column);  // creates it with the effective format
+  void PutValue(int row, int column, const CellValue& v);  // merge rule applied
+  void ApplyFormat(const CellRange& r, const std::function<void(CellFormat&, int row, int col)>& f);
+  void SetRowFormat(int row, const CellFormat& f) { rowFormats_[row] = f; }
+  void SetColumnFormat(int column, const CellFormat& f) { colFormats_[column] = f; }
+  void SetSheetFormat(const CellFormat& f) { sheetFormat_ = f; }
+  void AddMerge(const CellRange& r);
+  void RemoveMergesTouching(const CellRange& r);
+  void InsertColumns(int column, int count);
+  void EraseCell(int row, int column);
+
+ private:
+  Workbook* parent_;
+  QString name_;
+  std::map<quint64, Cell> cells_;
+  std::map<int, CellFormat> rowFormats_, colFormats_;
+  CellFormat sheetFormat_;
+  std::map<int, double> rowHeights_, colWidths_;
+  double standardHeight_ = 13.5, standardWidth_ = 8.38;
+  std::vector<CellRange> merges_;
+  platform::PageSetup pageSetup_;
+  std::set<int> hBreaks_, vBreaks_;
+};
+
+class Workbook {
+ public:
+  // A new workbook holds `sheets` empty sheets named "Sheet1" and on, the
+  // first one active (at least one).
+  explicit Workbook(int sheets = 3);
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
+
+  int Count() const { return int(sheets_.size()); }
+  Worksheet* Sheet(int index) const;  // 1-based; nullptr outside
+  Worksheet* Sheet(const QString& name) const;  // letter case ignored
+  QStringList SheetNames() const;
+  Worksheet* ActiveSheet() const { return active_; }
+  void Activate(Worksheet* sheet);
+  // Inserts a new sheet before the active one, named "Sheet" and the next
+  // number, and makes it active.
+  Worksheet* Add();
+  // Inserts at a 0-based position (the end when out of range), not activated;
+  // for readers.
+  Worksheet* Insert(int position, const QString& name);
+  bool Delete(Worksheet* sheet);  // the last sheet cannot go
+
+  // Marked saved when the program has nothing to keep; the window asks no
+  // question when such a workbook is closed.
+  bool Saved = false;
+  // Where it was loaded from or last saved to; empty for a new workbook.
+  QString FullName;
+  // A title for windows that show it ("工作簿1" style when empty).
+  QString Title;
+
+  // Saves as .xlsx content under any name; false with a message on failure.
+  bool SaveAs(const QString& path, QString* error = nullptr);
+
+ private:
+  friend class Worksheet;
+  bool NameTaken(const QString& name, const Worksheet* except) const;
+  std::vector<std::unique_ptr<Worksheet>> sheets_;
+  Worksheet* active_ = nullptr;
+  int nextNumber_ = 1;
+};
+
+}  // namespace platform
