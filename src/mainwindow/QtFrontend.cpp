@@ -84,4 +84,13 @@ QString QtFrontend::SaveFileName(const QString& caption, const QString& folder,
 
 void QtFrontend::DoEvents() { QCoreApplication::processEvents(); }
 
+void QtFrontend::ShowMainWindow() {
+  if (!owner_) return;
+  owner_->showMaximized();
+  owner_->repaint();
+}
+
+// Opening files arrives with the file window.
+void QtFrontend::OpenXmlFile(const QString&) {}
+
 }  // namespace zu

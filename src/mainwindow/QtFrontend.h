@@ -41,6 +41,8 @@ class QtFrontend : public Frontend {
   QString SaveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
   void DoEvents() override;
+  void ShowMainWindow() override;
+  void OpenXmlFile(const QString& kbFile) override;
 
  private:
   QPointer<QWidget> owner_;

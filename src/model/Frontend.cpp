@@ -41,6 +41,8 @@ class SilentFrontend final : public Frontend {
     return QString();
   }
   void DoEvents() override {}
+  void ShowMainWindow() override {}
+  void OpenXmlFile(const QString&) override {}
 };
 
 SilentFrontend g_silent;

@@ -57,6 +57,11 @@ class Frontend {
                                const QString& filter) = 0;
   // Dispatch pending events once.
   virtual void DoEvents() = 0;
+
+  // The main window: show it (loading it first) and repaint it; open a
+  // timetable file as at start-up ("" = the remembered one).
+  virtual void ShowMainWindow() = 0;
+  virtual void OpenXmlFile(const QString& kbFile) = 0;
 };
 
 // The installed frontend (never null).

@@ -157,4 +157,10 @@ QString FakeFrontend::SaveFileName(const QString& caption,
 
 void FakeFrontend::DoEvents() { record({QStringLiteral("DoEvents")}); }
 
+void FakeFrontend::ShowMainWindow() { record({QStringLiteral("ShowMainWindow")}); }
+
+void FakeFrontend::OpenXmlFile(const QString& kbFile) {
+  record({QStringLiteral("OpenXmlFile"), kbFile});
+}
+
 }  // namespace zu::test

@@ -55,6 +55,8 @@ class FakeFrontend : public Frontend {
   QString SaveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
   void DoEvents() override;
+  void ShowMainWindow() override;
+  void OpenXmlFile(const QString& kbFile) override;
 
  private:
   void record(const QStringList& parts);
