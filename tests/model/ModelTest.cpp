@@ -1,0 +1,164 @@
+// The school model: reset, cell arithmetic and lookups.
+#include <gtest/gtest.h>
+
+#include "model/ChangeRecord.h"
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "support/FakeFrontend.h"
+#include "support/TinySchool.h"
+
+namespace zu {
+namespace {
+
+TEST(ResetModel, LeavesTheResetState) {
+  test::ResetSchool();
+  M.所有课性质 = {QStringLiteral("正课"), QStringLiteral("早自习")};
+  M.学校名 = QStringLiteral("某校");
+  test::FakeFrontend ui;
+  ResetModel();
+  EXPECT_EQ(M.上课天数, 5);
+  ASSERT_EQ(M.日期名称.size(), 7);
+  EXPECT_EQ(M.日期名称[0], QStringLiteral("星期日"));
+  EXPECT_EQ(M.日期名称[6], QStringLiteral("星期六"));
+  EXPECT_EQ(M.日课时, 0);
+  EXPECT_EQ(M.周数, 1);
+  EXPECT_EQ(M.LastSlot, -1);
+  EXPECT_EQ(M.LastCell, -1);
+  EXPECT_EQ(M.极简, -1);
+  EXPECT_EQ(M.课表简化, -1);
+  ASSERT_EQ(M.Classes.size(), 1);
+  EXPECT_TRUE(M.Classes[0].班名.isEmpty());
+  EXPECT_EQ(M.Classes[0].科目.size(), 1);
+  EXPECT_TRUE(M.Classes[0].课表.isEmpty());
+  ASSERT_EQ(M.SpecialCourses.size(), 1);
+  EXPECT_EQ(M.SpecialCourses[0].教师, QStringList{QString()});
+  EXPECT_EQ(M.SpecialCourses[0].课表, QList<qint16>{0});
+  // Lesson types and text settings are kept.
+  EXPECT_EQ(M.所有课性质.size(), 2);
+  EXPECT_EQ(M.学校名, QStringLiteral("某校"));
+  EXPECT_EQ(ChangeRecord().Count(), 0);
+  EXPECT_EQ(ChangeRecord().REC(), -1);
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("WriteTreeview1")).size(), 1);
+}
+
+TEST(ResetModel, ReusesTheOneChangeRecord) {
+  SkRecClass* first = &ChangeRecord();
+  ResetModel();
+  ResetModel();
+  EXPECT_EQ(&ChangeRecord(), first);
+}
+
+TEST(Records, CopyDeeply) {
+  ClassRecord a;
+  a.课表 = QList<CellRecord>(2);
+  a.科目 = {ClassSubjectRecord{}};
+  ClassRecord b = a;
+  b.课表[0].课程 = QStringLiteral("语文");
+  b.科目[0].特殊.append(9);
+  EXPECT_TRUE(a.课表[0].课程.isEmpty());
+  EXPECT_TRUE(a.科目[0].特殊.isEmpty());
+}
+
+TEST(CellArithmetic, SplitsACellIntoPeriodDayWeek) {
+  test::ResetSchool(5, 4, 2);
+  const struct {
+    qint16 cell, period, day, week, slot;
+  } cases[] = {
+      {0, 0, 0, 0, 0}, {23, 2, 1, 1, 11}, {1, 0, 0, 1, 0}, {10, 1, 0, 0, 5}, {39, 3, 4, 1, 19},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PeriodOfCell(c.cell), c.period) << c.cell;
+    EXPECT_EQ(DayOfCell(c.cell), c.day) << c.cell;
+    EXPECT_EQ(WeekOfCell(c.cell), c.week) << c.cell;
+    EXPECT_EQ(SlotOfCell(c.cell), c.slot) << c.cell;
+  }
+}
+
+class LookupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetSchool(5, 2, 1);
+    ban = test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("1班"));
+    test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("2班"));
+    test::AddTinySubject(ban, QStringLiteral("语文"), QStringLiteral("张三"), 3);
+    test::AddTinySubject(ban, QStringLiteral("数学"), QStringLiteral("李四"), 2);
+    test::AddTinySubject(ban, QStringLiteral("自动"), QString(), 0);
+    M.Teachers[test::AddTinyTeacher(QStringLiteral("王五"))].拼音码 = QStringLiteral("ww");
+    M.Rooms[0].名称 = QStringLiteral("微机室");
+    GroupRecord twin;
+    twin.名称 = QStringLiteral("语文");
+    M.Groups.append(twin);
+    M.所有课性质 = {QStringLiteral("正课"), QStringLiteral("早自习")};
+  }
+  qint16 ban = 0;
+};
+
+TEST_F(LookupsTest, FindsByExactNameAndTakesTheFirstMatch) {
+  EXPECT_EQ(FindTeacher(QStringLiteral("李四")), 1);
+  EXPECT_EQ(FindTeacher(QStringLiteral("李四 ")), -1);
+  EXPECT_EQ(FindTeacherByPinyin(QStringLiteral("ww")), 2);
+  EXPECT_EQ(FindGrade(QStringLiteral("初一级")), 0);
+  EXPECT_EQ(FindClass(QStringLiteral("初一级2班")), 1);
+  EXPECT_EQ(FindClass(QStringLiteral("2班")), -1);
+  EXPECT_EQ(FindRoom(QStringLiteral("微机室")), 0);
+  EXPECT_EQ(FindRoom(QStringLiteral("   ")), -1);
+  EXPECT_EQ(FindClassSubject(ban, QStringLiteral("数学")), 1);
+  EXPECT_EQ(FindClassSubject(-1, QStringLiteral("数学")), -1);
+  EXPECT_EQ(FindClassSubject(9, QStringLiteral("数学")), -1);
+  EXPECT_EQ(FindClassSubjectByTeacher(ban, QStringLiteral("李四"), QStringLiteral("数学")), 1);
+  EXPECT_EQ(FindClassSubjectByTeacher(ban, QStringLiteral("张三"), QStringLiteral("数学")), -1);
+}
+
+TEST_F(LookupsTest, QuirksOfGroupsLessonTypesAndAuto) {
+  EXPECT_EQ(FindGroup(QStringLiteral("语文")), M.Groups.size() - 1);  // the last match
+  EXPECT_EQ(FindLessonType(QStringLiteral("早自习")), 1);
+  EXPECT_EQ(FindLessonType(QStringLiteral("晚自习")), 0);
+  EXPECT_EQ(FindClassSubjectOrAuto(ban, QString()), -2);
+  EXPECT_EQ(FindClassSubjectOrAuto(ban, QStringLiteral("自动")), -1);  // even though a subject has it
+  EXPECT_EQ(FindClassSubjectOrAuto(ban, QStringLiteral("英语")), -3);
+  EXPECT_EQ(FindClassSubjectOrAuto(ban, QStringLiteral("数学")), 1);
+}
+
+TEST_F(LookupsTest, AnEmptyNameFindsThePlaceholderRecord) {
+  test::ResetSchool();
+  EXPECT_EQ(FindTeacher(QString()), 0);
+  EXPECT_EQ(FindRoom(QString()), -1);
+}
+
+TEST_F(LookupsTest, CellQuestions) {
+  test::PutLesson(ban, 3, QStringLiteral("数学"));
+  EXPECT_EQ(SubjectOfCell(ban, 3), 1);
+  EXPECT_EQ(SubjectOfCell(ban, -1), -1);
+  EXPECT_EQ(SubjectOfCell(ban, 10), -1);
+  EXPECT_EQ(CourseChoiceOfCell(ban, 3, 0), 1);
+  EXPECT_EQ(CourseChoiceOfCell(ban, 4, 0), -2);
+  // Own presets in force, a subject name preset on an empty cell.
+  M.Classes[ban].默认预设课表 = -1;
+  M.Classes[ban].课表[4].预设 = QStringLiteral("语文");
+  EXPECT_EQ(CourseChoiceOfCell(ban, 4, -1), -3);
+  M.Classes[ban].课表[4].预设 = QString();
+  EXPECT_EQ(CourseChoiceOfCell(ban, 4, -1), -2);
+}
+
+TEST_F(LookupsTest, PresetInForce) {
+  M.预设课表[2] = QString();
+  M.Classes[ban].课表[2].预设 = QStringLiteral("语文");
+  EXPECT_EQ(PresetCourseOf(ban, 2), QString());  // school-wide
+  EXPECT_EQ(PresetCourseOf(ban, 1), QStringLiteral("自动"));
+  EXPECT_EQ(PresetCourseOf(ban, 99), QString());
+  EXPECT_EQ(PresetCourseOf(-1, 1), QString());
+  EXPECT_EQ(PresetCourseOf(7, 1), QString());
+  M.Classes[ban].默认预设课表 = -1;
+  EXPECT_EQ(PresetCourseOf(ban, 2), QStringLiteral("语文"));
+}
+
+TEST_F(LookupsTest, RemainingLessonsCanGoNegative) {
+  EXPECT_EQ(RemainingLessons(ban, 1), 2);
+  for (qint16 cell : {0, 1, 2}) test::PutLesson(ban, cell, QStringLiteral("数学"));
+  EXPECT_EQ(RemainingLessons(ban, 1), -1);
+  EXPECT_EQ(RemainingLessons(ban, 7), 0);
+  EXPECT_EQ(RemainingLessons(-1, 0), 0);
+}
+
+}  // namespace
+}  // namespace zu
