@@ -42,6 +42,10 @@ class RangeBorders;
 using ValueRow = QList<CellValue>;
 using ValueTable = QList<ValueRow>;  // rows of cells
 
+// Row height and column width of a new sheet (宋体 11).
+constexpr double kStandardRowHeight = 13.5;
+constexpr double kStandardColumnWidth = 8.38;
+
 enum class PageOrientation { Portrait = 1, Landscape = 2 };
 
 // Page set-up of one sheet. Margins are points (72 to the inch); the
@@ -300,7 +304,7 @@ class Worksheet {
   CellRange UsedArea() const;
   bool IsEmpty() const { return cells_.empty(); }
 
-  PageSetup& PageSetup() { return pageSetup_; }
+  platform::PageSetup& PageSetup() { return pageSetup_; }
   const platform::PageSetup& PageSetup() const { return pageSetup_; }
   // Manual page breaks: a horizontal break stands above its row, a vertical
   // one left of its column. Adding one that stands already adds nothing.
@@ -344,7 +348,7 @@ class Worksheet {
   static int ColumnOfKey(quint64 k) { return int(k & 0xFFFF); }
 
   // Used by Range and by the readers.
-  Cell& CellAt(int row, int column);  // creates it with the effective format
+  Cell& CellAt(int row, int column);                       // creates it with the effective format
   void PutValue(int row, int column, const CellValue& v);  // merge rule applied
   void ApplyFormat(const CellRange& r, const std::function<void(CellFormat&, int row, int col)>& f);
   void SetRowFormat(int row, const CellFormat& f) { rowFormats_[row] = f; }
@@ -362,7 +366,7 @@ class Worksheet {
   std::map<int, CellFormat> rowFormats_, colFormats_;
   CellFormat sheetFormat_;
   std::map<int, double> rowHeights_, colWidths_;
-  double standardHeight_ = 13.5, standardWidth_ = 8.38;
+  double standardHeight_ = kStandardRowHeight, standardWidth_ = kStandardColumnWidth;
   std::vector<CellRange> merges_;
   platform::PageSetup pageSetup_;
   std::set<int> hBreaks_, vBreaks_;
@@ -371,13 +375,13 @@ class Worksheet {
 class Workbook {
  public:
   // A new workbook holds `sheets` empty sheets named "Sheet1" and on, the
-  // first one active (at least one).
+  // first one active. Readers start from none and insert what the file has.
   explicit Workbook(int sheets = 3);
   Workbook(const Workbook&) = delete;
   Workbook& operator=(const Workbook&) = delete;
 
   int Count() const { return int(sheets_.size()); }
-  Worksheet* Sheet(int index) const;  // 1-based; nullptr outside
+  Worksheet* Sheet(int index) const;            // 1-based; nullptr outside
   Worksheet* Sheet(const QString& name) const;  // letter case ignored
   QStringList SheetNames() const;
   Worksheet* ActiveSheet() const { return active_; }

@@ -32,8 +32,7 @@ int ColumnNumber(const QString& letters) {
 QString CellAddress(int row, int column) { return ColumnLetters(column) + QString::number(row); }
 
 QString CellRange::Address() const {
-  if (AllRows() && !AllColumns())
-    return ColumnLetters(col1) + u':' + ColumnLetters(col2);
+  if (AllRows() && !AllColumns()) return ColumnLetters(col1) + u':' + ColumnLetters(col2);
   if (AllColumns() && !AllRows()) return QString::number(row1) + u':' + QString::number(row2);
   if (IsSingleCell()) return CellAddress(row1, col1);
   return CellAddress(row1, col1) + u':' + CellAddress(row2, col2);
@@ -113,12 +112,17 @@ CellValue CellValue::Error(const QString& code) {
 
 QString CellValue::ToText() const {
   switch (type_) {
-    case CellType::Empty: return QString();
+    case CellType::Empty:
+      return QString();
     case CellType::Text:
-    case CellType::Error: return text_;
-    case CellType::Integer: return QString::number(integer_);
-    case CellType::Number: return conv::NumberText(number_);
-    case CellType::Logical: return integer_ ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case CellType::Error:
+      return text_;
+    case CellType::Integer:
+      return QString::number(integer_);
+    case CellType::Number:
+      return conv::NumberText(number_);
+    case CellType::Logical:
+      return integer_ ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
   }
   return QString();
 }
@@ -127,12 +131,23 @@ double CellValue::ToNumber(bool* ok) const {
   bool good = true;
   double v = 0;
   switch (type_) {
-    case CellType::Empty: break;
-    case CellType::Integer: v = double(integer_); break;
-    case CellType::Number: v = number_; break;
-    case CellType::Logical: v = integer_ ? 1 : 0; break;
-    case CellType::Text: v = text_.trimmed().toDouble(&good); break;
-    case CellType::Error: good = false; break;
+    case CellType::Empty:
+      break;
+    case CellType::Integer:
+      v = double(integer_);
+      break;
+    case CellType::Number:
+      v = number_;
+      break;
+    case CellType::Logical:
+      v = integer_ ? 1 : 0;
+      break;
+    case CellType::Text:
+      v = text_.trimmed().toDouble(&good);
+      break;
+    case CellType::Error:
+      good = false;
+      break;
   }
   if (!good) v = 0;
   if (ok) *ok = good;
@@ -143,21 +158,32 @@ bool CellValue::ToBool(bool* ok) const {
   bool good = true;
   bool v = false;
   switch (type_) {
-    case CellType::Empty: break;
-    case CellType::Integer: v = integer_ != 0; break;
-    case CellType::Number: v = number_ != 0; break;
-    case CellType::Logical: v = integer_ != 0; break;
+    case CellType::Empty:
+      break;
+    case CellType::Integer:
+      v = integer_ != 0;
+      break;
+    case CellType::Number:
+      v = number_ != 0;
+      break;
+    case CellType::Logical:
+      v = integer_ != 0;
+      break;
     case CellType::Text: {
       const QString t = text_.trimmed();
-      if (t.compare(u"TRUE", Qt::CaseInsensitive) == 0) v = true;
-      else if (t.compare(u"FALSE", Qt::CaseInsensitive) == 0) v = false;
+      if (t.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+        v = true;
+      else if (t.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+        v = false;
       else {
         const double d = t.toDouble(&good);
         v = good && d != 0;
       }
       break;
     }
-    case CellType::Error: good = false; break;
+    case CellType::Error:
+      good = false;
+      break;
   }
   if (ok) *ok = good;
   return good && v;
@@ -166,12 +192,16 @@ bool CellValue::ToBool(bool* ok) const {
 bool CellValue::operator==(const CellValue& o) const {
   if (type_ != o.type_) return false;
   switch (type_) {
-    case CellType::Empty: return true;
+    case CellType::Empty:
+      return true;
     case CellType::Integer:
-    case CellType::Logical: return integer_ == o.integer_;
-    case CellType::Number: return number_ == o.number_;
+    case CellType::Logical:
+      return integer_ == o.integer_;
+    case CellType::Number:
+      return number_ == o.number_;
     case CellType::Text:
-    case CellType::Error: return text_ == o.text_;
+    case CellType::Error:
+      return text_ == o.text_;
   }
   return false;
 }
@@ -219,62 +249,95 @@ int PaletteIndex(Rgb rgb) {
 
 std::optional<HAlign> HAlignFromCode(int code) {
   switch (code) {
-    case 1: return HAlign::General;
-    case -4131: return HAlign::Left;
-    case -4108: return HAlign::Center;
-    case -4152: return HAlign::Right;
-    case 5: return HAlign::Fill;
-    case -4130: return HAlign::Justify;
-    case 7: return HAlign::CenterAcross;
-    case -4117: return HAlign::Distributed;
-    default: return std::nullopt;
+    case 1:
+      return HAlign::General;
+    case -4131:
+      return HAlign::Left;
+    case -4108:
+      return HAlign::Center;
+    case -4152:
+      return HAlign::Right;
+    case 5:
+      return HAlign::Fill;
+    case -4130:
+      return HAlign::Justify;
+    case 7:
+      return HAlign::CenterAcross;
+    case -4117:
+      return HAlign::Distributed;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<VAlign> VAlignFromCode(int code) {
   switch (code) {
-    case -4160: return VAlign::Top;
-    case -4108: return VAlign::Center;
-    case -4107: return VAlign::Bottom;
-    case -4130: return VAlign::Justify;
-    case -4117: return VAlign::Distributed;
-    default: return std::nullopt;
+    case -4160:
+      return VAlign::Top;
+    case -4108:
+      return VAlign::Center;
+    case -4107:
+      return VAlign::Bottom;
+    case -4130:
+      return VAlign::Justify;
+    case -4117:
+      return VAlign::Distributed;
+    default:
+      return std::nullopt;
   }
 }
 
 int CodeOf(HAlign a) {
   switch (a) {
-    case HAlign::General: return 1;
-    case HAlign::Left: return -4131;
-    case HAlign::Center: return -4108;
-    case HAlign::Right: return -4152;
-    case HAlign::Fill: return 5;
-    case HAlign::Justify: return -4130;
-    case HAlign::CenterAcross: return 7;
-    case HAlign::Distributed: return -4117;
+    case HAlign::General:
+      return 1;
+    case HAlign::Left:
+      return -4131;
+    case HAlign::Center:
+      return -4108;
+    case HAlign::Right:
+      return -4152;
+    case HAlign::Fill:
+      return 5;
+    case HAlign::Justify:
+      return -4130;
+    case HAlign::CenterAcross:
+      return 7;
+    case HAlign::Distributed:
+      return -4117;
   }
   return 1;
 }
 
 int CodeOf(VAlign a) {
   switch (a) {
-    case VAlign::Top: return -4160;
-    case VAlign::Center: return -4108;
-    case VAlign::Bottom: return -4107;
-    case VAlign::Justify: return -4130;
-    case VAlign::Distributed: return -4117;
+    case VAlign::Top:
+      return -4160;
+    case VAlign::Center:
+      return -4108;
+    case VAlign::Bottom:
+      return -4107;
+    case VAlign::Justify:
+      return -4130;
+    case VAlign::Distributed:
+      return -4117;
   }
   return -4107;
 }
 
 std::optional<int> RotationFromOrientationCode(int code) {
   switch (code) {
-    case -4166: return kStackedText;
+    case -4166:
+      return kStackedText;
     case -4128:
-    case 0: return 0;
-    case -4171: return 90;
-    case -4170: return 180;  // 90 degrees down
-    default: break;
+    case 0:
+      return 0;
+    case -4171:
+      return 90;
+    case -4170:
+      return 180;  // 90 degrees down
+    default:
+      break;
   }
   if (code > 0 && code <= 90) return code;
   if (code < 0 && code >= -90) return 90 - code;
@@ -290,49 +353,75 @@ int OrientationCodeOf(int rotation) {
 
 std::optional<LineStyle> LineStyleFromCode(int code) {
   switch (code) {
-    case 1: return LineStyle::Continuous;
-    case -4115: return LineStyle::Dash;
-    case 4: return LineStyle::DashDot;
-    case 5: return LineStyle::DashDotDot;
-    case -4118: return LineStyle::Dot;
-    case -4119: return LineStyle::Double;
-    case 13: return LineStyle::SlantDashDot;
+    case 1:
+      return LineStyle::Continuous;
+    case -4115:
+      return LineStyle::Dash;
+    case 4:
+      return LineStyle::DashDot;
+    case 5:
+      return LineStyle::DashDotDot;
+    case -4118:
+      return LineStyle::Dot;
+    case -4119:
+      return LineStyle::Double;
+    case 13:
+      return LineStyle::SlantDashDot;
     case -4142:
-    case 0: return LineStyle::None;
-    default: return std::nullopt;
+    case 0:
+      return LineStyle::None;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<BorderWeight> WeightFromCode(int code) {
   switch (code) {
-    case 1: return BorderWeight::Hairline;
-    case 2: return BorderWeight::Thin;
-    case -4138: return BorderWeight::Medium;
-    case 4: return BorderWeight::Thick;
-    default: return std::nullopt;
+    case 1:
+      return BorderWeight::Hairline;
+    case 2:
+      return BorderWeight::Thin;
+    case -4138:
+      return BorderWeight::Medium;
+    case 4:
+      return BorderWeight::Thick;
+    default:
+      return std::nullopt;
   }
 }
 
 int CodeOf(LineStyle s) {
   switch (s) {
-    case LineStyle::None: return -4142;
-    case LineStyle::Continuous: return 1;
-    case LineStyle::Dash: return -4115;
-    case LineStyle::DashDot: return 4;
-    case LineStyle::DashDotDot: return 5;
-    case LineStyle::Dot: return -4118;
-    case LineStyle::Double: return -4119;
-    case LineStyle::SlantDashDot: return 13;
+    case LineStyle::None:
+      return -4142;
+    case LineStyle::Continuous:
+      return 1;
+    case LineStyle::Dash:
+      return -4115;
+    case LineStyle::DashDot:
+      return 4;
+    case LineStyle::DashDotDot:
+      return 5;
+    case LineStyle::Dot:
+      return -4118;
+    case LineStyle::Double:
+      return -4119;
+    case LineStyle::SlantDashDot:
+      return 13;
   }
   return -4142;
 }
 
 int CodeOf(BorderWeight w) {
   switch (w) {
-    case BorderWeight::Hairline: return 1;
-    case BorderWeight::Thin: return 2;
-    case BorderWeight::Medium: return -4138;
-    case BorderWeight::Thick: return 4;
+    case BorderWeight::Hairline:
+      return 1;
+    case BorderWeight::Thin:
+      return 2;
+    case BorderWeight::Medium:
+      return -4138;
+    case BorderWeight::Thick:
+      return 4;
   }
   return 2;
 }

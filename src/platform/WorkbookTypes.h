@@ -32,12 +32,12 @@ enum class CellType { Empty, Text, Integer, Number, Logical, Error };
 class CellValue {
  public:
   CellValue() = default;
-  CellValue(const QString& text);  // NOLINT: a text converts implicitly
-  CellValue(const char* utf8);     // NOLINT
-  CellValue(int value);            // NOLINT
-  CellValue(qint64 value);         // NOLINT
-  CellValue(double value);         // NOLINT
-  CellValue(bool value);           // NOLINT
+  CellValue(const QString& text);               // NOLINT: a text converts implicitly
+  CellValue(const char* utf8);                  // NOLINT
+  CellValue(int value);                         // NOLINT
+  CellValue(qint64 value);                      // NOLINT
+  CellValue(double value);                      // NOLINT
+  CellValue(bool value);                        // NOLINT
   static CellValue Error(const QString& code);  // "#N/A", "#VALUE!", ...
 
   CellType Type() const { return type_; }

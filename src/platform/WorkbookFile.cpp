@@ -1,0 +1,79 @@
+#include "platform/WorkbookFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "platform/Workbook.h"
+#include "platform/XlsReader.h"
+#include "platform/XlsxReader.h"
+
+namespace platform {
+
+WorkbookFileKind SniffWorkbook(const QByteArray& head) {
+  if (head.startsWith(QByteArray("PK\x03\x04", 4))) return WorkbookFileKind::Xlsx;
+  if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+    return WorkbookFileKind::Xls;
+  return WorkbookFileKind::Unknown;
+}
+
+namespace {
+
+QString NotAWorkbook() { return QStringLiteral("这个文件不是工作簿"); }
+
+}  // namespace
+
+std::shared_ptr<Workbook> LoadWorkbook(const QString& path, QString* error,
+                                       const WorkbookReadLimits& limits) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return std::shared_ptr<Workbook>();
+  };
+  const QFileInfo fi(path);
+  if (!fi.exists() || !fi.isFile()) return fail(QStringLiteral("没有找到文件“%1”").arg(path));
+  if (fi.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件“%1”").arg(path));
+  const QByteArray head = f.peek(8);
+  std::shared_ptr<Workbook> book;
+  switch (SniffWorkbook(head)) {
+    case WorkbookFileKind::Xlsx: {
+      const QByteArray data = f.read(limits.maxFileBytes + 1);
+      if (data.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
+      book = ReadXlsx(data, error, limits);
+      break;
+    }
+    case WorkbookFileKind::Xls:
+      book = ReadXls(path, error, limits);
+      break;
+    case WorkbookFileKind::Unknown:
+      return fail(NotAWorkbook());
+  }
+  if (book) book->FullName = fi.absoluteFilePath();
+  return book;
+}
+
+std::shared_ptr<Workbook> LoadWorkbookData(const QByteArray& data, QString* error,
+                                           const WorkbookReadLimits& limits) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return std::shared_ptr<Workbook>();
+  };
+  if (data.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
+  switch (SniffWorkbook(data.left(8))) {
+    case WorkbookFileKind::Xlsx:
+      return ReadXlsx(data, error, limits);
+    case WorkbookFileKind::Xls: {
+      // The binary reader works on files only.
+      QTemporaryFile tmp;
+      if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
+        return fail(QStringLiteral("无法写入临时文件"));
+      return ReadXls(tmp.fileName(), error, limits);
+    }
+    case WorkbookFileKind::Unknown:
+      break;
+  }
+  return fail(NotAWorkbook());
+}
+
+}  // namespace platform

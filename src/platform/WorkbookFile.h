@@ -1,0 +1,38 @@
+#pragma once
+// Loading workbooks from files. The reader is chosen by the file's content:
+// a zip package is read as .xlsx, an OLE2 compound file as an old binary
+// .xls; the name plays no part. Loading is data only: formulas are not
+// evaluated (their cached values are read), nothing embedded runs, sizes
+// and counts are bounded, and a damaged file gives an error message.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+class Workbook;
+
+struct WorkbookReadLimits {
+  qint64 maxFileBytes = 256LL << 20;   // the whole file
+  qint64 maxPartBytes = 128LL << 20;   // one zip entry, uncompressed
+  qint64 maxTotalBytes = 512LL << 20;  // all entries read, uncompressed
+  int maxEntries = 20000;              // zip entries
+  int maxSheets = 1024;
+  qint64 maxCells = 5'000'000;  // over all sheets
+  int maxMerges = 100000;       // per sheet
+};
+
+enum class WorkbookFileKind { Unknown, Xlsx, Xls };
+
+// Looks at the first bytes only.
+WorkbookFileKind SniffWorkbook(const QByteArray& head);
+
+// Reads the file; null with a message in `error` when it cannot be read.
+std::shared_ptr<Workbook> LoadWorkbook(const QString& path, QString* error = nullptr,
+                                       const WorkbookReadLimits& limits = {});
+// The same for content already in memory.
+std::shared_ptr<Workbook> LoadWorkbookData(const QByteArray& data, QString* error = nullptr,
+                                           const WorkbookReadLimits& limits = {});
+
+}  // namespace platform

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include "platform/Workbook.h"
+#include "platform/WorkbookHandOver.h"
+
+using namespace platform;
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+TEST(WorkbookAddress, ColumnLettersBothWays) {
+  const struct {
+    int column;
+    const char* letters;
+  } cases[] = {{1, "A"},   {26, "Z"},   {27, "AA"},   {52, "AZ"},
+               {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColumnLetters(c.column), Q(c.letters)) << c.column;
+    EXPECT_EQ(ColumnNumber(Q(c.letters)), c.column) << c.letters;
+    EXPECT_EQ(ColumnNumber(Q(c.letters).toLower()), c.column) << c.letters;
+  }
+  EXPECT_EQ(ColumnLetters(0), QString());
+  EXPECT_EQ(ColumnNumber(Q("XFE")), 0);
+  EXPECT_EQ(ColumnNumber(Q("A1")), 0);
+}
+
+TEST(WorkbookAddress, RangeAddresses) {
+  const struct {
+    const char* text;
+    bool ok;
+    CellRange r;
+  } cases[] = {
+      {"A1", true, {1, 1, 1, 1}},
+      {"$B$3", true, {3, 2, 3, 2}},
+      {"c2:a1", true, {1, 1, 2, 3}},
+      {"A3:I9", true, {3, 1, 9, 9}},
+      {"E:F", true, {1, 5, kMaxRows, 6}},
+      {"3:5", true, {3, 1, 5, kMaxColumns}},
+      {"A0", false, {}},
+      {"A1048577", false, {}},
+      {"1A", false, {}},
+      {"", false, {}},
+      {"A1:B2:C3", false, {}},
+      {"A", false, {}},
+  };
+  for (const auto& c : cases) {
+    const auto r = ParseRangeAddress(Q(c.text));
+    EXPECT_EQ(r.has_value(), c.ok) << c.text;
+    if (r && c.ok) {
+      EXPECT_EQ(*r, c.r) << c.text;
+    }
+  }
+  EXPECT_EQ((CellRange{1, 5, kMaxRows, 6}).Address(), Q("E:F"));
+  EXPECT_EQ((CellRange{2, 1, 4, 3}).Address(), Q("A2:C4"));
+}
+
+TEST(WorkbookValues, ConversionsOfEachType) {
+  bool ok = false;
+  EXPECT_EQ(CellValue().ToText(), QString());
+  EXPECT_EQ(CellValue(12).ToText(), Q("12"));
+  EXPECT_EQ(CellValue(2.5).ToText(), Q("2.5"));
+  EXPECT_EQ(CellValue(3.0).ToText(), Q("3"));
+  EXPECT_EQ(CellValue(true).ToText(), Q("TRUE"));
+  EXPECT_EQ(CellValue::Error(Q("#N/A")).ToText(), Q("#N/A"));
+  EXPECT_EQ(CellValue(Q(" 7 ")).ToNumber(&ok), 7);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(CellValue(Q("男")).ToNumber(&ok), 0);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(CellValue().ToNumber(&ok), 0);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(CellValue(-1).ToBool());
+  EXPECT_FALSE(CellValue(0).ToBool());
+  EXPECT_TRUE(CellValue(Q("true")).ToBool());
+  EXPECT_FALSE(CellValue(Q("是")).ToBool(&ok));
+  EXPECT_FALSE(ok);
+  EXPECT_NE(CellValue(1), CellValue(1.0));  // integer and number stay apart
+}
+
+TEST(WorkbookSheets, AddInsertsBeforeTheActiveSheetAndActivatesIt) {
+  Workbook wb;
+  EXPECT_EQ(wb.SheetNames(), (QStringList{Q("Sheet1"), Q("Sheet2"), Q("Sheet3")}));
+  for (const char* name : {"系统设置", "教师表", "教室课程表"}) {
+    Worksheet* ws = wb.Add();
+    EXPECT_EQ(wb.ActiveSheet(), ws);
+    EXPECT_TRUE(ws->SetName(Q(name)));
+  }
+  EXPECT_EQ(wb.SheetNames(), (QStringList{Q("教室课程表"), Q("教师表"), Q("系统设置"), Q("Sheet1"),
+                                          Q("Sheet2"), Q("Sheet3")}));
+  EXPECT_EQ(wb.Sheet(Q("系统设置"))->Index(), 3);
+  EXPECT_EQ(wb.Sheet(Q("sheet2")), wb.Sheet(5));
+  EXPECT_EQ(wb.Sheet(7), nullptr);
+}
+
+TEST(WorkbookSheets, RefusedNamesKeepTheDefaultOne) {
+  Workbook wb;
+  Worksheet* ws = wb.Add();
+  const QString before = ws->Name();
+  const QString tooLong(32, u'课');
+  const QString longest(31, u'课');
+  for (const QString& bad : {tooLong, Q(""), Q("a:b"), Q("a\\b"), Q("a/b"), Q("a?b"), Q("a*b"),
+                             Q("a[b"), Q("a]b"), Q("'ab"), Q("ab'"), Q("SHEET1")}) {
+    EXPECT_FALSE(ws->SetName(bad)) << qPrintable(bad);
+    EXPECT_EQ(ws->Name(), before);
+  }
+  EXPECT_TRUE(ws->SetName(longest));
+  EXPECT_TRUE(ws->SetName(Q("总课时")));
+  EXPECT_FALSE(wb.Add()->SetName(Q("总课时")));
+}
+
+TEST(WorkbookRanges, ScalarBlockAndMergedWrites) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Range(Q("A1:B2")).SetValue(Q("x"));
+  EXPECT_EQ(ws->ValueAt(2, 2).ToText(), Q("x"));
+
+  // A table smaller than its range leaves #N/A beyond it.
+  ws->Range(Q("D1:F2")).SetValues(ValueTable{{1, Q("二")}, {true}});
+  EXPECT_EQ(ws->ValueAt(1, 4), CellValue(1));
+  EXPECT_EQ(ws->ValueAt(1, 5).ToText(), Q("二"));
+  EXPECT_EQ(ws->ValueAt(2, 4), CellValue(true));
+  EXPECT_EQ(ws->ValueAt(1, 6).Type(), CellType::Error);
+  EXPECT_EQ(ws->ValueAt(2, 5).ToText(), Q("#N/A"));
+  const ValueTable back = ws->Range(Q("D1:E1")).Values();
+  ASSERT_EQ(back.size(), 1);
+  EXPECT_EQ(back[0], (ValueRow{1, Q("二")}));
+
+  // Merging keeps the top-left value only, and writes elsewhere are lost.
+  ws->Cells(5, 2).SetValue(Q("丢"));
+  ws->Range(ws->Cells(5, 1), ws->Cells(5, 3)).Merge();
+  EXPECT_TRUE(ws->Range(Q("A5:C5")).MergeCells());
+  EXPECT_TRUE(ws->Cells(5, 2).MergeCells());
+  EXPECT_TRUE(ws->ValueAt(5, 2).IsEmpty());
+  ws->Range(Q("A5:C5")).SetValue(Q("上午"));
+  EXPECT_EQ(ws->ValueAt(5, 1).ToText(), Q("上午"));
+  EXPECT_TRUE(ws->ValueAt(5, 3).IsEmpty());
+  EXPECT_EQ(ws->Cells(5, 3).MergeArea().Address(), Q("A5:C5"));
+  // A merge over an old one replaces it.
+  ws->Range(Q("B5:B6")).Merge();
+  EXPECT_EQ(ws->MergedAreas().size(), 1u);
+  EXPECT_EQ(ws->MergedAreas()[0].Address(), Q("B5:B6"));
+
+  // A line feed turns wrapping on, as typing it would.
+  ws->Cells(8, 1).SetValue(Q("语文\n数学"));
+  EXPECT_TRUE(ws->Cells(8, 1).WrapText());
+}
+
+TEST(WorkbookRanges, InvalidRangesDoNothing) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  const Range bad = ws->Cells(3, 0);
+  EXPECT_FALSE(bad.Valid());
+  bad.SetValue(Q("页脚"));
+  bad.Font().SetBold(true);
+  bad.Merge();
+  bad.SetColumnWidth(5);
+  EXPECT_TRUE(ws->IsEmpty());
+  EXPECT_TRUE(bad.Text().isEmpty());
+  EXPECT_FALSE(ws->Range(Q("nonsense")).Valid());
+  EXPECT_EQ(ws->UsedRange().Address(), Q("A1"));
+}
+
+TEST(WorkbookFormats, BordersEdgesInsideAroundAndColour) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Range(Q("A3:C4")).Borders().SetLineStyle(1);
+  for (int r = 3; r <= 4; ++r)
+    for (int c = 1; c <= 3; ++c)
+      for (Edge e : {kLeft, kTop, kRight, kBottom})
+        EXPECT_EQ(ws->EffectiveFormat(r, c).borders[e].style, LineStyle::Continuous) << r << c << e;
+  EXPECT_FALSE(ws->EffectiveFormat(3, 1).borders[kDiagDown].IsSet());
+
+  ws->Range(Q("E3:G5")).BorderAround(1, -4138);
+  EXPECT_EQ(ws->EffectiveFormat(3, 6).borders[kTop].weight, BorderWeight::Medium);
+  EXPECT_EQ(ws->EffectiveFormat(5, 7).borders[kRight].weight, BorderWeight::Medium);
+  EXPECT_FALSE(ws->EffectiveFormat(4, 6).borders[kTop].IsSet());  // inside stays bare
+
+  // A colour on a cell without lines draws a continuous line in it.
+  ws->Cells(8, 1).Borders(BorderIndex::EdgeBottom).SetColorIndex(15);
+  EXPECT_EQ(ws->EffectiveFormat(8, 1).borders[kBottom].style, LineStyle::Continuous);
+  EXPECT_EQ(ws->EffectiveFormat(8, 1).borders[kBottom].color, OptRgb(0xC0C0C0));
+
+  ws->Range(Q("A10:B11")).Borders(BorderIndex::DiagonalDown).SetLineStyle(1);
+  EXPECT_TRUE(ws->EffectiveFormat(11, 2).borders[kDiagDown].IsSet());
+
+  // Removing an edge also clears the neighbour's facing side.
+  ws->Range(Q("A3:C3")).Borders(BorderIndex::EdgeBottom).SetLineStyle(-4142);
+  EXPECT_FALSE(ws->EffectiveFormat(3, 2).borders[kBottom].IsSet());
+  EXPECT_FALSE(ws->EffectiveFormat(4, 2).borders[kTop].IsSet());
+}
+
+TEST(WorkbookFormats, WholeSheetRowAndColumnFormats) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Cells().Borders().SetColorIndex(15);  // every cell of the sheet
+  EXPECT_TRUE(ws->IsEmpty());               // without making cells
+  EXPECT_EQ(ws->EffectiveFormat(500, 300).borders[kLeft].color, OptRgb(0xC0C0C0));
+
+  ws->Rows(2).Interior().SetColorIndex(15);
+  EXPECT_EQ(ws->EffectiveFormat(2, 9000).fill, OptRgb(0xC0C0C0));
+  ws->Cells(2, 3).SetValue(Q("初一1班"));  // a new cell takes its row's format
+  EXPECT_EQ(ws->EffectiveFormat(2, 3).fill, OptRgb(0xC0C0C0));
+  EXPECT_FALSE(ws->EffectiveFormat(3, 3).fill.has_value());
+
+  ws->Columns(Q("E:F")).Font().SetColorIndex(5);
+  EXPECT_EQ(ws->EffectiveFormat(70, 6).font.color, OptRgb(0x0000FF));
+  EXPECT_EQ(ws->EffectiveFormat(2, 5).font.color, OptRgb(0x0000FF));  // crossing the grey row
+  EXPECT_EQ(ws->EffectiveFormat(2, 5).fill, OptRgb(0xC0C0C0));
+  EXPECT_EQ(ws->Columns(5).Font().ColorIndex(), 5);
+
+  ws->Range(Q("B2")).Interior().SetColor(65535);  // automation colour: yellow
+  EXPECT_EQ(ws->Cells(2, 2).Interior().ColorIndex(), 6);
+  ws->Cells(2, 2).Font().SetColor(255);
+  EXPECT_EQ(ws->EffectiveFormat(2, 2).font.color, OptRgb(0xFF0000));
+
+  ws->Range(Q("A1:C1")).SetOrientation(-4166);
+  EXPECT_TRUE(ws->EffectiveFormat(1, 2).Stacked());
+  EXPECT_EQ(ws->Cells(1, 1).Orientation(), -4166);
+  ws->Range(Q("A1:C1")).SetHorizontalAlignment(-4108);
+  ws->Range(Q("A1:C1")).SetVerticalAlignment(-4108);
+  EXPECT_EQ(ws->Cells(1, 3).HorizontalAlignment(), HAlign::Center);
+  EXPECT_EQ(ws->Cells(1, 3).VerticalAlignment(), VAlign::Center);
+  ws->Range(Q("A1")).SetHorizontalAlignment(12345);  // unknown code: passed over
+  EXPECT_EQ(ws->Cells(1, 1).HorizontalAlignment(), HAlign::Center);
+}
+
+TEST(WorkbookFormats, HeightsWidthsAndBreaks) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Rows(3, 11).SetRowHeight(42);
+  ws->Columns(1).SetColumnWidth(3.5);
+  EXPECT_EQ(ws->RowHeight(11), 42);
+  EXPECT_FALSE(ws->HasRowHeight(12));
+  EXPECT_EQ(ws->RowHeight(12), kStandardRowHeight);
+  EXPECT_EQ(ws->Cells(4, 1).ColumnWidth(), 3.5);
+  ws->Cells().SetColumnWidth(5);
+  EXPECT_EQ(ws->ColumnWidth(9), 5);
+  ws->AddHPageBreak(ws->Cells(12, 1));
+  ws->AddHPageBreak(12);
+  ws->AddHPageBreak(1);  // nothing stands above the first row
+  EXPECT_EQ(ws->HPageBreaks(), (std::set<int>{12}));
+}
+
+TEST(WorkbookEdits, ReplaceIgnoresLetterCase) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Cells(1, 1).SetValue(Q("学校[KBNAME]"));
+  ws->Cells(2, 3).SetValue(Q("[j0W0]/[J0w0]"));
+  ws->Cells(3, 3).SetValue(10);
+  ws->Cells(9, 9).SetValue(Q("[J0W0]"));  // outside the range
+  const Range block = ws->Range(Q("A1:C3"));
+  EXPECT_TRUE(block.Replace(Q("[kbname]"), Q("课表")));
+  EXPECT_TRUE(block.Replace(Q("[J0W0]"), Q("语文")));
+  EXPECT_FALSE(block.Replace(Q("[J9W9]"), Q("x")));
+  EXPECT_EQ(ws->ValueAt(1, 1).ToText(), Q("学校课表"));
+  EXPECT_EQ(ws->ValueAt(2, 3).ToText(), Q("语文/语文"));
+  EXPECT_EQ(ws->ValueAt(3, 3), CellValue(10));
+  EXPECT_EQ(ws->ValueAt(9, 9).ToText(), Q("[J0W0]"));
+}
+
+// A heading row and four students: 姓名, 性别, 总分.
+void FillStudents(Worksheet* ws) {
+  ws->Range(Q("A1:C5"))
+      .SetValues(ValueTable{{Q("姓名"), Q("性别"), Q("总分")},
+                            {Q("张三"), Q("男"), 72},
+                            {Q("李四"), Q("女"), 95},
+                            {Q("王五"), Q("男"), CellValue()},
+                            {Q("赵六"), Q("女"), 95}});
+  ws->Cells(3, 1).Font().SetBold(true);  // formats travel with their row
+}
+
+TEST(WorkbookEdits, SortKeepsHeadingsAndMovesWholeRows) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  FillStudents(ws);
+  // Descending by score: empty cells last, equal scores keep their order.
+  ASSERT_TRUE(ws->UsedRange().Sort({SortKey{3, QString(), false}}, SortHeader::Guess));
+  QStringList names;
+  for (int r = 1; r <= 5; ++r) names << ws->ValueAt(r, 1).ToText();
+  EXPECT_EQ(names, (QStringList{Q("姓名"), Q("李四"), Q("赵六"), Q("张三"), Q("王五")}));
+  EXPECT_TRUE(ws->EffectiveFormat(2, 1).font.bold);
+  EXPECT_FALSE(ws->EffectiveFormat(3, 1).font.bold);
+
+  // Keys named by heading: 性别 then 总分 ascending.
+  ASSERT_TRUE(ws->UsedRange().Sort({SortKey{0, Q("性别"), true}, SortKey{0, Q("总分"), true}}));
+  names.clear();
+  for (int r = 2; r <= 5; ++r) names << ws->ValueAt(r, 1).ToText();
+  // 男 (nan) sorts before 女 (nü) in pinyin order.
+  EXPECT_EQ(names, (QStringList{Q("张三"), Q("王五"), Q("李四"), Q("赵六")}));
+
+  EXPECT_FALSE(ws->UsedRange().Sort({SortKey{0, Q("班级"), true}}));  // no such heading
+  EXPECT_FALSE(ws->UsedRange().Sort({SortKey{7, QString(), true}}));  // outside the range
+  ws->Range(Q("A3:B3")).Merge();
+  EXPECT_FALSE(ws->UsedRange().Sort({SortKey{3, QString(), true}}));
+}
+
+TEST(WorkbookEdits, SortOrdersNumbersBeforeTexts) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Range(Q("A1:A5")).SetValues(ValueTable{{Q("b")}, {10}, {Q("A")}, {2.5}, {true}});
+  ASSERT_TRUE(ws->Range(Q("A1:A5")).Sort({SortKey{1, QString(), true}}, SortHeader::No));
+  QStringList got;
+  for (int r = 1; r <= 5; ++r) got << ws->ValueAt(r, 1).ToText();
+  EXPECT_EQ(got, (QStringList{Q("2.5"), Q("10"), Q("A"), Q("b"), Q("TRUE")}));
+}
+
+TEST(WorkbookEdits, InsertColumnShiftsEverythingRight) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  FillStudents(ws);
+  ws->Columns(2).SetColumnWidth(12);
+  ws->Range(Q("B7:C7")).Merge();
+  ws->AddVPageBreak(3);
+  ws->Cells(1, 1).EntireColumn().InsertColumns();
+  ws->Cells(1, 1).SetValue(Q("新班"));
+  EXPECT_EQ(ws->ValueAt(1, 2).ToText(), Q("姓名"));
+  EXPECT_EQ(ws->ValueAt(3, 4), CellValue(95));
+  EXPECT_EQ(ws->ColumnWidth(3), 12);
+  EXPECT_FALSE(ws->HasColumnWidth(2));
+  EXPECT_EQ(ws->MergedAreas()[0].Address(), Q("C7:D7"));
+  EXPECT_EQ(ws->VPageBreaks(), (std::set<int>{4}));
+  EXPECT_EQ(ws->UsedRange().Address(), Q("A1:D7"));
+}
+
+TEST(WorkbookEdits, CopyToAnotherWorkbookCarriesFormatsAndMerges) {
+  Workbook templ;
+  Worksheet* t = templ.ActiveSheet();
+  t->Range(Q("A1:C1")).Merge();
+  t->Cells(1, 1).SetValue(Q("[BAN-TEA]的课表"));
+  t->Range(Q("A1:C1")).Font().SetBold(true);
+  t->Range(Q("A2:C3")).Borders().SetLineStyle(1);
+  t->Cells(2, 2).SetValue(Q("[J0W0]"));
+
+  Workbook out;
+  Worksheet* o = out.ActiveSheet();
+  t->UsedRange().CopyTo(o->Cells(10, 5));
+  EXPECT_EQ(o->ValueAt(10, 5).ToText(), Q("[BAN-TEA]的课表"));
+  EXPECT_TRUE(o->EffectiveFormat(10, 6).font.bold);
+  ASSERT_EQ(o->MergedAreas().size(), 1u);
+  EXPECT_EQ(o->MergedAreas()[0].Address(), Q("E10:G10"));
+  EXPECT_EQ(o->EffectiveFormat(12, 7).borders[kBottom].style, LineStyle::Continuous);
+  EXPECT_EQ(o->ValueAt(11, 6).ToText(), Q("[J0W0]"));
+  EXPECT_EQ(o->UsedRange().Address(), Q("E10:G12"));
+  // The source is untouched.
+  EXPECT_EQ(t->UsedRange().Address(), Q("A1:C3"));
+}
+
+TEST(WorkbookHandOver, RecorderTakesTheWorkbooksInOrder) {
+  WorkbookHandOverRecorder rec;
+  auto a = std::make_shared<Workbook>();
+  auto b = std::make_shared<Workbook>();
+  HandOverWorkbook(a);
+  HandOverWorkbook(b, HandOverMode::Show);
+  HandOverWorkbook(nullptr);
+  ASSERT_EQ(rec.handed.size(), 2u);
+  EXPECT_EQ(rec.handed[0].book, a);
+  EXPECT_EQ(rec.handed[0].mode, HandOverMode::PrintPreview);
+  EXPECT_EQ(rec.Last(), b);
+}
+
+}  // namespace
