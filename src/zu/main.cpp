@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QStringList>
 
 #include "mainwindow/KbMain.h"
 #include "mainwindow/QtFrontend.h"
+#include "operations/Startup.h"
 #include "platform/AppSetup.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +15,11 @@ int main(int argc, char** argv) {
 
   zu::KbMain window;
   frontend.SetOwner(&window);
-  window.showMaximized();
+
+  // The start procedure shows the main window and opens the timetable named
+  // on the command line.
+  const QStringList args = app.arguments().mid(1);
+  zu::Main(args.join(u' '));
   const int rc = app.exec();
   zu::SetFrontend(nullptr);
   return rc;

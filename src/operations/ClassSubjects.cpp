@@ -1,0 +1,275 @@
+#include "operations/ClassSubjects.h"
+
+#include <algorithm>
+
+#include "model/Frontend.h"
+#include "model/Lookups.h"
+#include "model/Pinyin.h"
+#include "model/School.h"
+#include "operations/OperationHelpers.h"
+#include "operations/RoomsGroups.h"
+#include "platform/TextConv.h"
+#include "rules/LessonOps.h"
+
+namespace zu {
+namespace {
+
+int cellCount() { return std::max(0, int(M.LastCell) + 1); }
+int slotCount() { return std::max(0, int(M.上课天数) * int(M.日课时)); }
+
+// The requirement code of a class subject at the slot of a cell, or nullptr.
+qint16* codeAt(qint16 ban, qint16 km, qint16 cell) {
+  ClassRecord* c = At(M.Classes, ban);
+  ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
+  const int weeks = std::max<int>(1, M.周数);
+  return s ? At(s->特殊, cell / weeks) : nullptr;
+}
+
+// Takes every whole name `name` out of a " "-joined teacher text.
+QString withoutName(const QString& text, const QString& name) {
+  QStringList names = text.split(u' ');
+  names.removeAll(name);
+  return names.join(u' ');
+}
+
+}  // namespace
+
+qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c || !ops::StorableName(name)) return -1;
+  const qint16 found = FindClassSubjectOrAuto(ban, name);
+  if (found >= 0) return found;
+  if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
+  const qsizetype k = c->科目.size() - 1;
+
+  qint16 g = FindGroup(name);
+  if (g < 0) g = AddGroup(name, QString(), 0, -1);
+  if (g < 0) return -1;
+  ClassSubjectRecord s = M.Groups[g].Template;
+  // A template read from a file may not fit the present week and lesson types.
+  s.特殊.resize(slotCount());
+  s.TypeSettings.resize(M.所有课性质.size());
+  s.名称 = name;
+  if (!room.isEmpty()) s.教室 = room;
+  M.Classes[ban].科目[k] = s;
+  return qint16(k);
+}
+
+qint16 DeleteClassSubject(qint16 ban, const QString& name) {
+  if (!At(M.Classes, ban)) return name.isEmpty() ? -2 : name == QStringLiteral("自动") ? -1 : -3;
+  const qint16 i = FindClassSubjectOrAuto(ban, name);
+  if (i < 0) return i;
+  RemoveSubjectTeacher(ban, M.Classes[ban].科目[i].教师, name);
+  QList<ClassSubjectRecord>& subjects = M.Classes[ban].科目;
+  if (subjects.size() == 1)
+    subjects = {ops::NewClassSubject()};
+  else
+    subjects.removeAt(i);
+  return i;
+}
+
+qint16 NextTeacherId() {
+  QList<qint16> ids;
+  for (const TeacherRecord& t : M.Teachers) ids.append(t.ID);
+  return ops::NextId(ids);
+}
+
+qint16 AddTeacher(const QString& name, const QString& pinyin) {
+  if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
+  const qint16 found = FindTeacher(name);
+  if (found >= 0) return found;
+  qsizetype t = 0;
+  if (M.Teachers.isEmpty()) {
+    M.Teachers.append(TeacherRecord{});
+  } else if (!conv::Trim(M.Teachers[0].姓名).isEmpty()) {
+    t = M.Teachers.size() - 1;
+    if (!M.Teachers[t].姓名.isEmpty()) {
+      M.Teachers.append(TeacherRecord{});
+      ++t;
+    }
+  }
+  TeacherRecord& r = M.Teachers[t];
+  r.姓名 = name;
+  r.课表 = QList<qint16>(cellCount(), -1);
+  r.大课 = QList<qint16>(cellCount(), 0);
+  r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
+  r.ID = NextTeacherId();
+  UI().Treeview1Add(name, QStringLiteral("Ste"), QStringLiteral("Mte"), QString());
+  return qint16(t);
+}
+
+qint16 SwapTeachers(qint16 a, qint16 b) {
+  if (At(M.Teachers, a) && At(M.Teachers, b)) M.Teachers.swapItemsAt(a, b);
+  return -1;
+}
+
+qint16 RenameTeacher(const QString& oldName, const QString& newName) {
+  if (conv::Trim(newName).isEmpty() || !ops::StorableName(newName)) return -1;
+  if (FindTeacher(newName) >= 0) return -1;
+  const qint16 t = FindTeacher(oldName);
+  if (t < 0) return t;
+  for (ClassRecord& c : M.Classes) {
+    for (ClassSubjectRecord& s : c.科目)
+      if (s.教师 == oldName) s.教师 = newName;
+    for (CellRecord& k : c.课表)
+      if (k.教师 == oldName) k.教师 = newName;
+  }
+  M.Teachers[t].姓名 = newName;
+  M.Teachers[t].拼音码 = PinyinInitials(newName);
+  for (SpecialCourseRecord& course : M.SpecialCourses)
+    ops::ReplaceEntries(course.教师, oldName, newName);
+  // Partners keep naming this teacher.
+  for (qsizetype p = 0; p < M.Teachers.size(); ++p) {
+    if (p == t || M.Teachers[p].特殊情况.isEmpty()) continue;
+    QStringList entries = M.Teachers[p].特殊情况.split(u'|');
+    if (!entries.contains(oldName)) continue;
+    ops::ReplaceEntries(entries, oldName, newName);
+    M.Teachers[p].特殊情况 = ops::JoinSlotEntries(entries);
+  }
+  UI().TreeView1Rename(oldName, QStringLiteral("Ste"), newName);
+  return t;
+}
+
+qint16 DeleteTeacher(const QString& name) {
+  const qint16 t = FindTeacher(name);
+  if (t < 0) return t;
+  for (qsizetype i = 0; i < M.Classes.size(); ++i) {
+    for (qsizetype s = 0; s < M.Classes[i].科目.size(); ++s)
+      if (M.Classes[i].科目[s].教师 == name)
+        RemoveSubjectTeacher(qint16(i), name, M.Classes[i].科目[s].名称);
+    for (CellRecord& k : M.Classes[i].课表)
+      if (k.特殊 >= 1) k.教师 = withoutName(k.教师, name);
+  }
+  if (M.Teachers.size() > 1) {
+    M.Teachers.removeAt(t);
+  } else {
+    TeacherRecord& r = M.Teachers[0];
+    r.姓名.clear();
+    r.拼音码.clear();
+    r.特殊情况.clear();
+    r.所属组.clear();
+    r.ID = 0;
+  }
+  for (SpecialCourseRecord& course : M.SpecialCourses) ops::RemoveEntries(course.教师, name);
+  // No partner entry may name a teacher that is gone.
+  for (TeacherRecord& p : M.Teachers) {
+    if (p.特殊情况.isEmpty()) continue;
+    QStringList entries = p.特殊情况.split(u'|');
+    if (!entries.contains(name)) continue;
+    ops::ReplaceEntries(entries, name, QString());
+    p.特殊情况 = ops::JoinSlotEntries(entries);
+  }
+  ops::ForgetChanges();
+  UI().TreeView1Remove(name, QStringLiteral("Ste"));
+  UI().TreeView1Remove(name, QStringLiteral("BTE"));
+  return t;
+}
+
+qint16 SetTeacherSlotConstraints(const QString& name, const QString& text) {
+  const qint16 t = FindTeacher(name);
+  if (t < 0) return t;
+  const int n = slotCount();
+  const QStringList old = ops::SlotEntries(M.Teachers[t].特殊情况, n);
+  QStringList nw = ops::SlotEntries(text, n);
+  const QString one = QStringLiteral("1");
+  for (int s = 0; s < n; ++s) {
+    if (nw[s] == old[s]) continue;
+    if (!old[s].isEmpty() && old[s] != one) {
+      const qint16 p = FindTeacher(old[s]);
+      if (p >= 0 && p != t) {
+        QStringList e = conv::Split(M.Teachers[p].特殊情况, QStringLiteral("|"));
+        if (s < e.size() && e[s] == name) e[s].clear();
+        M.Teachers[p].特殊情况 = ops::JoinSlotEntries(e);
+      }
+    }
+    if (nw[s].isEmpty() || nw[s] == one) continue;
+    const qint16 q = FindTeacher(nw[s]);
+    nw[s].clear();
+    if (q < 0 || q == t) continue;  // no partner that is nobody, or oneself
+    QStringList e = ops::SlotEntries(M.Teachers[q].特殊情况, n);
+    if (e[s].isEmpty()) {
+      e[s] = M.Teachers[t].姓名;
+      nw[s] = M.Teachers[q].姓名;
+    }
+    M.Teachers[q].特殊情况 = ops::JoinSlotEntries(e);
+  }
+  M.Teachers[t].特殊情况 = ops::JoinSlotEntries(nw);
+  return t;
+}
+
+qint16 AssignSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject) {
+  if (!At(M.Classes, ban) || !ops::StorableName(teacher) || !ops::StorableName(subject)) return -1;
+  const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
+  if (found >= 0) return found;
+  qint16 i = FindClassSubject(ban, subject);
+  if (i < 0) i = AddClassSubject(ban, subject, QString());
+  if (i < 0) return -1;
+  const QString previous = M.Classes[ban].科目[i].教师;
+  if (!previous.isEmpty()) RemoveSubjectTeacher(ban, previous, M.Classes[ban].科目[i].名称);
+  if (FindTeacher(teacher) < 0) AddTeacher(teacher, QString());
+  M.Classes[ban].科目[i].教师 = teacher;
+  const qint16 km = FindClassSubjectOrAuto(ban, subject);
+  for (qsizetype c = 0; c < M.Classes[ban].课表.size(); ++c) {
+    if (M.Classes[ban].课表[c].课程 != subject) continue;
+    // The lesson is already counted where it stands: re-placing it adds none.
+    qint16 waive = -1;
+    PlaceLesson(ban, qint16(c), km, 0, -1, waive);
+  }
+  UI().Treeview1GpChange(FindTeacher(teacher));
+  return i;
+}
+
+qint16 RemoveSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject) {
+  if (!At(M.Classes, ban)) return -1;
+  const qint16 i = FindClassSubjectByTeacher(ban, teacher, subject);
+  if (i < 0) return i;
+  for (qsizetype c = 0; c < M.Classes[ban].课表.size(); ++c) {
+    const CellRecord& k = M.Classes[ban].课表[c];
+    if (k.课程 == subject && k.特殊 == 0) ClearLesson(ban, qint16(c), -1, 0, 0);
+  }
+  M.Classes[ban].科目[i].教师.clear();
+  UI().Treeview1GpChange(FindTeacher(teacher));
+  return i;
+}
+
+qint16 ChangeSubjectTeacher(qint16 ban, const QString& oldTeacher, const QString& subject,
+                            const QString& newTeacher) {
+  if (!At(M.Classes, ban) || !ops::StorableName(newTeacher)) return -1;
+  const qint16 i = FindClassSubjectByTeacher(ban, oldTeacher, subject);
+  const qint16 o = FindTeacher(oldTeacher);
+  const qint16 n = FindTeacher(newTeacher);
+  if (i < 0) return i;
+  QList<CellRecord>& cells = M.Classes[ban].课表;
+  for (qsizetype c = 0; c < cells.size(); ++c) {
+    if (cells[c].课程 != subject || cells[c].特殊 != 0 || cells[c].教师 != oldTeacher) continue;
+    cells[c].教师.clear();
+    if (o >= 0)
+      if (qint16* e = At(M.Teachers[o].课表, c)) *e = -1;
+  }
+  M.Classes[ban].科目[i].教师 = newTeacher;
+  if (n >= 0) {
+    for (qsizetype c = 0; c < M.Classes[ban].课表.size(); ++c) {
+      CellRecord& k = M.Classes[ban].课表[c];
+      if (k.课程 != subject || k.特殊 != 0) continue;
+      const qint16 cell = qint16(c);
+      const qint16 lock = k.锁定;
+      qint16* code = codeAt(ban, i, cell);
+      const qint16 oldCode = code ? *code : 0;
+      k.锁定 = 0;
+      if (code) *code = 0;
+      ClearLesson(ban, cell, -1, 0, 0);
+      qint16 partner = -99, mode = -1, level = -1;
+      if (CanPlaceLesson(ban, cell, i, partner, mode, level) != 0) continue;
+      qint16 waive = 0;
+      // Lock and code come back only with their lesson.
+      if (PlaceLesson(ban, cell, i, 0, 0, waive) == 0) continue;
+      M.Classes[ban].课表[c].锁定 = lock;
+      if (qint16* again = codeAt(ban, i, cell)) *again = oldCode;
+    }
+  }
+  UI().Treeview1GpChange(FindTeacher(oldTeacher));
+  UI().Treeview1GpChange(FindTeacher(newTeacher));
+  return i;
+}
+
+}  // namespace zu

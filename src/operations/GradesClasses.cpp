@@ -1,0 +1,254 @@
+#include "operations/GradesClasses.h"
+
+#include <algorithm>
+
+#include "model/Frontend.h"
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "operations/OperationHelpers.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+namespace {
+
+const QString kJi = QStringLiteral("级");
+const QString kBan = QStringLiteral("班");
+const QString kPoint = QStringLiteral("．");
+
+QString shortGradeName(const QString& text) {
+  QString s = text;
+  s.replace(QStringLiteral("年级"), kPoint);
+  s.replace(kJi, kPoint);
+  return s;
+}
+
+int cellCount() { return std::max(0, int(M.LastCell) + 1); }
+
+// Frees the teachers booked by combined courses that no longer name any
+// class, so a course left without classes occupies nobody.
+void releaseClasslessCourses() {
+  for (qsizetype k = 0; k < M.SpecialCourses.size(); ++k) {
+    const SpecialCourseRecord& course = M.SpecialCourses[k];
+    const bool hasClass =
+        std::any_of(course.班级.begin(), course.班级.end(),
+                    [](const QString& key) { return !key.isEmpty() && FindClass(key) >= 0; });
+    if (hasClass) continue;
+    for (TeacherRecord& t : M.Teachers) {
+      const qsizetype n = std::min(t.课表.size(), t.大课.size());
+      for (qsizetype c = 0; c < n; ++c)
+        if (t.大课[c] == 1 && t.课表[c] == k) {
+          t.课表[c] = -1;
+          t.大课[c] = 0;
+        }
+    }
+  }
+}
+
+}  // namespace
+
+qint16 NextGradeId() {
+  QList<qint16> ids;
+  for (const GradeRecord& g : M.Grades) ids.append(g.ID);
+  return ops::NextId(ids);
+}
+
+qint16 NextClassId() {
+  QList<qint16> ids;
+  for (const ClassRecord& c : M.Classes) ids.append(c.ID);
+  return ops::NextId(ids);
+}
+
+qint16 AddGrade(const QString& nameIn) {
+  QString name = conv::Trim(nameIn);
+  if (name.isEmpty() || !ops::StorableName(name)) return -1;
+  if (!name.endsWith(kJi)) name += kJi;
+  const qint16 found = FindGrade(name);
+  if (found >= 0) return found;
+
+  qsizetype g = 0;
+  while (g < M.Grades.size() && !M.Grades[g].名称.isEmpty()) ++g;
+  if (g == M.Grades.size()) M.Grades.append(GradeRecord{});
+  M.Grades[g].名称 = name;
+  M.Grades[g].简称 = shortGradeName(name);
+  M.Grades[g].ID = NextGradeId();
+  UI().TreeAddNode(QString(), QStringLiteral("Mlj") + name, name, 6);
+  return qint16(g);
+}
+
+qint16 RenameGrade(const QString& oldName, const QString& newNameIn) {
+  QString newName = newNameIn;
+  if (!newName.endsWith(kJi)) newName += kJi;
+  if (!ops::StorableName(newName)) return -1;
+  const qint16 g = FindGrade(oldName);
+  if (g < 0) return -1;
+  for (const GradeRecord& r : M.Grades)
+    if (r.名称 == newName) return -1;
+
+  QList<qsizetype> members;
+  for (qsizetype i = 0; i < M.Classes.size(); ++i)
+    if (M.Classes[i].年级名 == oldName) members.append(i);
+  for (qsizetype i : members) M.Classes[i].年级名 = newName;
+  M.Grades[g].名称 = newName;
+  for (SpecialCourseRecord& course : M.SpecialCourses)
+    for (qsizetype i : members) {
+      const QString& ban = M.Classes[i].班名;
+      ops::ReplaceEntries(course.班级, oldName + ban, newName + ban);
+    }
+  UI().WriteTreeview1();
+  return g;
+}
+
+qint16 RenameGradeShort(const QString& shortName, const QString& text) {
+  QString newShort = shortGradeName(text);
+  if (!newShort.endsWith(kPoint)) newShort += kPoint;
+  qsizetype g = 0;
+  while (g < M.Grades.size() && M.Grades[g].简称 != shortName) ++g;
+  if (g == M.Grades.size()) return -1;
+  for (const GradeRecord& r : M.Grades)
+    if (r.简称 == newShort) return -1;
+  for (ClassRecord& c : M.Classes)
+    if (c.年级名 == M.Grades[g].名称) c.年级名简 = newShort;
+  M.Grades[g].简称 = newShort;
+  return qint16(g);
+}
+
+qint16 SwapGrades(qint16 a, qint16 b) {
+  if (At(M.Grades, a) && At(M.Grades, b)) M.Grades.swapItemsAt(a, b);
+  return -1;
+}
+
+qint16 DeleteGrade(const QString& name) {
+  const qint16 g = FindGrade(name);
+  if (g < 0) return -1;
+  for (qsizetype i = M.Classes.size() - 1; i >= 0; --i)
+    if (i < M.Classes.size() && M.Classes[i].年级名 == name) DeleteClass(qint16(i));
+  if (M.Grades.size() > 1) {
+    M.Grades.removeAt(g);
+  } else {
+    M.Grades[0].名称.clear();
+    M.Grades[0].简称.clear();
+    M.Grades[0].ID = 0;
+  }
+  UI().TreeView1Remove(name, QStringLiteral("Mlj"));
+  return g;
+}
+
+qint16 AddClass(const QString& gradeIn, const QString& nameIn) {
+  const QString gradeText = conv::Trim(gradeIn);
+  QString name = conv::Trim(nameIn);
+  if (gradeText.isEmpty() || name.isEmpty()) return -1;
+  if (!ops::StorableName(gradeText) || !ops::StorableName(name)) return -1;
+  qint16 g = FindGrade(gradeText);
+  if (g < 0) g = AddGrade(gradeText);
+  if (g < 0) return -1;
+  const QString grade = M.Grades[g].名称;
+  if (!name.endsWith(kBan)) name += kBan;
+  const qint16 found = FindClass(grade + name);
+  if (found >= 0) return found;
+
+  qsizetype b = 0;
+  while (b < M.Classes.size() && !M.Classes[b].班名.isEmpty()) ++b;
+  if (b == M.Classes.size()) M.Classes.append(ClassRecord{});
+  ClassRecord& c = M.Classes[b];
+  c.课表 = QList<CellRecord>(cellCount());
+  c.科目 = {ops::NewClassSubject()};
+  c.年级名 = grade;
+  c.年级名简 = M.Grades[g].简称;
+  c.班名 = name;
+  c.班名简 = QString(name).remove(kBan);
+  c.ID = NextClassId();
+  for (qsizetype j = 0; j < c.课表.size(); ++j) {
+    c.课表[j].OwnerClass = qint16(b);
+    const QString* preset = At(M.预设课表, j);
+    c.课表[j].预设 = preset ? *preset : QString();
+  }
+  UI().TreeAddNode(QStringLiteral("Mlj") + grade, QStringLiteral("Sba") + grade + name, name, 1);
+  return qint16(b);
+}
+
+qint16 RenameClass(qint16 ban, const QString& newNameIn) {
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c) return -1;
+  QString name = conv::Trim(newNameIn);
+  if (name.isEmpty() || !ops::StorableName(name)) return -1;
+  if (!name.endsWith(kBan)) name += kBan;
+  if (name == c->班名) return ban;
+  const QString newKey = c->年级名 + name;
+  for (qsizetype i = 0; i < M.Classes.size(); ++i)
+    if (i != ban && M.Classes[i].Key() == newKey) return -1;
+  const QString oldKey = c->Key();
+  UI().TreeSetNode(QStringLiteral("Sba") + oldKey, QStringLiteral("Sba") + newKey, name);
+  c->班名 = name;
+  for (SpecialCourseRecord& course : M.SpecialCourses)
+    ops::ReplaceEntries(course.班级, oldKey, newKey);
+  return ban;
+}
+
+qint16 SetClassShortName(qint16 ban, const QString& text) {
+  ClassRecord* c = At(M.Classes, ban);
+  const QString s = conv::Trim(text);
+  if (!c || s.isEmpty()) return -1;
+  c->班名简 = s;
+  return ban;
+}
+
+qint16 SwapClasses(qint16 a, qint16 b) {
+  if (!At(M.Classes, a) || !At(M.Classes, b) || a == b) return 0;
+  if (M.Classes[a].年级名 != M.Classes[b].年级名) return 0;
+  for (TeacherRecord& t : M.Teachers)
+    for (qsizetype c = 0; c < t.课表.size(); ++c) {
+      if (c < t.大课.size() && t.大课[c] != 0) continue;
+      if (t.课表[c] == a)
+        t.课表[c] = b;
+      else if (t.课表[c] == b)
+        t.课表[c] = a;
+    }
+  M.Classes.swapItemsAt(a, b);
+  // The cells follow their class to its new place.
+  for (CellRecord& k : M.Classes[a].课表) k.OwnerClass = a;
+  for (CellRecord& k : M.Classes[b].课表) k.OwnerClass = b;
+  ops::ForgetChanges();
+  return -1;
+}
+
+qint16 DeleteClass(qint16 ban) {
+  if (!At(M.Classes, ban)) return 0;
+  const QString key = M.Classes[ban].Key();
+  if (M.Classes.size() > 1) {
+    const qint16 last = UBound(M.Classes);
+    for (TeacherRecord& t : M.Teachers)
+      for (qsizetype c = 0; c < t.课表.size(); ++c) {
+        if (c < t.大课.size() && t.大课[c] != 0) continue;
+        qint16& entry = t.课表[c];
+        if (entry == ban)
+          entry = -1;
+        else if (entry > ban && entry <= last)
+          --entry;
+      }
+    M.Classes.removeAt(ban);
+    for (qsizetype i = ban; i < M.Classes.size(); ++i)
+      for (CellRecord& k : M.Classes[i].课表) k.OwnerClass = qint16(i);
+  } else {
+    // No class is left, so nobody teaches anywhere, combined courses included.
+    for (TeacherRecord& t : M.Teachers) {
+      t.课表 = QList<qint16>(cellCount(), -1);
+      t.大课.resize(cellCount());
+      t.大课.fill(0);
+    }
+    ClassRecord& c = M.Classes[0];
+    c.ID = 0;
+    c.年级名.clear();
+    c.年级名简.clear();
+    c.班名.clear();
+    c.班名简.clear();
+    c.科目 = {ops::NewClassSubject()};
+    c.课表 = QList<CellRecord>(cellCount());
+  }
+  for (SpecialCourseRecord& course : M.SpecialCourses) ops::RemoveEntries(course.班级, key);
+  releaseClasslessCourses();
+  ops::ForgetChanges();
+  UI().TreeView1Remove(key, QStringLiteral("Sba"));
+  return 0;
+}
+
+}  // namespace zu

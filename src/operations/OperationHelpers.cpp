@@ -1,0 +1,60 @@
+#include "operations/OperationHelpers.h"
+
+#include <algorithm>
+
+#include "model/ChangeRecord.h"
+#include "model/School.h"
+#include "platform/TextConv.h"
+
+namespace zu::ops {
+
+bool StorableName(const QString& name) { return !name.contains(u'|') && !name.contains(u','); }
+
+ClassSubjectRecord NewClassSubject() {
+  ClassSubjectRecord s;
+  s.TypeSettings = QList<LessonTypeSettings>(M.所有课性质.size());
+  const int slotTotal = std::max(0, int(M.上课天数) * int(M.日课时));
+  s.特殊 = QList<qint16>(slotTotal, 0);
+  return s;
+}
+
+qint16 NextId(const QList<qint16>& ids) {
+  int next = 1;
+  for (qint16 id : ids)
+    if (id >= next) next = id + 1;
+  if (next <= 32767) return qint16(next);
+  for (int candidate = 1; candidate <= 32767; ++candidate)
+    if (!ids.contains(qint16(candidate))) return qint16(candidate);
+  return 32767;
+}
+
+void ForgetChanges() {
+  SkRecClass& rec = ChangeRecord();
+  if (rec.IsOpen())
+    rec.Clear();
+  else
+    rec.CloseRec();
+}
+
+QStringList SlotEntries(const QString& text, int n) {
+  QStringList e = conv::Split(text, QStringLiteral("|"));
+  n = std::max(0, n);
+  while (e.size() < n) e.append(QString());
+  if (e.size() > n) e = e.mid(0, n);
+  return e;
+}
+
+QString JoinSlotEntries(const QStringList& entries) {
+  for (const QString& s : entries)
+    if (!s.isEmpty()) return entries.join(u'|');
+  return QString();
+}
+
+void RemoveEntries(QStringList& list, const QString& name) { list.removeAll(name); }
+
+void ReplaceEntries(QStringList& list, const QString& from, const QString& to) {
+  for (QString& s : list)
+    if (s == from) s = to;
+}
+
+}  // namespace zu::ops

@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers shared by the school data operations.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "model/Records.h"
+
+namespace zu::ops {
+
+// A name typed or read from a file may not hold the separators of the
+// "|"- and ","-joined fields it will be stored in.
+bool StorableName(const QString& name);
+
+// A fresh class subject: one zeroed entry per lesson type and one 0 code per
+// slot of the present week.
+ClassSubjectRecord NewClassSubject();
+
+// Next free identifier over `ids`: one more than the largest, at least 1; the
+// lowest unused positive value when the largest is already 32767.
+qint16 NextId(const QList<qint16>& ids);
+
+// Empties the change record without opening a closed one: its entries name
+// classes and cells whose numbers no longer hold.
+void ForgetChanges();
+
+// A per-slot "|" text brought to exactly `n` entries.
+QStringList SlotEntries(const QString& text, int n);
+// Entries joined by "|", or "" when every entry is empty.
+QString JoinSlotEntries(const QStringList& entries);
+
+// Removes every entry equal to `name` from the list, keeping the order.
+void RemoveEntries(QStringList& list, const QString& name);
+// Replaces every entry equal to `from` by `to`.
+void ReplaceEntries(QStringList& list, const QString& from, const QString& to);
+
+}  // namespace zu::ops

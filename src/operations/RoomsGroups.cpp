@@ -1,0 +1,170 @@
+#include "operations/RoomsGroups.h"
+
+#include <algorithm>
+
+#include "model/Frontend.h"
+#include "model/Lookups.h"
+#include "model/Pinyin.h"
+#include "model/School.h"
+#include "operations/ClassSubjects.h"
+#include "operations/OperationHelpers.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+namespace {
+
+const QString kAuto = QStringLiteral("自动");
+
+}  // namespace
+
+qint16 AddRoom(const QString& name, const QString& pinyin) {
+  if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
+  const qint16 found = FindRoom(name);
+  if (found >= 0) return found;
+  if (M.Rooms.isEmpty() || !M.Rooms.last().名称.isEmpty()) M.Rooms.append(RoomRecord{});
+  RoomRecord& r = M.Rooms.last();
+  r.名称 = name;
+  r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
+  UI().Treeview1Add(name, QStringLiteral("Sjs"), QStringLiteral("Mjs"));
+  return UBound(M.Rooms);
+}
+
+qint16 RenameRoom(const QString& oldNameIn, QString& newName) {
+  const QString oldName = conv::Trim(oldNameIn);
+  newName = conv::Trim(newName);
+  if (newName.isEmpty() || oldName.isEmpty() || !ops::StorableName(newName)) return -1;
+  const qint16 r = FindRoom(oldName);
+  if (r < 0 || FindRoom(newName) >= 0) return -1;
+  for (ClassRecord& c : M.Classes) {
+    for (ClassSubjectRecord& s : c.科目)
+      if (s.教室 == oldName) s.教室 = newName;
+    for (CellRecord& k : c.课表)
+      if (k.教室 == oldName) k.教室 = newName;
+  }
+  M.Rooms[r].名称 = newName;
+  M.Rooms[r].拼音码 = PinyinInitials(newName);
+  UI().TreeView1Rename(oldName, QStringLiteral("Sjs"), newName);
+  return r;
+}
+
+qint16 DeleteRoom(const QString& name) {
+  const qint16 r = FindRoom(name);
+  if (r < 0) return -1;
+  for (ClassRecord& c : M.Classes) {
+    for (ClassSubjectRecord& s : c.科目)
+      if (s.教室 == name) s.教室.clear();
+    for (CellRecord& k : c.课表)
+      if (k.教室 == name) k.教室.clear();
+  }
+  if (M.Rooms.size() > 1) {
+    M.Rooms.removeAt(r);
+  } else {
+    M.Rooms[0].名称.clear();
+    M.Rooms[0].拼音码.clear();
+    M.Rooms[0].特殊情况.clear();
+  }
+  UI().TreeView1Remove(name, QStringLiteral("Sjs"));
+  return r;
+}
+
+qint16 AddGroup(const QString& name, const QString& pinyin, qint16 kind, qint16 isSubject) {
+  if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
+  const qint16 found = FindGroup(name);
+  if (found >= 0) return found;
+  if (M.Groups.isEmpty() || !M.Groups.last().名称.isEmpty()) M.Groups.append(GroupRecord{});
+  GroupRecord& g = M.Groups.last();
+  g.名称 = name;
+  g.Template.名称 = name;
+  const ClassSubjectRecord fresh = ops::NewClassSubject();
+  g.Template.TypeSettings = fresh.TypeSettings;
+  g.Template.特殊 = fresh.特殊;
+  if (!g.Template.TypeSettings.isEmpty()) g.Template.TypeSettings[0].课时 = M.周数;
+  g.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
+  g.Template.主科 = kind;
+  g.是否科目 = isSubject;
+  UI().Treeview1Add(name, QStringLiteral("Sgp"), QStringLiteral("Mgp"));
+  return UBound(M.Groups);
+}
+
+qint16 RenameGroup(QString& oldName, QString& newName) {
+  oldName = conv::Trim(oldName);
+  newName = conv::Trim(newName);
+  if (newName.isEmpty() || oldName.isEmpty() || !ops::StorableName(newName)) return -1;
+  if (FindGroup(newName) >= 0) return -1;
+  const qint16 g = FindGroup(oldName);
+  if (g < 0) return -1;
+  M.Groups[g].名称 = newName;
+  M.Groups[g].Template.名称 = newName;
+  ops::ReplaceEntries(M.预设课表, oldName, newName);
+  for (ClassRecord& c : M.Classes) {
+    for (ClassSubjectRecord& s : c.科目)
+      if (s.名称 == oldName) s.名称 = newName;
+    for (CellRecord& k : c.课表) {
+      if (k.预设 == oldName) k.预设 = newName;
+      if (k.课程 == oldName) k.课程 = newName;
+    }
+  }
+  for (TeacherRecord& t : M.Teachers) {
+    if (t.所属组.isEmpty()) continue;
+    QStringList groups = t.所属组.split(u'|');
+    ops::ReplaceEntries(groups, oldName, newName);
+    t.所属组 = groups.join(u'|');
+  }
+  for (SpecialCourseRecord& course : M.SpecialCourses)
+    if (course.课程 == oldName) course.课程 = newName;
+  UI().TreeView1Rename(oldName, QStringLiteral("Sgp"), newName);
+  return g;
+}
+
+qint16 SwapGroups(qint16 a, qint16 b) {
+  if (At(M.Groups, a) && At(M.Groups, b)) M.Groups.swapItemsAt(a, b);
+  return -1;
+}
+
+qint16 DeleteGroup(const QString& name) {
+  const qint16 g = FindGroup(name);
+  if (g < 0) return -1;
+  for (qsizetype ban = 0; ban < M.Classes.size(); ++ban) {
+    for (qsizetype s = M.Classes[ban].科目.size() - 1; s >= 0; --s)
+      if (s < M.Classes[ban].科目.size() && M.Classes[ban].科目[s].名称 == name)
+        DeleteClassSubject(qint16(ban), name);
+    for (CellRecord& k : M.Classes[ban].课表)
+      if (k.预设 == name) k.预设 = kAuto;
+  }
+  ops::ReplaceEntries(M.预设课表, name, kAuto);
+  const QString groupName = M.Groups[g].名称;
+  for (TeacherRecord& t : M.Teachers) {
+    if (t.所属组.isEmpty()) continue;
+    QStringList kept;
+    for (const QString& e : t.所属组.split(u'|'))
+      if (!e.isEmpty() && e != groupName) kept.append(e);
+    t.所属组 = kept.join(u'|');
+  }
+  if (M.Groups.size() > 1) {
+    M.Groups.removeAt(g);
+  } else {
+    GroupRecord& r = M.Groups[0];
+    r.名称.clear();
+    r.组长.clear();
+    r.拼音码.clear();
+    r.特殊情况.clear();
+    r.Template.名称.clear();
+  }
+  UI().TreeView1Remove(name, QStringLiteral("Sgp"));
+  return g;
+}
+
+void PushGroupTemplate(qint16 gp) {
+  const GroupRecord* g = At(M.Groups, gp);
+  if (!g) return;
+  const ClassSubjectRecord& t = g->Template;
+  for (ClassRecord& c : M.Classes)
+    for (ClassSubjectRecord& s : c.科目) {
+      if (s.名称 != t.名称) continue;
+      if (s.TypeSettings.size() < t.TypeSettings.size())
+        s.TypeSettings.resize(t.TypeSettings.size());
+      std::copy(t.TypeSettings.begin(), t.TypeSettings.end(), s.TypeSettings.begin());
+    }
+}
+
+}  // namespace zu
