@@ -1,26 +1,238 @@
 #include "rules/LessonOps.h"
 
 #include "model/ChangeRecord.h"
+#include "model/Frontend.h"
+#include "model/Lookups.h"
+#include "operations/CellLocks.h"
+#include "rules/Recording.h"
+#include "rules/RuleHelpers.h"
 
 namespace zu {
+namespace rules {
+namespace {
+HeldChanges* g_held = nullptr;
+}
 
-qint16 CanPlaceLesson(qint16, qint16, qint16, qint16&, qint16&, qint16&) { return 0; }
+HeldChanges::HeldChanges() : outer_(g_held) { g_held = this; }
 
-qint16 CanPlaceAllWeeks(qint16, qint16, qint16, qint16&, qint16, qint16&) { return 0; }
+HeldChanges::~HeldChanges() { g_held = outer_; }
 
-qint16 PlaceLesson(qint16, qint16, qint16, qint16, qint16, qint16&) { return 0; }
+void HeldChanges::Keep() {
+  if (done_) return;
+  done_ = true;
+  g_held = outer_;
+  for (const Entry& e : entries_) RecordChange(e.ban, e.cell, e.course, e.oldCourse);
+  entries_.clear();
+  g_held = this;
+}
 
-qint16 PlaceLessonAllWeeks(qint16, qint16, qint16, qint16, qint16) { return 0; }
+void RecordChange(qint16 ban, qint16 cell, const QString& course, const QString& oldCourse) {
+  if (g_held && !g_held->done_) {
+    g_held->entries_.append({ban, cell, course, oldCourse});
+    return;
+  }
+  ChangeRecord().Add(ban, cell, course, oldCourse);
+}
 
-qint16 ClearLesson(qint16, qint16, qint16, qint16, qint16) { return -1; }
+}  // namespace rules
 
-qint16 ClearLessonAllWeeks(qint16, qint16, qint16&) { return 0; }
+namespace {
 
-qint16 SameSection(qint16&, qint16&) { return 0; }
+using namespace rules;
 
-qint16 SameSection(qint16&, qint16& cellA, qint16& cellB) { return SameSection(cellA, cellB); }
+const QString& autoPreset() {
+  static const QString text = QStringLiteral("自动");
+  return text;
+}
 
-qint16 DaySpan(qint16, qint16) { return 0; }
+// The guard of a guarded clear: a combined lesson, a locked cell, a locked
+// class or a locked teacher of the cell refuse.
+bool guardRefuses(const ClassRecord& c, const CellRecord& k) {
+  if (k.特殊 != 0 || k.锁定 == -1 || c.锁定 == -1) return true;
+  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
+  return t && t->锁定 == -1;
+}
+
+// Cell `cell + delta` of the class when it lies in the timetable.
+CellRecord* neighbour(ClassRecord& c, int cell, int delta) {
+  const int n = cell + delta;
+  return n >= 0 && n <= M.LastCell ? At(c.课表, n) : nullptr;
+}
+
+bool sameSectionFlag(int a, int b) {
+  const PeriodRecord* pa = PeriodAt(a);
+  const PeriodRecord* pb = PeriodAt(b);
+  return pa && pb && pa->连堂 == pb->连堂;
+}
+
+// Pairs the cell with the one above or, failing that, below into a double.
+void markDouble(ClassRecord& c, int cell) {
+  CellRecord& k = c.课表[cell];
+  const int stride = DayStride();
+  if (cell >= stride) {
+    CellRecord* up = neighbour(c, cell, -stride);
+    if (up && up->课程 == k.课程 && up->连堂 == 0 && k.连堂 == 0 &&
+        sameSectionFlag(cell - stride, cell)) {
+      up->连堂 = 1;
+      k.连堂 = 2;
+    }
+  }
+  if (cell <= M.LastCell - stride) {
+    CellRecord* down = neighbour(c, cell, stride);
+    if (down && down->课程 == k.课程 && down->连堂 == 0 && k.连堂 == 0 &&
+        sameSectionFlag(cell, cell + stride)) {
+      k.连堂 = 1;
+      down->连堂 = 2;
+    }
+  }
+}
+
+qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord, qint16 waive) {
+  ClassRecord& c = M.Classes[ban];
+  if (PresetEmpty(c, cell)) return 0;
+  ClassSubjectRecord* s = At(c.科目, km);
+  if (!s) return 0;
+  CellRecord& k = c.课表[cell];
+  const QString oldCourse = k.课程;
+  const QString newCourse = s->名称;
+  if (newCourse == oldCourse && lock == -1) {
+    k.锁定 = -1;
+    return 0;
+  }
+
+  if (M.EnforceWeeklyCounts == -1 && waive == 0) {
+    const qint16 type = TypeOf(cell);
+    int count = 0;
+    for (qsizetype i = 0; i < c.课表.size(); ++i)
+      if (TypeOf(int(i)) == type && c.课表[i].课程 == newCourse) ++count;
+    const qsizetype types = M.所有课性质.size();
+    if (s->TypeSettings.size() != types) s->TypeSettings.resize(types);
+    const LessonTypeSettings* ts = At(s->TypeSettings, type);
+    if (count >= (ts ? ts->课时 : 0)) return 0;
+  }
+
+  // Everything that could refuse is tested before the first change, so a
+  // refused placement changes nothing and records nothing.
+  const qint16 ti = FindTeacher(s->教师);
+  TeacherRecord* T = At(M.Teachers, ti);
+  ClassRecord* other = nullptr;
+  if (T) {
+    const qint16 there = OccupancyAt(*T, cell);
+    if (there >= 0 && CombinedAt(*T, cell)) return 0;
+    if (there >= 0) {
+      other = At(M.Classes, there);
+      const CellRecord* o = other ? At(other->课表, cell) : nullptr;
+      if (!o)
+        other = nullptr;  // a stale entry: nothing stands there to clear
+      else if (guardRefuses(*other, *o))
+        return 0;
+    }
+  }
+  if (other != &c && !k.课程.isEmpty() && guardRefuses(c, k)) return 0;
+
+  if (noRecord == 0) RecordChange(ban, cell, newCourse, oldCourse);
+  if (other) ClearLesson(qint16(other - M.Classes.data()), cell, -1, noRecord, -1);
+  if (!k.课程.isEmpty()) ClearLesson(ban, cell, -1, noRecord, -1);
+
+  k.课程 = newCourse;
+  k.教师 = s->教师;
+  k.教室 = s->教室;
+  if (k.预设.isEmpty()) {
+    k.预设 = autoPreset();
+    k.锁定 = 0;
+  }
+  markDouble(c, cell);
+  if (T && cell < T->课表.size()) T->课表[cell] = ban;
+  if (lock != 0) k.锁定 = -1;
+  RefreshTimetableViews();
+  return -1;
+}
+
+}  // namespace
+
+qint16 PlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord,
+                   qint16& waive) {
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c || !At(c->课表, cell)) return 0;
+  if (km >= 0) return placeCourse(ban, cell, km, lock, noRecord, waive);
+
+  CellRecord& k = c->课表[cell];
+  if (noRecord == 0) RecordChange(ban, cell, QString(), k.课程);
+  if (!k.课程.isEmpty()) ClearLesson(ban, cell, -1, noRecord, -1);
+  if (lock != 0 && (km == -1 || km == -2)) {
+    k.预设 = km == -1 ? autoPreset() : QString();
+    k.锁定 = 0;
+    RefreshTimetableViews();
+    return -1;
+  }
+  RefreshTimetableViews();
+  return 0;
+}
+
+qint16 PlaceLessonAllWeeks(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord) {
+  qint16 result = 0;
+  for (int w = 0; w < M.周数; ++w) {
+    qint16 waive = 0;
+    result = PlaceLesson(ban, qint16(cell + w), km, lock, noRecord, waive);
+  }
+  return result;
+}
+
+qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guard) {
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c) return -1;
+  CellRecord* k = At(c->课表, cell);
+  if (!k) return 0;
+  if (guard == -1 && guardRefuses(*c, *k)) return 0;
+
+  ClassSubjectRecord* s = At(c->科目, FindClassSubject(ban, k->课程));
+  TeacherRecord* t = At(M.Teachers, FindTeacher(k->教师));
+  const int stride = DayStride();
+  if (k->连堂 == 1) {
+    if (CellRecord* down = neighbour(*c, cell, stride)) down->连堂 = 0;
+  } else if (k->连堂 == 2) {
+    if (CellRecord* up = neighbour(*c, cell, -stride)) up->连堂 = 0;
+  }
+  if (noRecord == 0) RecordChange(ban, cell, QString(), k->课程);
+  k->课程.clear();
+  k->教师.clear();
+  k->教室.clear();
+  k->锁定 = 0;
+  k->连堂 = 0;
+  k->预设 = autoPreset();
+  if (t && cell < t->课表.size()) t->课表[cell] = -1;
+  const int slot = cell / Weeks();
+  if (s && slot < s->特殊.size() && s->特殊[slot] == 9) s->特殊[slot] = 0;
+  RefreshTimetableViews();
+  return -1;
+}
+
+qint16 ClearLessonAllWeeks(qint16 ban, qint16 cell, qint16& unused) {
+  for (int w = 0; w < M.周数; ++w) ClearLesson(ban, qint16(cell + w), unused, 0, -1);
+  SetCellLock(ban, cell, 0, -1);
+  return 0;
+}
+
+void RefreshTimetableViews() { UI().RefreshTimetableViews(); }
+
+void ClearAutoLessons(qint16 ban, qint16 all) {
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c) return;
+  for (int i = 0; i <= M.LastCell && i < c->课表.size(); ++i) {
+    CellRecord& k = c->课表[i];
+    const QString p = PresetCourseOf(ban, qint16(i));
+    if (k.特殊 != 1 && k.锁定 == 0 && (p == autoPreset() || p.isEmpty() || all == -1)) {
+      k.课程.clear();
+      k.教室.clear();
+      k.教师.clear();
+      k.连堂 = 0;
+      for (TeacherRecord& t : M.Teachers)
+        if (OccupancyAt(t, i) == ban && !CombinedAt(t, i)) t.课表[i] = -1;
+    }
+    if (all != 0) ClearLesson(ban, qint16(i), -1, 0, -1);
+  }
+  if (all != 0) c->默认预设课表 = 0;
+}
 
 void InstallLessonOperations() { SetPlaceLessonForUndo(&PlaceLesson); }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Locking one slot of a class, with the subject's requirement code 9 kept in
+// step with the lock.
+
+#include <QtGlobal>
+
+namespace zu {
+
+// Locks (`lock` 1) or unlocks (any other value) the week copies of the slot
+// whose week-0 cell is `cell`: every copy when `week` is negative, else copy
+// `week` only. Combined lessons are left alone. A locked lesson gets code 9
+// at the slot, an unlocked one 0. Always 0.
+qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week);
+
+}  // namespace zu

@@ -1,0 +1,91 @@
+#include "rules/LessonCounters.h"
+
+#include "model/Lookups.h"
+#include "rules/LessonOps.h"
+#include "rules/RuleHelpers.h"
+
+namespace zu {
+namespace {
+
+using namespace rules;
+
+const ClassSubjectRecord* courseOf(qint16 ban, qint16 km, const ClassRecord** cls = nullptr) {
+  const ClassRecord* c = At(M.Classes, ban);
+  if (cls) *cls = c;
+  return c ? At(c->科目, km) : nullptr;
+}
+
+// Cells of the type holding the course's subject; with `firstOfDouble` only
+// those marked as the upper half of a double.
+int countPlaced(const ClassRecord& c, const ClassSubjectRecord& s, qint16 type,
+                bool firstOfDouble = false) {
+  int n = 0;
+  for (qsizetype i = 0; i < c.课表.size(); ++i) {
+    const CellRecord& k = c.课表[i];
+    if (TypeOf(int(i)) == type && k.课程 == s.名称 && (!firstOfDouble || k.连堂 == 1)) ++n;
+  }
+  return n;
+}
+
+qint16 plannedOf(const ClassSubjectRecord& s, qint16 type) {
+  const LessonTypeSettings* t = At(s.TypeSettings, type);
+  return t ? t->课时 : qint16(0);
+}
+
+}  // namespace
+
+qint16 PlacedCount(qint16 ban, qint16 km, qint16 type) {
+  const ClassRecord* c = nullptr;
+  const ClassSubjectRecord* s = courseOf(ban, km, &c);
+  if (!s) return 30000;
+  return qint16(countPlaced(*c, *s, type));
+}
+
+qint16 RemainingByType(qint16 ban, qint16 km, qint16 type) {
+  if (ban < 0 || km < 0 || type < 0) return 0;
+  const ClassRecord* c = nullptr;
+  const ClassSubjectRecord* s = courseOf(ban, km, &c);
+  if (!s) return 0;
+  return qint16(plannedOf(*s, type) - countPlaced(*c, *s, type));
+}
+
+qint16 RemainingBySlotType(qint16 ban, qint16 km, qint16 type, qint16 cell) {
+  const ClassRecord* c = nullptr;
+  const ClassSubjectRecord* s = courseOf(ban, km, &c);
+  if (!s) return 0;
+  const qint16 used = cell >= 0 ? TypeOf(cell) : type;
+  return qint16(plannedOf(*s, used) - countPlaced(*c, *s, used));
+}
+
+qint16 RemainingDoubles(qint16 ban, qint16 km, qint16 type) {
+  const ClassRecord* c = nullptr;
+  const ClassSubjectRecord* s = courseOf(ban, km, &c);
+  if (!s) return 0;
+  const LessonTypeSettings* t = At(s->TypeSettings, type);
+  const int n = countPlaced(*c, *s, type, true);
+  return qint16((t ? t->连堂 : 0) - (2 * n) / Weeks());
+}
+
+qint16 SameSection(qint16& cellA, qint16& cellB) {
+  const PeriodRecord* a = PeriodAt(cellA);
+  const PeriodRecord* b = PeriodAt(cellB);
+  if (!a || !b) return 0;
+  return TypeOf(cellA) == TypeOf(cellB) && a->连堂 == b->连堂 && a->类型 == b->类型 ? -1 : 0;
+}
+
+qint16 SameSection(qint16&, qint16& cellA, qint16& cellB) { return SameSection(cellA, cellB); }
+
+qint16 DaySpan(qint16 ban, qint16 type) {
+  const ClassRecord* c = At(M.Classes, ban);
+  if (!c) return 0;
+  int lowest = 6, highest = 0;
+  for (int i = 0; i <= M.LastCell; ++i) {
+    if (PresetEmpty(*c, i) || TypeOf(i) != type) continue;
+    const int d = DayOfCell(qint16(i));
+    lowest = qMin(lowest, d);
+    highest = qMax(highest, d);
+  }
+  return qint16(qMax(0, highest - lowest + 1));
+}
+
+}  // namespace zu
