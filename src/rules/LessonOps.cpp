@@ -130,9 +130,12 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
   }
   if (other != &c && !k.课程.isEmpty() && guardRefuses(c, k)) return 0;
 
-  if (noRecord == 0) RecordChange(ban, cell, newCourse, oldCourse);
+  // The clears are recorded before the placement itself, so that redo
+  // (oldest first) ends with the new lesson standing and undo (newest first)
+  // puts the cell's former lesson back before the removed ones.
   if (other) ClearLesson(qint16(other - M.Classes.data()), cell, -1, noRecord, -1);
   if (!k.课程.isEmpty()) ClearLesson(ban, cell, -1, noRecord, -1);
+  if (noRecord == 0) RecordChange(ban, cell, newCourse, oldCourse);
 
   k.课程 = newCourse;
   k.教师 = s->教师;
