@@ -1,0 +1,584 @@
+#include "platform/WorkbookPages.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "platform/TextConv.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kPad = 2.0;  // points of room left and right of a text
+
+// A device on which a point is a pixel, for measuring.
+const QPaintDevice* PointDevice() {
+  static const QImage image = [] {
+    QImage img(1, 1, QImage::Format_ARGB32);
+    img.setDotsPerMeterX(2835);  // 72 dpi
+    img.setDotsPerMeterY(2835);
+    return img;
+  }();
+  return &image;
+}
+
+QString DisplayText(const CellValue& v, const QString& numberFormat) {
+  if (v.IsNumeric()) {
+    const double d = v.ToNumber();
+    if (numberFormat == u"0") return QString::number(std::llround(d));
+    if (numberFormat == u"0.00") return QString::number(d, 'f', 2);
+    if (numberFormat == u"0%") return QString::number(std::llround(d * 100)) + u'%';
+    if (numberFormat == u"0.00%") return QString::number(d * 100, 'f', 2) + u'%';
+  }
+  QString t = v.ToText();
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(u'\r', u'\n');
+  return t;
+}
+
+// Stacked letters: one character to a line.
+QString StackedText(const QString& t) {
+  QString out;
+  for (QChar ch : t) {
+    if (ch == u'\n') continue;
+    if (!out.isEmpty()) out += u'\n';
+    out += ch;
+  }
+  return out;
+}
+
+bool Rotated(const CellFormat& f) { return f.rotation != 0 && f.rotation != kStackedText; }
+
+// Lines of text follow each other at the standard row's pitch (13.5 points
+// for an 11-point font), whatever the face's own spacing.
+double LineStep(const FontSpec& f) { return f.size * kStandardRowHeight / 11.0; }
+
+// The lines a cell shows: its line feeds, stacked letters, or the lines
+// wrapping makes in the given width.
+QStringList TextLines(const CellFormat& f, const QString& text, double width) {
+  if (f.Stacked()) return StackedText(text).split(u'\n');
+  const QStringList paragraphs = text.split(u'\n');
+  if (!f.wrap) return paragraphs;
+  const QFont font = WorkbookFont(f.font);
+  QStringList out;
+  for (const QString& para : paragraphs) {
+    if (para.isEmpty()) {
+      out.append(QString());
+      continue;
+    }
+    QTextLayout tl(para, font, PointDevice());
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    tl.setTextOption(opt);
+    tl.beginLayout();
+    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+      line.setLineWidth(std::max(1.0, width - 2 * kPad));
+      out.append(para.mid(line.textStart(), line.textLength()));
+    }
+    tl.endLayout();
+  }
+  return out;
+}
+
+// Height a cell's text needs in a column of the given width.
+double NeededHeight(const CellFormat& f, const QString& text, double width) {
+  if (Rotated(f)) {
+    const QFontMetricsF fm(WorkbookFont(f.font), PointDevice());
+    return std::min(409.0, fm.horizontalAdvance(text) + 4);
+  }
+  return std::max<qsizetype>(1, TextLines(f, text, width).size()) * LineStep(f.font);
+}
+
+QColor ToColor(const OptRgb& c, QColor fallback) {
+  if (!c) return fallback;
+  return QColor(int((*c >> 16) & 0xFF), int((*c >> 8) & 0xFF), int(*c & 0xFF));
+}
+
+double LineWidth(const BorderLine& b) {
+  if (b.style == LineStyle::Double) return 2.25;
+  switch (b.weight) {
+    case BorderWeight::Hairline:
+      return 0.25;
+    case BorderWeight::Thin:
+      return 0.75;
+    case BorderWeight::Medium:
+      return 1.5;
+    case BorderWeight::Thick:
+      return 2.25;
+  }
+  return 0.75;
+}
+
+// The heavier of the two sides of a shared edge.
+const BorderLine& Heavier(const BorderLine& a, const BorderLine& b) {
+  if (!a.IsSet()) return b;
+  if (!b.IsSet()) return a;
+  return LineWidth(b) > LineWidth(a) ? b : a;
+}
+
+void DrawLine(QPainter* p, const BorderLine& b, QPointF from, QPointF to, bool bw) {
+  if (!b.IsSet()) return;
+  QPen pen(bw ? QColor(Qt::black) : ToColor(b.color, Qt::black));
+  pen.setWidthF(LineWidth(b));
+  pen.setCapStyle(Qt::FlatCap);
+  switch (b.style) {
+    case LineStyle::Dash:
+      pen.setStyle(Qt::DashLine);
+      break;
+    case LineStyle::Dot:
+      pen.setStyle(Qt::DotLine);
+      break;
+    case LineStyle::DashDot:
+    case LineStyle::SlantDashDot:
+      pen.setStyle(Qt::DashDotLine);
+      break;
+    case LineStyle::DashDotDot:
+      pen.setStyle(Qt::DashDotDotLine);
+      break;
+    default:
+      break;
+  }
+  if (b.weight == BorderWeight::Hairline) pen.setStyle(Qt::DotLine);
+  if (b.style == LineStyle::Double) {
+    pen.setWidthF(0.5);
+    p->setPen(pen);
+    const bool horizontal = std::abs(from.y() - to.y()) < 1e-9;
+    const QPointF off = horizontal ? QPointF(0, 0.75) : QPointF(0.75, 0);
+    p->drawLine(from - off, to - off);
+    p->drawLine(from + off, to + off);
+    return;
+  }
+  p->setPen(pen);
+  p->drawLine(from, to);
+}
+
+}  // namespace
+
+QFont WorkbookFont(const FontSpec& spec, double pointsPerUnit) {
+  QFont f(spec.name);
+  f.setPointSizeF(std::max(1.0, spec.size * pointsPerUnit));
+  f.setBold(spec.bold);
+  f.setItalic(spec.italic);
+  f.setUnderline(spec.underline);
+  return f;
+}
+
+double ColumnWidthPoints(double characters) {
+  if (characters <= 0) return 0;
+  const double px = characters < 1 ? characters * 12 : characters * 7 + 5;
+  return px * 0.75;
+}
+
+// ---- SheetLayout ----
+
+SheetLayout::SheetLayout(const Worksheet& ws, int lastRow, int lastColumn) : ws_(ws) {
+  lastRow = std::clamp(lastRow, 1, kMaxRows);
+  lastColumn = std::clamp(lastColumn, 1, kMaxColumns);
+  colLeft_.assign(size_t(lastColumn) + 2, 0);
+  for (int c = 1; c <= lastColumn; ++c)
+    colLeft_[size_t(c) + 1] = colLeft_[size_t(c)] + ColumnWidthPoints(ws.ColumnWidth(c));
+  // Rows without a height of their own grow to their content.
+  std::vector<double> heights(size_t(lastRow) + 1, 0);
+  for (int r = 1; r <= lastRow; ++r) heights[size_t(r)] = ws.RowHeight(r);
+  for (const auto& [k, cell] : ws.CellMap()) {
+    const int r = Worksheet::RowOfKey(k), c = Worksheet::ColumnOfKey(k);
+    if (r > lastRow || c > lastColumn || ws.HasRowHeight(r) || cell.value.IsEmpty()) continue;
+    if (ws.MergedAreaAt(r, c)) continue;
+    const QString text = DisplayText(cell.value, cell.format.numberFormat);
+    const double need = NeededHeight(cell.format, text, ColumnWidth(c));
+    heights[size_t(r)] = std::clamp(need, heights[size_t(r)], 409.0);
+  }
+  rowTop_.assign(size_t(lastRow) + 2, 0);
+  for (int r = 1; r <= lastRow; ++r)
+    rowTop_[size_t(r) + 1] = rowTop_[size_t(r)] + heights[size_t(r)];
+}
+
+QRectF SheetLayout::CellRect(int row, int column) const {
+  CellRange a{row, column, row, column};
+  if (const CellRange* m = ws_.MergedAreaAt(row, column)) a = *m;
+  a.row2 = std::min(a.row2, LastRow());
+  a.col2 = std::min(a.col2, LastColumn());
+  return QRectF(QPointF(ColumnLeft(a.col1), RowTop(a.row1)),
+                QPointF(ColumnLeft(a.col2 + 1), RowTop(a.row2 + 1)));
+}
+
+void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& origin,
+                        bool gridLines, bool bw) const {
+  CellRange block = blockIn;
+  block.row2 = std::min(block.row2, LastRow());
+  block.col2 = std::min(block.col2, LastColumn());
+  if (block.row1 > block.row2 || block.col1 > block.col2) return;
+  const QPointF base = origin - QPointF(ColumnLeft(block.col1), RowTop(block.row1));
+  const QRectF clip(origin, QSizeF(ColumnLeft(block.col2 + 1) - ColumnLeft(block.col1),
+                                   RowTop(block.row2 + 1) - RowTop(block.row1)));
+  const double unit = 72.0 / std::max(1, p->device()->logicalDpiY());
+  p->save();
+  p->setClipRect(clip, Qt::IntersectClip);
+  p->setRenderHint(QPainter::Antialiasing, false);
+  p->setRenderHint(QPainter::TextAntialiasing, true);
+
+  // Merged areas met in this block, drawn once from their top-left.
+  std::vector<CellRange> merges;
+  for (const CellRange& m : ws_.MergedAreas())
+    if (m.Intersects(block)) merges.push_back(m);
+  auto mergeAt = [&](int r, int c) -> const CellRange* {
+    for (const CellRange& m : merges)
+      if (m.Contains(r, c)) return &m;
+    return nullptr;
+  };
+  auto rectOf = [&](int r, int c) { return CellRect(r, c).translated(base); };
+
+  // Fills.
+  if (!bw) {
+    for (int r = block.row1; r <= block.row2; ++r)
+      for (int c = block.col1; c <= block.col2; ++c) {
+        const CellRange* m = mergeAt(r, c);
+        if (m && (r != std::max(m->row1, block.row1) || c != std::max(m->col1, block.col1)))
+          continue;
+        const CellFormat f = m ? ws_.EffectiveFormat(m->row1, m->col1) : ws_.EffectiveFormat(r, c);
+        if (f.fill) p->fillRect(rectOf(r, c), ToColor(f.fill, Qt::white));
+      }
+  }
+
+  // Light grid lines of the screen view (and of print-outs that ask).
+  if (gridLines) {
+    QPen pen(QColor(0xD4, 0xD4, 0xD4));
+    pen.setWidthF(0.5);
+    p->setPen(pen);
+    for (int r = block.row1; r <= block.row2 + 1; ++r)
+      p->drawLine(QPointF(clip.left(), base.y() + RowTop(r)),
+                  QPointF(clip.right(), base.y() + RowTop(r)));
+    for (int c = block.col1; c <= block.col2 + 1; ++c)
+      p->drawLine(QPointF(base.x() + ColumnLeft(c), clip.top()),
+                  QPointF(base.x() + ColumnLeft(c), clip.bottom()));
+  }
+
+  // Texts. A plain text wider than its cell runs on into empty neighbours.
+  auto emptyAt = [&](int r, int c) {
+    if (c < 1 || c > LastColumn() || ws_.MergedAreaAt(r, c)) return false;
+    return ws_.ValueAt(r, c).IsEmpty();
+  };
+  const auto drawText = [&](int r, int c) {
+    const Cell* cell = ws_.FindCell(r, c);
+    if (!cell || cell->value.IsEmpty()) return;
+    const CellFormat& f = cell->format;
+    QString text = DisplayText(cell->value, f.numberFormat);
+    if (text.isEmpty()) return;
+    QRectF rect = rectOf(r, c);
+    const bool merged = ws_.MergedAreaAt(r, c) != nullptr;
+    QFont font = WorkbookFont(f.font, unit);
+    p->setFont(font);
+    p->setPen(bw ? QColor(Qt::black) : ToColor(f.font.color, Qt::black));
+    const QFontMetricsF fm(WorkbookFont(f.font), PointDevice());
+    int h = Qt::AlignLeft;
+    switch (f.hAlign) {
+      case HAlign::General:
+        h = cell->value.IsNumeric() ? Qt::AlignRight
+                                    : (cell->value.IsText() ? Qt::AlignLeft : Qt::AlignHCenter);
+        break;
+      case HAlign::Left:
+        h = Qt::AlignLeft;
+        break;
+      case HAlign::Center:
+      case HAlign::CenterAcross:
+        h = Qt::AlignHCenter;
+        break;
+      case HAlign::Right:
+        h = Qt::AlignRight;
+        break;
+      case HAlign::Fill:
+      case HAlign::Justify:
+      case HAlign::Distributed:
+        h = Qt::AlignJustify;
+        break;
+    }
+    int v = Qt::AlignBottom;
+    switch (f.vAlign) {
+      case VAlign::Top:
+        v = Qt::AlignTop;
+        break;
+      case VAlign::Center:
+      case VAlign::Justify:
+      case VAlign::Distributed:
+        v = Qt::AlignVCenter;
+        break;
+      case VAlign::Bottom:
+        v = Qt::AlignBottom;
+        break;
+    }
+    if (f.Stacked()) {
+      text = StackedText(text);
+      h = Qt::AlignHCenter;
+    }
+    if (Rotated(f)) {
+      const double deg = f.rotation <= 90 ? -f.rotation : f.rotation - 90;
+      p->save();
+      p->translate(rect.center());
+      p->rotate(deg);
+      const QRectF turned(-rect.height() / 2, -rect.width() / 2, rect.height(), rect.width());
+      p->drawText(turned.adjusted(kPad, 0, -kPad, 0), Qt::AlignHCenter | Qt::AlignVCenter, text);
+      p->restore();
+      return;
+    }
+    QRectF inner = rect.adjusted(kPad, 0, -kPad, 0);
+    const QStringList lines = TextLines(f, text, rect.width());
+    const double step = LineStep(f.font);
+    if (!merged && lines.size() == 1 && cell->value.IsText()) {
+      // A plain text wider than its cell runs on into empty neighbours.
+      double spare = fm.horizontalAdvance(text) - inner.width();
+      if (spare > 0) {
+        const bool right = h == Qt::AlignRight, centre = h == Qt::AlignHCenter;
+        int cl = c, cr = c;
+        while (spare > 0 && (right || centre) && emptyAt(r, cl - 1)) {
+          --cl;
+          spare -= ColumnWidth(cl) * (centre ? 2 : 1);
+        }
+        while (spare > 0 && !right && emptyAt(r, cr + 1)) {
+          ++cr;
+          spare -= ColumnWidth(cr) * (centre ? 2 : 1);
+        }
+        if (centre) {
+          const int span = std::min(c - cl, cr - c);
+          cl = c - span;
+          cr = c + span;
+        }
+        inner.setLeft(base.x() + ColumnLeft(cl) + kPad);
+        inner.setRight(base.x() + ColumnLeft(cr + 1) - kPad);
+      }
+    }
+    const double total = lines.size() * step;
+    double y = rect.top();
+    if (v == Qt::AlignVCenter)
+      y = rect.center().y() - total / 2;
+    else if (v == Qt::AlignBottom)
+      y = rect.bottom() - total;
+    p->save();
+    p->setClipRect(
+        QRectF(std::min(inner.left(), rect.left()), rect.top(),
+               std::max(inner.right(), rect.right()) - std::min(inner.left(), rect.left()),
+               rect.height()),
+        Qt::IntersectClip);
+    for (const QString& line : lines) {
+      p->drawText(QRectF(inner.left(), y, inner.width(), step),
+                  h | Qt::AlignVCenter | Qt::TextDontClip, line);
+      y += step;
+    }
+    p->restore();
+  };
+  // Texts standing left or right of the block may run into it.
+  for (int r = block.row1; r <= block.row2; ++r) {
+    for (int c = block.col1; c <= block.col2; ++c) {
+      if (const CellRange* m = mergeAt(r, c)) {
+        if (r == std::max(m->row1, block.row1) && c == std::max(m->col1, block.col1))
+          drawText(m->row1, m->col1);
+        continue;
+      }
+      drawText(r, c);
+    }
+  }
+
+  // Borders: each cell draws its right and bottom edges (and the block's
+  // first row and column their top and left ones), shared edges taking the
+  // heavier side; no edge inside a merged area.
+  auto fmt = [&](int r, int c) { return ws_.EffectiveFormat(r, c); };
+  for (int r = block.row1; r <= block.row2; ++r) {
+    for (int c = block.col1; c <= block.col2; ++c) {
+      const CellFormat f = fmt(r, c);
+      const double x1 = base.x() + ColumnLeft(c), x2 = base.x() + ColumnLeft(c + 1);
+      const double y1 = base.y() + RowTop(r), y2 = base.y() + RowTop(r + 1);
+      const CellRange* m = mergeAt(r, c);
+      auto sameMerge = [&](int r2, int c2) { return m && m->Contains(r2, c2); };
+      if (!sameMerge(r, c + 1)) {
+        const BorderLine right = c < kMaxColumns
+                                     ? Heavier(f.borders[kRight], fmt(r, c + 1).borders[kLeft])
+                                     : f.borders[kRight];
+        DrawLine(p, right, {x2, y1}, {x2, y2}, bw);
+      }
+      if (!sameMerge(r + 1, c)) {
+        const BorderLine bottom = r < kMaxRows
+                                      ? Heavier(f.borders[kBottom], fmt(r + 1, c).borders[kTop])
+                                      : f.borders[kBottom];
+        DrawLine(p, bottom, {x1, y2}, {x2, y2}, bw);
+      }
+      if (c == block.col1 && !sameMerge(r, c - 1)) {
+        const BorderLine left =
+            c > 1 ? Heavier(f.borders[kLeft], fmt(r, c - 1).borders[kRight]) : f.borders[kLeft];
+        DrawLine(p, left, {x1, y1}, {x1, y2}, bw);
+      }
+      if (r == block.row1 && !sameMerge(r - 1, c)) {
+        const BorderLine top =
+            r > 1 ? Heavier(f.borders[kTop], fmt(r - 1, c).borders[kBottom]) : f.borders[kTop];
+        DrawLine(p, top, {x1, y1}, {x2, y1}, bw);
+      }
+      // Diagonals cross the whole merged area, drawn from its top-left.
+      if (m && (r != m->row1 || c != m->col1)) continue;
+      const QRectF cr = rectOf(r, c);
+      DrawLine(p, f.borders[kDiagDown], cr.topLeft(), cr.bottomRight(), bw);
+      DrawLine(p, f.borders[kDiagUp], cr.bottomLeft(), cr.topRight(), bw);
+    }
+  }
+  p->restore();
+}
+
+// ---- WorkbookPages ----
+
+namespace {
+
+CellRange PrintArea(const Worksheet& ws) {
+  CellRange a = ws.UsedArea();
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const CellRange& m : ws.MergedAreas()) {
+      if (!m.Intersects(a)) continue;
+      const CellRange u{std::min(a.row1, m.row1), std::min(a.col1, m.col1),
+                        std::max(a.row2, m.row2), std::max(a.col2, m.col2)};
+      if (!(u == a)) {
+        a = u;
+        grown = true;
+      }
+    }
+  }
+  return a;
+}
+
+// Cuts first..last into runs that fit `room`, starting anew at each break.
+std::vector<std::pair<int, int>> Cut(int first, int last, double room, const std::set<int>& breaks,
+                                     const std::function<double(int)>& size) {
+  std::vector<std::pair<int, int>> runs;
+  int start = first;
+  double used = 0;
+  for (int i = first; i <= last; ++i) {
+    const double s = size(i);
+    const bool forced = i > start && breaks.count(i);
+    if (i > start && (forced || used + s > room + 1e-6)) {
+      runs.push_back({start, i - 1});
+      start = i;
+      used = 0;
+    }
+    used += s;
+  }
+  runs.push_back({start, last});
+  return runs;
+}
+
+}  // namespace
+
+WorkbookPages::WorkbookPages(const Worksheet& ws, const QString& fileName)
+    : ws_(ws), fileName_(fileName), layout_(ws, PrintArea(ws).row2, PrintArea(ws).col2) {
+  const PageSetup& ps = ws.PageSetup();
+  double w = 0, h = 0;
+  PaperSizePoints(ps.PaperSize, &w, &h);
+  if (ps.Orientation == PageOrientation::Landscape) std::swap(w, h);
+  paper_ = QSizeF(w, h);
+  const double roomW = std::max(36.0, w - ps.LeftMargin - ps.RightMargin);
+  const double roomH = std::max(36.0, h - ps.TopMargin - ps.BottomMargin);
+  const CellRange area = PrintArea(ws);
+  const double totalW = layout_.ColumnLeft(area.col2 + 1) - layout_.ColumnLeft(area.col1);
+  const double totalH = layout_.RowTop(area.row2 + 1) - layout_.RowTop(area.row1);
+  scale_ = std::clamp(ps.Zoom, 10, 400) / 100.0;
+  if (ps.FitToPage) {
+    double s = 1;
+    if (ps.FitToPagesWide > 0 && totalW > 0) s = std::min(s, roomW * ps.FitToPagesWide / totalW);
+    if (ps.FitToPagesTall > 0 && totalH > 0) s = std::min(s, roomH * ps.FitToPagesTall / totalH);
+    scale_ = std::max(0.1, s);
+  }
+  const std::set<int> noBreaks;
+  const auto cols =
+      Cut(area.col1, area.col2, roomW / scale_, ps.FitToPage ? noBreaks : ws.VPageBreaks(),
+          [this](int c) { return layout_.ColumnWidth(c); });
+  const auto rows =
+      Cut(area.row1, area.row2, roomH / scale_, ps.FitToPage ? noBreaks : ws.HPageBreaks(),
+          [this](int r) { return layout_.RowHeight(r); });
+  int number = ps.FirstPageNumber > 0 ? ps.FirstPageNumber : 1;
+  for (const auto& [c1, c2] : cols) {
+    for (const auto& [r1, r2] : rows) {
+      Page pg;
+      pg.block = {r1, c1, r2, c2};
+      const double bw = (layout_.ColumnLeft(c2 + 1) - layout_.ColumnLeft(c1)) * scale_;
+      const double bh = (layout_.RowTop(r2 + 1) - layout_.RowTop(r1)) * scale_;
+      double x = ps.LeftMargin, y = ps.TopMargin;
+      if (ps.CenterHorizontally) x += std::max(0.0, (roomW - bw) / 2);
+      if (ps.CenterVertically) y += std::max(0.0, (roomH - bh) / 2);
+      pg.origin = QPointF(x, y);
+      pg.number = number++;
+      pages_.push_back(pg);
+    }
+  }
+}
+
+QRectF WorkbookPages::CellRectOnPage(int page, int row, int column) const {
+  if (page < 0 || page >= PageCount()) return QRectF();
+  const Page& pg = pages_[size_t(page)];
+  if (!pg.block.Contains(row, column)) return QRectF();
+  const QRectF r = layout_.CellRect(row, column);
+  const QPointF base(layout_.ColumnLeft(pg.block.col1), layout_.RowTop(pg.block.row1));
+  return QRectF(pg.origin + (r.topLeft() - base) * scale_, r.size() * scale_);
+}
+
+QString WorkbookPages::HeaderText(const QString& code, int page) const {
+  QString out;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    if (code[i] != u'&' || i + 1 >= code.size()) {
+      out += code[i];
+      continue;
+    }
+    const QChar k = code[++i];
+    if (k == u'P')
+      out += QString::number(pages_[size_t(page)].number);
+    else if (k == u'N')
+      out += QString::number(pages_.back().number);
+    else if (k == u'D')
+      out += QDate::currentDate().toString(QStringLiteral("yyyy/M/d"));
+    else if (k == u'T')
+      out += QTime::currentTime().toString(QStringLiteral("H:mm"));
+    else if (k == u'A')
+      out += ws_.Name();
+    else if (k == u'F')
+      out += QFileInfo(fileName_).fileName();
+    else if (k == u'&')
+      out += u'&';
+  }
+  return out;
+}
+
+void WorkbookPages::PaintPage(QPainter* p, int page, const QRectF& paper) const {
+  if (page < 0 || page >= PageCount()) return;
+  const PageSetup& ps = ws_.PageSetup();
+  p->save();
+  p->translate(paper.topLeft());
+  p->scale(paper.width() / paper_.width(), paper.height() / paper_.height());
+  const Page& pg = pages_[size_t(page)];
+  p->save();
+  p->translate(pg.origin);
+  p->scale(scale_, scale_);
+  layout_.Paint(p, pg.block, QPointF(0, 0), ps.PrintGridlines, ps.BlackAndWhite);
+  p->restore();
+
+  const double unit = 72.0 / std::max(1, p->device()->logicalDpiY());
+  p->setFont(WorkbookFont(FontSpec(), unit));
+  p->setPen(Qt::black);
+  const QRectF band(ps.LeftMargin, 0, paper_.width() - ps.LeftMargin - ps.RightMargin, 0);
+  auto sections = [&](const QString& l, const QString& c, const QString& r, double y, int v) {
+    const QRectF box(band.left(), y, band.width(), 0);
+    p->drawText(box, Qt::AlignLeft | v | Qt::TextDontClip, HeaderText(l, page));
+    p->drawText(box, Qt::AlignHCenter | v | Qt::TextDontClip, HeaderText(c, page));
+    p->drawText(box, Qt::AlignRight | v | Qt::TextDontClip, HeaderText(r, page));
+  };
+  sections(ps.LeftHeader, ps.CenterHeader, ps.RightHeader, ps.HeaderMargin, Qt::AlignTop);
+  sections(ps.LeftFooter, ps.CenterFooter, ps.RightFooter, paper_.height() - ps.FooterMargin,
+           Qt::AlignBottom);
+  p->restore();
+}
+
+}  // namespace platform

@@ -1,0 +1,245 @@
+#include "platform/WorkbookWindow.h"
+
+#include <QAbstractScrollArea>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "platform/WorkbookPages.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+constexpr int kHeaderWidth = 40, kHeaderHeight = 20;
+
+// The grid of one sheet, scrolled, with column letters and row numbers.
+class SheetView : public QAbstractScrollArea {
+ public:
+  explicit SheetView(Worksheet* ws, QWidget* parent = nullptr)
+      : QAbstractScrollArea(parent),
+        ws_(ws),
+        layout_(*ws, std::max(ws->UsedArea().row2 + 30, 60),
+                std::max(ws->UsedArea().col2 + 8, 20)) {
+    setViewportMargins(kHeaderWidth, kHeaderHeight, 0, 0);
+  }
+  Worksheet* Sheet() const { return ws_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QAbstractScrollArea::resizeEvent(e);
+    const int w = int(layout_.ColumnLeft(layout_.LastColumn() + 1) * kPixelsPerPoint);
+    const int h = int(layout_.RowTop(layout_.LastRow() + 1) * kPixelsPerPoint);
+    horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
+    verticalScrollBar()->setRange(0, std::max(0, h - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setPageStep(viewport()->height());
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+  }
+
+  void scrollContentsBy(int, int) override {
+    viewport()->update();
+    update();
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    const double dx = horizontalScrollBar()->value(), dy = verticalScrollBar()->value();
+    {
+      QPainter p(viewport());
+      p.fillRect(viewport()->rect(), Qt::white);
+      p.translate(-dx, -dy);
+      p.scale(kPixelsPerPoint, kPixelsPerPoint);
+      const CellRange all{1, 1, layout_.LastRow(), layout_.LastColumn()};
+      layout_.Paint(&p, all, QPointF(0, 0), true);
+    }
+    // Headers around the viewport.
+    QPainter h(this);
+    h.setFont(font());
+    const QRect vp = viewport()->geometry();
+    h.fillRect(QRect(0, 0, width(), vp.top()), palette().button());
+    h.fillRect(QRect(0, 0, vp.left(), height()), palette().button());
+    h.setPen(palette().buttonText().color());
+    for (int c = 1; c <= layout_.LastColumn(); ++c) {
+      const double x1 = vp.left() + layout_.ColumnLeft(c) * kPixelsPerPoint - dx;
+      const double x2 = vp.left() + layout_.ColumnLeft(c + 1) * kPixelsPerPoint - dx;
+      if (x2 < vp.left() || x1 > width()) continue;
+      h.setClipRect(QRect(vp.left(), 0, vp.width(), vp.top()));
+      h.drawText(QRectF(x1, 0, x2 - x1, vp.top()), Qt::AlignCenter, ColumnLetters(c));
+      h.drawLine(QPointF(x2, 0), QPointF(x2, vp.top()));
+    }
+    for (int r = 1; r <= layout_.LastRow(); ++r) {
+      const double y1 = vp.top() + layout_.RowTop(r) * kPixelsPerPoint - dy;
+      const double y2 = vp.top() + layout_.RowTop(r + 1) * kPixelsPerPoint - dy;
+      if (y2 < vp.top() || y1 > height()) continue;
+      h.setClipRect(QRect(0, vp.top(), vp.left(), vp.height()));
+      h.drawText(QRectF(0, y1, vp.left(), y2 - y1), Qt::AlignCenter, QString::number(r));
+      h.drawLine(QPointF(0, y2), QPointF(vp.left(), y2));
+    }
+  }
+
+ private:
+  Worksheet* ws_;
+  SheetLayout layout_;
+};
+
+void SetUpPrinter(QPrinter* printer, const Worksheet& ws) {
+  const PageSetup& ps = ws.PageSetup();
+  double w = 0, h = 0;
+  PaperSizePoints(ps.PaperSize, &w, &h);
+  printer->setFullPage(true);
+  printer->setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
+  printer->setPageOrientation(ps.Orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+  printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+QString WindowTitleOf(const Workbook& book) {
+  if (!book.Title.isEmpty()) return book.Title;
+  if (!book.FullName.isEmpty()) return QFileInfo(book.FullName).fileName();
+  return QStringLiteral("工作簿");
+}
+
+}  // namespace
+
+void PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName) {
+  SetUpPrinter(printer, ws);
+  const WorkbookPages pages(ws, fileName);
+  QPainter p;
+  if (!p.begin(printer)) return;
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    if (i > 0) printer->newPage();
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    pages.PaintPage(&p, i, QRectF(QPointF(0, 0), paper.size()));
+  }
+  p.end();
+}
+
+bool SaveWorksheetPdf(const Worksheet& ws, const QString& path) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  PrintWorksheet(&printer, ws);
+  return QFileInfo::exists(path);
+}
+
+WorkbookWindow::WorkbookWindow(std::shared_ptr<Workbook> book, QWidget* parent)
+    : QMainWindow(parent), book_(std::move(book)), tabs_(new QTabWidget(this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(WindowTitleOf(*book_));
+  tabs_->setTabPosition(QTabWidget::South);
+  for (int i = 1; i <= book_->Count(); ++i) {
+    Worksheet* ws = book_->Sheet(i);
+    tabs_->addTab(new SheetView(ws, tabs_), ws->Name());
+  }
+  if (Worksheet* active = book_->ActiveSheet()) tabs_->setCurrentIndex(active->Index() - 1);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int) {
+    if (Worksheet* ws = CurrentSheet()) book_->Activate(ws);
+  });
+  setCentralWidget(tabs_);
+  QToolBar* bar = addToolBar(QStringLiteral("工作簿"));
+  bar->setMovable(false);
+  bar->addAction(QStringLiteral("打印预览"), this, &WorkbookWindow::ShowPrintPreview);
+  bar->addAction(QStringLiteral("打印..."), this, &WorkbookWindow::Print);
+  bar->addAction(QStringLiteral("另存为..."), this, &WorkbookWindow::SaveAs);
+  bar->addAction(QStringLiteral("用电子表格程序打开"), this,
+                 &WorkbookWindow::OpenInSpreadsheetProgram);
+  resize(960, 680);
+}
+
+Worksheet* WorkbookWindow::CurrentSheet() const {
+  auto* view = static_cast<SheetView*>(tabs_->currentWidget());
+  return view ? view->Sheet() : nullptr;
+}
+
+void WorkbookWindow::ShowPrintPreview() {
+  Worksheet* ws = CurrentSheet();
+  if (!ws) return;
+  auto* printer = new QPrinter(QPrinter::HighResolution);
+  SetUpPrinter(printer, *ws);
+  auto* dlg = new QPrintPreviewDialog(printer, this);
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->setWindowTitle(QStringLiteral("打印预览 - ") + ws->Name());
+  connect(dlg, &QPrintPreviewDialog::paintRequested, this,
+          [ws, this](QPrinter* pr) { PrintWorksheet(pr, *ws, book_->FullName); });
+  connect(dlg, &QObject::destroyed, dlg, [printer] { delete printer; });
+  dlg->resize(900, 700);
+  dlg->open();
+}
+
+void WorkbookWindow::Print() {
+  Worksheet* ws = CurrentSheet();
+  if (!ws) return;
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPrinter(&printer, *ws);
+  QPrintDialog dlg(&printer, this);
+  if (dlg.exec() == QDialog::Accepted) PrintWorksheet(&printer, *ws, book_->FullName);
+}
+
+void WorkbookWindow::SaveAs() {
+  QString selected;
+  const QString xlsx = QStringLiteral("Excel 工作簿 (*.xlsx)");
+  const QString pdf = QStringLiteral("PDF 文件 (*.pdf)");
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
+                                              QDir::homePath() + u'/' + WindowTitleOf(*book_),
+                                              xlsx + QStringLiteral(";;") + pdf, &selected);
+  if (path.isEmpty()) return;
+  const bool asPdf = selected == pdf || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+  if (asPdf) {
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    if (Worksheet* ws = CurrentSheet(); ws && !SaveWorksheetPdf(*ws, path))
+      QMessageBox::warning(this, windowTitle(), QStringLiteral("无法保存文件“%1”").arg(path));
+    return;
+  }
+  if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+  QString err;
+  if (!book_->SaveAs(path, &err)) {
+    QMessageBox::warning(this, windowTitle(), err);
+    return;
+  }
+  book_->Saved = true;
+  setWindowTitle(WindowTitleOf(*book_));
+}
+
+void WorkbookWindow::OpenInSpreadsheetProgram() {
+  QTemporaryFile tmp(QDir::tempPath() + QStringLiteral("/工作簿-XXXXXX.xlsx"));
+  tmp.setAutoRemove(false);
+  if (!tmp.open()) return;
+  const QString path = tmp.fileName();
+  tmp.close();
+  QString err;
+  // A copy: the workbook shown here keeps its own name.
+  const QString keep = book_->FullName;
+  const bool ok = book_->SaveAs(path, &err);
+  book_->FullName = keep;
+  if (!ok) {
+    QMessageBox::warning(this, windowTitle(), err);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void InstallWorkbookWindowHandOver() {
+  SetWorkbookHandOver([](std::shared_ptr<Workbook> book, HandOverMode mode) {
+    auto* w = new WorkbookWindow(std::move(book));
+    w->show();
+    w->raise();
+    if (mode == HandOverMode::PrintPreview)
+      QTimer::singleShot(0, w, &WorkbookWindow::ShowPrintPreview);
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "platform/WorkbookPages.h"
+#include "platform/WorkbookWindow.h"
+
+using namespace platform;
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+// A class timetable block as the print-outs draw it: a merged title over
+// nine columns, a header row and eight period rows with borders.
+void TimetableBlock(Worksheet* ws, int top) {
+  ws->Cells(top, 1).SetValue(Q("学校 初一1班 课表"));
+  ws->Range(ws->Cells(top, 1), ws->Cells(top, 9)).Merge();
+  ws->Cells(top, 1).SetHorizontalAlignment(-4108);
+  ws->Range(ws->Cells(top, 1), ws->Cells(top, 9)).Font().SetSize(12);
+  ws->Rows(top).SetRowHeight(21.75);
+  for (int r = top + 1; r <= top + 9; ++r) {
+    ws->Rows(r).SetRowHeight(20);
+    for (int c = 2; c <= 9; ++c) ws->Cells(r, c).SetValue(Q("语文"));
+  }
+  ws->Range(ws->Cells(top + 1, 1), ws->Cells(top + 9, 9)).Borders().SetLineStyle(1);
+}
+
+// Paints page 0 at 72 dpi (a pixel per point) onto white.
+QImage Render(const WorkbookPages& pages, int page = 0) {
+  QImage img(int(pages.PaperSize().width()), int(pages.PaperSize().height()), QImage::Format_RGB32);
+  img.setDotsPerMeterX(2835);
+  img.setDotsPerMeterY(2835);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  pages.PaintPage(&p, page, QRectF(QPointF(0, 0), pages.PaperSize()));
+  return img;
+}
+
+// Bounds of the non-white pixels inside a rectangle.
+QRect InkIn(const QImage& img, const QRect& area) {
+  QRect ink;
+  for (int y = std::max(0, area.top()); y <= std::min(img.height() - 1, area.bottom()); ++y)
+    for (int x = std::max(0, area.left()); x <= std::min(img.width() - 1, area.right()); ++x)
+      if (qGray(img.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+TEST(WorkbookPages, PagesFollowBreaksPaperAndZoom) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  for (int k = 0; k < 3; ++k) TimetableBlock(ws, 2 + k * 11);
+  EXPECT_EQ(WorkbookPages(*ws).PageCount(), 1);
+  ws->AddHPageBreak(13);
+  ws->AddHPageBreak(24);
+  const WorkbookPages broken(*ws);
+  ASSERT_EQ(broken.PageCount(), 3);
+  EXPECT_EQ(broken.PageAt(1).block.row1, 13);
+  EXPECT_EQ(broken.PageAt(2).block.row2, 33);
+  EXPECT_EQ(broken.PageAt(2).number, 3);
+
+  // Without breaks, rows run over as many pages as they need.
+  Workbook tall;
+  Worksheet* t = tall.ActiveSheet();
+  t->Rows(1, 200).SetRowHeight(20);  // 4000 points
+  t->Range(Q("A1:A200")).SetValue(1);
+  const int portrait = WorkbookPages(*t).PageCount();
+  EXPECT_EQ(portrait, 6);  // 36 rows of 20 points fit between A4's margins
+  t->PageSetup().Zoom = 50;
+  EXPECT_EQ(WorkbookPages(*t).PageCount(), 3);
+  t->PageSetup().Zoom = 100;
+  t->PageSetup().Orientation = PageOrientation::Landscape;
+  const WorkbookPages wide(*t);
+  EXPECT_GT(wide.PaperSize().width(), wide.PaperSize().height());
+  EXPECT_EQ(wide.PageCount(), 9);  // 24 rows to a page
+  t->PageSetup().FitToPage = true;
+  EXPECT_EQ(WorkbookPages(*t).PageCount(), 1);
+
+  // Columns too wide for the paper go on pages of their own, down first.
+  Workbook across;
+  Worksheet* a = across.ActiveSheet();
+  a->Columns(1, 12).SetColumnWidth(10);  // 12 × 56.25 points
+  a->Cells(1, 1).SetValue(Q("首"));
+  a->Cells(1, 12).SetValue(Q("末"));
+  const WorkbookPages cols(*a);
+  ASSERT_EQ(cols.PageCount(), 2);
+  EXPECT_EQ(cols.PageAt(1).block.col1, cols.PageAt(0).block.col2 + 1);
+
+  Workbook empty;
+  EXPECT_EQ(WorkbookPages(*empty.ActiveSheet()).PageCount(), 1);
+}
+
+TEST(WorkbookPages, MergedTitleIsCentredOnThePage) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  TimetableBlock(ws, 2);
+  ws->PageSetup().CenterHorizontally = true;
+  const WorkbookPages pages(*ws);
+  const QRectF title = pages.CellRectOnPage(0, 2, 5);  // any cell of the merge
+  EXPECT_EQ(title, pages.CellRectOnPage(0, 2, 1));
+  EXPECT_NEAR(title.center().x(), pages.PaperSize().width() / 2, 0.5);
+  EXPECT_NEAR(title.top(), ws->PageSetup().TopMargin, 0.01);  // row 2 starts the print area
+  EXPECT_NEAR(title.height(), 21.75, 0.01);
+
+  const QImage img = Render(pages);
+  const QRect ink = InkIn(img, title.toAlignedRect().adjusted(2, 2, -2, -2));
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_NEAR(ink.center().x(), pages.PaperSize().width() / 2, 3);
+  // The header row's top border is drawn below the title, none above it.
+  const int lineY = int(std::round(title.bottom()));
+  EXPECT_FALSE(InkIn(img, QRect(int(title.center().x()) - 2, lineY - 1, 4, 3)).isEmpty());
+  EXPECT_TRUE(InkIn(img, QRect(0, 0, img.width(), int(title.top()) - 2)).isEmpty());
+
+  // Not centred: the block starts at the left margin.
+  ws->PageSetup().CenterHorizontally = false;
+  EXPECT_NEAR(WorkbookPages(*ws).CellRectOnPage(0, 2, 1).left(), ws->PageSetup().LeftMargin, 0.01);
+}
+
+TEST(WorkbookPages, RowsGrowWithLineFeedsUnlessAHeightIsSet) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Cells(1, 1).SetValue(Q("一行"));
+  ws->Cells(2, 1).SetValue(Q("1.语文\n2.数学"));
+  ws->Cells(3, 1).SetValue(Q("1.语文\r\n2.数学\r\n3.英语"));
+  ws->Cells(4, 1).SetValue(Q("语文\n数学"));
+  ws->Rows(4).SetRowHeight(20);
+  ws->Cells(5, 1).SetValue(Q("上午"));
+  ws->Cells(5, 1).SetOrientation(-4166);
+  ws->Cells(6, 1).SetValue(Q("下午"));
+  ws->Range(Q("A6:A7")).Merge();
+  ws->Range(Q("A6:A7")).SetOrientation(-4166);
+  const SheetLayout l(*ws, 7, 1);
+  EXPECT_DOUBLE_EQ(l.RowHeight(1), kStandardRowHeight);
+  EXPECT_GT(l.RowHeight(2), 1.7 * kStandardRowHeight);
+  EXPECT_GT(l.RowHeight(3), l.RowHeight(2) * 1.3);
+  EXPECT_DOUBLE_EQ(l.RowHeight(4), 20);
+  EXPECT_GT(l.RowHeight(5), 1.7 * kStandardRowHeight);   // two stacked letters
+  EXPECT_DOUBLE_EQ(l.RowHeight(6), kStandardRowHeight);  // merged cells do not grow rows
+  EXPECT_NEAR(l.ColumnWidth(1), ColumnWidthPoints(kStandardColumnWidth), 1e-9);
+  EXPECT_NEAR(ColumnWidthPoints(2.75), 18.19, 0.01);
+}
+
+TEST(WorkbookPages, HeaderAndFooterCarryPageNumbers) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Cells(1, 1).SetValue(Q("x"));
+  ws->Cells(60, 1).SetValue(Q("y"));
+  ws->PageSetup().CenterFooter = Q("第&P页");
+  const WorkbookPages pages(*ws);
+  ASSERT_EQ(pages.PageCount(), 2);
+  const QImage img = Render(pages, 1);
+  const int footerTop = int(pages.PaperSize().height() - ws->PageSetup().FooterMargin) - 16;
+  EXPECT_FALSE(InkIn(img, QRect(0, footerTop, img.width(), 16)).isEmpty());
+}
+
+TEST(WorkbookWindow, TabsPdfAndHandOver) {
+  auto book = std::make_shared<Workbook>();
+  Worksheet* ws = book->Add();
+  ws->SetName(Q("班课表"));
+  TimetableBlock(ws, 2);
+  {
+    WorkbookWindow w(book);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(w.Tabs()->count(), 4);
+    EXPECT_EQ(w.Tabs()->tabText(0), Q("班课表"));
+    EXPECT_EQ(w.CurrentSheet(), ws);
+    w.Tabs()->setCurrentIndex(2);
+    EXPECT_EQ(book->ActiveSheet()->Name(), Q("Sheet2"));
+    w.show();
+    QApplication::processEvents();
+  }
+
+  QTemporaryDir dir;
+  const QString pdf = dir.path() + Q("/课表.pdf");
+  ASSERT_TRUE(SaveWorksheetPdf(*ws, pdf));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+
+  InstallWorkbookWindowHandOver();
+  HandOverWorkbook(book, HandOverMode::Show);
+  WorkbookWindow* shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* w = qobject_cast<WorkbookWindow*>(top)) shown = w;
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Book(), book.get());
+  EXPECT_TRUE(shown->isVisible());
+  shown->close();  // deletes itself
+  SetWorkbookHandOver(nullptr);
+}
+
+}  // namespace
