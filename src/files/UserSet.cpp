@@ -1,0 +1,45 @@
+#include "files/UserSet.h"
+
+#include <QSaveFile>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "platform/PlatformFacts.h"
+
+namespace zu {
+namespace {
+
+QString& overridePath() {
+  static QString path;
+  return path;
+}
+
+}  // namespace
+
+QString UserSetPath() {
+  if (!overridePath().isEmpty()) return overridePath();
+  return platform::BesideProgramWritePath(QStringLiteral("userset.xml"));
+}
+
+void SetUserSetPath(const QString& path) { overridePath() = path; }
+
+bool CheckMenuFile(QString FileName) {
+  FileName.remove(platform::ProgramFolder() + QLatin1Char('/'));
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("用户设置");
+  pugi::xml_node files = root.append_child("课表文件");
+  root.append_child("联系人");
+  files.append_child("文件").text().set(FileName.toUtf8().constData());
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  const std::string text = out.str();
+  QSaveFile file(UserSetPath());
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace zu

@@ -1,0 +1,178 @@
+#include "files/XmlCommon.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/TextConv.h"
+
+namespace zu::xmlfile {
+namespace {
+
+// Plain decimal integers ("-12", "0") are by far the most common texts; read
+// them without building a QString. Anything else takes the general path.
+bool plainInteger(const char* s, long& out) {
+  const char* p = s;
+  bool neg = false;
+  if (*p == '-') {
+    neg = true;
+    ++p;
+  }
+  if (*p < '0' || *p > '9') return false;
+  long v = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (++digits > 9) return false;
+    v = v * 10 + (*p - '0');
+  }
+  if (*p) return false;
+  out = neg ? -v : v;
+  return true;
+}
+
+bool isBadXmlChar(char16_t c) {
+  return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
+}
+
+}  // namespace
+
+std::optional<QString> ChildText(pugi::xml_node n, const char* name) {
+  const pugi::xml_node c = n.child(name);
+  if (!c) return std::nullopt;
+  return NodeText(c);
+}
+
+QString NodeText(pugi::xml_node n) {
+  const char* s = n.child_value();
+  return *s ? QString::fromUtf8(s) : QString();
+}
+
+std::optional<qint16> Int16Of(const char* s) {
+  long v = 0;
+  if (plainInteger(s, v)) {
+    if (v < -32768 || v > 32767) return std::nullopt;
+    return qint16(v);
+  }
+  if (!*s) return std::nullopt;
+  return conv::ToInt16(QString::fromUtf8(s));
+}
+
+std::optional<qint16> Int16Of(const QString& s) { return conv::ToInt16(s); }
+
+std::optional<qint32> Int32Of(const char* s) {
+  long v = 0;
+  if (plainInteger(s, v)) return qint32(v);
+  if (!*s) return std::nullopt;
+  const QString text = QString::fromUtf8(s);
+  if (const auto small = conv::ToInt16(text)) return *small;
+  bool ok = false;
+  const double d = text.trimmed().toDouble(&ok);
+  if (!ok || std::isnan(d)) return std::nullopt;
+  const double r = std::nearbyint(d);
+  if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+  return qint32(r);
+}
+
+std::optional<bool> FlagOf(const char* s) {
+  if (s[0] == '0' && !s[1]) return false;
+  if (s[0] == '-' && s[1] == '1' && !s[2]) return true;
+  if (!*s) return std::nullopt;
+  return conv::ToBool(QString::fromUtf8(s));
+}
+
+void ReadText(pugi::xml_node n, const char* name, QString& field) {
+  const pugi::xml_node c = n.child(name);
+  if (c) field = NodeText(c);
+}
+
+void ReadInt16(pugi::xml_node n, const char* name, qint16& field) {
+  const pugi::xml_node c = n.child(name);
+  if (!c) return;
+  if (const auto v = Int16Of(c.child_value())) field = *v;
+}
+
+void ReadInt32(pugi::xml_node n, const char* name, qint32& field) {
+  const pugi::xml_node c = n.child(name);
+  if (!c) return;
+  if (const auto v = Int32Of(c.child_value())) field = *v;
+}
+
+void ReadFlag(pugi::xml_node n, const char* name, qint16& field) {
+  const pugi::xml_node c = n.child(name);
+  if (!c) return;
+  if (const auto v = FlagOf(c.child_value())) field = conv::Flag(*v);
+}
+
+qsizetype CountChildren(pugi::xml_node n, const char* name) {
+  qsizetype count = 0;
+  for (pugi::xml_node c = n.child(name); c; c = c.next_sibling(name)) ++count;
+  return count;
+}
+
+std::optional<QList<qint16>> RequirementCodes(const QString& text, qsizetype slotCount) {
+  QList<qint16> codes(slotCount, 0);
+  if (text.isEmpty()) return codes;
+  const QStringList pieces = conv::Split(text, QStringLiteral("|"));
+  const qsizetype n = qMin(slotCount, pieces.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const QString piece = conv::Trim(pieces[i]);
+    if (piece.isEmpty()) continue;
+    const auto v = conv::ToInt16(QStringLiteral("0") + piece);
+    if (!v) return std::nullopt;
+    codes[i] = *v;
+  }
+  return codes;
+}
+
+std::string XmlSafeUtf8(const QString& text) {
+  const char16_t* d = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  bool clean = true;
+  for (qsizetype i = 0; i < n && clean; ++i) clean = !isBadXmlChar(d[i]);
+  if (clean) {
+    const QByteArray u = text.toUtf8();
+    return std::string(u.constData(), size_t(u.size()));
+  }
+  QString kept;
+  kept.reserve(n);
+  for (qsizetype i = 0; i < n; ++i)
+    if (!isBadXmlChar(d[i])) kept.append(QChar(d[i]));
+  const QByteArray u = kept.toUtf8();
+  return std::string(u.constData(), size_t(u.size()));
+}
+
+pugi::xml_node AddText(pugi::xml_node parent, const char* name, const QString& text) {
+  pugi::xml_node e = parent.append_child(name);
+  if (!text.isEmpty()) {
+    const std::string u = XmlSafeUtf8(text);
+    if (!u.empty()) e.append_child(pugi::node_pcdata).set_value(u.c_str());
+  }
+  return e;
+}
+
+pugi::xml_node AddUtf8(pugi::xml_node parent, const char* name, const char* text) {
+  pugi::xml_node e = parent.append_child(name);
+  if (*text) e.append_child(pugi::node_pcdata).set_value(text);
+  return e;
+}
+
+pugi::xml_node AddNumber(pugi::xml_node parent, const char* name, qint32 value) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
+  *r.ptr = '\0';
+  return AddUtf8(parent, name, buf);
+}
+
+std::string JoinNumbers(const QList<qint16>& values, char sep) {
+  std::string out;
+  out.reserve(size_t(values.size()) * 3);
+  char buf[8];
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    if (i) out.push_back(sep);
+    const auto r = std::to_chars(buf, buf + sizeof buf, values[i]);
+    out.append(buf, r.ptr);
+  }
+  return out;
+}
+
+}  // namespace zu::xmlfile

@@ -1,0 +1,582 @@
+// The reader of the XML timetable file and the open sequence around it.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cstring>
+
+#include "files/FilePassword.h"
+#include "files/FileWindow.h"
+#include "files/UserSet.h"
+#include "files/XmlCommon.h"
+#include "files/XmlTimetable.h"
+#include "model/ChangeRecord.h"
+#include "model/Frontend.h"
+#include "model/School.h"
+#include "operations/LimitTables.h"
+#include "operations/ModelCheck.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+namespace {
+
+using namespace xmlfile;
+
+// Sizes that keep a loaded school within what the model can index (16-bit)
+// and within memory; a file beyond them is not read.
+constexpr qsizetype kMaxEntries = 32767;
+constexpr qsizetype kMaxCellIndexes = 32768;
+constexpr qsizetype kMaxClassCells = qsizetype(1) << 21;
+constexpr qsizetype kMaxTeacherCells = qsizetype(1) << 22;
+constexpr qsizetype kMaxTypeEntries = qsizetype(1) << 21;
+constexpr qsizetype kMaxSlotEntries = qsizetype(1) << 23;
+
+struct Document {
+  QByteArray text;  // the parsed buffer; the document points into it
+  pugi::xml_document doc;
+};
+
+bool loadDocument(const QString& path, Document& d) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  d.text = TimetableTextAsUtf8(file.readAll());
+  if (d.text.isEmpty()) return false;
+  const pugi::xml_parse_result r =
+      d.doc.load_buffer_inplace(d.text.data(), size_t(d.text.size()),
+                                pugi::parse_cdata | pugi::parse_escapes, pugi::encoding_utf8);
+  return bool(r);
+}
+
+// ---- shape ----------------------------------------------------------------
+
+qint16 fileNumber(pugi::xml_node sys, const char* name, qint16 current) {
+  const pugi::xml_node c = sys.child(name);
+  if (c)
+    if (const auto v = Int16Of(c.child_value())) return *v;
+  return current;
+}
+
+bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3) {
+  const qint32 days = v3 ? 7 : fileNumber(sys, "上课天数", M.上课天数);
+  const qint32 periods = fileNumber(sys, "日课时", M.日课时);
+  const qint32 weeks = fileNumber(sys, "周数", M.周数);
+  if (days < 1 || periods < 1 || weeks < 1 || weeks > 4) return false;
+  const qsizetype slotCount = qsizetype(days) * periods;
+  const qsizetype cells = slotCount * weeks;
+  if (cells > kMaxCellIndexes) return false;
+  qsizetype types = M.所有课性质.size();
+  if (const pugi::xml_node t = sys.child("所有课性质"))
+    types = conv::Split(NodeText(t), QStringLiteral(",")).size();
+  if (types < 1 || types > kMaxEntries) return false;
+
+  qsizetype classCells = 0, subjects = 0;
+  const pugi::xml_node classes = root.child("班");
+  qsizetype classCount = 0;
+  for (pugi::xml_node c = classes.child("班"); c; c = c.next_sibling("班")) {
+    if (++classCount > kMaxEntries) return false;
+    const qsizetype s = CountChildren(c.child("科目"), "科目");
+    const qsizetype k = CountChildren(c.child("课表"), "课表");
+    if (s > kMaxEntries || k > kMaxCellIndexes) return false;
+    subjects += qMax<qsizetype>(s, 1);
+    classCells += qMax(k, cells);
+    if (classCells > kMaxClassCells) return false;
+  }
+  const qsizetype teachers = CountChildren(root.child("教师"), "教师");
+  const qsizetype groups = CountChildren(sys.child("科目组"), "科目组");
+  const qsizetype courses = CountChildren(root.child("特殊课程"), "课程");
+  for (qsizetype n :
+       {teachers, groups, courses, CountChildren(root.child("年级"), "年级"),
+        CountChildren(root.child("教室"), "教室"), CountChildren(sys.child("课时"), "课时")})
+    if (n > kMaxEntries) return false;
+  if (teachers * cells > kMaxTeacherCells) return false;
+  if ((subjects + groups) * types > kMaxTypeEntries) return false;
+  if ((subjects + groups + courses) * slotCount > kMaxSlotEntries) return false;
+  return true;
+}
+
+// ---- small readers --------------------------------------------------------
+
+// Calls f(index, piece) for the pieces of a `sep`-joined UTF-8 text, at most
+// `max` of them; an empty text has no pieces.
+template <class F>
+void forEachPiece(const char* s, char sep, qsizetype max, F f) {
+  if (!*s) return;
+  std::string piece;
+  for (qsizetype i = 0; i < max; ++i) {
+    const char* end = std::strchr(s, sep);
+    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+    f(i, piece.c_str());
+    if (!end) return;
+    s = end + 1;
+  }
+}
+
+void readList(pugi::xml_node n, const char* name, QStringList& field) {
+  if (const auto t = ChildText(n, name)) field = conv::Split(*t, QStringLiteral(","));
+}
+
+// The lists of one class subject or group template, one entry per lesson
+// type. Returns false when a limit list was missing.
+bool readTypeLists(pugi::xml_node e, QList<LessonTypeSettings>& s) {
+  const qsizetype n = s.size();
+  auto numbers = [&](const char* name, qint16 LessonTypeSettings::*field) {
+    const pugi::xml_node c = e.child(name);
+    if (!c) return false;
+    forEachPiece(c.child_value(), ',', n, [&](qsizetype t, const char* piece) {
+      if (const auto v = Int16Of(piece)) s[t].*field = *v;
+    });
+    return true;
+  };
+  auto texts = [&](const char* name, QString LessonTypeSettings::*field) {
+    const pugi::xml_node c = e.child(name);
+    if (!c) return;
+    const QStringList pieces = conv::Split(NodeText(c), QStringLiteral(","));
+    for (qsizetype t = 0; t < n; ++t) s[t].*field = t < pieces.size() ? pieces[t] : QString();
+  };
+  numbers("课时", &LessonTypeSettings::课时);
+  texts("课时分布", &LessonTypeSettings::课时分布);
+  if (!numbers("折算", &LessonTypeSettings::折算))
+    for (LessonTypeSettings& t : s) t.折算 = 100;
+  bool limits = numbers("日最大课时", &LessonTypeSettings::日最大课时);
+  limits = numbers("间隔天数", &LessonTypeSettings::间隔天数) && limits;
+  limits = numbers("上午最大课时数", &LessonTypeSettings::上午最大课时数) && limits;
+  limits = numbers("下午最大课时数", &LessonTypeSettings::下午最大课时数) && limits;
+  // Files of this program always hold the last three; an absent one keeps
+  // the values the record holds.
+  numbers("连堂", &LessonTypeSettings::连堂);
+  texts("分组", &LessonTypeSettings::分组);
+  numbers("尽量排", &LessonTypeSettings::尽量排);
+  return limits;
+}
+
+// Record 0 keeps what it held, records 1.. start blank.
+template <class T>
+void sizeRecords(QList<T>& list, qsizetype n) {
+  list.resize(1);
+  list.resize(n);
+}
+
+// ---- sections -------------------------------------------------------------
+
+struct Reader {
+  qsizetype slotCount = 0;  // 上课天数 × 日课时 of the file
+  qsizetype types = 0;      // lesson types of the file
+  bool lackingLimits = false;
+  bool codesRead = false;
+
+  void settings(pugi::xml_node sys, bool v3);
+  void limitTables(pugi::xml_node sys);
+  void weekPlan(pugi::xml_node sys);
+  void courses(pugi::xml_node root);
+  void groups(pugi::xml_node sys);
+  void gradesAndRooms(pugi::xml_node root);
+  void classes(pugi::xml_node root);
+  void teachers(pugi::xml_node root);
+  void storeCodes(const pugi::xml_node e, const char* name, QList<qint16>& codes);
+};
+
+void Reader::settings(pugi::xml_node sys, bool v3) {
+  ReadText(sys, "课表名", M.课表名);
+  readList(sys, "所有课性质", M.所有课性质);
+  readList(sys, "课时名", M.课时名);
+  readList(sys, "科目性质", M.科目性质);
+  ReadFlag(sys, "课表简化", M.课表简化);
+  ReadInt16(sys, "日课时", M.日课时);
+  ReadInt16(sys, "周数", M.周数);
+  ReadInt16(sys, "上课天数", M.上课天数);
+  if (v3) {
+    M.上课天数 = 7;
+  } else {
+    readList(sys, "日期名称", M.日期名称);
+    M.日期名称.resize(qMax<qsizetype>(0, M.上课天数));
+  }
+  const qint64 cells = qint64(M.日课时) * M.上课天数 * M.周数 - 1;
+  if (cells >= -32768 && cells <= 32767) M.LastCell = qint16(cells);
+  slotCount = qsizetype(M.上课天数) * M.日课时;
+  types = M.所有课性质.size();
+
+  if (sys.child("有效天数"))
+    ReadInt16(sys, "有效天数", M.有效天数);
+  else
+    M.有效天数 = M.上课天数;
+  if (sys.child("极简"))
+    ReadFlag(sys, "极简", M.极简);
+  else
+    M.极简 = 0;
+  if (sys.child("正课节数"))
+    ReadInt16(sys, "正课节数", M.正课节数);
+  else
+    M.正课节数 = M.日课时;
+  ReadFlag(sys, "开启ID", M.开启ID);
+  ReadText(sys, "批量命令", M.批量命令);
+  ReadInt16(sys, "学校ID", M.学校ID);
+  if (const pugi::xml_node c = sys.child("极限参数")) {
+    bool going = true;
+    const char* s = c.child_value();
+    forEachPiece(s, '|', 8, [&](qsizetype i, const char* piece) {
+      if (!going) return;
+      if (const auto v = Int16Of(piece))
+        M.极限参数[size_t(i)] = *v;
+      else
+        going = false;
+    });
+  }
+  limitTables(sys);
+  ReadText(sys, "排课选项", M.排课选项);
+  const QStringList options = conv::Split(M.排课选项, QStringLiteral("|"));
+  for (qsizetype i = 0; i < options.size() && i <= 40; ++i)
+    if (const auto v = conv::ToInt16(options[i])) M.SchedulingOptions[size_t(i)] = *v;
+  if (sys.child("排课方式"))
+    ReadInt16(sys, "排课方式", M.排课方式);
+  else
+    M.排课方式 = 4;
+  if (const auto t = ChildText(sys, "自动帮助"))
+    M.自动帮助 = *t == QStringLiteral("否") ? 0 : -1;
+  else
+    M.自动帮助 = -1;
+  ReadText(sys, "打印选项", M.打印选项);
+  const QString vbCrLf = QStringLiteral("VBCRLF"), crLf = QStringLiteral("\r\n");
+  if (const auto t = ChildText(sys, "课表页眉"))
+    M.课表页眉 = QString(*t).replace(vbCrLf, crLf);
+  else
+    M.课表页眉 = M.课表名;
+  if (const auto t = ChildText(sys, "课表页脚"))
+    M.课表页脚 = QString(*t).replace(vbCrLf, crLf);
+  else
+    M.课表页脚 = M.学校名;
+  if (sys.child("每排课表"))
+    ReadInt16(sys, "每排课表", M.每排课表);
+  else
+    M.每排课表 = 1;
+  weekPlan(sys);
+}
+
+void Reader::limitTables(pugi::xml_node sys) {
+  LimitTables& t = M.最值;
+  int i = 0;
+  for (pugi::xml_node row = sys.child("最值").child("最大课时"); row && i < LimitTables::kSize;
+       row = row.next_sibling("最大课时"), ++i) {
+    ReadInt16(row, "日", t.日[size_t(i)]);
+    ReadInt16(row, "上午", t.上午[size_t(i)]);
+    ReadInt16(row, "下午", t.下午[size_t(i)]);
+    ReadInt16(row, "连堂", t.连堂[size_t(i)]);
+    ReadInt16(row, "间隔", t.间隔[size_t(i)]);
+  }
+}
+
+void Reader::weekPlan(pugi::xml_node sys) {
+  readList(sys, "预设课表", M.预设课表);
+  for (QString& p : M.预设课表)
+    if (!p.isEmpty()) p = QStringLiteral("自动");
+  if (const pugi::xml_node c = sys.child("课性质"); c && *c.child_value()) {
+    const char* s = c.child_value();
+    qsizetype n = 1;
+    for (const char* p = s; *p; ++p) n += *p == ',';
+    QList<qint16> list(n, 0);
+    forEachPiece(s, ',', n, [&](qsizetype i, const char* piece) {
+      if (const auto v = Int16Of(piece)) list[i] = *v;
+    });
+    M.课性质 = list;
+  }
+  const pugi::xml_node periods = sys.child("课时");
+  const qsizetype n = CountChildren(periods, "课时");
+  if (n == 0) return;
+  sizeRecords(M.Periods, n);
+  qsizetype i = 0;
+  for (pugi::xml_node e = periods.child("课时"); e; e = e.next_sibling("课时"), ++i) {
+    PeriodRecord& p = M.Periods[i];
+    ReadText(e, "名称", p.名称);
+    ReadFlag(e, "连堂", p.连堂);
+    ReadInt16(e, "性质", p.性质);
+    ReadInt16(e, "类型", p.类型);
+    ReadInt32(e, "上课时间", p.上课时间);
+    ReadInt32(e, "下课时间", p.下课时间);
+  }
+}
+
+void Reader::courses(pugi::xml_node root) {
+  const pugi::xml_node section = root.child("特殊课程");
+  const qsizetype n = CountChildren(section, "课程");
+  if (n == 0) return;
+  sizeRecords(M.SpecialCourses, n);
+  qsizetype i = 0;
+  for (pugi::xml_node e = section.child("课程"); e; e = e.next_sibling("课程"), ++i) {
+    SpecialCourseRecord& c = M.SpecialCourses[i];
+    QList<qint16> list(slotCount, 0);
+    if (const pugi::xml_node t = e.child("课表"))
+      forEachPiece(t.child_value(), ',', slotCount, [&](qsizetype s, const char* piece) {
+        if (const auto v = Int16Of(piece)) list[s] = *v;
+      });
+    c.课表 = list;
+    ReadText(e, "课程", c.课程);
+    ReadInt16(e, "周", c.周);
+    if (const auto t = ChildText(e, "教师")) c.教师 = conv::Split(*t, QStringLiteral("|"));
+    if (const auto t = ChildText(e, "班级")) c.班级 = conv::Split(*t, QStringLiteral("|"));
+  }
+}
+
+// Requirement codes are stored as read; the class cells and the teachers
+// that they describe come from their own sections.
+void Reader::storeCodes(const pugi::xml_node e, const char* name, QList<qint16>& codes) {
+  const pugi::xml_node c = e.child(name);
+  if (!c) return;
+  codesRead = true;
+  if (auto read = RequirementCodes(NodeText(c), slotCount)) codes = std::move(*read);
+}
+
+void Reader::groups(pugi::xml_node sys) {
+  const pugi::xml_node section = sys.child("科目组");
+  const qsizetype n = CountChildren(section, "科目组");
+  if (n == 0) return;
+  sizeRecords(M.Groups, n);
+  qsizetype g = 0;
+  for (pugi::xml_node e = section.child("科目组"); e; e = e.next_sibling("科目组"), ++g) {
+    GroupRecord& r = M.Groups[g];
+    ReadText(e, "名称", r.名称);
+    ReadText(e, "组长", r.组长);
+    ReadText(e, "拼音码", r.拼音码);
+    ReadInt16(e, "主科", r.Template.主科);
+    ReadFlag(e, "是否科目", r.是否科目);
+    ReadText(e, "特殊情况", r.特殊情况);
+    storeCodes(e, "特殊情况科目", r.Template.特殊);
+    r.Template.TypeSettings.resize(types);
+    r.Template.名称 = r.名称;
+    if (!readTypeLists(e, r.Template.TypeSettings)) lackingLimits = true;
+  }
+}
+
+void Reader::gradesAndRooms(pugi::xml_node root) {
+  const pugi::xml_node grades = root.child("年级");
+  if (const qsizetype n = CountChildren(grades, "年级")) {
+    sizeRecords(M.Grades, n);
+    qsizetype i = 0;
+    for (pugi::xml_node e = grades.child("年级"); e; e = e.next_sibling("年级"), ++i) {
+      GradeRecord& g = M.Grades[i];
+      ReadText(e, "名称", g.名称);
+      ReadText(e, "简称", g.简称);
+      if (g.简称.endsWith(u'.')) g.简称[g.简称.size() - 1] = u'．';
+      ReadInt16(e, "ID", g.ID);
+    }
+  }
+  const pugi::xml_node rooms = root.child("教室");
+  if (const qsizetype n = CountChildren(rooms, "教室")) {
+    sizeRecords(M.Rooms, n);
+    qsizetype i = 0;
+    for (pugi::xml_node e = rooms.child("教室"); e; e = e.next_sibling("教室"), ++i) {
+      RoomRecord& r = M.Rooms[i];
+      ReadText(e, "名称", r.名称);
+      ReadText(e, "拼音码", r.拼音码);
+      ReadText(e, "特殊情况", r.特殊情况);
+      ReadInt16(e, "班数", r.班数);
+    }
+  }
+}
+
+void Reader::classes(pugi::xml_node root) {
+  const pugi::xml_node section = root.child("班");
+  const qsizetype n = CountChildren(section, "班");
+  if (n == 0) return;
+  sizeRecords(M.Classes, n);
+  qsizetype k = 0;
+  for (pugi::xml_node e = section.child("班"); e; e = e.next_sibling("班"), ++k) {
+    ClassRecord& c = M.Classes[k];
+    ReadText(e, "班名", c.班名);
+    ReadText(e, "年级名", c.年级名);
+    ReadText(e, "班名简", c.班名简);
+    ReadText(e, "年级名简", c.年级名简);
+    ReadText(e, "班主任", c.班主任);
+    ReadFlag(e, "默认预设课表", c.默认预设课表);
+    ReadFlag(e, "锁定", c.锁定);
+    ReadInt16(e, "ID", c.ID);
+
+    const pugi::xml_node subjects = e.child("科目");
+    if (const qsizetype ns = CountChildren(subjects, "科目")) {
+      sizeRecords(c.科目, ns);
+      qsizetype s = 0;
+      for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
+        ClassSubjectRecord& r = c.科目[s];
+        ReadText(se, "名称", r.名称);
+        ReadText(se, "教师", r.教师);
+        ReadText(se, "教室", r.教室);
+        storeCodes(se, "特殊", r.特殊);
+        r.TypeSettings.resize(types);
+        if (!readTypeLists(se, r.TypeSettings)) lackingLimits = true;
+      }
+    } else if (c.科目.isEmpty()) {
+      // Every class holds at least one subject record, as a new class does.
+      ClassSubjectRecord blank;
+      blank.特殊 = QList<qint16>(slotCount, 0);
+      blank.TypeSettings = QList<LessonTypeSettings>(types);
+      c.科目.append(blank);
+    }
+
+    const pugi::xml_node cells = e.child("课表");
+    if (const qsizetype nc = CountChildren(cells, "课表")) {
+      sizeRecords(c.课表, nc);
+      qsizetype m = 0;
+      for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++m) {
+        CellRecord& cell = c.课表[m];
+        ReadText(ce, "课程", cell.课程);
+        ReadText(ce, "预设", cell.预设);
+        ReadText(ce, "教室", cell.教室);
+        ReadInt16(ce, "连堂", cell.连堂);
+        ReadText(ce, "教师", cell.教师);
+        ReadInt16(ce, "特殊", cell.特殊);
+        ReadFlag(ce, "锁定", cell.锁定);
+        cell.OwnerClass = qint16(k);
+      }
+    }
+  }
+}
+
+void Reader::teachers(pugi::xml_node root) {
+  const pugi::xml_node section = root.child("教师");
+  const qsizetype n = CountChildren(section, "教师");
+  if (n == 0) return;
+  sizeRecords(M.Teachers, n);
+  const qsizetype cells = qMax<qsizetype>(0, qsizetype(M.LastCell) + 1);
+  qsizetype i = 0;
+  for (pugi::xml_node e = section.child("教师"); e; e = e.next_sibling("教师"), ++i) {
+    {
+      TeacherRecord& t = M.Teachers[i];
+      ReadText(e, "姓名", t.姓名);
+      ReadText(e, "拼音码", t.拼音码);
+      ReadInt16(e, "性别", t.性别);
+      ReadFlag(e, "锁定", t.锁定);
+      ReadText(e, "所属组", t.所属组);
+      ReadText(e, "特殊情况", t.特殊情况);
+      ReadInt16(e, "ID", t.ID);
+    }
+    if (const pugi::xml_node c = e.child("课表"); c && *c.child_value())
+      TeacherKBText(qint16(i), NodeText(c));
+    TeacherRecord& t = M.Teachers[i];
+    if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
+    t.大课.resize(cells, 0);
+    if (const pugi::xml_node c = e.child("大课"))
+      forEachPiece(c.child_value(), '|', cells, [&](qsizetype m, const char* piece) {
+        if (const auto v = Int16Of(piece)) t.大课[m] = *v;
+      });
+  }
+}
+
+QString notTimetableText(const QString& path) {
+  return QStringLiteral("打开文件") + path +
+         QStringLiteral(
+             "失败！ \n\n"
+             "    原因可能是：上次打开课表文件的地址现在无法打开，或者这不是一个课表文件\n\n"
+             "    请单击“文件”—“打开”打开已有的课表文件\n\n"
+             "    或者单击“文件”—“新建课表”建立一个新的课表文件。\n\n"
+             "    "
+             "系统已经为您自动建好了一个测试用的小课表，单击“文件”—“保存”可以把这个课表保存下来。");
+}
+
+}  // namespace
+
+QByteArray TimetableTextAsUtf8(const QByteArray& bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) return bytes.mid(3);
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder decode(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                       : QStringConverter::Utf16BE);
+    const QString text = decode(bytes.mid(2));
+    return text.toUtf8();
+  }
+  if (bytes.startsWith("<?xml")) {
+    const qsizetype end = bytes.indexOf("?>");
+    const QByteArray decl = bytes.left(end < 0 ? 0 : end).toLower();
+    const qsizetype at = decl.indexOf("encoding");
+    if (at >= 0) {
+      QByteArray name = decl.mid(at + 8);
+      name = name.mid(name.indexOf('=') + 1).trimmed();
+      if (!name.isEmpty() && (name[0] == '"' || name[0] == '\'')) {
+        const qsizetype close = name.indexOf(name[0], 1);
+        name = name.mid(1, close < 0 ? -1 : close - 1).trimmed();
+      }
+      if (name == "gb2312" || name == "gbk" || name == "gb18030" || name == "cp936") {
+        QStringDecoder decode("GB18030");
+        if (decode.isValid()) return QString(decode(bytes)).toUtf8();
+      }
+    }
+  }
+  return bytes;
+}
+
+XmlOpenResult OpenXML(const QString& FileName) {
+  FileWindowView& view = FileView();
+  view.Show();
+  view.SetCaption(QStringLiteral("正在打开课表文件，请稍侯..."));
+  FileValues().OpenPath = FileName;
+
+  const QFileInfo info(FileName);
+  if (!info.isFile() || info.isHidden()) {
+    UI().MessageBox(
+        QStringLiteral("(") + FileName +
+            QStringLiteral(")没有找到这个文件,请单击文件－打开，在其它地方找到这个文件！"),
+        MsgButtons::Ok);
+    M.CurrentFile.clear();
+    view.Close();
+    return XmlOpenResult::Missing;
+  }
+
+  auto notTimetable = [&] {
+    M.CurrentFile.clear();
+    view.Close();
+    UI().ShowTip(notTimetableText(FileName), -1);
+    return XmlOpenResult::NotTimetable;
+  };
+  auto d = std::make_unique<Document>();
+  const bool parsed = loadDocument(FileName, *d);
+  const pugi::xml_node root = d->doc.child("课表信息");
+  const pugi::xml_node sys = root.child("系统");
+  const pugi::xml_node version = sys.child("版本");
+  if (!parsed || !version) return notTimetable();
+  const QString v = NodeText(version);
+  if (v != QLatin1String("V3.0") && v != QLatin1String("V6.0")) {
+    UI().ShowTip(QStringLiteral("课表文件的版本不对，不能打开。请下载最新版的软件试试。"), 40);
+    view.Close();
+    return XmlOpenResult::WrongVersion;
+  }
+  const bool v3 = v == QLatin1String("V3.0");
+  if (!saneShape(root, sys, v3)) return notTimetable();
+
+  const QString stored = conv::Trim(ChildText(sys, "密码").value_or(QString()));
+  const QString typed = FileValues().TypedPassword;
+  if (!stored.isEmpty() && !PasswordMatches(stored, typed)) {
+    d.reset();
+    view.ShowPasswordPrompt();
+    return XmlOpenResult::PasswordAsked;
+  }
+  M.密码 = stored.isEmpty() ? QString() : typed;
+
+  Reader r;
+  r.settings(sys, v3);
+  r.courses(root);
+  r.groups(sys);
+  r.gradesAndRooms(root);
+  r.classes(root);
+  r.teachers(root);
+  d.reset();
+
+  if (r.codesRead) {
+    ChangeRecord().Clear();
+    ChangeRecord().SetREC(-1);
+  }
+  // Both divide by the teaching days; without any they would fail at once.
+  if (M.有效天数 != 0) {
+    if (r.lackingLimits) ApplyLimitTablesAll();
+    RaiseLimitTables();
+  }
+  M.ClassSnapshot = M.Classes;
+  M.TeacherSnapshot = M.Teachers;
+  CheckModel();
+  M.EnforceWeeklyCounts = -1;
+  view.SetProgress(QStringLiteral("打开完毕！"));
+  view.SetProgress(QStringLiteral("正在设置教师分组，请稍候..."));
+  UI().DoEvents();
+  view.Close();
+  UI().WriteTreeview1();
+  M.CurrentFile = FileName;
+  CheckMenuFile(M.CurrentFile);
+  return XmlOpenResult::Opened;
+}
+
+}  // namespace zu
