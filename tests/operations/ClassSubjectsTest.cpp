@@ -1,0 +1,253 @@
+#include "operations/ClassSubjects.h"
+
+#include "OpsFixture.h"
+#include "model/Lookups.h"
+#include "model/Pinyin.h"
+#include "operations/RoomsGroups.h"
+
+namespace zu::test {
+namespace {
+
+using ClassSubjects = OpsTest;
+
+TEST_F(ClassSubjects, AddClassSubjectCopiesTheGroupTemplate) {
+  const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+  EXPECT_EQ(AddClassSubject(b, QStringLiteral("语文"), QString()), 0) << "fills the empty record";
+  ASSERT_EQ(M.Groups.size(), 1);
+  EXPECT_EQ(M.Groups[0].名称, QStringLiteral("语文"));
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1Add")),
+            QStringList{QStringLiteral("语文|Sgp|Mgp|")});
+  EXPECT_EQ(M.Classes[b].科目[0].TypeSettings[0].课时, 1);
+
+  const qint16 g = AddGroup(QStringLiteral("电脑"), QString(), 2, -1);
+  M.Groups[g].Template.教室 = QStringLiteral("机房");
+  M.Groups[g].Template.特殊[3] = 8;
+  EXPECT_EQ(AddClassSubject(b, QStringLiteral("电脑"), QString()), 1);
+  const ClassSubjectRecord& s = M.Classes[b].科目[1];
+  EXPECT_EQ(s.教室, QStringLiteral("机房"));
+  EXPECT_EQ(s.特殊[3], 8);
+  EXPECT_EQ(s.主科, 2);
+  EXPECT_EQ(AddClassSubject(b, QStringLiteral("电脑"), QStringLiteral("微机室")), 1);
+  EXPECT_EQ(M.Classes[b].科目[1].教室, QStringLiteral("机房")) << "an existing subject is kept";
+  EXPECT_EQ(AddClassSubject(b, QStringLiteral("体|育"), QString()), -1);
+  EXPECT_EQ(M.Classes[b].科目.size(), 2);
+}
+
+TEST_F(ClassSubjects, DeleteTheOnlySubjectClearsItsLessonsButNotCombinedOnes) {
+  const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+  AddTinySubject(b, QStringLiteral("语文"), QStringLiteral("甲"), 3);
+  PutLesson(b, 0, QStringLiteral("语文"));
+  PutLesson(b, 1, QStringLiteral("语文"));
+  M.Classes[b].课表[1].特殊 = 1;
+  EXPECT_EQ(DeleteClassSubject(b, QStringLiteral("数学")), -3);
+  EXPECT_EQ(DeleteClassSubject(b, QString()), -2);
+  EXPECT_EQ(DeleteClassSubject(b, QStringLiteral("自动")), -1);
+  EXPECT_EQ(DeleteClassSubject(b, QStringLiteral("语文")), 0);
+  ASSERT_EQ(M.Classes[b].科目.size(), 1);
+  EXPECT_TRUE(M.Classes[b].科目[0].名称.isEmpty());
+  EXPECT_EQ(M.Classes[b].科目[0].TypeSettings.size(), 1);
+  EXPECT_EQ(M.Classes[b].科目[0].特殊.size(), M.LastSlot + 1);
+  EXPECT_TRUE(M.Classes[b].课表[0].课程.isEmpty());
+  EXPECT_EQ(M.Teachers[0].课表[0], -1);
+  EXPECT_EQ(M.Classes[b].课表[1].课程, QStringLiteral("语文"));
+  EXPECT_EQ(ChangeRecord().Count(), 1) << "the cleared lesson is recorded";
+}
+
+TEST_F(ClassSubjects, AddTeacher) {
+  struct Case {
+    const char* name;
+    qint16 result;
+  };
+  const Case cases[] = {{"   ", -1}, {"张三", 0},   {"李四", 1},
+                        {"张三", 0}, {"王|五", -1}, {"王,五", -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(AddTeacher(QString::fromUtf8(c.name), QString()), c.result) << c.name;
+  ASSERT_EQ(M.Teachers.size(), 2);
+  EXPECT_EQ(M.Teachers[0].ID, 1);
+  EXPECT_EQ(M.Teachers[1].ID, 2);
+  EXPECT_EQ(M.Teachers[0].拼音码, PinyinInitials(QStringLiteral("张三")));
+  EXPECT_EQ(M.Teachers[0].课表, QList<qint16>(M.LastCell + 1, -1));
+  EXPECT_EQ(M.Teachers[0].大课, QList<qint16>(M.LastCell + 1, 0));
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1Add")),
+            QStringList({QStringLiteral("张三|Ste|Mte|"), QStringLiteral("李四|Ste|Mte|")}));
+
+  M.Teachers[0].ID = 0;
+  M.Teachers[1].ID = 5;
+  M.Teachers.append(TeacherRecord{});
+  M.Teachers[2].姓名 = QStringLiteral("王五");
+  M.Teachers[2].ID = 3;
+  EXPECT_EQ(NextTeacherId(), 6);
+}
+
+// Two classes taught by 甲 and 乙, and a combined course of both teachers.
+class TeacherUse : public OpsTest {
+ protected:
+  void SetUp() override {
+    OpsTest::SetUp();
+    b0 = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+    b1 = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("2班"));
+    AddTinySubject(b0, QStringLiteral("语文"), QStringLiteral("甲"), 4);
+    AddTinySubject(b1, QStringLiteral("语文"), QStringLiteral("甲"), 4);
+    AddTinySubject(b1, QStringLiteral("数学"), QStringLiteral("乙"), 4);
+    AddTinyTeacher(QStringLiteral("甲乙"));
+    PutLesson(b0, 0, QStringLiteral("语文"));
+    PutLesson(b1, 1, QStringLiteral("数学"));
+    M.SpecialCourses[0] = SpecialCourseRecord{{QStringLiteral("甲"), QStringLiteral("甲乙")},
+                                              {QStringLiteral("高一级1班")},
+                                              QStringLiteral("体育"),
+                                              -1,
+                                              QList<qint16>(M.LastSlot + 1, 0)};
+    CellRecord& k = M.Classes[b0].课表[2];
+    k.特殊 = 1;
+    k.课程 = QStringLiteral("体育");
+    k.教师 = QStringLiteral("甲 甲乙");
+  }
+  qint16 b0 = -1, b1 = -1;
+};
+
+TEST_F(TeacherUse, RenameTeacher) {
+  EXPECT_EQ(RenameTeacher(QStringLiteral("甲"), QStringLiteral("乙")), -1);
+  EXPECT_EQ(RenameTeacher(QStringLiteral("甲"), QStringLiteral("  ")), -1);
+  EXPECT_EQ(RenameTeacher(QStringLiteral("甲"), QStringLiteral("丙|丁")), -1);
+  EXPECT_EQ(RenameTeacher(QStringLiteral("无"), QStringLiteral("丙")), -1);
+  EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("甲"));
+
+  M.Teachers[0].拼音码 = QStringLiteral("hand");
+  M.Teachers[1].特殊情况 = QStringLiteral("甲||1|甲乙");
+  EXPECT_EQ(RenameTeacher(QStringLiteral("甲"), QStringLiteral("丙")), 0);
+  EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("丙"));
+  EXPECT_EQ(M.Teachers[0].拼音码, PinyinInitials(QStringLiteral("丙")));
+  EXPECT_EQ(M.Classes[b0].科目[0].教师, QStringLiteral("丙"));
+  EXPECT_EQ(M.Classes[b1].科目[0].教师, QStringLiteral("丙"));
+  EXPECT_EQ(M.Classes[b0].课表[0].教师, QStringLiteral("丙"));
+  EXPECT_EQ(M.SpecialCourses[0].教师, QStringList({QStringLiteral("丙"), QStringLiteral("甲乙")}));
+  EXPECT_EQ(M.Teachers[1].特殊情况, QStringLiteral("丙||1|甲乙")) << "partners keep naming it";
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("TreeView1Rename")),
+            QStringList{QStringLiteral("甲|Ste|丙")});
+}
+
+TEST_F(TeacherUse, DeleteTeacherCascades) {
+  M.Teachers[1].特殊情况 = QStringLiteral("甲||甲乙");
+  RecordSomething();
+  const qint16 before = qint16(M.Teachers.size());
+  EXPECT_EQ(DeleteTeacher(QStringLiteral("无")), -1);
+  EXPECT_EQ(DeleteTeacher(QStringLiteral("甲")), 0);
+  EXPECT_EQ(M.Teachers.size(), before - 1);
+  EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("乙"));
+  EXPECT_TRUE(M.Classes[b0].科目[0].教师.isEmpty());
+  EXPECT_TRUE(M.Classes[b1].科目[0].教师.isEmpty());
+  EXPECT_TRUE(M.Classes[b0].课表[0].课程.isEmpty()) << "its ordinary lessons go";
+  EXPECT_EQ(M.Classes[b1].课表[1].课程, QStringLiteral("数学"));
+  EXPECT_EQ(M.Classes[b0].课表[2].教师, QStringLiteral("甲乙")) << "a longer name stays whole";
+  EXPECT_EQ(M.SpecialCourses[0].教师, QStringList{QStringLiteral("甲乙")});
+  EXPECT_EQ(M.Teachers[0].特殊情况, QStringLiteral("||甲乙"));
+  EXPECT_EQ(ChangeRecord().Count(), 0);
+  const QStringList removes = ui.CallsOf(QStringLiteral("TreeView1Remove"));
+  EXPECT_EQ(removes, QStringList({QStringLiteral("甲|Ste"), QStringLiteral("甲|BTE")}));
+}
+
+TEST_F(ClassSubjects, DeleteTheOnlyTeacherLeavesAPlaceholderAndABareCourse) {
+  AddTinyTeacher(QStringLiteral("甲"));
+  M.Teachers[0].ID = 4;
+  M.Teachers[0].性别 = 2;
+  M.SpecialCourses[0].教师 = {QStringLiteral("甲")};
+  EXPECT_EQ(DeleteTeacher(QStringLiteral("甲")), 0);
+  ASSERT_EQ(M.Teachers.size(), 1);
+  EXPECT_TRUE(M.Teachers[0].姓名.isEmpty());
+  EXPECT_EQ(M.Teachers[0].ID, 0);
+  EXPECT_EQ(M.Teachers[0].性别, 2);
+  EXPECT_TRUE(M.SpecialCourses[0].教师.isEmpty());
+}
+
+TEST_F(ClassSubjects, SetTeacherSlotConstraintsKeepsPartnersSymmetric) {
+  ResetSchool(2, 2, 1);  // four slots
+  for (const char* n : {"A", "B", "C"}) AddTinyTeacher(QString::fromUtf8(n));
+  auto ts = [](int t) { return M.Teachers[t].特殊情况; };
+
+  EXPECT_EQ(SetTeacherSlotConstraints(QStringLiteral("X"), QStringLiteral("1")), -1);
+  EXPECT_EQ(SetTeacherSlotConstraints(QStringLiteral("A"), QStringLiteral("|||B")), 0);
+  EXPECT_EQ(ts(0), QStringLiteral("|||B"));
+  EXPECT_EQ(ts(1), QStringLiteral("|||A"));
+
+  // B's slot 3 names A already, so C gets no partner there.
+  EXPECT_EQ(SetTeacherSlotConstraints(QStringLiteral("C"), QStringLiteral("|||B")), 2);
+  EXPECT_EQ(ts(2), QString()) << "B names A there already";
+  EXPECT_EQ(ts(1), QStringLiteral("|||A"));
+
+  M.Teachers[2].特殊情况 = QStringLiteral("1");
+  SetTeacherSlotConstraints(QStringLiteral("A"), QStringLiteral("C|||B"));
+  EXPECT_EQ(ts(0), QStringLiteral("|||B")) << "C forbids slot 0 itself";
+  EXPECT_EQ(ts(2), QStringLiteral("1|||")) << "written back with every entry";
+
+  SetTeacherSlotConstraints(QStringLiteral("A"), QStringLiteral("Nobody|A|1|"));
+  EXPECT_EQ(ts(0), QStringLiteral("||1|")) << "no partner that is nobody, or oneself";
+  EXPECT_EQ(ts(1), QString()) << "B's entry naming A is emptied and all-empty is stored empty";
+
+  SetTeacherSlotConstraints(QStringLiteral("A"), QString());
+  EXPECT_EQ(ts(0), QString());
+}
+
+TEST_F(ClassSubjects, AssignSubjectTeacherReplacesItsTeacherAndLessons) {
+  const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+  const qint16 km = AddTinySubject(b, QStringLiteral("语文"), QString(), 2);
+  PutLesson(b, 0, QStringLiteral("语文"));
+  PutLesson(b, 5, QStringLiteral("语文"));
+  M.EnforceWeeklyCounts = -1;  // both lessons are planned ones already
+
+  EXPECT_EQ(AssignSubjectTeacher(b, QStringLiteral("甲"), QStringLiteral("语文")), km);
+  const qint16 t = FindTeacher(QStringLiteral("甲"));
+  ASSERT_GE(t, 0) << "a new name becomes a teacher";
+  for (qint16 c : {0, 5}) {
+    EXPECT_EQ(M.Classes[b].课表[c].教师, QStringLiteral("甲"));
+    EXPECT_EQ(M.Teachers[t].课表[c], b);
+  }
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1GpChange")).last(), QString::number(t));
+  const int calls = int(ui.calls.size());
+  EXPECT_EQ(AssignSubjectTeacher(b, QStringLiteral("甲"), QStringLiteral("语文")), km);
+  EXPECT_EQ(ui.calls.size(), calls) << "an existing pairing changes nothing";
+
+  EXPECT_EQ(AssignSubjectTeacher(b, QStringLiteral("乙"), QStringLiteral("语文")), km);
+  EXPECT_EQ(M.Classes[b].科目[km].教师, QStringLiteral("乙"));
+  EXPECT_TRUE(M.Classes[b].课表[0].课程.isEmpty()) << "another teacher clears the lessons";
+  EXPECT_EQ(M.Teachers[t].课表[0], -1);
+
+  EXPECT_EQ(AssignSubjectTeacher(b, QStringLiteral("丙"), QStringLiteral("历史")), 1);
+  EXPECT_EQ(AssignSubjectTeacher(b, QStringLiteral("丙|丁"), QStringLiteral("历史")), -1);
+}
+
+TEST_F(ClassSubjects, ChangeSubjectTeacherMovesLessonsTheRulesAllow) {
+  const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+  const qint16 o = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("2班"));
+  const qint16 km = AddTinySubject(b, QStringLiteral("语文"), QStringLiteral("甲"), 3);
+  AddTinySubject(o, QStringLiteral("数学"), QStringLiteral("乙"), 3);
+  for (qint16 c : {0, 1, 2}) PutLesson(b, c, QStringLiteral("语文"));
+  PutLesson(o, 1, QStringLiteral("数学"));  // 乙 is busy at cell 1
+  M.Classes[b].课表[0].锁定 = -1;
+  M.Classes[b].科目[km].特殊[0] = 9;
+  M.Classes[b].课表[1].锁定 = -1;
+  M.Classes[b].科目[km].特殊[1] = 9;
+
+  EXPECT_EQ(
+      ChangeSubjectTeacher(b, QStringLiteral("丙"), QStringLiteral("语文"), QStringLiteral("乙")),
+      -1);
+  EXPECT_EQ(
+      ChangeSubjectTeacher(b, QStringLiteral("甲"), QStringLiteral("语文"), QStringLiteral("乙")),
+      km);
+  const qint16 yi = FindTeacher(QStringLiteral("乙")), jia = FindTeacher(QStringLiteral("甲"));
+  const CellRecord* k = M.Classes[b].课表.data();
+  EXPECT_EQ(k[0].教师, QStringLiteral("乙"));
+  EXPECT_EQ(k[0].锁定, -1);
+  EXPECT_EQ(M.Classes[b].科目[km].特殊[0], 9);
+  EXPECT_EQ(M.Teachers[yi].课表[0], b);
+  EXPECT_TRUE(k[1].课程.isEmpty()) << "乙 teaches class 2 there";
+  EXPECT_EQ(k[1].锁定, 0);
+  EXPECT_EQ(M.Classes[b].科目[km].特殊[1], 0);
+  EXPECT_EQ(M.Teachers[yi].课表[1], o);
+  EXPECT_EQ(k[2].教师, QStringLiteral("乙"));
+  for (qint16 c : {0, 1, 2}) EXPECT_EQ(M.Teachers[jia].课表[c], -1);
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1GpChange")).mid(0, 2),
+            QStringList({QString::number(jia), QString::number(yi)}));
+}
+
+}  // namespace
+}  // namespace zu::test
