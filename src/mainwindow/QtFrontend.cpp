@@ -6,49 +6,71 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "mainwindow/KbMain.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextConv.h"
 
 namespace zu {
 
-// The object tree arrives with the main window's tree; until then the tree
-// calls have nothing to keep in step.
-QString QtFrontend::Treeview1Add(const QString&, const QString&,
-                                 const QString&, const QString&) {
-  return QString();
+QtFrontend::QtFrontend() = default;
+QtFrontend::~QtFrontend() = default;
+
+void QtFrontend::SetOwner(QWidget* owner) {
+  owner_ = owner;
+  if (auto* w = qobject_cast<KbMain*>(owner)) main_ = w;
 }
-qint16 QtFrontend::TreeView1Rename(const QString&, const QString&,
-                                   const QString&) {
-  return 0;
+
+KbMain* QtFrontend::MainWindow() const {
+  if (!main_) {
+    ownMain_ = std::make_unique<KbMain>();
+    main_ = ownMain_.get();
+    if (!owner_) const_cast<QtFrontend*>(this)->owner_ = main_.data();
+  }
+  return main_;
 }
-qint16 QtFrontend::TreeView1Remove(const QString&, const QString&) { return 0; }
-void QtFrontend::Treeview1GpChange(qint16) {}
-void QtFrontend::WriteTreeview1() {}
-void QtFrontend::TreeAddNode(const QString&, const QString&, const QString&,
-                             int) {}
-QStringList QtFrontend::TreeNodeKeys() const { return {}; }
-QString QtFrontend::TreeNodeText(const QString&) const { return QString(); }
-void QtFrontend::TreeSetNode(const QString&, const QString&, const QString&) {}
-void QtFrontend::reWriteKB() {}
+
+QString QtFrontend::Treeview1Add(const QString& InTxt, const QString& Act, const QString& FatherKey,
+                                 const QString& thisKey) {
+  return MainWindow()->Treeview1Add(InTxt, Act, FatherKey, thisKey);
+}
+qint16 QtFrontend::TreeView1Rename(const QString& InTxt, const QString& Act,
+                                   const QString& NewName) {
+  return MainWindow()->TreeView1Rename(InTxt, Act, NewName);
+}
+qint16 QtFrontend::TreeView1Remove(const QString& InTxt, const QString& Act) {
+  return MainWindow()->TreeView1Remove(InTxt, Act);
+}
+void QtFrontend::Treeview1GpChange(qint16 t) { MainWindow()->Treeview1GpChange(t); }
+void QtFrontend::WriteTreeview1() { MainWindow()->WriteTreeview1(); }
+void QtFrontend::TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
+                             int image) {
+  MainWindow()->TreeAddNode(parentKey, key, text, image);
+}
+QStringList QtFrontend::TreeNodeKeys() const { return MainWindow()->TreeNodeKeys(); }
+QString QtFrontend::TreeNodeText(const QString& key) const {
+  return MainWindow()->TreeNodeText(key);
+}
+void QtFrontend::TreeSetNode(const QString& key, const QString& newKey, const QString& newText) {
+  MainWindow()->TreeSetNode(key, newKey, newText);
+}
+void QtFrontend::reWriteKB() { MainWindow()->reWriteKB(); }
+// Pop-up timetables arrive with their window.
 void QtFrontend::RefreshTimetableViews() {}
 
-MsgAnswer QtFrontend::MessageBox(const QString& text, MsgButtons buttons,
-                                 MsgIcon icon) {
+MsgAnswer QtFrontend::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
   return platform::ShowMessageBox(owner_, text, buttons, icon);
 }
 
 void QtFrontend::ShowTip(const QString& text, int seconds) {
-  auto* box = new QMessageBox(QMessageBox::Information,
-                              QApplication::applicationDisplayName(), text,
-                              QMessageBox::Ok, owner_);
+  auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                              text, QMessageBox::Ok, owner_);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
   if (seconds > 0) QTimer::singleShot(seconds * 1000, box, &QWidget::close);
   box->show();
 }
 
-QString QtFrontend::AskInput(const QString& caption, const QString& choices,
-                             const QString& def) {
+QString QtFrontend::AskInput(const QString& caption, const QString& choices, const QString& def) {
   QStringList items;
   for (const QString& s : conv::Split(choices, QStringLiteral("|")))
     if (!s.isEmpty()) items.append(s);
@@ -65,9 +87,8 @@ QString QtFrontend::AskInput(const QString& caption, const QString& choices,
 
 QString QtFrontend::InputBox(const QString& prompt, const QString& def) {
   bool ok = false;
-  const QString s =
-      QInputDialog::getText(owner_, QApplication::applicationDisplayName(),
-                            prompt, QLineEdit::Normal, def, &ok);
+  const QString s = QInputDialog::getText(owner_, QApplication::applicationDisplayName(), prompt,
+                                          QLineEdit::Normal, def, &ok);
   return ok ? s : QString();
 }
 
@@ -85,9 +106,9 @@ QString QtFrontend::SaveFileName(const QString& caption, const QString& folder,
 void QtFrontend::DoEvents() { QCoreApplication::processEvents(); }
 
 void QtFrontend::ShowMainWindow() {
-  if (!owner_) return;
-  owner_->showMaximized();
-  owner_->repaint();
+  KbMain* w = MainWindow();
+  w->showMaximized();
+  w->repaint();
 }
 
 // Opening files arrives with the file window.

@@ -5,36 +5,41 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include "model/Frontend.h"
 
 namespace zu {
 
+class KbMain;
+
 class QtFrontend : public Frontend {
  public:
-  // Boxes and dialogs open over `owner` (the main window) when it exists.
-  void SetOwner(QWidget* owner) { owner_ = owner; }
+  QtFrontend();
+  ~QtFrontend() override;
 
-  QString Treeview1Add(const QString& InTxt, const QString& Act,
-                       const QString& FatherKey,
+  // Boxes and dialogs open over `owner`. A main window given here becomes
+  // the one that the tree calls go to.
+  void SetOwner(QWidget* owner);
+  // The main window; the first use loads it.
+  KbMain* MainWindow() const;
+
+  QString Treeview1Add(const QString& InTxt, const QString& Act, const QString& FatherKey,
                        const QString& thisKey) override;
-  qint16 TreeView1Rename(const QString& InTxt, const QString& Act,
-                         const QString& NewName) override;
+  qint16 TreeView1Rename(const QString& InTxt, const QString& Act, const QString& NewName) override;
   qint16 TreeView1Remove(const QString& InTxt, const QString& Act) override;
   void Treeview1GpChange(qint16 t) override;
   void WriteTreeview1() override;
-  void TreeAddNode(const QString& parentKey, const QString& key,
-                   const QString& text, int image) override;
+  void TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
+                   int image) override;
   QStringList TreeNodeKeys() const override;
   QString TreeNodeText(const QString& key) const override;
-  void TreeSetNode(const QString& key, const QString& newKey,
-                   const QString& newText) override;
+  void TreeSetNode(const QString& key, const QString& newKey, const QString& newText) override;
   void reWriteKB() override;
   void RefreshTimetableViews() override;
-  MsgAnswer MessageBox(const QString& text, MsgButtons buttons,
-                       MsgIcon icon) override;
+  MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
   void ShowTip(const QString& text, int seconds) override;
-  QString AskInput(const QString& caption, const QString& choices,
-                   const QString& def) override;
+  QString AskInput(const QString& caption, const QString& choices, const QString& def) override;
   QString InputBox(const QString& prompt, const QString& def) override;
   QString OpenFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
@@ -46,6 +51,8 @@ class QtFrontend : public Frontend {
 
  private:
   QPointer<QWidget> owner_;
+  mutable QPointer<KbMain> main_;
+  mutable std::unique_ptr<KbMain> ownMain_;
 };
 
 }  // namespace zu

@@ -2,21 +2,682 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <memory>
 
+#include "mainwindow/ObjectTree.h"
 #include "mainwindow/QtFrontend.h"
+#include "mainwindow/Resizer.h"
+#include "model/ChangeRecord.h"
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "operations/ClassSubjects.h"
+#include "operations/DefaultSchool.h"
+#include "operations/GradesClasses.h"
+#include "operations/RoomsGroups.h"
+#include "rules/LessonOps.h"
+#include "support/FakeFrontend.h"
+#include "support/TinySchool.h"
 
 namespace zu {
 namespace {
 
-TEST(KbMain, ShowsTheApplicationTitle) {
-  KbMain w;
-  w.show();
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumo排课系统单机版"));
-  w.close();
+// The scripted frontend, with the tree calls going to a real main window.
+class TreeFrontend : public test::FakeFrontend {
+ public:
+  KbMain* w = nullptr;
+  QString Treeview1Add(const QString& InTxt, const QString& Act, const QString& FatherKey,
+                       const QString& thisKey) override {
+    return w->Treeview1Add(InTxt, Act, FatherKey, thisKey);
+  }
+  qint16 TreeView1Rename(const QString& InTxt, const QString& Act,
+                         const QString& NewName) override {
+    return w->TreeView1Rename(InTxt, Act, NewName);
+  }
+  qint16 TreeView1Remove(const QString& InTxt, const QString& Act) override {
+    return w->TreeView1Remove(InTxt, Act);
+  }
+  void Treeview1GpChange(qint16 t) override { w->Treeview1GpChange(t); }
+  void WriteTreeview1() override { w->WriteTreeview1(); }
+  void TreeAddNode(const QString& p, const QString& k, const QString& t, int i) override {
+    w->TreeAddNode(p, k, t, i);
+  }
+  QStringList TreeNodeKeys() const override { return w->TreeNodeKeys(); }
+  QString TreeNodeText(const QString& key) const override { return w->TreeNodeText(key); }
+  void TreeSetNode(const QString& k, const QString& nk, const QString& nt) override {
+    w->TreeSetNode(k, nk, nt);
+  }
+  void reWriteKB() override { w->reWriteKB(); }
+};
+
+// A view that records what the main window asks of it.
+class FakePane : public TimetablePane {
+ public:
+  QWidget* widget = new QWidget;  // owned by the main window once installed
+  int rewrites = 0, grids = 0;
+  QString key;
+  QWidget* Widget() override { return widget; }
+  QString czStr() const override { return key; }
+  void SetczStr(const QString& k) override { key = k; }
+  void ReWrite() override { ++rewrites; }
+  void PrintGrid(bool) override { ++grids; }
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetSchool(5, 4, 1);
+    InstallLessonOperations();
+    w = std::make_unique<KbMain>();
+    fe.w = w.get();
+    for (LinkedWindow lw :
+         {LinkedWindow::SetTea, LinkedWindow::SetLj, LinkedWindow::SetBan, LinkedWindow::KmForm,
+          LinkedWindow::SetClassRom, LinkedWindow::SystemSet, LinkedWindow::SetKCts,
+          LinkedWindow::SkedoForm4, LinkedWindow::TestAP, LinkedWindow::NewBan,
+          LinkedWindow::NewTeacher}) {
+      w->SetWindow(lw, [this, lw](const WindowArgs& a) {
+        opened.append(name(lw) + u'|' + (a.index ? QString::number(*a.index) : QString()) + u'|' +
+                      (a.index2 ? QString::number(*a.index2) : QString()) + u'|' +
+                      a.text.value_or(QString()));
+      });
+    }
+  }
+  void TearDown() override {
+    w.reset();
+    ChangeRecord().Clear();
+  }
+
+  static QString name(LinkedWindow lw) {
+    static const char* const kNames[] = {"SetTea",      "SetLj",     "SetBan",    "KmForm",
+                                         "SetClassRom", "SystemSet", "SetKCts",   "SkedoForm4",
+                                         "TestAP",      "NewBan",    "NewTeacher"};
+    return QString::fromLatin1(kNames[int(lw)]);
+  }
+
+  ObjectTree* tree() const { return w->TreeView1(); }
+
+  // Releases a mouse button over a node, as the user would.
+  void Click(const QString& key, Qt::MouseButton button = Qt::LeftButton) {
+    if (!w->isVisible()) w->show();
+    tree()->expandAll();
+    const QRect r = tree()->NodeRect(key);
+    ASSERT_TRUE(r.isValid()) << key.toStdString();
+    QTest::mouseClick(tree()->viewport(), button, {}, r.center());
+  }
+
+  // The context menu's visible captions after a right click on a node.
+  QStringList MenuFor(const QString& key) {
+    QStringList captions;
+    w->PopupMenuHook = [&](QMenu* m, const QPoint&) {
+      for (QAction* a : m->actions())
+        if (a->isVisible()) captions.append(a->text());
+    };
+    Click(key, Qt::RightButton);
+    return captions;
+  }
+
+  // Right-clicks a node and chooses the context-menu item `item`.
+  void Choose(const QString& key, const char* item) {
+    w->PopupMenuHook = [&](QMenu* m, const QPoint&) {
+      QAction* a = m->findChild<QAction*>(QString::fromLatin1(item));
+      ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << item;
+      a->trigger();
+    };
+    Click(key, Qt::RightButton);
+  }
+
+  QStringList TeacherKeys() const {
+    QStringList out;
+    for (const QString& k : tree()->Keys())
+      if (k.startsWith(u"Ste")) out.append(k);
+    return out;
+  }
+
+  std::vector<std::unique_ptr<FakePane>> panes;
+  std::unique_ptr<KbMain> w;
+  TreeFrontend fe;
+  QStringList opened;
+
+  FakePane* AddPane(PaneSlot slot) {
+    panes.push_back(std::make_unique<FakePane>());
+    w->SetPane(slot, panes.back().get());
+    return panes.back().get();
+  }
+};
+
+// --- The tree ----------------------------------------------------------
+
+TEST_F(MainWindowTest, EmptySchoolShowsExactlyTheThreeRoots) {
+  w->WriteTreeview1();
+  EXPECT_EQ(tree()->Keys(), QStringList({"Mte", "Mjs", "Mgp"}));
+  EXPECT_EQ(tree()->Text("Mte"), u"教师");
+  EXPECT_EQ(tree()->Text("Mjs"), u"教室");
+  EXPECT_EQ(tree()->Text("Mgp"), u"教学组");
+  EXPECT_EQ(tree()->Image("Mte"), 6);
+  EXPECT_EQ(tree()->Image("Mjs"), 5);
+  EXPECT_EQ(tree()->Image("Mgp"), 5);
+  EXPECT_TRUE(w->PictLogo()->isVisibleTo(w.get()));
+}
+
+TEST_F(MainWindowTest, CaptionBeforeAndAfterTheFirstRebuild) {
+  EXPECT_EQ(w->windowTitle(), u"排课系统");
+  M.VersionText = QStringLiteral("6.01");
+  M.学校名 = QStringLiteral("测试学校");
+  M.课表名 = QStringLiteral("课表一");
+  w->WriteTreeview1();
+  EXPECT_EQ(w->windowTitle(), u"Lumo排课系统单机版V6.01--[测试学校--课表一]");
+}
+
+TEST_F(MainWindowTest, SampleSchoolTreeMatchesTheRebuildAndTheRules) {
+  ResetModel();
+  BuildDefaultSchool(1);
+  // Built step by step by the operations...
+  const QStringList stepwise = tree()->Keys();
+  w->WriteTreeview1();
+  const QStringList keys = tree()->Keys();
+  // ...it holds the same nodes as the full rebuild.
+  EXPECT_EQ(QSet<QString>(stepwise.begin(), stepwise.end()),
+            QSet<QString>(keys.begin(), keys.end()));
+
+  // Grades first, in array order, then the three roots.
+  QStringList roots;
+  for (const GradeRecord& g : M.Grades)
+    if (!g.名称.isEmpty()) roots.append(QStringLiteral("Mlj") + g.名称);
+  ASSERT_FALSE(roots.isEmpty());
+  roots << QStringLiteral("Mte") << QStringLiteral("Mjs") << QStringLiteral("Mgp");
+  EXPECT_EQ(tree()->RootKeys(), roots);
+
+  for (const ClassRecord& c : M.Classes) {
+    const QString key = QStringLiteral("Sba") + c.年级名 + c.班名;
+    EXPECT_EQ(tree()->ParentKey(key), QStringLiteral("Mlj") + c.年级名);
+    EXPECT_EQ(tree()->Text(key), c.班名);
+    EXPECT_EQ(tree()->Image(key), 1);
+  }
+  QStringList teachers;
+  for (const TeacherRecord& t : M.Teachers) teachers.append(QStringLiteral("Ste") + t.姓名);
+  EXPECT_EQ(tree()->ChildKeys("Mte"), teachers);
+  EXPECT_EQ(tree()->Image(teachers.first()), 2);
+  EXPECT_EQ(tree()->SelectedImage(teachers.first()), 3);
+
+  // Every class link names a teacher of that class, once.
+  int links = 0;
+  for (int i = 0; i < M.Classes.size(); ++i) {
+    const ClassRecord& c = M.Classes[i];
+    const QStringList children = tree()->ChildKeys(QStringLiteral("Sba") + c.年级名 + c.班名);
+    QSet<QString> expected;
+    for (const ClassSubjectRecord& s : c.科目)
+      if (!s.教师.isEmpty()) expected.insert(QStringLiteral("BTE_b%1_").arg(i) + s.教师);
+    EXPECT_EQ(QSet<QString>(children.begin(), children.end()), expected) << i;
+    EXPECT_EQ(children.size(), expected.size());
+    links += int(children.size());
+  }
+  EXPECT_GT(links, 0);
+}
+
+TEST_F(MainWindowTest, LinkRuleOncePerClassAndGroupAndByMembership) {
+  const qint16 a = test::AddTinyClass("2006级", "1班");
+  test::AddTinyClass("2007级", "1班");
+  test::AddTinyTeacher("张三");
+  test::AddTinySubject(a, "语文", "张三", 4);
+  test::AddTinySubject(a, "阅读", "张三", 1);
+  M.Groups.append(GroupRecord{});
+  M.Groups.last().名称 = QStringLiteral("文科组");
+  M.Teachers[0].所属组 = QStringLiteral("文科组|数学");
+  w->WriteTreeview1();
+
+  EXPECT_EQ(tree()->Text("Sba2006级1班"), u"1班");
+  EXPECT_EQ(tree()->Text("Sba2007级1班"), u"1班");
+  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_张三"}));
+  const qint16 yw = FindGroup("语文"), wk = FindGroup("文科组");
+  EXPECT_EQ(tree()->ChildKeys("Sgp语文"), QStringList({QStringLiteral("BTE_g%1_张三").arg(yw)}));
+  EXPECT_EQ(tree()->ChildKeys("Sgp文科组"), QStringList({QStringLiteral("BTE_g%1_张三").arg(wk)}));
+}
+
+TEST_F(MainWindowTest, RebuildDeletesClassesWithoutTheirGrade) {
+  test::AddTinyClass("2006级", "1班");
+  test::AddTinyClass("2006级", "2班");
+  M.Classes[0].年级名 = QStringLiteral("2099级");
+  w->WriteTreeview1();
+  ASSERT_EQ(M.Classes.size(), 1);
+  EXPECT_EQ(M.Classes[0].班名, u"2班");
+  EXPECT_EQ(tree()->ChildKeys("Mlj2006级"), QStringList({"Sba2006级2班"}));
+}
+
+TEST_F(MainWindowTest, TreeCallsRenameFirstAndRemoveLinks) {
+  w->WriteTreeview1();
+  w->Treeview1Add("李四", "Ste", "Mte");
+  w->Treeview1Add("李四", "Sjs", "Mjs", "Sjs李四x");
+  w->Treeview1Add("", "Ste", "Mte");
+  EXPECT_EQ(tree()->ChildKeys("Mte"), QStringList({"Ste李四"}));
+  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs李四x"}));
+  w->Treeview1Add("语文", "Sgp", "Mgp");
+  EXPECT_EQ(tree()->Image("Sgp语文"), 1);
+  EXPECT_EQ(tree()->SelectedImage("Sgp语文"), 0);
+  tree()->AddNode("Sgp语文", "BTE_g0_李四", "李四", 2, 3);
+  tree()->AddNode("Sgp语文", "BTE_g9_李四", "李四", 2, 3);
+
+  // Only the first node of the kind with that text is renamed.
+  w->TreeView1Rename("李四", "Sjs", "王五");
+  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs王五"}));
+  EXPECT_EQ(tree()->Text("Sjs王五"), u"王五");
+  EXPECT_TRUE(tree()->Contains("Ste李四"));
+
+  // "BTE" removes every link of the teacher and leaves the teacher.
+  w->TreeView1Remove("李四", "BTE");
+  EXPECT_TRUE(tree()->ChildKeys("Sgp语文").isEmpty());
+  EXPECT_TRUE(tree()->Contains("Ste李四"));
+  w->TreeView1Remove("李四", "Ste");
+  w->TreeView1Remove("nobody", "Ste");
+  EXPECT_TRUE(tree()->ChildKeys("Mte").isEmpty());
+}
+
+TEST_F(MainWindowTest, OperationsKeepTheTreeInStep) {
+  w->WriteTreeview1();
+  AddGrade("2006级");
+  const qint16 ban = AddClass("2006级", "1班");
+  AddTeacher("张三", "");
+  AddTeacher("李四", "");
+  AddRoom("实验室", "");
+  AddGroup("语文", "", 0, -1);
+  AddClassSubject(ban, "语文", "");
+  AssignSubjectTeacher(ban, "张三", "语文");
+  EXPECT_EQ(tree()->ChildKeys("Mlj2006级"), QStringList({"Sba2006级1班"}));
+  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_张三"}));
+  EXPECT_EQ(tree()->ChildKeys("Sgp语文").size(), 1);
+
+  ChangeSubjectTeacher(ban, "张三", "语文", "李四");
+  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_李四"}));
+
+  RenameTeacher("李四", "赵六");
+  EXPECT_TRUE(tree()->Contains("Ste赵六"));
+  EXPECT_FALSE(tree()->Contains("Ste李四"));
+  QString room = QStringLiteral("实验室"), to = QStringLiteral("机房");
+  RenameRoom(room, to);
+  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs机房"}));
+
+  DeleteTeacher("张三");
+  EXPECT_EQ(TeacherKeys(), QStringList({"Ste赵六"}));
+  DeleteRoom("机房");
+  EXPECT_TRUE(tree()->ChildKeys("Mjs").isEmpty());
+  DeleteGrade("2006级");
+  EXPECT_FALSE(tree()->Contains("Mlj2006级"));
+  EXPECT_FALSE(tree()->Contains("Sba2006级1班"));
+}
+
+// --- Clicks and the context menu ----------------------------------------
+
+TEST_F(MainWindowTest, ContextMenuItemsByKindOfNode) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  test::AddTinyTeacher("张三");
+  test::AddTinySubject(ban, "语文", "张三", 4);
+  M.Rooms[0].名称 = QStringLiteral("机房");
+  w->WriteTreeview1();
+  const struct {
+    const char* key;
+    QStringList captions;
+  } cases[] = {
+      {"Mlj2006级", {"课表", "新建班", "删除", "清空课表", "设置年级属性"}},
+      {"Sba2006级1班", {"课表", "zu", "删除", "清空课表", "设置班属性"}},
+      {"Mte", {"新建教师"}},
+      {"Ste张三", {"课表", "删除", "设置教师属性"}},
+      {"BTE_b0_张三", {"课表", "删除", "设置教师属性"}},
+      {"Mjs", {"新建教室"}},
+      {"Sjs机房", {"课表", "删除", "设置教室属性"}},
+      {"Mgp", {"增加学科/组"}},
+      {"Sgp语文", {"课表", "删除", "设置学科/组的属性"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MenuFor(QString::fromUtf8(c.key)), c.captions) << c.key;
+    EXPECT_EQ(w->SelectedKey(), QString::fromUtf8(c.key));
+  }
+}
+
+TEST_F(MainWindowTest, ReleaseOverEmptySpaceOnlyEmptiesTheHint) {
+  w->WriteTreeview1();
+  w->show();
+  w->TreeMouseUp(Qt::LeftButton, QPoint(5, 5000));
+  EXPECT_EQ(w->SelectedKey(), u"Mlj");
+}
+
+TEST_F(MainWindowTest, DeletingFromALinkNodeDeletesThatTeacherOnly) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  test::AddTinyTeacher("王");
+  test::AddTinyTeacher("王_小");
+  test::AddTinySubject(ban, "语文", "王_小", 4);
+  test::AddTinySubject(ban, "数学", "王", 4);
+  w->WriteTreeview1();
+  Choose("BTE_b0_王_小", "Menu_R_Del");
+  EXPECT_EQ(FindTeacher("王_小"), -1);
+  EXPECT_EQ(FindTeacher("王"), 0);
+  EXPECT_EQ(TeacherKeys(), QStringList({"Ste王"}));
+  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_王"}));
+  EXPECT_EQ(w->SelectedKey(), u"BTE_b0_王_小");
+  EXPECT_TRUE(w->PictLogo()->isVisible());
+}
+
+TEST_F(MainWindowTest, SetFromALinkNodeOpensTheTeacherNamedAfterTheSecondUnderscore) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  test::AddTinyTeacher("王");
+  test::AddTinyTeacher("王_小");
+  test::AddTinySubject(ban, "语文", "王_小", 4);
+  w->WriteTreeview1();
+  Choose("BTE_b0_王_小", "Menu_R_Set");
+  EXPECT_EQ(opened, QStringList({"SetTea|1||"}));
+}
+
+TEST_F(MainWindowTest, DeletingAClassGradeOrTeacherEmptiesTheChangeRecord) {
+  for (const char* key : {"Sba2006级1班", "Mlj2006级", "Ste张三"}) {
+    test::ResetSchool(5, 4, 1);
+    test::AddTinyClass("2006级", "1班");
+    test::AddTinyClass("2006级", "2班");
+    test::AddTinyTeacher("张三");
+    w->WriteTreeview1();
+    ChangeRecord().SetDqPoint(0);
+    ChangeRecord().Add(1, 0, QStringLiteral("语文"), QString());
+    ASSERT_TRUE(w->ToolbarButton(9)->isEnabled());
+    Choose(QString::fromUtf8(key), "Menu_R_Del");
+    EXPECT_EQ(ChangeRecord().Count(), 0) << key;
+    EXPECT_FALSE(w->ToolbarButton(9)->isEnabled()) << key;
+  }
+}
+
+TEST_F(MainWindowTest, DeletingAGroupAsksFirst) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  test::AddTinySubject(ban, "语文", "", 4);
+  w->WriteTreeview1();
+  fe.answers.push_back(MsgAnswer::No);
+  Choose("Sgp语文", "Menu_R_Del");
+  EXPECT_EQ(fe.Messages(), QStringList({"YesNo|所有班的这门课程都会被删除，是否继续？"}));
+  EXPECT_GE(FindGroup("语文"), 0);
+  EXPECT_TRUE(w->PictLogo()->isVisible());
+  fe.answers.push_back(MsgAnswer::Yes);
+  Choose("Sgp语文", "Menu_R_Del");
+  EXPECT_EQ(FindGroup("语文"), -1);
+  EXPECT_FALSE(tree()->Contains("Sgp语文"));
+}
+
+TEST_F(MainWindowTest, NewRoomsFromTheInputBoxSkipEmptyParts) {
+  w->WriteTreeview1();
+  fe.inputs.push_back(QStringLiteral(" |机房 || 实验室 |机房| "));
+  Choose("Mjs", "Menu_R_Add");
+  EXPECT_EQ(fe.CallsOf("InputBox"),
+            QStringList({"请输入新教室的名字（多个名字间用\"|\"分开）：|"}));
+  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs机房", "Sjs实验室"}));
+  fe.inputs.push_back(QStringLiteral("   "));
+  Choose("Mjs", "Menu_R_Add");
+  EXPECT_EQ(tree()->ChildKeys("Mjs").size(), 2);
+}
+
+TEST_F(MainWindowTest, NewSubjectsOpenTheSubjectDialogForEach) {
+  w->WriteTreeview1();
+  fe.inputs.push_back(QStringLiteral("语文|数学"));
+  Choose("Mgp", "Menu_R_Add");
+  EXPECT_EQ(tree()->ChildKeys("Mgp"), QStringList({"Sgp语文", "Sgp数学"}));
+  EXPECT_EQ(M.Groups[FindGroup("数学")].是否科目, -1);
+  EXPECT_EQ(opened, QStringList({QStringLiteral("KmForm|%1|-1|").arg(FindGroup("语文")),
+                                 QStringLiteral("KmForm|%1|-1|").arg(FindGroup("数学"))}));
+}
+
+// --- The view dispatcher --------------------------------------------------
+
+TEST_F(MainWindowTest, DispatcherShowsOneViewByKeyAndFace) {
+  test::AddTinyClass("2006级", "1班");
+  test::AddTinyTeacher("张三");
+  FakePane* grid = AddPane(PaneSlot::ykKBGrid1);
+  FakePane* ban = AddPane(PaneSlot::BanKB1);
+  FakePane* tea = AddPane(PaneSlot::TeaKB1);
+  FakePane* lj = AddPane(PaneSlot::LjKB1);
+  FakePane* list = AddPane(PaneSlot::TeacherList1);
+  w->WriteTreeview1();
+  w->show();
+  auto visible = [&] {
+    QStringList out;
+    const std::pair<const char*, FakePane*> all[] = {
+        {"grid", grid}, {"ban", ban}, {"tea", tea}, {"lj", lj}, {"list", list}};
+    for (const auto& [n, p] : all)
+      if (p->widget->isVisible()) out.append(QString::fromLatin1(n));
+    if (w->PictLogo()->isVisible()) out.append(QStringLiteral("logo"));
+    return out;
+  };
+
+  // Before any click, the whole school's grade view.
+  w->reWriteKB();
+  EXPECT_EQ(visible(), QStringList({"lj"}));
+  EXPECT_EQ(lj->key, u"Mlj");
+  EXPECT_EQ(lj->rewrites, 1);
+
+  M.InterfaceMode = 0;
+  Click("Sba2006级1班");
+  EXPECT_EQ(visible(), QStringList({"grid"}));
+  EXPECT_EQ(grid->key, u"Sba2006级1班");
+  EXPECT_EQ(grid->rewrites, 0);  // setting the key rebuilds the grid
+  M.InterfaceMode = 1;
+  w->reWriteKB();
+  EXPECT_EQ(visible(), QStringList({"ban"}));
+  EXPECT_EQ(ban->rewrites, 1);
+  Click("Ste张三");
+  EXPECT_EQ(visible(), QStringList({"tea"}));
+  EXPECT_EQ(tea->key, u"Ste张三");
+  Click("Mte");
+  EXPECT_EQ(visible(), QStringList({"list"}));
+  // No room and group view yet: its node shows the start panel.
+  Click("Mjs");
+  EXPECT_EQ(visible(), QStringList({"logo"}));
+  // A right click selects without switching.
+  MenuFor("Ste张三");
+  EXPECT_EQ(visible(), QStringList({"logo"}));
+  w->reWriteKB();
+  EXPECT_EQ(visible(), QStringList({"tea"}));
+}
+
+TEST_F(MainWindowTest, EveryDispatchEmptiesTheChangeRecord) {
+  ChangeRecord().SetDqPoint(0);
+  ChangeRecord().Add(0, 0, QStringLiteral("语文"), QString());
+  EXPECT_TRUE(w->ToolbarButton(9)->isEnabled());
+  EXPECT_FALSE(w->ToolbarButton(10)->isEnabled());
+  w->reWriteKB();
+  EXPECT_EQ(ChangeRecord().Count(), 0);
+  EXPECT_FALSE(w->ToolbarButton(9)->isEnabled());
+  EXPECT_FALSE(w->ToolbarButton(10)->isEnabled());
+}
+
+TEST_F(MainWindowTest, UndoAndRedoFollowTheChangeRecordAndRedrawTheView) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  test::AddTinySubject(ban, "语文", "", 4);
+  FakePane* grid = AddPane(PaneSlot::ykKBGrid1);
+  w->WriteTreeview1();
+  Click("Sba2006级1班");
+  ChangeRecord().SetDqPoint(0);
+  qint16 waive = -1;
+  PlaceLesson(ban, 0, 0, 0, 0, waive);
+  ASSERT_GT(ChangeRecord().Count(), 0);
+  EXPECT_TRUE(w->ToolbarButton(9)->isEnabled());
+  EXPECT_FALSE(w->ToolbarButton(10)->isEnabled());
+  w->ToolbarButton(9)->trigger();
+  EXPECT_FALSE(w->ToolbarButton(9)->isEnabled());
+  EXPECT_TRUE(w->ToolbarButton(10)->isEnabled());
+  EXPECT_EQ(grid->grids, 1);
+  w->ToolbarButton(10)->trigger();
+  EXPECT_TRUE(w->ToolbarButton(9)->isEnabled());
+  EXPECT_FALSE(w->ToolbarButton(10)->isEnabled());
+  EXPECT_EQ(grid->grids, 2);
+}
+
+// --- Type-ahead -----------------------------------------------------------
+
+TEST_F(MainWindowTest, TypeAheadFindsTeachersByTheirInitials) {
+  for (const char* t : {"张三", "李四", "张思", "赵四"}) test::AddTinyTeacher(t);
+  M.Teachers[0].拼音码 = QStringLiteral("zs");
+  M.Teachers[1].拼音码 = QStringLiteral("ls");
+  M.Teachers[2].拼音码 = QStringLiteral("zs");
+  M.Teachers[3].拼音码 = QStringLiteral("zhs");
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  test::AddTinySubject(ban, "语文", "张思", 4);  // a link node that never matches
+  w->WriteTreeview1();
+  w->show();
+  tree()->setFocus();
+
+  QTest::keyClicks(tree(), "z");
+  EXPECT_EQ(tree()->SelectedNodeKey(), u"Ste张三");
+  QTest::keyClicks(tree(), "s");
+  EXPECT_EQ(w->TypeAheadBuffer(), u"zs");
+  EXPECT_EQ(tree()->SelectedNodeKey(), u"Ste张思");
+  EXPECT_TRUE(w->TypeAheadTimerActive());
+  // The tick empties the buffer; a new letter starts afresh.
+  w->Timer1_Timer();
+  EXPECT_TRUE(w->TypeAheadBuffer().isEmpty());
+  EXPECT_FALSE(w->TypeAheadTimerActive());
+  QTest::keyClicks(tree(), "z");
+  EXPECT_EQ(tree()->SelectedNodeKey(), u"Ste赵四");
+  // Wraps around to the first teacher.
+  w->Timer1_Timer();
+  QTest::keyClicks(tree(), "z");
+  EXPECT_EQ(tree()->SelectedNodeKey(), u"Ste张三");
+  // Capitals and Backspace match nothing: the selection stays.
+  w->Timer1_Timer();
+  QTest::keyClicks(tree(), "L");
+  EXPECT_EQ(tree()->SelectedNodeKey(), u"Ste张三");
+  QTest::keyClick(tree(), Qt::Key_Backspace);
+  EXPECT_EQ(w->TypeAheadBuffer(), QStringLiteral("L\b"));
+  EXPECT_EQ(tree()->SelectedNodeKey(), u"Ste张三");
+  // Typing changes neither the selected tree key nor the view.
+  EXPECT_EQ(w->SelectedKey(), u"Mlj");
+}
+
+TEST_F(MainWindowTest, EnterHandsTheSelectedNodeToTheTeacherPane) {
+  test::AddTinyClass("2006级", "1班");
+  FakePane* tea = AddPane(PaneSlot::TeaKB1);
+  w->WriteTreeview1();
+  w->show();
+  tree()->SelectNode("Sba2006级1班");
+  QTest::keyClick(tree(), Qt::Key_Return);
+  EXPECT_EQ(tea->key, u"Sba2006级1班");
+  EXPECT_EQ(tea->rewrites, 1);
+  EXPECT_TRUE(tea->widget->isVisible());
+}
+
+// --- Toolbar --------------------------------------------------------------
+
+TEST_F(MainWindowTest, ToolbarCaptionsAndStartState) {
+  const QStringList captions = {"打开", "保存", "教师", "年级",   "班", "科目/组", "教室",
+                                "设置", "撤消", "重复", "合班课", "zu", "排监考",  "极简"};
+  for (int i = 1; i <= 14; ++i) EXPECT_EQ(w->ToolbarButton(i)->text(), captions[i - 1]);
+  EXPECT_FALSE(w->ToolbarButton(9)->isEnabled());
+  EXPECT_FALSE(w->ToolbarButton(10)->isEnabled());
+  EXPECT_FALSE(w->ToolbarButton(14)->isVisible());
+  EXPECT_EQ(w->ToolbarButton(14)->toolTip(), u"只提供最最用功能，简化操作。");
+  // A button whose window is missing is disabled.
+  EXPECT_TRUE(w->ToolbarButton(3)->isEnabled());
+  w->SetWindow(LinkedWindow::SetTea, nullptr);
+  EXPECT_FALSE(w->ToolbarButton(3)->isEnabled());
+}
+
+TEST_F(MainWindowTest, SchedulingChecksOnAnEmptySchool) {
+  w->ToolbarButton(12)->trigger();
+  EXPECT_EQ(fe.Messages(),
+            QStringList({"Ok|您至少得新建一个班才能进行排课！", "Ok|建立班之前请先建一个年级。"}));
+  EXPECT_EQ(opened, QStringList({"SetLj|||"}));
+  EXPECT_EQ(M.EnforceWeeklyCounts, 0);
+}
+
+TEST_F(MainWindowTest, SchedulingChecksStepByStep) {
+  M.Grades[0].名称 = QStringLiteral("2006级");
+  w->ToolbarButton(12)->trigger();
+  EXPECT_EQ(fe.Messages(), QStringList({"Ok|您至少得新建一个班才能进行排课！"}));
+  EXPECT_EQ(opened, QStringList({"SetBan|||"}));
+
+  test::ResetSchool(5, 4, 1);
+  test::AddTinyClass("2006级", "1班");
+  fe.calls.clear();
+  opened.clear();
+  w->ToolbarButton(11)->trigger();
+  EXPECT_EQ(fe.Messages(), QStringList({"Ok|您录入几个教师后，并为他们安排了课程再排课吧！"}));
+  EXPECT_EQ(opened, QStringList({"SetTea|||"}));
+
+  test::AddTinyTeacher("张三");
+  fe.calls.clear();
+  opened.clear();
+  w->ToolbarButton(11)->trigger();
+  w->ToolbarButton(12)->trigger();
+  EXPECT_TRUE(fe.Messages().isEmpty());
+  EXPECT_EQ(opened, QStringList({"SetKCts|||", "SkedoForm4|||"}));
+  EXPECT_EQ(M.EnforceWeeklyCounts, -1);
+}
+
+TEST_F(MainWindowTest, ButtonsThatSetExchangeValues) {
+  w->ToolbarButton(5)->trigger();  // no grade: message and the grade dialog
+  w->ToolbarButton(6)->trigger();
+  w->ToolbarButton(13)->trigger();
+  EXPECT_EQ(opened, QStringList({"SetLj|||", "KmForm|0|-1|", "TestAP|0||"}));
+}
+
+TEST_F(MainWindowTest, MinimalModeAnsweredNoStaysOff) {
+  fe.answers.push_back(MsgAnswer::No);
+  w->ToolbarClick(14);
+  EXPECT_EQ(M.极简, 0);
+  ASSERT_EQ(fe.Messages().size(), 1);
+  fe.answers.push_back(MsgAnswer::Yes);
+  w->ToolbarClick(14);
+  EXPECT_EQ(M.极简, -1);
+  w->ToolbarClick(14);  // switching off asks nothing
+  EXPECT_EQ(M.极简, 0);
+  EXPECT_EQ(fe.Messages().size(), 2);
+}
+
+// --- Status hints -----------------------------------------------------------
+
+TEST_F(MainWindowTest, HintIsEmptyForNoClassOrNoPressedCell) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  EXPECT_TRUE(w->CellHintText(-1, 0, 0, -1).isEmpty());
+  EXPECT_TRUE(w->CellHintText(5, 0, 0, -1).isEmpty());
+  M.SelectedSlot = -1;
+  EXPECT_TRUE(w->CellHintText(ban, 0, 0, -1).isEmpty());
+  EXPECT_TRUE(w->CellHintText(ban, 999, 0, -1).isEmpty());
+  // A view's report of a cell without a class empties the panel.
+  FakePane* grid = AddPane(PaneSlot::ykKBGrid1);
+  ASSERT_TRUE(grid->KBmove);
+  grid->KBmove(-1, 0, 0, 2);
+  EXPECT_TRUE(w->StatusText().isEmpty());
+  FakePane* list = AddPane(PaneSlot::TeacherList1);
+  EXPECT_FALSE(list->KBmove);
+}
+
+// --- Frame ------------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstResizeGivesTheTree2200Twips) {
+  w->WriteTreeview1();
+  w->resize(900, 600);
+  w->show();
+  QApplication::processEvents();
+  EXPECT_EQ(w->Resizer1()->Control1Size(), 2200);
+  // Later resizes keep the division.
+  w->Resizer1()->SetControl1Size(3000);
+  w->resize(800, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(w->Resizer1()->Control1Size(), 3000);
+  EXPECT_EQ(w->PictLogo()->size(), w->Picture1()->size());
+}
+
+TEST(QtFrontend, TreeCallsLoadTheMainWindowOnce) {
+  QtFrontend f;
+  test::ResetSchool(5, 4, 1);
+  f.WriteTreeview1();
+  KbMain* w = f.MainWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(f.TreeNodeKeys(), QStringList({"Mte", "Mjs", "Mgp"}));
+  f.Treeview1Add("张三", "Ste", "Mte", QString());
+  EXPECT_EQ(w->TreeNodeKeys().size(), 4);
+  EXPECT_EQ(f.MainWindow(), w);
+  EXPECT_EQ(w->SelectedKey(), u"Mlj");
 }
 
 TEST(QtFrontend, MessageBoxCarriesTheTitleAndReturnsThePressedButton) {
