@@ -1,0 +1,20 @@
+#pragma once
+// Whole-timetable operations on the class cells: presets made into locked
+// lessons, hand-made locks removed, the timetable cleared, subject settings
+// and presets copied between classes.
+
+#include <QtGlobal>
+
+namespace zu {
+
+void ApplyAllPresets(qint16& keepLocks);
+void ApplyClassPresets(qint16& ban, qint16& keepLocks);
+void UnlockAutoPresetCells(qint16 ban);
+void ClearTimetable();
+void ResetGroupMembership();
+// A negative source class copies from the template of group `km`. Mode 0
+// copies everything, 1 the lesson-type settings, 2 the requirement codes.
+void CopySubjectSettings(qint16 sourceBan, qint16 km, qint16 targetBan, qint16& mode);
+void CopyPresets(qint16 sourceBan, qint16 targetBan);
+
+}  // namespace zu
