@@ -24,7 +24,7 @@ KbMain* QtFrontend::MainWindow() const {
   if (!main_) {
     ownMain_ = std::make_unique<KbMain>();
     main_ = ownMain_.get();
-    if (!owner_) const_cast<QtFrontend*>(this)->owner_ = main_.data();
+    if (!owner_) owner_ = main_.data();
   }
   return main_;
 }

@@ -50,7 +50,7 @@ class QtFrontend : public Frontend {
   void OpenXmlFile(const QString& kbFile) override;
 
  private:
-  QPointer<QWidget> owner_;
+  mutable QPointer<QWidget> owner_;
   mutable QPointer<KbMain> main_;
   mutable std::unique_ptr<KbMain> ownMain_;
 };
