@@ -651,6 +651,27 @@ TEST_F(MainWindowTest, HintIsEmptyForNoClassOrNoPressedCell) {
   EXPECT_FALSE(list->KBmove);
 }
 
+TEST_F(MainWindowTest, ExchangeHintListsBothDirections) {
+  const qint16 a = test::AddTinyClass("2006级", "1班");
+  const qint16 b = test::AddTinyClass("2006级", "2班");
+  test::AddTinyTeacher("张三");
+  test::AddTinyTeacher("李四");
+  test::AddTinySubject(a, "语文", "张三", 4);
+  test::AddTinySubject(a, "数学", "李四", 4);
+  test::AddTinySubject(b, "语文", "张三", 4);
+  test::PutLesson(a, 0, "语文");
+  test::PutLesson(a, 1, "数学");
+  test::PutLesson(b, 1, "语文");  // 张三 is busy in slot 1
+  M.SelectedSlot = 0;
+  const QString hint = w->CellHintText(a, 1, 0, -1);
+  EXPECT_TRUE(hint.startsWith(u"不能换课，原因是 语文→数学:")) << hint.toStdString();
+  EXPECT_TRUE(hint.contains(u"  数学→语文:")) << hint.toStdString();
+  // The grid's placement hint of a dragged course.
+  const QString drag = w->CellHintText(a, 1, 0, 0);
+  EXPECT_TRUE(drag.startsWith(u"不能排课，原因是 ")) << drag.toStdString();
+  EXPECT_EQ(w->CellHintText(a, 3, 0, 1), u"可以换课。");
+}
+
 // --- Frame ------------------------------------------------------------------
 
 TEST_F(MainWindowTest, FirstResizeGivesTheTree2200Twips) {
