@@ -22,7 +22,7 @@ int countPlaced(const ClassRecord& c, const ClassSubjectRecord& s, qint16 type,
   int n = 0;
   for (qsizetype i = 0; i < c.课表.size(); ++i) {
     const CellRecord& k = c.课表[i];
-    if (TypeOf(int(i)) == type && k.课程 == s.名称 && (!firstOfDouble || k.连堂 == 1)) ++n;
+    if (SameText(k.课程, s.名称) && TypeOf(int(i)) == type && (!firstOfDouble || k.连堂 == 1)) ++n;
   }
   return n;
 }

@@ -5,13 +5,14 @@
 #include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 #include "rules/SlotTexts.h"
+#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace rules {
 
 qint16 TeacherNamed(QStringView name) {
   for (qsizetype i = 0; i < M.Teachers.size(); ++i)
-    if (M.Teachers[i].姓名 == name) return qint16(i);
+    if (SameText(M.Teachers[i].姓名, name)) return qint16(i);
   return -1;
 }
 
@@ -20,13 +21,13 @@ qint16 RoomNamed(QStringView name) {
   for (QChar c : name) blank = blank && c == u' ';
   if (blank) return -1;
   for (qsizetype i = 0; i < M.Rooms.size(); ++i)
-    if (M.Rooms[i].名称 == name) return qint16(i);
+    if (SameText(M.Rooms[i].名称, name)) return qint16(i);
   return -1;
 }
 
 qint16 GroupNamed(QStringView name) {
   for (qsizetype i = M.Groups.size() - 1; i >= 0; --i)
-    if (M.Groups[i].名称 == name) return qint16(i);
+    if (SameText(M.Groups[i].名称, name)) return qint16(i);
   return -1;
 }
 
@@ -97,11 +98,11 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
 
   const ClassSubjectRecord* s = At(cls->科目, km);
   if (!s || s->名称.isEmpty()) return refuse(92, u"没有找到这门课程。");
-  if (s->名称 == k->课程) return refuse(100, u"目前已经是这门课了。");
+  if (SameText(s->名称, k->课程)) return refuse(100, u"目前已经是这门课了。");
 
   const int slot = cell / Weeks();
   const qint16 t = TypeOf(cell);
-  const qint16 ti = FindTeacher(s->教师);
+  const qint16 ti = TeacherIndexOf(s->教师);
   const TeacherRecord* T = ti >= 0 ? &M.Teachers[ti] : nullptr;
 
   if (T && CombinedAt(*T, cell)) {
@@ -153,7 +154,7 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
     if (room && room->班数 > 0) {
       int n = 0;
       for (const ClassRecord& c : M.Classes)
-        if (cell < c.课表.size() && c.课表[cell].教室 == s->教室) ++n;
+        if (cell < c.课表.size() && SameText(c.课表[cell].教室, s->教室)) ++n;
       if (n >= room->班数) {
         Verdict() << room->名称 << u"已经有" << n << u"个班在上课了，不能再增加班了。";
         return 60;
@@ -199,7 +200,7 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
       int day = 0, morning = 0;
       for (int c = firstOfDay; c <= lastCell; c += stride) {
         if (c == cell || c == partner) continue;
-        if (TypeOf(c) != t || cls->课表[c].课程 != s->名称) continue;
+        if (TypeOf(c) != t || !SameText(cls->课表[c].课程, s->名称)) continue;
         ++day;
         if (HalfOf(c) == 0) ++morning;
       }

@@ -44,6 +44,21 @@ inline bool PresetEmpty(const ClassRecord& c, int cell) {
   return cell < 0 || cell >= M.预设课表.size() || M.预设课表[cell].isEmpty();
 }
 
+// Exact text equality for the short names of the inner loops: the same
+// answer as ==, without a library call for texts of unequal length or a
+// differing first character.
+inline bool SameText(QStringView a, QStringView b) {
+  const qsizetype n = a.size();
+  if (n != b.size()) return false;
+  const QChar* pa = a.data();
+  const QChar* pb = b.data();
+  if (pa == pb || n == 0) return true;
+  if (pa[0] != pb[0]) return false;
+  for (qsizetype i = 1; i < n; ++i)
+    if (pa[i] != pb[i]) return false;
+  return true;
+}
+
 // First teacher / room of that exact name, last group of that name; -1 when
 // none (as FindTeacher, FindRoom and FindGroup, for a text view).
 qint16 TeacherNamed(QStringView name);
