@@ -109,17 +109,44 @@ qsizetype CountChildren(pugi::xml_node n, const char* name) {
   return count;
 }
 
-std::optional<QList<qint16>> RequirementCodes(const QString& text, qsizetype slotCount) {
+QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
+  QList<qint16> list;
+  qsizetype pieces = 1;
+  for (const char* p = text; *p; ++p) pieces += *p == ',';
+  list.resize(pieces, 0);
+  std::string piece;
+  const char* s = text;
+  for (qsizetype i = 0; i < pieces; ++i) {
+    const char* end = std::strchr(s, ',');
+    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+    const auto v = Int16Of(piece.c_str());
+    if (!v) break;
+    list[i] = *v;
+    if (!end) break;
+    s = end + 1;
+  }
+  list.resize(qMax<qsizetype>(0, cells), 0);
+  return list;
+}
+
+std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCount) {
   QList<qint16> codes(slotCount, 0);
-  if (text.isEmpty()) return codes;
-  const QStringList pieces = conv::Split(text, QStringLiteral("|"));
-  const qsizetype n = qMin(slotCount, pieces.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const QString piece = conv::Trim(pieces[i]);
-    if (piece.isEmpty()) continue;
-    const auto v = conv::ToInt16(QStringLiteral("0") + piece);
-    if (!v) return std::nullopt;
-    codes[i] = *v;
+  std::string piece, number;
+  const char* s = text;
+  for (qsizetype i = 0; i < slotCount && *s; ++i) {
+    const char* end = std::strchr(s, '|');
+    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+    // Blanks at the ends go; the piece is read as "0" & piece.
+    const size_t a = piece.find_first_not_of(' ');
+    if (a != std::string::npos) {
+      number.assign(1, '0');
+      number.append(piece, a, piece.find_last_not_of(' ') - a + 1);
+      const auto v = Int16Of(number.c_str());
+      if (!v) return std::nullopt;
+      codes[i] = *v;
+    }
+    if (!end) break;
+    s = end + 1;
   }
   return codes;
 }

@@ -34,9 +34,13 @@ void ReadFlag(pugi::xml_node n, const char* name, qint16& field);
 // Number of child elements named `name`.
 qsizetype CountChildren(pugi::xml_node n, const char* name);
 
+// A teacher's occupancy text into `cells` entries: pieces at ",", parsing
+// stops at the first piece that is no 16-bit number, the rest are 0.
+QList<qint16> OccupancyOf(const char* text, qsizetype cells);
+
 // Requirement text into `slotCount` codes: pieces at "|", each "0" & trimmed
 // piece a whole 16-bit number; nullopt when a piece does not convert.
-std::optional<QList<qint16>> RequirementCodes(const QString& text, qsizetype slotCount);
+std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCount);
 
 // ---- writing --------------------------------------------------------------
 

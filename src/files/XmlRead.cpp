@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "files/FilePassword.h"
 #include "files/FileWindow.h"
@@ -158,7 +160,27 @@ void sizeRecords(QList<T>& list, qsizetype n) {
 
 // ---- sections -------------------------------------------------------------
 
+// Cells repeat the same few names; equal texts share one string.
+class TextCache {
+ public:
+  QString Get(const char* s) {
+    if (!*s) return QString();
+    const std::string_view key(s);
+    if (const auto it = map_.find(key); it != map_.end()) return it->second;
+    const QString text = QString::fromUtf8(s, qsizetype(key.size()));
+    map_.emplace(key, text);
+    return text;
+  }
+
+ private:
+  std::unordered_map<std::string_view, QString> map_;  // keys point into the document
+};
+
 struct Reader {
+  TextCache cache;
+  void text(pugi::xml_node n, const char* name, QString& field) {
+    if (const pugi::xml_node c = n.child(name)) field = cache.Get(c.child_value());
+  }
   qsizetype slotCount = 0;  // 上课天数 × 日课时 of the file
   qsizetype types = 0;      // lesson types of the file
   bool lackingLimits = false;
@@ -321,7 +343,7 @@ void Reader::storeCodes(const pugi::xml_node e, const char* name, QList<qint16>&
   const pugi::xml_node c = e.child(name);
   if (!c) return;
   codesRead = true;
-  if (auto read = RequirementCodes(NodeText(c), slotCount)) codes = std::move(*read);
+  if (auto read = RequirementCodes(c.child_value(), slotCount)) codes = std::move(*read);
 }
 
 void Reader::groups(pugi::xml_node sys) {
@@ -395,9 +417,9 @@ void Reader::classes(pugi::xml_node root) {
       qsizetype s = 0;
       for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
         ClassSubjectRecord& r = c.科目[s];
-        ReadText(se, "名称", r.名称);
-        ReadText(se, "教师", r.教师);
-        ReadText(se, "教室", r.教室);
+        text(se, "名称", r.名称);
+        text(se, "教师", r.教师);
+        text(se, "教室", r.教室);
         storeCodes(se, "特殊", r.特殊);
         r.TypeSettings.resize(types);
         if (!readTypeLists(se, r.TypeSettings)) lackingLimits = true;
@@ -416,11 +438,11 @@ void Reader::classes(pugi::xml_node root) {
       qsizetype m = 0;
       for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++m) {
         CellRecord& cell = c.课表[m];
-        ReadText(ce, "课程", cell.课程);
-        ReadText(ce, "预设", cell.预设);
-        ReadText(ce, "教室", cell.教室);
+        text(ce, "课程", cell.课程);
+        text(ce, "预设", cell.预设);
+        text(ce, "教室", cell.教室);
         ReadInt16(ce, "连堂", cell.连堂);
-        ReadText(ce, "教师", cell.教师);
+        text(ce, "教师", cell.教师);
         ReadInt16(ce, "特殊", cell.特殊);
         ReadFlag(ce, "锁定", cell.锁定);
         cell.OwnerClass = qint16(k);
@@ -447,9 +469,9 @@ void Reader::teachers(pugi::xml_node root) {
       ReadText(e, "特殊情况", t.特殊情况);
       ReadInt16(e, "ID", t.ID);
     }
-    if (const pugi::xml_node c = e.child("课表"); c && *c.child_value())
-      TeacherKBText(qint16(i), NodeText(c));
     TeacherRecord& t = M.Teachers[i];
+    if (const pugi::xml_node c = e.child("课表"); c && *c.child_value())
+      t.课表 = OccupancyOf(c.child_value(), cells);
     if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
     t.大课.resize(cells, 0);
     if (const pugi::xml_node c = e.child("大课"))
@@ -547,22 +569,27 @@ XmlOpenResult OpenXML(const QString& FileName) {
   }
   M.密码 = stored.isEmpty() ? QString() : typed;
 
-  Reader r;
-  r.settings(sys, v3);
-  r.courses(root);
-  r.groups(sys);
-  r.gradesAndRooms(root);
-  r.classes(root);
-  r.teachers(root);
+  bool lackingLimits = false, codesRead = false;
+  {
+    Reader r;
+    r.settings(sys, v3);
+    r.courses(root);
+    r.groups(sys);
+    r.gradesAndRooms(root);
+    r.classes(root);
+    r.teachers(root);
+    lackingLimits = r.lackingLimits;
+    codesRead = r.codesRead;
+  }
   d.reset();
 
-  if (r.codesRead) {
+  if (codesRead) {
     ChangeRecord().Clear();
     ChangeRecord().SetREC(-1);
   }
   // Both divide by the teaching days; without any they would fail at once.
   if (M.有效天数 != 0) {
-    if (r.lackingLimits) ApplyLimitTablesAll();
+    if (lackingLimits) ApplyLimitTablesAll();
     RaiseLimitTables();
   }
   M.ClassSnapshot = M.Classes;

@@ -6,13 +6,13 @@
 
 #include "files/FilePassword.h"
 #include "files/FileWindow.h"
-#include "files/RequirementText.h"
 #include "files/UserSet.h"
 #include "files/XmlCommon.h"
 #include "files/XmlTimetable.h"
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "platform/TextConv.h"
+#include "rules/SlotCodes.h"
 
 namespace zu {
 namespace {
@@ -126,7 +126,7 @@ void writeGroups(pugi::xml_node sys) {
   pugi::xml_node groups = sys.append_child("科目组");
   for (qsizetype g = 0; g < M.Groups.size(); ++g) {
     pugi::xml_node e = groups.append_child("科目组");
-    const QString codes = RequirementTextOf(-1, qint16(g));
+    const QString codes = SlotCodesToText(-1, qint16(g));
     const GroupRecord& r = M.Groups[g];
     AddText(e, "名称", r.名称);
     AddText(e, "组长", r.组长);
@@ -187,7 +187,7 @@ void writeClasses(pugi::xml_node root) {
     pugi::xml_node subjects = e.append_child("科目");
     for (qsizetype s = 0; s < M.Classes[k].科目.size(); ++s) {
       // The requirement text may bring codes 9 into step with the locks.
-      const QString codes = RequirementTextOf(qint16(k), qint16(s));
+      const QString codes = SlotCodesToText(qint16(k), qint16(s));
       const ClassSubjectRecord& r = M.Classes[k].科目[s];
       pugi::xml_node se = subjects.append_child("科目");
       AddText(se, "名称", r.名称);
@@ -234,26 +234,21 @@ struct ByteWriter : pugi::xml_writer {
   }
 };
 
-}  // namespace
-
-QString TeacherKBText(qint16 teacher, const QString& text) {
-  TeacherRecord* t = At(M.Teachers, teacher);
-  if (!t) return QString();
-  if (text.isEmpty()) return QString::fromStdString(JoinNumbers(t->课表, ','));
-  const QStringList pieces = text.split(u',');
-  QList<qint16> list(pieces.size(), 0);
-  for (qsizetype i = 0; i < pieces.size(); ++i) {
-    const auto v = conv::ToInt16(pieces[i]);
-    if (!v) break;
-    list[i] = *v;
+// Streams the document into the file, remembering a failed write.
+struct DeviceWriter : pugi::xml_writer {
+  QIODevice& device;
+  bool failed = false;
+  explicit DeviceWriter(QIODevice& d) : device(d) {}
+  void write(const void* data, size_t size) override {
+    if (!failed && device.write(static_cast<const char*>(data), qint64(size)) != qint64(size))
+      failed = true;
   }
-  list.resize(qMax<qsizetype>(0, qsizetype(M.LastCell) + 1), 0);
-  t->课表 = list;
-  return QString();
-}
+};
 
-QByteArray TimetableDocument() {
-  pugi::xml_document doc;
+constexpr unsigned kSaveFormat =
+    pugi::format_raw | pugi::format_no_declaration | pugi::format_skip_control_chars;
+
+void buildDocument(pugi::xml_document& doc) {
   pugi::xml_node root = doc.append_child("课表信息");
   pugi::xml_node sys = root.append_child("系统");
   writeSettings(sys);
@@ -264,9 +259,23 @@ QByteArray TimetableDocument() {
   writeGradesAndRooms(root);
   writeClasses(root);
   writeTeachers(root);
+}
+
+}  // namespace
+
+QString TeacherKBText(qint16 teacher, const QString& text) {
+  TeacherRecord* t = At(M.Teachers, teacher);
+  if (!t) return QString();
+  if (text.isEmpty()) return QString::fromStdString(JoinNumbers(t->课表, ','));
+  t->课表 = OccupancyOf(text.toUtf8().constData(), qsizetype(M.LastCell) + 1);
+  return QString();
+}
+
+QByteArray TimetableDocument() {
+  pugi::xml_document doc;
+  buildDocument(doc);
   ByteWriter w;
-  doc.save(w, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_skip_control_chars,
-           pugi::encoding_utf8);
+  doc.save(w, "", kSaveFormat, pugi::encoding_utf8);
   return w.out;
 }
 
