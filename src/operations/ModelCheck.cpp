@@ -151,7 +151,11 @@ qint16 CheckModel() {
     count.add();
   }
   if (M.预设课表.size() != cellCount) {
+    // New cells are free for placement: "" would forbid lessons there in
+    // every class that uses the school's presets.
+    const qsizetype had = M.预设课表.size();
     M.预设课表.resize(cellCount);
+    for (qsizetype i = had; i < cellCount; ++i) M.预设课表[i] = QStringLiteral("自动");
     count.add();
   }
 

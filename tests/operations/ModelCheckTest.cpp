@@ -95,8 +95,11 @@ TEST_F(ModelCheckTest, EachDefectIsOneRepair) {
   const Case cases[] = {
       {"negative lesson type", [](auto&) { M.课性质[4] = -1; }, 1,
        [](auto&) { EXPECT_EQ(M.课性质[4], 0); }},
-      {"short school presets", [](auto&) { M.预设课表.resize(3); }, 1,
-       [](auto&) { EXPECT_EQ(M.预设课表.size(), 20); }},
+      {"short school presets are padded free for placement", [](auto&) { M.预设课表.resize(3); }, 1,
+       [](auto&) {
+         ASSERT_EQ(M.预设课表.size(), 20);
+         EXPECT_EQ(M.预设课表[19], QStringLiteral("自动"));
+       }},
       {"teacher entry pointing at another teacher's cell",
        [](auto& t) { M.Teachers[t.zhang()].课表[5] = t.b; }, 1,
        [](auto& t) { EXPECT_EQ(M.Teachers[t.zhang()].课表[5], -1); }},
