@@ -7,6 +7,7 @@
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
 #include "rules/LessonOps.h"
+#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace {
@@ -85,7 +86,7 @@ bool bookedHere(qint16 t, qint16 cell, qint16 ban) {
 }
 
 void freeTeacher(const QString& name, qint16 cell, qint16 ban) {
-  const qint16 t = FindTeacher(name);
+  const qint16 t = rules::TeacherIndexOf(name);
   if (TeacherRecord* r = At(M.Teachers, t); r && at(r->课表, cell, -1) == ban)
     r->课表[cell] = -1;
 }
@@ -101,7 +102,7 @@ void checkCells(qint16 ban, Count& count) {
       k->锁定 = 0;
       count.add();
     }
-    if (!k->教师.isEmpty() && !bookedHere(FindTeacher(k->教师), l, ban)) {
+    if (!k->教师.isEmpty() && !bookedHere(rules::TeacherIndexOf(k->教师), l, ban)) {
       emptyCell(*k);
       count.add();
     }
@@ -117,7 +118,7 @@ void checkCells(qint16 ban, Count& count) {
       }
     }
     if (!k->教师.isEmpty() && k->课程.isEmpty()) {
-      if (FindTeacher(k->教师) >= 0) {
+      if (rules::TeacherIndexOf(k->教师) >= 0) {
         freeTeacher(k->教师, l, ban);
         emptyCell(*k);
         count.add();
