@@ -16,7 +16,7 @@ namespace zu {
 struct SchoolSettings {
   QString 学校名;
   QString 课表名;
-  QString 密码;  // stored password form; never logged or shown
+  QString 密码;  // the file password (hashed only in the file); never logged or shown
   QStringList 所有课性质;  // lesson types; entry 0 is "正课"
   QStringList 课时名;  // "上午课", "下午课"
   QStringList 科目性质;  // "待定", "主科", "副科"
