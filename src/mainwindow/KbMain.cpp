@@ -1,7 +1,8 @@
 #include "mainwindow/KbMain.h"
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,18 +16,23 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
+#include "files/FileOption.h"
+#include "mainwindow/AboutForm.h"
+#include "mainwindow/EditCommands.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/ObjectTree.h"
 #include "mainwindow/Resizer.h"
+#include "mainwindow/ShellOpen.h"
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
+#include "operations/LimitTables.h"
 #include "operations/ModelCheck.h"
+#include "operations/Presets.h"
 #include "operations/RoomsGroups.h"
 #include "operations/WeekShape.h"
 #include "platform/PlatformFacts.h"
@@ -114,11 +120,7 @@ class LinkLabel : public QLabel {
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() != Qt::LeftButton) return;
-    const QString address = StartPanelAddress();
-    if (address.startsWith(QLatin1String("http://")) ||
-        address.startsWith(QLatin1String("https://")))
-      QDesktopServices::openUrl(QUrl(address));
+    if (e->button() == Qt::LeftButton) OpenWebAddress(StartPanelAddress());
   }
 };
 
@@ -140,8 +142,14 @@ KbMain::KbMain(QWidget* parent) : QMainWindow(parent) {
   else
     resize(1024, 700);
 
+  files_.OpenSystem = [this](const QString& name) {
+    return FileOption::Instance().OpenSystem(name, this);
+  };
+  files_.SaveSystem = [](const QString& name) { return FileOption::Instance().SaveSystem(name); };
+  QuitHook = [] { QCoreApplication::quit(); };
   buildMenus();
   buildToolbar();
+  connectMenus();
 
   panel1_ = new QLabel(this);
   panel1_->setObjectName(QStringLiteral("StatusBar1_Panel1"));
@@ -254,7 +262,6 @@ void KbMain::buildMenus() {
   file->addSeparator()->setVisible(false);
   QAction* exit = file->addAction(QStringLiteral("退出"));
   exit->setObjectName(QStringLiteral("Menu_F_Exit"));
-  connect(exit, &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = addMenu("Menu_Edit", QStringLiteral("编辑(&E)"),
                         {{"Menu_E_UnDo", "撤消"},
@@ -367,10 +374,97 @@ void KbMain::refreshToolbarEnabling() {
       {6, LinkedWindow::KmForm},   {7, LinkedWindow::SetClassRom}, {8, LinkedWindow::SystemSet},
       {11, LinkedWindow::SetKCts}, {12, LinkedWindow::SkedoForm4}, {13, LinkedWindow::TestAP},
   };
-  // Opening and saving arrive with the file commands.
-  buttons_[0]->setEnabled(false);
-  buttons_[1]->setEnabled(false);
+  buttons_[0]->setEnabled(true);
+  buttons_[1]->setEnabled(true);
   for (const auto& [pos, w] : kNeeds) buttons_[pos - 1]->setEnabled(HasWindow(w));
+
+  // Menu items whose window, view or subsystem is not there yet stay
+  // disabled.
+  auto enable = [this](const char* name, bool on) {
+    if (QAction* a = MenuAction(QString::fromLatin1(name))) a->setEnabled(on);
+  };
+  for (const char* name :
+       {"Menu_F_New", "Menu_F_Open", "Menu_F_Save", "Menu_F_SaveAs", "Menu_F_OutHtm",
+        "Menu_E_ClearaAuto", "Menu_E_ClearAll", "Menu_E_ClearLock", "Menu_E_ClearTS",
+        "Menu_E_RestTgp", "Menu_E_RstAllKS", "Menu_E_LockAllBans", "Menu_E_UnLockAllBans",
+        "Menu_E_FindErr", "Menu_H_HowtoUse", "Menu_H_About"})
+    enable(name, true);
+  const bool wizard = HasWindow(LinkedWindow::NewSystemForm);
+  enable("Menu_F_New2", wizard);
+  files_.ShowWizard = wizard ? std::function<void()>([this] { open(LinkedWindow::NewSystemForm); })
+                             : std::function<void()>();
+  const bool printing = bool(printJobs_);
+  files_.NewPrintJob = printJobs_;
+  for (const char* name :
+       {"Menu_F_InDat", "Menu_F_OutData_S1", "Menu_F_OutData_S2", "Menu_F_OutData_S3",
+        "Menu_F_P_Ban", "Menu_F_P_Teacher", "Menu_F_P_Ljs", "Menu_F_P_All", "Menu_F_PrintAllTea",
+        "Menu_F_PrintAllGJ", "Menu_F_ChangTZ"})
+    enable(name, printing);
+  enable("Menu_F_KsReport", printing && bool(slotMask_));
+  enable("Menu_F_P_Same", HasWindow(LinkedWindow::PrintSelect));
+  static const std::pair<const char*, LinkedWindow> kData[] = {
+      {"Menu_D_Lj", LinkedWindow::SetLj},         {"Menu_D_Ban", LinkedWindow::SetBan},
+      {"Menu_D_Tea", LinkedWindow::SetTea},       {"Menu_D_Js", LinkedWindow::SetClassRom},
+      {"Menu_D_Km", LinkedWindow::SetGroup},      {"Menu_D_KeShi", LinkedWindow::SetShiJian},
+      {"Menu_D_System", LinkedWindow::SystemSet},
+  };
+  for (const auto& [name, w] : kData) enable(name, HasWindow(w));
+  enable("Menu_L_AllKB", Pane(PaneSlot::LjKB1) != nullptr);
+  enable("Menu_L_TeaKB", Pane(PaneSlot::TeaKB1) != nullptr);
+  enable("Menu_L_BanKb", Pane(PaneSlot::BanKB1) || Pane(PaneSlot::ykKBGrid1));
+}
+
+QAction* KbMain::MenuAction(const QString& name) const { return findChild<QAction*>(name); }
+
+void KbMain::connectMenus() {
+  static const std::pair<const char*, void (KbMain::*)()> kItems[] = {
+      {"Menu_F_New", &KbMain::Menu_F_New_Click},
+      {"Menu_F_New2", &KbMain::Menu_F_New2_Click},
+      {"Menu_F_Open", &KbMain::Menu_F_Open_Click},
+      {"Menu_F_Save", &KbMain::Menu_F_Save_Click},
+      {"Menu_F_SaveAs", &KbMain::Menu_F_SaveAs_Click},
+      {"Menu_F_InDat", &KbMain::Menu_F_InDat_Click},
+      {"Menu_F_OutData_S1", &KbMain::Menu_F_OutData_S1_Click},
+      {"Menu_F_OutData_S2", &KbMain::Menu_F_OutData_S2_Click},
+      {"Menu_F_OutData_S3", &KbMain::Menu_F_OutData_S3_Click},
+      {"Menu_F_OutHtm", &KbMain::Menu_F_OutHtm_Click},
+      {"Menu_F_Exit", &KbMain::Menu_F_Exit_Click},
+      {"Menu_F_P_Ban", &KbMain::Menu_F_P_Ban_Click},
+      {"Menu_F_P_Teacher", &KbMain::Menu_F_P_Teacher_Click},
+      {"Menu_F_P_Ljs", &KbMain::Menu_F_P_Ljs_Click},
+      {"Menu_F_P_Same", &KbMain::Menu_F_P_Same_Click},
+      {"Menu_F_P_All", &KbMain::Menu_F_P_All_Click},
+      {"Menu_F_PrintAllTea", &KbMain::Menu_F_PrintAllTea_Click},
+      {"Menu_F_PrintAllGJ", &KbMain::Menu_F_PrintAllGJ_Click},
+      {"Menu_F_KsReport", &KbMain::Menu_F_KsReport_Click},
+      {"Menu_F_ChangTZ", &KbMain::Menu_F_ChangTZ_Click},
+      {"Menu_E_ClearaAuto", &KbMain::Menu_E_ClearaAuto_Click},
+      {"Menu_E_ClearAll", &KbMain::Menu_E_ClearAll_Click},
+      {"Menu_E_ClearLock", &KbMain::Menu_E_ClearLock_Click},
+      {"Menu_E_ClearTS", &KbMain::Menu_E_ClearTS_Click},
+      {"Menu_E_RestTgp", &KbMain::Menu_E_RestTgp_Click},
+      {"Menu_E_RstAllKS", &KbMain::Menu_E_RstAllKS_Click},
+      {"Menu_E_LockAllBans", &KbMain::Menu_E_LockAllBans_Click},
+      {"Menu_E_UnLockAllBans", &KbMain::Menu_E_UnLockAllBans_Click},
+      {"Menu_E_FindErr", &KbMain::Menu_E_FindErr_Click},
+      {"Menu_L_AllKB", &KbMain::Menu_L_AllKB_Click},
+      {"Menu_L_TeaKB", &KbMain::Menu_L_TeaKB_Click},
+      {"Menu_L_BanKb", &KbMain::Menu_L_BanKb_Click},
+      {"Menu_H_HowtoUse", &KbMain::Menu_H_HowtoUse_Click},
+      {"Menu_H_About", &KbMain::Menu_H_About_Click},
+  };
+  for (const auto& [name, slot] : kItems)
+    if (QAction* a = MenuAction(QString::fromLatin1(name)))
+      connect(a, &QAction::triggered, this, slot);
+  static const std::pair<const char*, LinkedWindow> kData[] = {
+      {"Menu_D_Lj", LinkedWindow::SetLj},         {"Menu_D_Ban", LinkedWindow::SetBan},
+      {"Menu_D_Tea", LinkedWindow::SetTea},       {"Menu_D_Js", LinkedWindow::SetClassRom},
+      {"Menu_D_Km", LinkedWindow::SetGroup},      {"Menu_D_KeShi", LinkedWindow::SetShiJian},
+      {"Menu_D_System", LinkedWindow::SystemSet},
+  };
+  for (const auto& [name, w] : kData)
+    if (QAction* a = MenuAction(QString::fromLatin1(name)))
+      connect(a, &QAction::triggered, this, [this, w = w] { Menu_D_Click(w); });
 }
 
 void KbMain::RefreshMinimalButton() {
@@ -418,8 +512,9 @@ void KbMain::layoutPicture() {
 
 void KbMain::SetPane(PaneSlot slot, TimetablePane* pane) {
   panes_.remove(slot);
+  if (pane) panes_.insert(slot, pane);
+  refreshToolbarEnabling();
   if (!pane) return;
-  panes_.insert(slot, pane);
   QWidget* w = pane->Widget();
   w->setParent(picture_);
   w->setGeometry(0, 0, picture_->width(), picture_->height());
@@ -1065,8 +1160,190 @@ void KbMain::ToolbarClick(int position) {
   }
 }
 
-// The file commands arrive with the file window.
-void KbMain::Menu_F_Open_Click() {}
-void KbMain::Menu_F_Save_Click() {}
+// ---------------------------------------------------------------------------
+// The File menu.
+
+void KbMain::OpenXmlFile(const QString& kbFile) { files_.OpenXmlFile(kbFile); }
+
+void KbMain::SetPrintJobFactory(PrintJobFactory factory) {
+  printJobs_ = std::move(factory);
+  refreshToolbarEnabling();
+}
+
+void KbMain::SetSlotMaskDialog(SlotMaskDialog dialog) {
+  slotMask_ = std::move(dialog);
+  refreshToolbarEnabling();
+}
+
+std::unique_ptr<PrintJob> KbMain::newPrintJob() const {
+  return printJobs_ ? printJobs_() : nullptr;
+}
+
+void KbMain::Menu_F_New_Click() { files_.Menu_F_New_Click(); }
+void KbMain::Menu_F_New2_Click() { files_.Menu_F_New2_Click(); }
+void KbMain::Menu_F_Open_Click() { files_.Menu_F_Open_Click(); }
+void KbMain::Menu_F_Save_Click() { files_.Menu_F_Save_Click(); }
+void KbMain::Menu_F_SaveAs_Click() { files_.Menu_F_SaveAs_Click(); }
+void KbMain::Menu_F_InDat_Click() { files_.Menu_F_InDat_Click(); }
+void KbMain::Menu_F_OutData_S1_Click() { files_.ExportSettings(1); }
+void KbMain::Menu_F_OutData_S2_Click() { files_.ExportSettings(2); }
+void KbMain::Menu_F_OutData_S3_Click() { files_.ExportSettings(3); }
+void KbMain::Menu_F_OutHtm_Click() { OpenWebAddress(TimetableWebAddress()); }
+void KbMain::Menu_F_Exit_Click() { close(); }
+
+void KbMain::closeEvent(QCloseEvent* e) {
+  if (!files_.MayClose()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  // Every other window goes with the program, without its own steps.
+  if (QuitHook) QuitHook();
+}
+
+// ---------------------------------------------------------------------------
+// The print submenu.
+
+void KbMain::Menu_F_P_Ban_Click() {
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) {
+    AddEveryRecord(*job, 0);
+    job->PrintKB();
+  }
+}
+
+void KbMain::Menu_F_P_Teacher_Click() {
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) {
+    AddEveryRecord(*job, 1);
+    job->PrintKB();
+  }
+}
+
+void KbMain::Menu_F_P_Ljs_Click() {
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) {
+    AddEveryRecord(*job, 2);
+    job->PrintKB();
+  }
+}
+
+void KbMain::Menu_F_P_Same_Click() { open(LinkedWindow::PrintSelect); }
+
+void KbMain::Menu_F_P_All_Click() {
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) {
+    job->Add(2, 9999, 0);
+    job->PrintKB();
+  }
+}
+
+void KbMain::Menu_F_PrintAllTea_Click() {
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) job->printAllTeaKb();
+}
+
+void KbMain::Menu_F_PrintAllGJ_Click() {
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) job->printAllKb();
+}
+
+void KbMain::Menu_F_KsReport_Click() {
+  if (!slotMask_ || !printJobs_) return;
+  // The dialog starts with no slot crossed; a cancelled one counts every slot.
+  const QString mask = slotMask_(QStringLiteral("请把不纳入统计的地方划上叉"), QString());
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) job->KsReport(mask);
+}
+
+void KbMain::Menu_F_ChangTZ_Click() {
+  if (std::unique_ptr<PrintJob> job = newPrintJob()) job->PrintKBchange();
+}
+
+// ---------------------------------------------------------------------------
+// The Edit, Data, View and Help menus.
+
+void KbMain::Menu_E_ClearaAuto_Click() {
+  ClearAutoLessonsAll();
+  reWriteKB();
+}
+
+void KbMain::Menu_E_ClearAll_Click() {
+  ClearTimetable();
+  reWriteKB();
+}
+
+void KbMain::Menu_E_ClearLock_Click() {
+  UnlockAutoPresetCellsAll();
+  reWriteKB();
+}
+
+void KbMain::Menu_E_ClearTS_Click() {
+  ClearAllSpecialRequirements();
+  reWriteKB();
+}
+
+void KbMain::Menu_E_RestTgp_Click() {
+  ResetGroupMembership();
+  message(QStringLiteral("设置完毕！"));
+}
+
+void KbMain::Menu_E_RstAllKS_Click() {
+  if (UI().MessageBox(QStringLiteral("这个操作可能会改变所有学科的课时分配设置，如连堂次数、"
+                                     "日最大课时等。是否继续？"),
+                      MsgButtons::YesNo) == MsgAnswer::Yes)
+    ApplyLimitTablesAll();
+}
+
+void KbMain::Menu_E_LockAllBans_Click() {
+  SetAllClassesLocked(-1);
+  Menu_R_KB_Click();
+}
+
+void KbMain::Menu_E_UnLockAllBans_Click() {
+  SetAllClassesLocked(0);
+  Menu_R_KB_Click();
+}
+
+void KbMain::Menu_E_FindErr_Click() {
+  const qint16 count = CheckModel();
+  message(CheckResultText(count));
+  reWriteKB();
+}
+
+void KbMain::Menu_D_Click(LinkedWindow w) { open(w); }
+
+void KbMain::Menu_L_AllKB_Click() {
+  CleaScr();
+  showPane(PaneSlot::LjKB1, QString(), true, true);
+}
+
+void KbMain::Menu_L_TeaKB_Click() {
+  const qint16 t =
+      TeacherOfAnswer(UI().InputBox(QStringLiteral("请输入教师姓名或者拼音码："), QString()));
+  const TeacherRecord* teacher = At(M.Teachers, t);
+  if (!teacher) return;
+  const QString name = teacher->姓名;
+  CleaScr();
+  TreeView1Select(name, QStringLiteral("Ste"));
+  // The classic pane, whatever the face.
+  showPane(PaneSlot::TeaKB1, QStringLiteral("Ste") + name, true, true);
+}
+
+void KbMain::Menu_L_BanKb_Click() {
+  const qint16 ban = ClassOfAnswer(UI().InputBox(
+      QStringLiteral("请输入班级的名称或者简称（如“2006级3班”、“6.5”）："), QString()));
+  const ClassRecord* c = At(M.Classes, ban);
+  if (!c) return;
+  const QString key = c->年级名 + c->班名;
+  CleaScr();
+  TreeView1Select(key, QStringLiteral("Sba"));
+  if (M.InterfaceMode == 1)
+    showPane(PaneSlot::BanKB1, QStringLiteral("Sba") + key, true, true);
+  else
+    showPane(PaneSlot::ykKBGrid1, QStringLiteral("Sba") + key, true, false);
+}
+
+void KbMain::Menu_H_HowtoUse_Click() {
+  if (!OpenHelpFile()) message(QStringLiteral("没有找到帮助文件，请与作者联系！"));
+}
+
+void KbMain::Menu_H_About_Click() {
+  frmAbout box(this);
+  box.exec();
+}
 
 }  // namespace zu

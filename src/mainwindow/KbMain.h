@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+#include "mainwindow/FileCommands.h"
 #include "mainwindow/TimetablePane.h"
 
 class QAction;
@@ -97,18 +99,71 @@ class KbMain : public QMainWindow {
   // Replaces the pop-up of the context menu (tests); default QMenu::exec.
   std::function<void(QMenu*, const QPoint&)> PopupMenuHook;
 
-  // The File, print, edit, data, view and help commands are wired here.
+  // --- File, print, edit, data, view and help commands -----------------
+  // The file commands over the model, with the file window's hooks.
+  FileCommands& Files() { return files_; }
+  // Opens the file named at start, else the remembered one; silent.
+  void OpenXmlFile(const QString& kbFile = QString());
+  // The print jobs of the printing subsystem; none leaves its commands
+  // disabled.
+  void SetPrintJobFactory(PrintJobFactory factory);
+  // The slot dialog for the hours report: caption and starting text in, the
+  // crossed slots out ("|"-joined, "1" = crossed).
+  using SlotMaskDialog = std::function<QString(const QString& caption, const QString& TsString)>;
+  void SetSlotMaskDialog(SlotMaskDialog dialog);
+  // What ends the program once the close prompt lets it (default: quit the
+  // application).
+  std::function<void()> QuitHook;
+
+  void Menu_F_New_Click();
+  void Menu_F_New2_Click();
   void Menu_F_Open_Click();
   void Menu_F_Save_Click();
+  void Menu_F_SaveAs_Click();
+  void Menu_F_InDat_Click();
+  void Menu_F_OutData_S1_Click();
+  void Menu_F_OutData_S2_Click();
+  void Menu_F_OutData_S3_Click();
+  void Menu_F_OutHtm_Click();
+  void Menu_F_Exit_Click();
+  void Menu_F_P_Ban_Click();
+  void Menu_F_P_Teacher_Click();
+  void Menu_F_P_Ljs_Click();
+  void Menu_F_P_Same_Click();
+  void Menu_F_P_All_Click();
+  void Menu_F_PrintAllTea_Click();
+  void Menu_F_PrintAllGJ_Click();
+  void Menu_F_KsReport_Click();
+  void Menu_F_ChangTZ_Click();
+  void Menu_E_ClearaAuto_Click();
+  void Menu_E_ClearAll_Click();
+  void Menu_E_ClearLock_Click();
+  void Menu_E_ClearTS_Click();
+  void Menu_E_RestTgp_Click();
+  void Menu_E_RstAllKS_Click();
+  void Menu_E_LockAllBans_Click();
+  void Menu_E_UnLockAllBans_Click();
+  void Menu_E_FindErr_Click();
+  void Menu_D_Click(LinkedWindow w);
+  void Menu_L_AllKB_Click();
+  void Menu_L_TeaKB_Click();
+  void Menu_L_BanKb_Click();
+  void Menu_H_HowtoUse_Click();
+  void Menu_H_About_Click();
+  // A menu item by its name (nullptr when there is none).
+  QAction* MenuAction(const QString& name) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void buildMenus();
   void buildToolbar();
   void buildStartPanel();
   void refreshToolbarEnabling();
+  void connectMenus();
+  std::unique_ptr<PrintJob> newPrintJob() const;
   void RefreshMinimalButton();
   void placeResizer();
   void layoutPicture();
@@ -148,6 +203,9 @@ class KbMain : public QMainWindow {
   bool firstResized_ = false;
   QMap<PaneSlot, TimetablePane*> panes_;
   QMap<LinkedWindow, WindowOpener> windows_;
+  FileCommands files_;
+  PrintJobFactory printJobs_;
+  SlotMaskDialog slotMask_;
 };
 
 // The application title, also the caption of every message box.

@@ -3,12 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QMessageBox>
-#include <QTimer>
 
+#include "mainwindow/HelpForm.h"
+#include "mainwindow/InputForm.h"
 #include "mainwindow/KbMain.h"
 #include "platform/MessageBoxes.h"
-#include "platform/TextConv.h"
 
 namespace zu {
 
@@ -62,27 +61,12 @@ MsgAnswer QtFrontend::MessageBox(const QString& text, MsgButtons buttons, MsgIco
 }
 
 void QtFrontend::ShowTip(const QString& text, int seconds) {
-  auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
-                              text, QMessageBox::Ok, owner_);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setModal(false);
-  if (seconds > 0) QTimer::singleShot(seconds * 1000, box, &QWidget::close);
-  box->show();
+  HelpForm::Open(owner_, text, qint16(seconds));
 }
 
 QString QtFrontend::AskInput(const QString& caption, const QString& choices, const QString& def) {
-  QStringList items;
-  for (const QString& s : conv::Split(choices, QStringLiteral("|")))
-    if (!s.isEmpty()) items.append(s);
-  bool ok = false;
-  QInputDialog dlg(owner_);
-  dlg.setWindowTitle(caption);
-  dlg.setLabelText(caption);
-  dlg.setComboBoxItems(items);
-  dlg.setComboBoxEditable(true);
-  dlg.setTextValue(def);
-  ok = dlg.exec() == QDialog::Accepted;
-  return ok ? dlg.textValue() : QString();
+  InputForm::ShowForm(owner_, caption, choices, def);
+  return InputForm::outStr;
 }
 
 QString QtFrontend::InputBox(const QString& prompt, const QString& def) {
@@ -111,7 +95,6 @@ void QtFrontend::ShowMainWindow() {
   w->repaint();
 }
 
-// Opening files arrives with the file window.
-void QtFrontend::OpenXmlFile(const QString&) {}
+void QtFrontend::OpenXmlFile(const QString& kbFile) { MainWindow()->OpenXmlFile(kbFile); }
 
 }  // namespace zu

@@ -49,6 +49,10 @@ enum class LinkedWindow {
   TestAP,
   NewBan,  // ljStr (text)
   NewTeacher,
+  SetGroup,
+  SetShiJian,
+  NewSystemForm,
+  PrintSelect,
 };
 
 // Exchange values set before a window is shown; an unset value leaves the

@@ -5,10 +5,12 @@
 #include "mainwindow/QtFrontend.h"
 #include "operations/Startup.h"
 #include "platform/AppSetup.h"
+#include "platform/WorkbookWindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::SetUpApplication(app, zu::ApplicationTitle());
+  platform::InstallWorkbookWindowHandOver();
 
   zu::QtFrontend frontend;
   zu::SetFrontend(&frontend);
