@@ -229,7 +229,8 @@ TEST_F(OpenFailureTest, DispatchByTheNameAsPassed) {
     ui->answers.push_back(MsgAnswer::Ok);
     EXPECT_FALSE(IsXmlTimetableName(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(OpenSystem(Path(QString::fromUtf8(name))));
-    EXPECT_EQ(ui->Messages(), QStringList({QStringLiteral("Ok|未知原因导致操作失败!")}));
+    // The workbook reader: the file does not exist.
+    EXPECT_EQ(ui->Messages(), QStringList({QStringLiteral("Ok|没有找到指定文件！")}));
   }
 }
 

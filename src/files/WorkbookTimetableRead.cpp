@@ -1,0 +1,399 @@
+// The reader of the workbook timetable file. Each cell is read by itself: a
+// value that does not convert leaves its field as it was. A workbook whose
+// shape cannot be followed (a sheet or a closing label missing, a week the
+// model cannot hold) is not read at all: the school is put back as it was.
+
+#include <cmath>
+#include <optional>
+
+#include "files/FileWindow.h"
+#include "files/WorkbookTimetable.h"
+#include "files/XmlTimetable.h"
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "platform/TextConv.h"
+#include "platform/Workbook.h"
+
+namespace zu {
+namespace {
+
+using platform::CellType;
+using platform::CellValue;
+using platform::Worksheet;
+
+// The workbook does not have the shape of a timetable file.
+struct Damaged {};
+
+// Rows are counted in 16 bits.
+constexpr int kLastRow = 32767;
+
+const QString kFullStop = QStringLiteral("．");
+
+void progress(const QString& s) { FileView().SetProgress(s); }
+
+class SheetReader {
+ public:
+  explicit SheetReader(const Worksheet* ws) : ws_(ws) {
+    if (!ws_) throw Damaged{};
+    lastRow_ = qMin(ws_->IsEmpty() ? 0 : ws_->UsedArea().row2, kLastRow);
+  }
+  int LastRow() const { return lastRow_; }
+  CellValue Value(int r, int c) const { return ws_->ValueAt(r, c); }
+  // The text of a cell: a number as its decimal text, empty as "";
+  // nullopt for an error value.
+  std::optional<QString> Text(int r, int c) const {
+    const CellValue v = Value(r, c);
+    if (v.Type() == CellType::Error) return std::nullopt;
+    return v.ToText();
+  }
+  QString TextOr(int r, int c) const { return Text(r, c).value_or(QString()); }
+  // Whether column A holds exactly `label` (a number or empty cell never).
+  bool Holds(int r, const QString& label) const {
+    const CellValue v = Value(r, 1);
+    return v.IsText() && v.TextValue() == label;
+  }
+
+  void ReadText(int r, int c, QString& field) const {
+    if (const auto t = Text(r, c)) field = *t;
+  }
+  void ReadFlag(int r, int c, qint16& field) const {
+    bool ok = false;
+    const bool b = Value(r, c).ToBool(&ok);
+    if (ok) field = conv::Flag(b);
+  }
+  std::optional<double> Number(int r, int c) const {
+    const CellValue v = Value(r, c);
+    switch (v.Type()) {
+      case CellType::Empty:
+        return 0.0;
+      case CellType::Logical:
+        return v.LogicalValue() ? -1.0 : 0.0;
+      case CellType::Integer:
+      case CellType::Number:
+        return v.ToNumber();
+      case CellType::Text: {
+        const QString t = conv::Trim(v.TextValue());
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (ok) return d;
+        return std::nullopt;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  void ReadInt16(int r, int c, qint16& field) const {
+    if (const auto d = Number(r, c))
+      if (const auto v = conv::ToInt16(*d)) field = *v;
+  }
+  void ReadInt32(int r, int c, qint32& field) const {
+    if (const auto d = Number(r, c)) {
+      const double v = std::nearbyint(*d);
+      if (v >= -2147483648.0 && v <= 2147483647.0) field = qint32(v);
+    }
+  }
+  // Moves to the next row; past the last used row the labels it seeks
+  // can no longer come.
+  int Next(int r) const {
+    if (r >= lastRow_) throw Damaged{};
+    return r + 1;
+  }
+
+ private:
+  const Worksheet* ws_;
+  int lastRow_ = 0;
+};
+
+// Record k of a list: the list keeps its records up to k, new ones blank.
+template <class T>
+T& recordAt(QList<T>& list, qsizetype k) {
+  list.resize(k + 1);
+  return list[k];
+}
+
+QString withFullStop(const QString& s) { return s.endsWith(kFullStop) ? s : s + kFullStop; }
+
+qsizetype slotCount() { return qMax<qsizetype>(0, qsizetype(M.上课天数) * M.日课时); }
+qsizetype cellCount() { return qMax<qsizetype>(0, qsizetype(M.LastCell) + 1); }
+
+// The day count of the file: B12 holds the days the school was written
+// with; without a usable number the school has seven.
+qint16 fileDays(const SheetReader& s) {
+  const CellValue v = s.Value(12, 2);
+  if (v.IsNumeric()) {
+    const double d = v.ToNumber();
+    if (d >= 1 && d <= 7 && d == std::floor(d)) return qint16(d);
+  }
+  return 7;
+}
+
+void readSettings(const SheetReader& s) {
+  // The week first: every positional list below depends on it.
+  qint16 periods = M.日课时, weeks = M.周数;
+  s.ReadInt16(10, 2, periods);
+  s.ReadInt16(11, 2, weeks);
+  const qint16 days = fileDays(s);
+  const qint64 cells = qint64(periods) * days * weeks;
+  if (periods < 1 || weeks < 1 || weeks > 4 || cells > 32768) throw Damaged{};
+
+  s.ReadText(5, 2, M.课表名);
+  auto list = [&](int r, QStringList& field) {
+    if (const auto t = s.Text(r, 2)) field = conv::Split(*t, QStringLiteral(","));
+  };
+  list(6, M.所有课性质);
+  list(7, M.课时名);
+  list(8, M.科目性质);
+  s.ReadFlag(9, 2, M.课表简化);
+  M.日课时 = periods;
+  M.周数 = weeks;
+  M.上课天数 = days;
+  s.ReadInt16(14, 2, M.学校ID);
+  M.LastCell = qint16(cells - 1);
+  M.LastSlot = qint16(qint32(periods) * days - 1);
+
+  if (const auto t = s.Text(15, 2); t && !t->isEmpty()) {
+    const QStringList parts = conv::Split(*t, QStringLiteral("|"));
+    for (qsizetype i = 0; i < parts.size() && i < 8; ++i) {
+      const auto v = conv::ToInt16(parts[i]);
+      if (!v) break;
+      M.极限参数[size_t(i)] = *v;
+    }
+  }
+  s.ReadText(16, 2, M.排课选项);
+  const QStringList options = conv::Split(M.排课选项, QStringLiteral("|"));
+  for (qsizetype i = 0; i < options.size() && i <= 40; ++i)
+    if (const auto v = conv::ToInt16(options[i])) M.SchedulingOptions[size_t(i)] = *v;
+  if (M.打印选项.isEmpty()) M.打印选项 = QStringLiteral("100100100100");
+
+  int r = 17;
+  qsizetype k = 0;
+  for (r = s.Next(r); !s.Holds(r, QStringLiteral("教师组名")); r = s.Next(r), ++k) {
+    PeriodRecord& p = recordAt(M.Periods, k);
+    s.ReadText(r, 1, p.名称);
+    progress(QStringLiteral("正在读出") + p.名称 + QStringLiteral("设置..."));
+    s.ReadFlag(r, 2, p.连堂);
+    s.ReadInt16(r, 3, p.性质);
+    s.ReadInt16(r, 4, p.类型);
+    s.ReadInt32(r, 5, p.上课时间);
+    s.ReadInt32(r, 6, p.下课时间);
+  }
+  k = 0;
+  for (r = s.Next(r); !s.Holds(r, QStringLiteral("年级名")); r = s.Next(r), ++k) {
+    GroupRecord& g = recordAt(M.Groups, k);
+    s.ReadText(r, 1, g.名称);
+    s.ReadText(r, 2, g.组长);
+    s.ReadText(r, 3, g.拼音码);
+    s.ReadInt16(r, 4, g.Template.主科);
+    s.ReadFlag(r, 5, g.是否科目);
+    s.ReadText(r, 6, g.特殊情况);
+    progress(QStringLiteral("正在读出") + g.名称 + QStringLiteral("的设置..."));
+  }
+  // The templates are not in the workbook; they keep one entry per lesson
+  // type and one code per slot, as everything that reads them expects.
+  for (GroupRecord& g : M.Groups) {
+    g.Template.名称 = g.名称;
+    g.Template.TypeSettings.resize(M.所有课性质.size());
+    g.Template.特殊.resize(slotCount(), 0);
+  }
+  k = 0;
+  for (r = s.Next(r); !s.Holds(r, QStringLiteral("教室名")); r = s.Next(r), ++k) {
+    GradeRecord& g = recordAt(M.Grades, k);
+    s.ReadText(r, 1, g.名称);
+    s.ReadText(r, 2, g.简称);
+    progress(QStringLiteral("正在读出") + g.名称 + QStringLiteral("的设置..."));
+    g.简称 = withFullStop(g.简称);
+  }
+  k = 0;
+  for (r = s.Next(r); !s.Holds(r, QStringLiteral("默认预设课表")); r = s.Next(r), ++k) {
+    RoomRecord& room = recordAt(M.Rooms, k);
+    s.ReadText(r, 1, room.名称);
+    s.ReadText(r, 2, room.拼音码);
+    s.ReadText(r, 3, room.特殊情况);
+    s.ReadInt16(r, 4, room.班数);
+    progress(QStringLiteral("正在读出") + room.名称 + QStringLiteral("设置..."));
+  }
+  if (const auto t = s.Text(r, 2)) M.预设课表 = conv::Split(*t, QStringLiteral(","));
+  const qsizetype n = cellCount();
+  QList<qint16> types(n, 0);
+  const QString c = s.TextOr(r, 3);
+  if (c.isEmpty()) {
+    for (qsizetype i = 0; i < n; ++i)
+      if (const PeriodRecord* p = At(M.Periods, PeriodOfCell(qint16(i)))) types[i] = p->性质;
+  } else {
+    const QStringList parts = c.split(u',');
+    for (qsizetype i = 0; i < n && i < parts.size(); ++i)
+      types[i] = conv::ToInt16(QStringLiteral("0") + parts[i]).value_or(0);
+  }
+  M.课性质 = types;
+}
+
+// Returns the row of the title "课时总表".
+int readClassesAndTeachers(const SheetReader& s) {
+  progress(QStringLiteral("正在读入班级信息..."));
+  const qsizetype cells = cellCount();
+  ClassSubjectRecord blank;
+  blank.特殊 = QList<qint16>(slotCount(), 0);
+  blank.TypeSettings = QList<LessonTypeSettings>(M.所有课性质.size());
+  int r = 2;
+  qsizetype k = 0;
+  for (r = s.Next(r); !s.Holds(r, QStringLiteral("全体教师")); r = s.Next(r), ++k) {
+    if (!s.Text(r, 1)) throw Damaged{};
+    ClassRecord& c = recordAt(M.Classes, k);
+    c.科目 = {blank};
+    c.课表 = QList<CellRecord>(cells);
+    for (CellRecord& cell : c.课表) cell.OwnerClass = qint16(k);
+    s.ReadText(r, 1, c.年级名);
+    s.ReadText(r, 2, c.班名);
+    progress(QStringLiteral("正在读入") + c.年级名 + c.班名 + QStringLiteral("的设置..."));
+    s.ReadText(r, 3, c.年级名简);
+    c.年级名简 = withFullStop(c.年级名简);
+    s.ReadText(r, 4, c.班名简);
+    s.ReadText(r, 5, c.班主任);
+    s.ReadFlag(r, 6, c.默认预设课表);
+    s.ReadFlag(r, 7, c.锁定);
+  }
+  r = s.Next(r);  // the teacher headers
+  k = 0;
+  for (r = s.Next(r); !s.Holds(r, QStringLiteral("课时总表")); r = s.Next(r), ++k) {
+    recordAt(M.Teachers, k);
+    {
+      TeacherRecord& t = M.Teachers[k];
+      s.ReadText(r, 1, t.姓名);
+      progress(QStringLiteral("正在读入教师 ") + t.姓名 + QStringLiteral("★★"));
+      s.ReadText(r, 2, t.拼音码);
+      s.ReadInt16(r, 3, t.性别);
+      s.ReadFlag(r, 4, t.锁定);
+      s.ReadText(r, 5, t.所属组);
+      s.ReadText(r, 6, t.特殊情况);
+    }
+    if (const QString g = s.TextOr(r, 7); !g.isEmpty()) TeacherKBText(qint16(k), g);
+    TeacherRecord& t = M.Teachers[k];
+    // An occupancy kept from before covers the cells of this week.
+    if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
+    t.课表.resize(cells, -1);
+  }
+  return r;
+}
+
+void readCourses(const SheetReader& s, int r) {
+  const qsizetype types = M.所有课性质.size();
+  const qsizetype slotTotal = slotCount();
+  r += 1;  // the headers
+  for (r += 1; r <= s.LastRow(); ++r) {
+    const auto key = s.Text(r, 1);
+    if (!key) continue;
+    if (key->isEmpty() || *key == QStringLiteral("结束")) break;
+    ClassRecord* c = nullptr;
+    for (ClassRecord& cl : M.Classes)
+      if (cl.年级名 + cl.班名 == *key) {
+        c = &cl;
+        break;
+      }
+    if (!c) continue;
+    if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
+    ClassSubjectRecord& subject = c->科目.last();
+    s.ReadText(r, 2, subject.名称);
+    progress(QStringLiteral("正在读出") + c->年级名 + c->班名 + subject.名称 +
+             QStringLiteral("的设置..."));
+    s.ReadText(r, 3, subject.教师);
+    s.ReadText(r, 6, subject.教室);
+    // One code per slot; pieces that are no codes count 0.
+    QList<qint16> codes(slotTotal, 0);
+    const QStringList pieces = conv::Split(s.TextOr(r, 7), QStringLiteral("|"));
+    for (qsizetype i = 0; i < slotTotal && i < pieces.size(); ++i)
+      codes[i] = conv::ToInt16(pieces[i]).value_or(0);
+    subject.特殊 = codes;
+    subject.TypeSettings.resize(types);
+    auto typeList = [&](int column, qint16 LessonTypeSettings::*field) {
+      const QStringList parts = conv::Split(s.TextOr(r, column), QStringLiteral(","));
+      for (qsizetype j = 0; j < types && j < parts.size(); ++j)
+        if (const auto v = conv::ToInt16(parts[j])) subject.TypeSettings[j].*field = *v;
+    };
+    typeList(4, &LessonTypeSettings::课时);
+    typeList(5, &LessonTypeSettings::连堂);
+  }
+}
+
+void readGrids(const platform::Workbook& book) {
+  const SheetReader subjects(book.Sheet(QStringLiteral("真实课程表")));
+  const SheetReader teachers(book.Sheet(QStringLiteral("教师课程表")));
+  const SheetReader presets(book.Sheet(QStringLiteral("预设课程表")));
+  const SheetReader rooms(book.Sheet(QStringLiteral("教室课程表")));
+  const int P = M.日课时, D = M.上课天数;
+  const QString read = QStringLiteral("read");
+  bool dayNames = false;
+  for (int r = 1; r <= kLastRow; ++r) {
+    const QString t = subjects.TextOr(r, 1);
+    if (t.isEmpty() || t == QStringLiteral("结束")) break;
+    qint16 ban = -1;
+    for (qsizetype k = 0; k < M.Classes.size(); ++k)
+      if (M.Classes[k].年级名 + M.Classes[k].班名 == t) {
+        ban = qint16(k);
+        break;
+      }
+    if (ban < 0) continue;
+    if (!dayNames) {
+      // The day names head every block; the first one gives them back.
+      dayNames = true;
+      M.日期名称.resize(D);
+      for (int d = 0; d < D; ++d) subjects.ReadText(r, d + 2, M.日期名称[d]);
+    }
+    progress(QStringLiteral("正在读入 ") + M.Classes[ban].年级名 + M.Classes[ban].班名 +
+             QStringLiteral("的课表..."));
+    for (int p = 0; p < P; ++p) {
+      const int row = r + 1 + p;
+      for (int d = 0; d < D; ++d) {
+        const int col = d + 2;
+        const qint16 dd = qint16(d), pp = qint16(p);
+        GridCellText(ban, dd, pp, 1, subjects.TextOr(row, col), read);
+        GridCellText(ban, dd, pp, 2, teachers.TextOr(row, col), read);
+        GridCellText(ban, dd, pp, 3, presets.TextOr(row, col), read);
+        const QStringList parts = rooms.TextOr(row, col).split(u',');
+        GridCellText(ban, dd, pp, 4, parts.value(0), read);
+        GridCellText(ban, dd, pp, 5, parts.value(1), read);
+      }
+    }
+    r += P;
+  }
+  if (!dayNames) M.日期名称.resize(D);
+}
+
+}  // namespace
+
+WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book) {
+  const Worksheet* settings = book.Sheet(QStringLiteral("系统设置"));
+  progress(QStringLiteral("正在读出系统设置..."));
+  if (!settings) return WorkbookReadResult::NotTimetable;
+  const CellValue a1 = settings->ValueAt(1, 1), a2 = settings->ValueAt(2, 1);
+  if (!a1.IsText() || a1.TextValue() != kWorkbookMarker) return WorkbookReadResult::NotTimetable;
+  if (!a2.IsText() || a2.TextValue() != kWorkbookVersion) return WorkbookReadResult::WrongVersion;
+
+  const School before = M;  // lists share their data until written
+  try {
+    readSettings(SheetReader(settings));
+    const SheetReader people(book.Sheet(QStringLiteral("教师表")));
+    readCourses(people, readClassesAndTeachers(people));
+    readGrids(book);
+  } catch (const Damaged&) {
+    M = before;
+    return WorkbookReadResult::NotTimetable;
+  } catch (const std::bad_alloc&) {
+    M = before;
+    return WorkbookReadResult::NotTimetable;
+  }
+
+  // What the workbook does not carry.
+  SpecialCourseRecord course;
+  course.教师 = {QString()};
+  course.班级 = {QString()};
+  course.课表 = QList<qint16>(slotCount(), 0);
+  M.SpecialCourses = {course};
+  for (TeacherRecord& t : M.Teachers) t.大课 = QList<qint16>(cellCount(), 0);
+  for (ClassRecord& c : M.Classes)
+    for (CellRecord& cell : c.课表) cell.特殊 = 0;
+  M.ClassSnapshot = M.Classes;
+  M.TeacherSnapshot = M.Teachers;
+  return WorkbookReadResult::Read;
+}
+
+}  // namespace zu
