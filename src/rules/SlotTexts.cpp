@@ -4,27 +4,16 @@
 #include <unordered_map>
 
 #include "platform/TextConv.h"
+#include "rules/BufferKey.h"
 
 namespace zu::rules {
 namespace {
 
-struct Key {
-  const QChar* data;
-  qsizetype size;
-  bool operator==(const Key& o) const { return data == o.data && size == o.size; }
-};
-
-struct KeyHash {
-  size_t operator()(const Key& k) const noexcept {
-    return std::hash<const void*>()(k.data) ^ (size_t(k.size) * 0x9E3779B97F4A7C15ull);
-  }
-};
-
 // Bounded: stale readings (of texts since changed) pile up otherwise.
 constexpr size_t kMaxKept = 4096;
 
-std::unordered_map<Key, std::unique_ptr<SlotText>, KeyHash>& kept() {
-  static std::unordered_map<Key, std::unique_ptr<SlotText>, KeyHash> map;
+std::unordered_map<BufferKey, std::unique_ptr<SlotText>, BufferKeyHash>& kept() {
+  static std::unordered_map<BufferKey, std::unique_ptr<SlotText>, BufferKeyHash> map;
   return map;
 }
 
@@ -54,14 +43,14 @@ const SlotText& ReadSlotText(const QString& text) {
   static const SlotText empty{QString()};
   if (text.isEmpty()) return empty;
   auto& map = kept();
-  const Key key{text.constData(), text.size()};
+  const BufferKey key(text);
   auto it = map.find(key);
   if (it != map.end()) return *it->second;
   if (map.size() >= kMaxKept) map.clear();
   auto reading = std::make_unique<SlotText>(text);
   // The reading's own copy shares the buffer, so the key stays valid (and
   // names the pinned buffer even if a copy ever got one of its own).
-  const Key pinned{reading->Text().constData(), reading->Text().size()};
+  const BufferKey pinned(reading->Text());
   return *map.emplace(pinned, std::move(reading)).first->second;
 }
 

@@ -5,21 +5,10 @@
 
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "rules/BufferKey.h"
 
 namespace zu::rules {
 namespace {
-
-struct Key {
-  const QChar* data;
-  qsizetype size;
-  bool operator==(const Key& o) const { return data == o.data && size == o.size; }
-};
-
-struct KeyHash {
-  size_t operator()(const Key& k) const noexcept {
-    return std::hash<const void*>()(k.data) ^ (size_t(k.size) * 0x9E3779B97F4A7C15ull);
-  }
-};
 
 struct Found {
   QString name;  // pins the buffer of the key
@@ -30,7 +19,7 @@ constexpr size_t kMaxKept = 8192;
 
 struct State {
   std::vector<QString> pinned;  // every teacher's name at the last pinning
-  std::unordered_map<Key, Found, KeyHash> found;
+  std::unordered_map<BufferKey, Found, BufferKeyHash> found;
 };
 
 State& state() {
@@ -55,7 +44,7 @@ qint16 TeacherIndexOf(const QString& name) {
   State& s = state();
   const qsizetype n = M.Teachers.size();
   if (qsizetype(s.pinned.size()) != n) repin(s);
-  const Key key{name.constData(), name.size()};
+  const BufferKey key(name);
   auto it = s.found.find(key);
   if (it != s.found.end()) {
     // The first match stands while no name up to it changed; a miss while
@@ -71,7 +60,7 @@ qint16 TeacherIndexOf(const QString& name) {
   const qint16 index = FindTeacher(name);
   if (s.found.size() >= kMaxKept) repin(s);
   Found f{name, index};
-  const Key pinnedKey{f.name.constData(), f.name.size()};
+  const BufferKey pinnedKey(f.name);
   s.found.emplace(pinnedKey, std::move(f));
   return index;
 }
