@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -14,9 +15,11 @@
 #include <QToolBar>
 #include <memory>
 
+#include "RecordingJob.h"
 #include "mainwindow/ObjectTree.h"
 #include "mainwindow/QtFrontend.h"
 #include "mainwindow/Resizer.h"
+#include "mainwindow/ShellOpen.h"
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -699,6 +702,156 @@ TEST(QtFrontend, TreeCallsLoadTheMainWindowOnce) {
   EXPECT_EQ(w->TreeNodeKeys().size(), 4);
   EXPECT_EQ(f.MainWindow(), w);
   EXPECT_EQ(w->SelectedKey(), u"Mlj");
+}
+
+TEST_F(MainWindowTest, ClosingAsksWhileTheSchoolHoldsNamesAndCancelKeepsItRunning) {
+  int quits = 0;
+  w->QuitHook = [&] { ++quits; };
+  w->show();
+  // An empty school ends at once.
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(fe.Messages().isEmpty());
+
+  test::AddTinyTeacher(QStringLiteral("张三"));
+  w->show();
+  fe.answers = {MsgAnswer::Cancel};
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(quits, 1);
+  // Yes with the save dialog abandoned keeps it running too.
+  fe.answers = {MsgAnswer::Yes};
+  fe.files = {QString()};
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  fe.answers = {MsgAnswer::No};
+  w->MenuAction(QStringLiteral("Menu_F_Exit"))->trigger();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(quits, 2);
+  EXPECT_EQ(fe.Messages().size(), 3);
+}
+
+TEST_F(MainWindowTest, CommandsWithoutTheirSubsystemStayDisabled) {
+  auto enabled = [this](const char* name) {
+    QAction* a = w->MenuAction(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a && a->isEnabled();
+  };
+  for (const char* name :
+       {"Menu_F_New", "Menu_F_Open", "Menu_F_Save", "Menu_F_SaveAs", "Menu_E_ClearAll",
+        "Menu_E_FindErr", "Menu_H_HowtoUse", "Menu_H_About", "Menu_D_Lj", "Menu_D_System"})
+    EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_TRUE(w->ToolbarButton(1)->isEnabled());
+  EXPECT_TRUE(w->ToolbarButton(2)->isEnabled());
+  for (const char* name : {"Menu_F_New2", "Menu_F_InDat", "Menu_F_OutData_S1", "Menu_F_P_Ban",
+                           "Menu_F_P_Same", "Menu_F_KsReport", "Menu_D_Km", "Menu_D_KeShi",
+                           "Menu_L_AllKB", "Menu_L_TeaKB", "Menu_L_BanKb"})
+    EXPECT_FALSE(enabled(name)) << name;
+
+  QStringList log;
+  w->SetPrintJobFactory([&] { return std::make_unique<test::RecordingJob>(&log); });
+  EXPECT_TRUE(enabled("Menu_F_P_Ban"));
+  EXPECT_TRUE(enabled("Menu_F_InDat"));
+  EXPECT_FALSE(enabled("Menu_F_KsReport"));
+  w->SetSlotMaskDialog([](const QString&, const QString& ts) { return ts; });
+  EXPECT_TRUE(enabled("Menu_F_KsReport"));
+  AddPane(PaneSlot::LjKB1);
+  EXPECT_TRUE(enabled("Menu_L_AllKB"));
+}
+
+TEST_F(MainWindowTest, PrintCommandsHandTheirListsToANewJob) {
+  test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("1班"));
+  test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("2班"));
+  QStringList log;
+  int jobs = 0;
+  w->SetPrintJobFactory([&] {
+    ++jobs;
+    return std::make_unique<test::RecordingJob>(&log);
+  });
+  QString caption, start;
+  w->SetSlotMaskDialog([&](const QString& c, const QString& ts) {
+    caption = c;
+    start = ts;
+    return QStringLiteral("1||1");
+  });
+  w->Menu_F_P_Ban_Click();
+  w->Menu_F_P_All_Click();
+  w->Menu_F_KsReport_Click();
+  w->Menu_F_ChangTZ_Click();
+  EXPECT_EQ(log, (QStringList{"Add 0 0 0", "Add 0 1 0", "PrintKB", "Add 2 9999 0", "PrintKB",
+                              "KsReport 1||1", "PrintKBchange"}));
+  EXPECT_EQ(jobs, 4);
+  EXPECT_EQ(caption, QStringLiteral("请把不纳入统计的地方划上叉"));
+  EXPECT_TRUE(start.isEmpty());
+}
+
+TEST_F(MainWindowTest, EditCommandsActAtOnceAndRedraw) {
+  const qint16 a = test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("1班"));
+  test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("2班"));
+  M.Classes[a].锁定 = -1;
+  w->Menu_E_LockAllBans_Click();
+  for (const ClassRecord& c : M.Classes) EXPECT_EQ(c.锁定, -1);
+  w->Menu_E_UnLockAllBans_Click();
+  for (const ClassRecord& c : M.Classes) EXPECT_EQ(c.锁定, 0);
+  EXPECT_TRUE(fe.Messages().isEmpty());
+
+  w->Menu_E_FindErr_Click();
+  ASSERT_EQ(fe.Messages().size(), 1);
+  EXPECT_TRUE(fe.Messages()[0].startsWith(QStringLiteral("Ok|共处理错误")));
+  EXPECT_TRUE(fe.Messages()[0].endsWith(QStringLiteral("处。")));
+
+  // Re-applying the limit tables asks; No changes nothing.
+  const ClassRecord before = M.Classes[a];
+  fe.answers = {MsgAnswer::No};
+  w->Menu_E_RstAllKS_Click();
+  EXPECT_EQ(M.Classes[a].科目.size(), before.科目.size());
+  EXPECT_EQ(fe.Messages().size(), 2);
+}
+
+TEST_F(MainWindowTest, ViewCommandsFindClassesAndTeachersWithoutTheTree) {
+  const qint16 c = test::AddTinyClass(QStringLiteral("2006级"), QStringLiteral("3班"));
+  M.Classes[c].年级名简 = QStringLiteral("6．");
+  M.Classes[c].班名简 = QStringLiteral("3");
+  test::AddTinyTeacher(QStringLiteral("张三"));
+  M.Teachers[0].拼音码 = QStringLiteral("zs");
+  w->WriteTreeview1();
+  FakePane* grid = AddPane(PaneSlot::ykKBGrid1);
+  FakePane* ban = AddPane(PaneSlot::BanKB1);
+  FakePane* tea = AddPane(PaneSlot::TeaKB1);
+
+  // The class key in the grid face, the short form in the classic face.
+  fe.inputs = {QStringLiteral(" 2006级3班 ")};
+  w->Menu_L_BanKb_Click();
+  EXPECT_EQ(grid->key, QStringLiteral("Sba2006级3班"));
+  EXPECT_TRUE(grid->widget->isVisibleTo(w.get()));
+  M.InterfaceMode = 1;
+  fe.inputs = {QStringLiteral("6．3")};
+  w->Menu_L_BanKb_Click();
+  EXPECT_EQ(ban->key, QStringLiteral("Sba2006级3班"));
+  EXPECT_EQ(ban->rewrites, 1);
+  // An ASCII full stop is not the short grade's full-width one.
+  ban->key.clear();
+  fe.inputs = {QStringLiteral("6.3")};
+  w->Menu_L_BanKb_Click();
+  EXPECT_TRUE(ban->key.isEmpty());
+
+  // The teacher pane by pinyin code, case included.
+  M.InterfaceMode = 0;
+  fe.inputs = {QStringLiteral("ZS")};
+  w->Menu_L_TeaKB_Click();
+  EXPECT_TRUE(tea->key.isEmpty());
+  fe.inputs = {QStringLiteral("zs")};
+  w->Menu_L_TeaKB_Click();
+  EXPECT_EQ(tea->key, QStringLiteral("Ste张三"));
+  EXPECT_TRUE(tea->widget->isVisibleTo(w.get()));
+  EXPECT_EQ(tree()->SelectedNodeKey(), QStringLiteral("Ste张三"));
+  EXPECT_EQ(w->SelectedKey(), QStringLiteral("Mlj"));
+}
+
+TEST_F(MainWindowTest, HelpWithoutTheHelpFileSaysSo) {
+  ASSERT_FALSE(QFile::exists(HelpFilePath()));
+  w->Menu_H_HowtoUse_Click();
+  EXPECT_EQ(fe.Messages(), QStringList{QStringLiteral("Ok|没有找到帮助文件，请与作者联系！")});
 }
 
 TEST(QtFrontend, MessageBoxCarriesTheTitleAndReturnsThePressedButton) {
