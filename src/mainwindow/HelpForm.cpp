@@ -60,6 +60,7 @@ HelpForm::HelpForm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWind
   label1_->setGeometry(TwipsToPixels(0), TwipsToPixels(120), TwipsToPixels(5415),
                        TwipsToPixels(3615));
   label1_->setWordWrap(true);
+  label1_->setTextFormat(Qt::RichText);
   label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label1_->setContentsMargins(6, 0, 6, 0);
   QFont text(QStringLiteral("宋体"));
@@ -102,7 +103,10 @@ HelpForm* HelpForm::Open(QWidget* owner, const QString& txtStr, qint16 ShowSec) 
 
 void HelpForm::ShowHelp(const QString& txtStr, qint16 ShowSec) {
   countdown_.SetTotal(ShowSec);
-  label1_->setText(txtStr);
+  // Lines as close together as the narrow Chinese face the layout was made
+  // for, so that as much of the text shows.
+  label1_->setText(QStringLiteral("<div style=\"white-space:pre-wrap; line-height:80%\">") +
+                   txtStr.toHtmlEscaped() + QStringLiteral("</div>"));
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - rect().center());
   const bool modal = QApplication::activeModalWidget() != nullptr;

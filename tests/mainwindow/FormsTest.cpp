@@ -63,7 +63,7 @@ class HelpFormTest : public ::testing::Test {
 
 TEST_F(HelpFormTest, CountsDownOnceTheFocusLeftAndClosesAtZero) {
   HelpForm* f = Shown(5);
-  EXPECT_EQ(f->Label1()->text(), QStringLiteral("提示"));
+  EXPECT_TRUE(f->Label1()->text().contains(QStringLiteral("提示")));
   EXPECT_FALSE(last->active);
   f->FocusLost();
   QStringList corner;
