@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "files/FileOption.h"
+#include "files/NewSystemForm.h"
 #include "mainwindow/AboutForm.h"
 #include "mainwindow/EditCommands.h"
 #include "mainwindow/Icons.h"
@@ -150,6 +151,9 @@ KbMain::KbMain(QWidget* parent) : QMainWindow(parent) {
   buildMenus();
   buildToolbar();
   connectMenus();
+  windows_.insert(LinkedWindow::NewSystemForm,
+                  [this](const WindowArgs&) { NewSystemForm::Open(this); });
+  refreshToolbarEnabling();
 
   panel1_ = new QLabel(this);
   panel1_->setObjectName(QStringLiteral("StatusBar1_Panel1"));

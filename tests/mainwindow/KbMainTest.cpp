@@ -743,9 +743,9 @@ TEST_F(MainWindowTest, CommandsWithoutTheirSubsystemStayDisabled) {
     EXPECT_TRUE(enabled(name)) << name;
   EXPECT_TRUE(w->ToolbarButton(1)->isEnabled());
   EXPECT_TRUE(w->ToolbarButton(2)->isEnabled());
-  for (const char* name : {"Menu_F_New2", "Menu_F_InDat", "Menu_F_OutData_S1", "Menu_F_P_Ban",
-                           "Menu_F_P_Same", "Menu_F_KsReport", "Menu_D_Km", "Menu_D_KeShi",
-                           "Menu_L_AllKB", "Menu_L_TeaKB", "Menu_L_BanKb"})
+  for (const char* name :
+       {"Menu_F_InDat", "Menu_F_OutData_S1", "Menu_F_P_Ban", "Menu_F_P_Same", "Menu_F_KsReport",
+        "Menu_D_Km", "Menu_D_KeShi", "Menu_L_AllKB", "Menu_L_TeaKB", "Menu_L_BanKb"})
     EXPECT_FALSE(enabled(name)) << name;
 
   QStringList log;
