@@ -1,0 +1,36 @@
+#pragma once
+// A group of lesson changes that stands or falls together: the timetables,
+// occupancy, marks and codes are kept when it begins (shared copies, so this
+// costs nothing until a change is made) and put back unless it is committed;
+// the change entries made meanwhile are held back and dropped with it.
+
+#include <QList>
+
+#include "model/School.h"
+#include "rules/Recording.h"
+
+namespace zu::rules {
+
+class LessonTransaction {
+ public:
+  LessonTransaction() : classes_(M.Classes), teachers_(M.Teachers) {}
+  ~LessonTransaction();
+  LessonTransaction(const LessonTransaction&) = delete;
+  LessonTransaction& operator=(const LessonTransaction&) = delete;
+
+  // Keeps the changes and hands their entries on.
+  void Commit();
+
+ private:
+  QList<ClassRecord> classes_;
+  QList<TeacherRecord> teachers_;
+  HeldChanges held_;
+  bool committed_ = false;
+};
+
+// Exchanges the lessons of `a` and `b` of the class, every week copy of the
+// two slots with `allWeeks`, else the one week copy; true only when each
+// cell then holds what the other held. Otherwise nothing has changed.
+bool SwapMade(qint16 ban, qint16 a, qint16 b, bool allWeeks);
+
+}  // namespace zu::rules

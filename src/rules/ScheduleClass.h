@@ -1,0 +1,23 @@
+#pragma once
+// Automatic scheduling of one class, in place: must-lessons, week copies,
+// remainders of single and double weeks, doubles, preferred slots, a plain
+// fill, repair by chain exchange, ordering of each day, repair again.
+
+#include <QtGlobal>
+
+#include "rules/RunRandom.h"
+
+namespace zu {
+
+// Schedules class `ban` around the lessons that stand; always 0 (also when
+// lessons stay unplaced or the class does not exist). Every lesson it adds
+// passes the placement test, must-lessons excepted, and is recorded under
+// the caller's undo step. The start days of the doubles are drawn from
+// `random`, or from a generator seeded by the clock when none is given.
+qint16 ScheduleClass(qint16 ban, RunRandom* random = nullptr);
+
+// The first empty week copy, at or after `start`, of a slot of lesson type
+// `type` whose week copies hold different lessons; -1 when there is none.
+qint16 NextSplitWeekSlot(qint16 ban, qint16 type, qint16 start);
+
+}  // namespace zu

@@ -1,0 +1,17 @@
+#pragma once
+// The exchange a timetable grid runs when a lesson is dropped on another
+// cell of the same class: one undo step, a chain exchange when all weeks
+// are shown, the plain exchange of the shown week otherwise.
+
+#include <QtGlobal>
+
+namespace zu {
+
+// `week` 0 or less: all weeks shown (a and b are week-0 cells), else one
+// week. `ask` exactly -1 asks "这两节课交换会改变其它的课，是否继续？" when the
+// exchange test refuses and, with all weeks, lists the changes made
+// afterwards; any other value acts silently. 1 when the user declined;
+// otherwise the chain exchange's result (all weeks) or 0 (one week).
+qint16 SwapWithConfirm(qint16 week, qint16 ban, qint16 a, qint16 b, qint16 ask);
+
+}  // namespace zu
