@@ -39,6 +39,7 @@
 #include "platform/PlatformFacts.h"
 #include "platform/TextConv.h"
 #include "rules/LessonOps.h"
+#include "rules/ScheduleClass.h"
 
 namespace zu {
 
@@ -317,8 +318,6 @@ void KbMain::buildMenus() {
   menuRDel_ = item("Menu_R_Del", QStringLiteral("删除"), &KbMain::Menu_R_Del_Click);
   menuRClearKb_ = item("Menu_R_ClearKb", QStringLiteral("清空课表"), &KbMain::Menu_R_ClearKb_Click);
   menuRSet_ = item("Menu_R_Set", QStringLiteral("设置"), &KbMain::Menu_R_Set_Click);
-  // One-class scheduling arrives with the rules' one-class run.
-  menuRSkedo_->setEnabled(false);
 }
 
 void KbMain::buildToolbar() {
@@ -873,8 +872,8 @@ void KbMain::MakeUpContextMenu() {
 }
 
 void KbMain::Menu_R_Skedo_Click() {
-  // One-class scheduling arrives with the rules' one-class run; the item
-  // stays disabled until then.
+  ScheduleClass(FindClass(selectedKey_.mid(3)));
+  Menu_R_KB_Click();
 }
 
 void KbMain::Menu_R_Add_Click() {

@@ -482,6 +482,24 @@ TEST_F(MainWindowTest, DispatcherShowsOneViewByKeyAndFace) {
   EXPECT_EQ(visible(), QStringList({"tea"}));
 }
 
+TEST_F(MainWindowTest, ScheduleFromAClassNodeFillsThatClassAndShowsIt) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  const qint16 other = test::AddTinyClass("2006级", "2班");
+  test::AddTinySubject(ban, "语文", "张三", 6);
+  test::AddTinySubject(ban, "数学", "李四", 4);
+  test::AddTinySubject(other, "语文", "张三", 6);
+  w->WriteTreeview1();
+  FakePane* pane = AddPane(PaneSlot::ykKBGrid1);
+  Choose(QStringLiteral("Sba2006级1班"), "Menu_R_Skedo");
+  int placed = 0, elsewhere = 0;
+  for (const CellRecord& k : M.Classes[ban].课表) placed += !k.课程.isEmpty();
+  for (const CellRecord& k : M.Classes[other].课表) elsewhere += !k.课程.isEmpty();
+  EXPECT_EQ(placed, 10);
+  EXPECT_EQ(elsewhere, 0);
+  EXPECT_EQ(pane->key, QStringLiteral("Sba2006级1班"));  // shown by the dispatcher
+  EXPECT_EQ(ChangeRecord().Count(), 0);
+}
+
 TEST_F(MainWindowTest, EveryDispatchEmptiesTheChangeRecord) {
   ChangeRecord().SetDqPoint(0);
   ChangeRecord().Add(0, 0, QStringLiteral("语文"), QString());
