@@ -182,3 +182,102 @@ TEST_F(DayOrderTest, LessonOfNoCourseIsNeverLost) {
 
 }  // namespace
 }  // namespace zu::test
+
+namespace zu::test {
+namespace {
+
+// The validator itself sees each kind of breach it is asked about.
+class ValidatorTest : public ScheduleClassTest {};
+
+TEST_F(ValidatorTest, FindsEachBreach) {
+  struct Case {
+    const char* what;
+    void (*arrange)(ValidatorTest&);
+    Breach kind;
+  };
+  const Case cases[] = {
+      {"teacher twice",
+       [](ValidatorTest& t) {
+         PutLesson(t.ban, 0, QStringLiteral("语文"));
+         PutLesson(t.other, 0, QStringLiteral("语文"));
+       },
+       Breach::TeacherTwice},
+      {"occupancy", [](ValidatorTest& t) { t.Teacher(t.li).课表[3] = t.ban; }, Breach::Occupancy},
+      {"forbidden code",
+       [](ValidatorTest& t) {
+         t.Course(t.ban, t.yw).特殊[2] = 1;
+         PutLesson(t.ban, 2, QStringLiteral("语文"));
+       },
+       Breach::Forbidden},
+      {"teacher arrangement",
+       [](ValidatorTest& t) {
+         t.Teacher(t.li).特殊情况 = QStringLiteral("|1");
+         PutLesson(t.ban, 1, QStringLiteral("数学"));
+       },
+       Breach::Forbidden},
+      {"no position",
+       [](ValidatorTest& t) {
+         M.预设课表[4] = QString();
+         PutLesson(t.ban, 4, QStringLiteral("英语"));
+       },
+       Breach::NoPosition},
+      {"weekly count",
+       [](ValidatorTest& t) {
+         t.Course(t.ban, t.yy).TypeSettings[0].课时 = 1;
+         PutLesson(t.ban, 0, QStringLiteral("英语"));
+         PutLesson(t.ban, 1, QStringLiteral("英语"));
+       },
+       Breach::WeeklyCount},
+      {"day maximum",
+       [](ValidatorTest& t) {
+         t.Course(t.ban, t.yw).TypeSettings[0].日最大课时 = 1;
+         PutLesson(t.ban, 0, QStringLiteral("语文"));
+         PutLesson(t.ban, 5, QStringLiteral("语文"));
+       },
+       Breach::DayMaximum},
+      {"gap days",
+       [](ValidatorTest& t) {
+         t.Course(t.ban, t.yw).TypeSettings[0].间隔天数 = 1;
+         PutLesson(t.ban, 0, QStringLiteral("语文"));
+         PutLesson(t.ban, 1, QStringLiteral("语文"));
+       },
+       Breach::GapDays},
+      {"teacher day",
+       [](ValidatorTest& t) {
+         M.极限参数[0] = 1;
+         PutLesson(t.ban, 0, QStringLiteral("语文"));
+         PutLesson(t.other, 5, QStringLiteral("语文"));
+       },
+       Breach::TeacherDay},
+      {"must lesson", [](ValidatorTest& t) { t.Course(t.ban, t.sx).特殊[6] = 9; },
+       Breach::MustLesson},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(1);
+    EXPECT_TRUE(ValidateTimetable().isEmpty());
+    c.arrange(*this);
+    EXPECT_GE(CountOf(ValidateTimetable(), c.kind), 1)
+        << Describe(ValidateTimetable()).toStdString();
+  }
+}
+
+TEST_F(ValidatorTest, FindsAMovedLockAndAFullRoom) {
+  PutLesson(ban, 0, QStringLiteral("语文"));
+  Cell(ban, 0).锁定 = -1;
+  const LockedLessons locked = KeepLockedLessons();
+  ClearLesson(ban, 0, -1, 1, 0);
+  EXPECT_EQ(CountOf(ValidateTimetable(&locked), Breach::LockMoved), 1);
+
+  M.Rooms[0] = RoomRecord{QStringLiteral("实验室"), QString(), QString(), 1};
+  Course(ban, sx).教室 = QStringLiteral("实验室");
+  M.Classes[other].科目[1].教室 = QStringLiteral("实验室");
+  PutLesson(ban, 3, QStringLiteral("数学"));
+  PutLesson(other, 8, QStringLiteral("数学"));
+  EXPECT_EQ(CountOf(ValidateTimetable(), Breach::RoomFull), 0);
+  PutLesson(other, 3, QStringLiteral("数学"));  // 李四 twice too; the room is full
+  EXPECT_EQ(CountOf(ValidateTimetable(), Breach::RoomFull), 1);
+}
+
+}  // namespace
+}  // namespace zu::test
