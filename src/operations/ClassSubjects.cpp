@@ -108,12 +108,7 @@ qint16 RenameTeacher(const QString& oldName, const QString& newName) {
   if (FindTeacher(newName) >= 0) return -1;
   const qint16 t = FindTeacher(oldName);
   if (t < 0) return t;
-  for (ClassRecord& c : M.Classes) {
-    for (ClassSubjectRecord& s : c.科目)
-      if (s.教师 == oldName) s.教师 = newName;
-    for (CellRecord& k : c.课表)
-      if (k.教师 == oldName) k.教师 = newName;
-  }
+  ops::RenameInClasses(&ClassSubjectRecord::教师, &CellRecord::教师, oldName, newName);
   M.Teachers[t].姓名 = newName;
   M.Teachers[t].拼音码 = PinyinInitials(newName);
   for (SpecialCourseRecord& course : M.SpecialCourses)

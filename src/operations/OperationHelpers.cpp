@@ -36,6 +36,16 @@ void ForgetChanges() {
     rec.CloseRec();
 }
 
+void RenameInClasses(QString ClassSubjectRecord::*subjectField, QString CellRecord::*cellField,
+                     const QString& from, const QString& to) {
+  for (ClassRecord& c : M.Classes) {
+    for (ClassSubjectRecord& s : c.科目)
+      if (s.*subjectField == from) s.*subjectField = to;
+    for (CellRecord& k : c.课表)
+      if (k.*cellField == from) k.*cellField = to;
+  }
+}
+
 QStringList SlotEntries(const QString& text, int n) {
   QStringList e = conv::Split(text, QStringLiteral("|"));
   n = std::max(0, n);

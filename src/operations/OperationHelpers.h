@@ -30,6 +30,11 @@ QStringList SlotEntries(const QString& text, int n);
 // Entries joined by "|", or "" when every entry is empty.
 QString JoinSlotEntries(const QStringList& entries);
 
+// Renames `from` to `to` in one field of every class subject and every cell
+// (a teacher or a room).
+void RenameInClasses(QString ClassSubjectRecord::*subjectField, QString CellRecord::*cellField,
+                     const QString& from, const QString& to);
+
 // Removes every entry equal to `name` from the list, keeping the order.
 void RemoveEntries(QStringList& list, const QString& name);
 // Replaces every entry equal to `from` by `to`.

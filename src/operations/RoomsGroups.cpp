@@ -35,12 +35,7 @@ qint16 RenameRoom(const QString& oldNameIn, QString& newName) {
   if (newName.isEmpty() || oldName.isEmpty() || !ops::StorableName(newName)) return -1;
   const qint16 r = FindRoom(oldName);
   if (r < 0 || FindRoom(newName) >= 0) return -1;
-  for (ClassRecord& c : M.Classes) {
-    for (ClassSubjectRecord& s : c.科目)
-      if (s.教室 == oldName) s.教室 = newName;
-    for (CellRecord& k : c.课表)
-      if (k.教室 == oldName) k.教室 = newName;
-  }
+  ops::RenameInClasses(&ClassSubjectRecord::教室, &CellRecord::教室, oldName, newName);
   M.Rooms[r].名称 = newName;
   M.Rooms[r].拼音码 = PinyinInitials(newName);
   UI().TreeView1Rename(oldName, QStringLiteral("Sjs"), newName);
