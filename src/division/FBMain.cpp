@@ -103,8 +103,7 @@ FBMain::FBMain(DivvoFrontend* frontend, QWidget* parent)
   Combo1[0] = NewCombo(kPickerLeft, kPickerTop, kPickerWidth, kPickerHeight);
   Combo1[0]->hide();
   Command3 = button(QStringLiteral("开始分班"), 5400, 3720, 975, 375);
-  Label6 = label(QStringLiteral("欢迎使用Divvo分班系统，主页：") + HomePageAddress(), 240, 3720,
-                 4215, 255);
+  Label6 = label(QStringLiteral("欢迎访问 ") + HomePageAddress(), 240, 3720, 4215, 255);
   Label7 = label(QStringLiteral("有问题或建议，请到主页上留言。"), 240, 3960, 3735, 255);
 
   for (QLabel* l : Label1) {
@@ -148,8 +147,9 @@ FBMain::FBMain(DivvoFrontend* frontend, QWidget* parent)
 
   for (int i = 1; i <= 20; ++i) Combo3->addItem(QString::number(i));
   for (int i = 1; i <= 80; ++i) Combo4->addItem(QString::number(i));
-  Combo3->setEditText(QStringLiteral("1"));
-  Combo4->setEditText(QStringLiteral("3"));
+  // The list's choice follows the text, so arrow keys step on from it.
+  Combo3->setCurrentIndex(Combo3->findText(QStringLiteral("1")));
+  Combo4->setCurrentIndex(Combo4->findText(QStringLiteral("3")));
   Text1->setFocus();
 }
 

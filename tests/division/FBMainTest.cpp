@@ -91,6 +91,8 @@ TEST_F(FBMainTest, StartsReadyForStepOne) {
   EXPECT_EQ(Items(w->Combo3).size(), 20);
   EXPECT_EQ(Items(w->Combo3).last(), Q("20"));
   EXPECT_EQ(w->Combo4->currentText(), Q("3"));
+  QTest::keyClick(w->Combo4, Qt::Key_Down);
+  EXPECT_EQ(w->Combo4->currentText(), Q("4"));
   EXPECT_EQ(Items(w->Combo4).size(), 80);
   EXPECT_EQ(Items(w->Combo4).first(), Q("1"));
   EXPECT_TRUE(w->Combo1[0]->isHidden());
