@@ -5,7 +5,10 @@
 // validator finds (gap days included, as this run keeps them).
 //
 //   cmake --build build-bench --target auto_schedule_bench
-//   QT_QPA_PLATFORM=offscreen ./build-bench/bench/auto_schedule_bench [seed] [file.ykb ...]
+//   QT_QPA_PLATFORM=offscreen ./build-bench/bench/auto_schedule_bench [seed] [--mode=N]
+//       [--grouped] [file.ykb ...]
+// --mode=N picks the special requirement (0 无 … 4 教师课集中排); --grouped
+// ticks 分组排课 with every subject box ticked.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +30,17 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const quint32 seed = argc > 1 ? quint32(std::atoll(argv[1])) : 20240601u;
   QStringList files;
-  for (int i = 2; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);
+  AutoMode mode = AutoMode::None;
+  bool grouped = false;
+  for (int i = 2; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg.startsWith(QStringLiteral("--mode=")))
+      mode = AutoMode(arg.mid(7).toShort());
+    else if (arg == QStringLiteral("--grouped"))
+      grouped = true;
+    else
+      files << arg;
+  }
   if (files.isEmpty()) {
     const QDir dir(QStringLiteral("/work/shared/bench"));
     for (const QString& f : dir.entryList({QStringLiteral("*.ykb")}, QDir::Files, QDir::Name))
@@ -49,6 +62,11 @@ int main(int argc, char** argv) {
     AutoRunOptions options;
     options.schedulingOptions = M.SchedulingOptions;
     options.seed = seed;
+    options.mode = mode;
+    options.grouped = grouped;
+    if (grouped)
+      for (const GroupRecord& g : M.Groups)
+        if (g.是否科目 == -1) options.groupSubjects << g.名称;
     NullRunReporter reporter;
     const auto t0 = std::chrono::steady_clock::now();
     RunAutoScheduling(options, reporter);
@@ -56,12 +74,15 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     const bench::Counts end = bench::CountLessons();
-    std::printf("%s: %lld classes, seed %u\n", qPrintable(QDir(file).dirName()),
-                static_cast<long long>(M.Classes.size()), seed);
+    std::printf("%s: %lld classes, seed %u, mode %d%s\n", qPrintable(QDir(file).dirName()),
+                static_cast<long long>(M.Classes.size()), seed, int(mode),
+                grouped ? ", grouped" : "");
     std::printf("time %.3f s\n", seconds);
     std::printf("lessons placed %ld of %ld planned (%.1f%%), %ld standing before\n", end.placed,
                 end.planned, 100.0 * end.placed / qMax(1L, end.planned), start.placed);
-    bench::PrintViolations("after", test::ValidateTimetable(&locked, {.gapDays = true}));
+    // Skipping the same-day test also skips the gap days.
+    bench::PrintViolations(
+        "after", test::ValidateTimetable(&locked, {.gapDays = options.schedulingOptions[5] == 0}));
   }
   return 0;
 }

@@ -362,6 +362,7 @@ bool AutoRun::Run() {
     step();
   };
   pass("FillWeekPairs", [this] { FillWeekPairs(); });
+  pass("mode", [this] { runMode(); });
   pass("AutoFill", [this] { AutoFill(); });
   pass("AutoRepair", [this] { AutoRepair(); });
   reporter_.Status(QStringLiteral("排课完毕！"));

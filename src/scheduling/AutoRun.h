@@ -74,6 +74,20 @@ class AutoRun {
   // stays.
   qint16 MoveOccupant(qint16 ban, qint16 cell);
 
+  // The special modes, run before the main fill.
+  // Teaching groups of a teacher's courses of one ticked subject in one
+  // grade, placed in rotation through one sweep of the week.
+  void AutoGroups();
+  // The same with doubles, pair by pair.
+  void AutoGroupDoubles();
+  // Every subject as doubles, the first pair of periods of each day first.
+  void AutoAllDoubles();
+  // Fills free slots so that no lesson stands next to its own subject.
+  void AutoNoDoubles();
+  // Each teacher, or each subject, takes its earliest free slots in turn.
+  void AutoTeacherTogether();
+  void AutoSubjectTogether();
+
   const QList<qint16>& ClassIncluded() const { return included_; }
   const AutoRunOptions& Options() const { return options_; }
 
@@ -82,6 +96,10 @@ class AutoRun {
   bool groupTicked(const QString& subject) const;
   bool slotFree(const ClassRecord& c, int cell) const;
   bool stopped();
+  void runMode();
+  using GroupStep = std::function<bool(qint16 ban, qint16 km, int day, int period)>;
+  void sweepGroups(int lastPeriod, const GroupStep& step);
+  bool placeDouble(qint16 ban, qint16 km, int a);
 
   AutoRunOptions options_;
   RunReporter& reporter_;
@@ -95,6 +113,21 @@ class AutoRun {
 // in week copy `week`, 0 when negative) and its gap days (looked for in the
 // cell's own copy): -1 refused, 0 allowed.
 qint16 AutoSameDayLimits(qint16 ban, qint16 km, qint16 cell, qint16& week);
+
+// A member of a teaching group: class and course index.
+struct GroupMember {
+  qint16 ban = 0, km = 0;
+  bool operator==(const GroupMember&) const = default;
+};
+
+// The teacher group list of every teacher (indexed like Teachers): the
+// groups of the teacher's courses of one subject among `groupSubjects`, one
+// grade and equal lessons of every type, each member "class,course;", the
+// groups joined by "|" without the last ";", e.g. "3,1;4,1;|7,0;9,0"; ""
+// for a teacher without a group.
+QStringList BuildTeacherGroups(const QStringList& groupSubjects);
+// The groups of one list text, in order.
+QList<QList<GroupMember>> ReadTeacherGroups(const QString& text);
 
 // Runs AutoRun(options, reporter).Run().
 bool RunAutoScheduling(const AutoRunOptions& options, RunReporter& reporter);

@@ -8,10 +8,6 @@
 namespace zu::test {
 namespace {
 
-const QString 语文 = QStringLiteral("语文");
-const QString 数学 = QStringLiteral("数学");
-const QString 英语 = QStringLiteral("英语");
-
 using SameDayLimitsTest = SchedulingFixture;
 
 TEST_F(SameDayLimitsTest, DailyHalfDayAndGapLimits) {

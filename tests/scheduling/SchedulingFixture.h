@@ -12,6 +12,10 @@
 
 namespace zu::test {
 
+inline const QString 语文 = QStringLiteral("语文");
+inline const QString 数学 = QStringLiteral("数学");
+inline const QString 英语 = QStringLiteral("英语");
+
 class SchedulingFixture : public RulesFixture {
  public:
   // A run whose draws come from the list (0 once it is used up).

@@ -136,6 +136,9 @@ TEST_F(SkedoForm4Test, OptionRules) {
   EXPECT_TRUE(o.grouped);
   EXPECT_EQ(o.groupSubjects, QStringList{QStringLiteral("数学")});
   EXPECT_EQ(o.mode, AutoMode::None);
+  Click(f.Check3);
+  Click(f.Option1[4]);
+  EXPECT_EQ(f.RunOptions().mode, AutoMode::TeacherTogether);
   EXPECT_FALSE(o.seed.has_value());
 }
 
