@@ -11,12 +11,12 @@
 //   cmake --build build-bench --target schedule_bench
 //   QT_QPA_PLATFORM=offscreen ./build-bench/bench/schedule_bench [classes] [seed]
 
-#include <QMap>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "LargeSchool.h"
+#include "ScheduleCounts.h"
 #include "model/ChangeRecord.h"
 #include "model/School.h"
 #include "rules/LessonOps.h"
@@ -26,37 +26,9 @@
 namespace {
 
 using namespace zu;
-
-struct Counts {
-  long planned = 0, placed = 0;
-};
-
-// Lessons planned per course and lesson type, and those standing, each
-// course counted up to its plan.
-Counts count() {
-  Counts n;
-  for (const ClassRecord& c : M.Classes)
-    for (const ClassSubjectRecord& s : c.科目) {
-      if (s.名称.isEmpty()) continue;
-      for (int t = 0; t < s.TypeSettings.size(); ++t) {
-        int here = 0;
-        for (int i = 0; i < c.课表.size(); ++i)
-          here += c.课表[i].课程 == s.名称 && i < M.课性质.size() && M.课性质[i] == t;
-        n.planned += s.TypeSettings[t].课时;
-        n.placed += qMin<int>(here, s.TypeSettings[t].课时);
-      }
-    }
-  return n;
-}
-
-void report(const char* when, const QList<test::Violation>& found) {
-  QMap<int, int> byKind;
-  for (const test::Violation& v : found) ++byKind[int(v.kind)];
-  std::printf("validator %s: %lld violations", when, static_cast<long long>(found.size()));
-  for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
-    std::printf(" [%s: %d]", test::BreachName(test::Breach(it.key())), it.value());
-  std::printf("\n");
-}
+using bench::CountLessons;
+using bench::Counts;
+using bench::PrintViolations;
 
 }  // namespace
 
@@ -67,9 +39,9 @@ int main(int argc, char** argv) {
   // Every period a regular one, so that the plan fits the week exactly.
   for (qint16& type : M.课性质) type = 0;
   for (qint16 b = 0; b < M.Classes.size(); ++b) ClearAutoLessons(b, 0);
-  const Counts start = count();
+  const Counts start = CountLessons();
   const test::LockedLessons locked = test::KeepLockedLessons();
-  report("before", test::ValidateTimetable(&locked));
+  PrintViolations("before", test::ValidateTimetable(&locked));
 
   // Recorded under one step, as the tree command's run is.
   ChangeRecord().Clear();
@@ -87,13 +59,13 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-  const Counts end = count();
+  const Counts end = CountLessons();
   std::printf("classes %lld, seed %u\n", static_cast<long long>(M.Classes.size()), seed);
   std::printf("time %.3f s (%.1f ms a class, slowest %.1f ms)\n", seconds,
               1000 * seconds / qMax<qsizetype>(1, M.Classes.size()), 1000 * slowest);
   std::printf("lessons placed %ld of %ld planned (%.1f%%), %ld standing before\n", end.placed,
               end.planned, 100.0 * end.placed / qMax(1L, end.planned), start.placed);
   std::printf("change entries %d\n", ChangeRecord().Count());
-  report("after", test::ValidateTimetable(&locked));
+  PrintViolations("after", test::ValidateTimetable(&locked));
   return 0;
 }

@@ -45,7 +45,8 @@ bool forbids(const QString& text, int slot) {
 
 class Checker {
  public:
-  explicit Checker(const LockedLessons* locked) : s_(shape()), locked_(locked) {}
+  Checker(const LockedLessons* locked, ValidatorRules rules)
+      : s_(shape()), locked_(locked), rules_(rules) {}
 
   QList<Violation> Run() {
     occupancy();
@@ -204,7 +205,7 @@ class Checker {
             if (ts.下午最大课时数 > 0 && it.value() > ts.下午最大课时数)
               add(Breach::DayMaximum, qint16(b), it.key(), s.名称 + " afternoon");
         }
-        gapDays(qint16(b), s);
+        if (rules_.gapDays) gapDays(qint16(b), s);
       }
     }
   }
@@ -283,6 +284,7 @@ class Checker {
 
   Shape s_;
   const LockedLessons* locked_;
+  ValidatorRules rules_;
   QList<Violation> found_;
 };
 
@@ -327,7 +329,9 @@ LockedLessons KeepLockedLessons() {
   return kept;
 }
 
-QList<Violation> ValidateTimetable(const LockedLessons* locked) { return Checker(locked).Run(); }
+QList<Violation> ValidateTimetable(const LockedLessons* locked, ValidatorRules rules) {
+  return Checker(locked, rules).Run();
+}
 
 int CountOf(const QList<Violation>& found, Breach kind) {
   int n = 0;

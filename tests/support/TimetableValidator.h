@@ -39,7 +39,13 @@ struct LockedLessons {
 };
 LockedLessons KeepLockedLessons();
 
-QList<Violation> ValidateTimetable(const LockedLessons* locked = nullptr);
+// The rules a run promises beyond those every run keeps.
+struct ValidatorRules {
+  bool gapDays = true;  // 间隔天数 between lessons of a subject
+};
+
+QList<Violation> ValidateTimetable(const LockedLessons* locked = nullptr,
+                                   ValidatorRules rules = {});
 
 int CountOf(const QList<Violation>& found, Breach kind);
 const char* BreachName(Breach kind);
