@@ -124,6 +124,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   });
 
   if (List1->count() > 0) List1->setCurrentRow(0);
+  CentreOn(this, nullptr);
 }
 
 Form1::~Form1() = default;

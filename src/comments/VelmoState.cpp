@@ -79,6 +79,10 @@ QString ReadPathOf(const QString& name) {
 QString WritePathOf(const QString& name) {
   const QString folder = State().FileFolder;
   if (!folder.isEmpty()) return QDir(folder).filePath(name);
+  // A copy in the user's data folder is read first, so it is the one kept
+  // up to date; otherwise later starts would read a stale copy.
+  const QString read = platform::BesideProgramReadPath(name);
+  if (read != platform::ProgramFolder() + u'/' + name) return read;
   return platform::BesideProgramWritePath(name);
 }
 
