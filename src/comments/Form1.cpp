@@ -1,5 +1,6 @@
 #include "comments/Form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QListWidget>
@@ -97,15 +98,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) List2_Click();
   });
+  // A mouse click raises Click on release (itemClicked); keys and code raise
+  // it when the selection moves.
   connect(List3, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0) return;
-    rowJustChanged_ = true;
-    List3_Click();
+    if (row >= 0 && !(QApplication::mouseButtons() & Qt::LeftButton)) List3_Click();
   });
-  connect(List3, &QListWidget::itemClicked, this, [this] {
-    if (!rowJustChanged_) List3_Click();
-    rowJustChanged_ = false;
-  });
+  connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
   connect(List3, &QListWidget::itemDoubleClicked, this, [this] { SelectOnePy(); });
   connect(Label3, &ClickLabel::clicked, this, [this] { SelectOnePy(); });
   connect(Combo1, &QComboBox::activated, this, [this] { levelChosen(); });

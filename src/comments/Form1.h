@@ -93,7 +93,6 @@ class Form1 : public QWidget {
   int activeGrade_ = 0;
   bool showing_ = false;  // the comment box is being filled, not edited
   bool unloaded_ = false;
-  bool rowJustChanged_ = false;
 };
 
 }  // namespace velmo

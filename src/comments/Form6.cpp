@@ -48,8 +48,8 @@ void Form6::ChooseWorkbook() {
   const QString path = CurrentPrompts().OpenFileName(
       QStringLiteral("打开文件的路径及文件名..."), platform::ProgramFolder(),
       QStringLiteral("电子表格文件 (*.xls);;所有文件 (*.*)"));
-  const QString chosen =
-      path.left(path.indexOf(QChar(0)) >= 0 ? path.indexOf(QChar(0)) : path.size());
+  QString chosen = path;
+  if (const qsizetype nul = chosen.indexOf(QChar(0)); nul >= 0) chosen.truncate(nul);
   if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) return;
   ImportNamesFromExcel(chosen);
 }
