@@ -92,7 +92,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   Combo1->addItems({QStringLiteral("普通"), QStringLiteral("小学"), QStringLiteral("初中"),
                     QStringLiteral("高中")});
   Combo1->setEditText(QString());
-  for (pugi::xml_node st : StudentsNode().children()) List1->addItem(TextOf(st.first_child()));
+  // Only student elements, so entry i stays the i-th student.
+  for (pugi::xml_node st : StudentsNode().children("student"))
+    List1->addItem(TextOf(st.child("name")));
 
   connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
   connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -164,6 +164,19 @@ TEST_F(MainWindowTest, AddingAndRemovingStudents) {
   EXPECT_FALSE(StudentsNode().first_child());
 }
 
+TEST_F(MainWindowTest, StrayContentKeepsListAndStudentsInStep) {
+  w.reset();
+  LoadStudents(
+      "<system><sysinfo/><students>x<note>甲</note><student><name>乙</name><pingyu/></student>"
+      "<student><name>丙</name><pingyu/></student></students></system>");
+  w = std::make_unique<Form1>();
+  ASSERT_EQ(w->List1->count(), 2);
+  EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("乙"));
+  w->List1->setCurrentRow(1);
+  w->Text1->setPlainText(QStringLiteral("改"));
+  EXPECT_STREQ(StudentsNode().last_child().child_value("pingyu"), "改");
+}
+
 TEST_F(MainWindowTest, CloseWritesBothFiles) {
   w->close();
   const QByteArray students = ReadFile("student.xml");
