@@ -71,7 +71,9 @@ bool ServerConfigured() {
 QUrl ServerPage(const QString& page, const QString& key, const QString& value,
                 const QString& fixedQuery) {
   if (!ServerConfigured()) return {};
-  QByteArray s = QUrl(State().Settings.ServerBaseUrl).toEncoded() + page.toUtf8();
+  QByteArray s = QUrl(State().Settings.ServerBaseUrl).toEncoded();
+  if (!s.endsWith('/')) s += '/';
+  s += page.toUtf8();
   QByteArray query = fixedQuery.toUtf8();
   if (!key.isEmpty()) {
     if (!query.isEmpty()) query += '&';

@@ -67,6 +67,14 @@ VelmoSettings LoadSettings() {
   s.ContactUrl = ini.value(QStringLiteral("links/contact"), s.ContactUrl).toString();
   s.ContactText = ini.value(QStringLiteral("links/contactText"), s.ContactText).toString();
   if (s.TimeoutMs <= 0) s.TimeoutMs = VelmoSettings().TimeoutMs;
+  // Absent keys are written out, so the file shows what can be set.
+  const std::pair<const char*, QVariant> keys[] = {{"server/baseUrl", s.ServerBaseUrl},
+                                                   {"server/timeoutMs", s.TimeoutMs},
+                                                   {"links/homePage", s.HomePageUrl},
+                                                   {"links/contact", s.ContactUrl},
+                                                   {"links/contactText", s.ContactText}};
+  for (const auto& [key, value] : keys)
+    if (!ini.contains(QString::fromLatin1(key))) ini.setValue(QString::fromLatin1(key), value);
   return s;
 }
 

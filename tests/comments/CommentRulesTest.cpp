@@ -106,6 +106,8 @@ TEST_F(VelmoTest, ServerAddressIsASettingAndQueriesAreEncoded) {
             "https://h.example/pingyu/system/getpy.asp?id=%201%26x%3D2%23");
   EXPECT_EQ(ServerPage("user.asp", "id", "5", "act=login").toEncoded(),
             "https://h.example/pingyu/system/user.asp?act=login&id=5");
+  State().Settings.ServerBaseUrl = QStringLiteral("http://h/pingyu/system");
+  EXPECT_EQ(ServerPage("xml.asp").toEncoded(), "http://h/pingyu/system/xml.asp");
 }
 
 TEST_F(VelmoTest, StartCounterAndFlags) {
