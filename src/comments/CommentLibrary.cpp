@@ -1,0 +1,113 @@
+#include "comments/CommentLibrary.h"
+
+#include <QFile>
+#include <cmath>
+
+#include "comments/VelmoState.h"
+#include "platform/TextConv.h"
+
+namespace velmo {
+namespace {
+
+pugi::xml_node nthElement(pugi::xml_node parent, const char* name, int i) {
+  if (i < 0) return {};
+  for (pugi::xml_node n = parent.child(name); n; n = n.next_sibling(name))
+    if (i-- == 0) return n;
+  return {};
+}
+
+pugi::xml_node nthChildElement(pugi::xml_node parent, int i) {
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element && i-- == 0) return n;
+  return {};
+}
+
+}  // namespace
+
+bool ReadCommentLibrary(const QByteArray& data, pugi::xml_document& doc, QString* error) {
+  if (!ParseDocument(data, doc, error)) return false;
+  pugi::xml_node root = doc.document_element();
+  if (std::string_view(root.name()) != "allpy" || !root.child("pyku") || !root.child("alltypes")) {
+    if (error) *error = QStringLiteral("不是评语库文件");
+    doc.reset();
+    return false;
+  }
+  return true;
+}
+
+bool LoadLibraryFile(QString* error) {
+  QFile file(ReadPathOf(QString::fromUtf8(kLibraryFileName)));
+  if (!file.exists()) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  pugi::xml_document doc;
+  if (!ReadCommentLibrary(file.readAll(), doc, error)) return false;
+  State().PyLibDoc.reset(doc);
+  State().LibraryWhole = true;
+  return true;
+}
+
+bool SaveLibraryFile(QString* error) {
+  if (!State().LibraryWhole) return true;
+  return SaveDocument(State().PyLibDoc, WritePathOf(QString::fromUtf8(kLibraryFileName)), error);
+}
+
+QStringList CategoryNames(const pugi::xml_document& lib) {
+  QStringList names;
+  for (pugi::xml_node t : lib.child("allpy").child("alltypes").children("type"))
+    names << TextOf(nthChildElement(t, 1));
+  return names;
+}
+
+QString CategoryId(const pugi::xml_document& lib, int i) {
+  return TextOf(nthChildElement(nthElement(lib.child("allpy").child("alltypes"), "type", i), 0));
+}
+
+int CategoryIndex(const pugi::xml_document& lib, const QString& name) {
+  return int(CategoryNames(lib).indexOf(name));
+}
+
+pugi::xml_node CategoryComments(const pugi::xml_document& lib, int i) {
+  return nthElement(lib.child("allpy").child("pyku"), "pys", i);
+}
+
+qint16 CommentId(const QString& text) {
+  const auto n = conv::ToInt16(text);
+  return n ? *n : qint16(0);
+}
+
+std::vector<LibraryComment> CommentsOf(const pugi::xml_document& lib, int i) {
+  std::vector<LibraryComment> out;
+  for (pugi::xml_node py : CategoryComments(lib, i).children("py"))
+    out.push_back({CommentId(TextOf(py.child("id"))), TextOf(py.child("content")),
+                   TextOf(py.child("hh")), TextOf(py.child("xx"))});
+  return out;
+}
+
+bool AppendComment(pugi::xml_document& lib, int category, const LibraryComment& c) {
+  pugi::xml_node pys = CategoryComments(lib, category);
+  if (!pys) return false;
+  pugi::xml_node py = pys.append_child("py");
+  SetText(py.append_child("id"), QString::number(c.id));
+  SetText(py.append_child("content"), c.content);
+  SetText(py.append_child("hh"), c.hh);
+  SetText(py.append_child("xx"), c.xx);
+  return true;
+}
+
+int UpdateComment(pugi::xml_document& lib, int category, qint16 id, const QString& content,
+                  const QString& hh, const QString& xx) {
+  int changed = 0;
+  for (pugi::xml_node py : CategoryComments(lib, category).children("py")) {
+    if (conv::Val(TextOf(py.child("id"))) != id) continue;
+    SetText(Child(py, "content"), content);
+    SetText(Child(py, "hh"), hh);
+    SetText(Child(py, "xx"), xx);
+    ++changed;
+  }
+  return changed;
+}
+
+}  // namespace velmo

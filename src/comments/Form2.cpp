@@ -1,0 +1,130 @@
+#include "comments/Form2.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "comments/CommentLibrary.h"
+#include "comments/CommentServer.h"
+#include "comments/CommentText.h"
+#include "comments/Form1.h"
+#include "comments/StudentFile.h"
+#include "comments/VelmoDialogs.h"
+#include "comments/VelmoState.h"
+#include "platform/TextConv.h"
+
+namespace velmo {
+
+Form2::Form2(Form1* main, const QString& act) : QDialog(main), Act(act), main_(main) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  auto* lay = new QVBoxLayout(this);
+  Label1 = new QLabel(this);
+  Label1->setStyleSheet(QStringLiteral("font-weight: bold; color: blue"));
+  Combo1 = new QComboBox(this);
+  Combo2 = new QComboBox(this);
+  Combo3 = new QComboBox(this);
+  for (QComboBox* c : {Combo1, Combo2, Combo3}) {
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+  }
+  Text1 = new QPlainTextEdit(this);
+  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Label2 = new QLabel(
+      QStringLiteral("   注意：您的修改将会影响到全国的所有用户，所以提交垃圾数据将被封号！"),
+      this);
+  Label2->setWordWrap(true);
+  Label2->setStyleSheet(QStringLiteral("color: red"));
+  Command1 = new QPushButton(QStringLiteral("提交"), this);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Label1, Combo1, Combo2, Combo3, Text1, Label2, Command1})
+    lay->addWidget(w);
+  resize(420, 320);
+  connect(Command1, &QPushButton::clicked, this, [this] { Submit(); });
+
+  const VelmoState& s = State();
+  if (s.UserName.isEmpty()) Message(QStringLiteral("你的网络或者用户名有问题，不能更新！"));
+  for (int i = 0; i < main->Combo1->count(); ++i) Combo1->addItem(main->Combo1->itemText(i));
+  Combo1->setEditText(main->Combo1->currentText());
+  for (int i = 0; i < main->List2->count(); ++i) Combo2->addItem(main->List2->item(i)->text());
+  Combo2->setEditText(main->List2->currentItem() ? main->List2->currentItem()->text() : QString());
+  Combo3->addItems({QStringLiteral("好"), QStringLiteral("中"), QStringLiteral("差")});
+  const QString grade = main->ActiveGradeCaption();
+  Combo3->setEditText(grade == u"全" ? QStringLiteral("好") : grade);
+  Label1->setText(QStringLiteral("ID:") + s.UserName);
+  if (Act != u"edit") {
+    setWindowTitle(QStringLiteral("在评语库新增一条评语"));
+    EditPyID = 0;
+  } else {
+    setWindowTitle(QStringLiteral("修改评语库中的评语（ID=%1）").arg(main->DQPYID));
+    Text1->setPlainText(ToWidgetText(main->Label3->text()));
+    if (main->List3->currentItem()) Combo3->setEditText(main->List3->currentItem()->text().left(1));
+    EditPyID = main->DQPYID;
+  }
+  CentreOn(this, main);
+}
+
+void Form2::Submit() {
+  if (posting_) return;
+  VelmoState& s = State();
+  if (s.UserName.isEmpty()) {
+    close();
+    return;
+  }
+  const QString trimmed = conv::Trim(FromWidgetText(Text1->toPlainText()));
+  Text1->setPlainText(ToWidgetText(trimmed));
+  if (trimmed.isEmpty()) {
+    Message(QStringLiteral("您还没有写新评语呢，写好了再提交吧 ：）"));
+    return;
+  }
+  const QString text = TidyCommentText(trimmed);
+  Text1->setPlainText(ToWidgetText(text));
+
+  NewPy py;
+  py.userid = s.UserID;
+  py.pyxz = Combo1->currentText();
+  py.pylr = Combo2->currentText();
+  py.pyhh = Combo3->currentText();
+  py.pycontent = text;
+  py.pyid = EditPyID;
+  Text1->setPlainText(QStringLiteral("请暂侯，正在向服务器提交数据...."));
+  Text1->repaint();
+  posting_ = true;
+  Command1->setEnabled(false);
+  QString answer;
+  const bool answered = PostNewPy(py, &answer);
+  posting_ = false;
+  Command1->setEnabled(true);
+  bool accepted = false;
+  if (answered) {
+    Text1->setPlainText(ToWidgetText(answer));
+    if (answer == u"Err")
+      Message(QStringLiteral("服务器修改失败！"));
+    else
+      accepted = true;
+  } else {
+    Message(QStringLiteral("网络连接失败！"));
+  }
+
+  pugi::xml_document& lib = State().PyLibDoc;
+  const int c = CategoryIndex(lib, py.pylr);
+  if (c >= 0) {
+    if (EditPyID == 0) {
+      // A new comment needs the id the server gave it.
+      const auto id = conv::ToInt16(answer);
+      if (accepted && id) AppendComment(lib, c, {*id, text, py.pyhh, py.pyxz});
+    } else {
+      UpdateComment(lib, c, EditPyID, text, py.pyhh, py.pyxz);
+    }
+    main_->SelectCategory(c);
+    main_->List2_Click();
+  }
+  SetSysText("usedtimes", QStringLiteral("0"));
+  close();
+}
+
+}  // namespace velmo

@@ -1,0 +1,139 @@
+#include "comments/VelmoState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <sstream>
+
+#include "platform/PlatformFacts.h"
+
+namespace velmo {
+
+const char* const kStudentFileName = "student.xml";
+const char* const kLibraryFileName = "评语库.xml";
+
+QString ApplicationTitle() { return QStringLiteral("LumoVelmo管理系统"); }
+
+namespace {
+
+class SilentPrompts : public Prompts {
+ public:
+  void Message(const QString&) override {}
+  QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  void OpenUrl(const QString&) override {}
+};
+
+SilentPrompts silent;
+Prompts* current = &silent;
+
+VelmoState& stateSlot() {
+  static VelmoState s;
+  return s;
+}
+
+}  // namespace
+
+VelmoState& State() { return stateSlot(); }
+
+void ResetState() {
+  VelmoState& s = stateSlot();
+  s.StudentDoc.reset();
+  s.PyLibDoc.reset();
+  s.UserID = 0;
+  s.UserName.clear();
+  s.LibraryWhole = false;
+  s.StudentFileHeld = false;
+  s.Settings = VelmoSettings();
+  s.FileFolder.clear();
+}
+
+Prompts& CurrentPrompts() { return *current; }
+
+Prompts* SetPrompts(Prompts* prompts) {
+  Prompts* old = current;
+  current = prompts ? prompts : &silent;
+  return old;
+}
+
+VelmoSettings LoadSettings() {
+  QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumo"),
+                QStringLiteral("Velmo"));
+  VelmoSettings s;
+  s.ServerBaseUrl = ini.value(QStringLiteral("server/baseUrl"), s.ServerBaseUrl).toString();
+  s.TimeoutMs = ini.value(QStringLiteral("server/timeoutMs"), s.TimeoutMs).toInt();
+  s.HomePageUrl = ini.value(QStringLiteral("links/homePage"), s.HomePageUrl).toString();
+  s.ContactUrl = ini.value(QStringLiteral("links/contact"), s.ContactUrl).toString();
+  s.ContactText = ini.value(QStringLiteral("links/contactText"), s.ContactText).toString();
+  if (s.TimeoutMs <= 0) s.TimeoutMs = VelmoSettings().TimeoutMs;
+  // Absent keys are written out, so the file shows what can be set.
+  const std::pair<const char*, QVariant> keys[] = {{"server/baseUrl", s.ServerBaseUrl},
+                                                   {"server/timeoutMs", s.TimeoutMs},
+                                                   {"links/homePage", s.HomePageUrl},
+                                                   {"links/contact", s.ContactUrl},
+                                                   {"links/contactText", s.ContactText}};
+  for (const auto& [key, value] : keys)
+    if (!ini.contains(QString::fromLatin1(key))) ini.setValue(QString::fromLatin1(key), value);
+  return s;
+}
+
+QString ReadPathOf(const QString& name) {
+  const QString folder = State().FileFolder;
+  if (!folder.isEmpty()) return QDir(folder).filePath(name);
+  return platform::BesideProgramReadPath(name);
+}
+
+QString WritePathOf(const QString& name) {
+  const QString folder = State().FileFolder;
+  if (!folder.isEmpty()) return QDir(folder).filePath(name);
+  // A copy in the user's data folder is read first, so it is the one kept
+  // up to date; otherwise later starts would read a stale copy.
+  const QString read = platform::BesideProgramReadPath(name);
+  if (read != platform::ProgramFolder() + u'/' + name) return read;
+  return platform::BesideProgramWritePath(name);
+}
+
+QString TextOf(const pugi::xml_node& node) { return QString::fromUtf8(node.text().get()); }
+
+void SetText(pugi::xml_node node, const QString& text) {
+  if (!node) return;
+  // Text only: drop whatever the element held before.
+  while (node.first_child()) node.remove_child(node.first_child());
+  if (!text.isEmpty()) node.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+}
+
+pugi::xml_node Child(pugi::xml_node parent, const char* name) {
+  if (!parent) return {};
+  pugi::xml_node c = parent.child(name);
+  return c ? c : parent.append_child(name);
+}
+
+QByteArray DocumentBytes(const pugi::xml_node& doc) {
+  std::ostringstream out;
+  doc.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return QByteArray::fromStdString(out.str());
+}
+
+bool SaveDocument(const pugi::xml_node& doc, const QString& path, QString* error) {
+  const QByteArray data = DocumentBytes(doc);
+  QFileInfo(path).absoluteDir().mkpath(QStringLiteral("."));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool ParseDocument(const QByteArray& data, pugi::xml_document& doc, QString* error) {
+  const pugi::xml_parse_result r = doc.load_buffer(data.constData(), size_t(data.size()),
+                                                   pugi::parse_default, pugi::encoding_auto);
+  if (r) return true;
+  if (error)
+    *error = QStringLiteral("%1（位置 %2）").arg(QString::fromUtf8(r.description())).arg(r.offset);
+  doc.reset();
+  return false;
+}
+
+}  // namespace velmo
