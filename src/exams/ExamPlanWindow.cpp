@@ -2,17 +2,25 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include "exams/ExamAssign.h"
+#include "exams/ExamExport.h"
 #include "exams/ExamLists.h"
+#include "exams/ExamPlanFile.h"
+#include "exams/ExamProgressForm.h"
+#include "exams/ExamResult.h"
 #include "exams/ExamTimetable.h"
 #include "exams/PlanFileChooser.h"
 #include "exams/SelectTea2.h"
@@ -51,6 +59,11 @@ void setBackground(QWidget* w, const QColor& c) {
   w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
 }
 
+// A result cell: small enough for three lines.
+void setCellBackground(QWidget* w, const QColor& c) {
+  w->setStyleSheet(QStringLiteral("background-color: %1; font-size: 10px;").arg(c.name()));
+}
+
 // CR LF of the plan's texts as a widget shows it.
 QString forWidget(QString text) {
   return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -60,7 +73,7 @@ QString forWidget(QString text) {
 
 void ExamPlanWindow::ShowTest(QWidget* owner, qint16 /*iType*/) {
   if (g_window) {
-    if (!g_window->ConfirmDiscard()) {
+    if (g_window->busy_ || !g_window->ConfirmDiscard()) {
       g_window->raise();
       g_window->activateWindow();
       return;
@@ -172,7 +185,7 @@ bool ExamPlanWindow::ConfirmDiscard() {
 }
 
 void ExamPlanWindow::closeEvent(QCloseEvent* e) {
-  if (ConfirmDiscard())
+  if (!busy_ && ConfirmDiscard())
     e->accept();
   else
     e->ignore();
@@ -181,7 +194,7 @@ void ExamPlanWindow::closeEvent(QCloseEvent* e) {
 // ---- bottom row -------------------------------------------------------------
 
 void ExamPlanWindow::Command1_Click() {
-  if (!ConfirmDiscard()) return;
+  if (busy_ || !ConfirmDiscard()) return;
   resetPlan();
 }
 
@@ -288,6 +301,11 @@ void ExamPlanWindow::ConflictCheck() {
 
 bool ExamPlanWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
+    for (int i = 0; i < kExamSlots; ++i)
+      if (watched == cells_[i]) {
+        CellMouseUp(i, static_cast<QMouseEvent*>(event)->button());
+        return true;
+      }
     for (int d = 0; d < kExamDays; ++d)
       if (watched == dayLabels_[d]) {
         DayLabelClicked(d);
@@ -491,13 +509,247 @@ void ExamPlanWindow::browsePlanFile() {
   ShowSettings();
 }
 
-// ---- result page and files (below) ---------------------------------------------
+// ---- result page --------------------------------------------------------------
 
-void ExamPlanWindow::buildResultPage(QWidget*) {}
-void ExamPlanWindow::RebuildResultSelector() {}
-void ExamPlanWindow::ShowSelectedResult() {}
-void ExamPlanWindow::Command2_Click() {}
-void ExamPlanWindow::Command3_Click() {}
-void ExamPlanWindow::Command5_Click() {}
+namespace {
+const QColor kEmptyCell(192, 192, 192), kCyanCell(204, 255, 255), kYellowCell(255, 255, 204);
+}  // namespace
+
+void ExamPlanWindow::buildResultPage(QWidget* page) {
+  page->setAutoFillBackground(true);
+  QPalette pal = page->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  page->setPalette(pal);
+  label(page, QStringLiteral("日期"), 360, 120, 495, 255);
+  const char* const periods[] = {"第一堂", "第二堂", "第三堂", "第四堂", "第五堂", "第六堂"};
+  const int xs[] = {1680, 3000, 4200, 5280, 6480, 7680};
+  for (int p = 0; p < kExamPeriods; ++p)
+    label(page, QString::fromUtf8(periods[p]), xs[p], 120, 735, 255);
+  for (int d = 0; d < kExamDays; ++d) {
+    resultDates_[d] = label(page, QString(), 120, 480 + 600 * d, 1095, 255);
+    resultDates_[d]->setAlignment(Qt::AlignCenter);
+  }
+  for (int i = 0; i < kExamSlots; ++i) {
+    QLabel* c = label(page, QString(), 1320 + 1200 * (i % 6), 360 + 600 * (i / 6), 1215, 615);
+    c->setAlignment(Qt::AlignCenter);
+    c->setWordWrap(true);
+    setCellBackground(c, Qt::white);
+    c->installEventFilter(this);
+    cells_[i] = c;
+  }
+  auto line = [page](int x, int y, int w, int h) {
+    auto* f = new QFrame(page);
+    f->setGeometry(px(x), px(y), w ? px(w) : 1, h ? px(h) : 1);
+    f->setStyleSheet(QStringLiteral("background-color: black;"));
+  };
+  for (int y : {0, 360, 4560}) line(0, y, 8520, 0);
+  for (int x : {0, 1320, 8520}) line(x, 0, 0, 4560);
+  connect(button(page, QStringLiteral("清空重排"), 120, 4800, 1215), &QPushButton::clicked, this,
+          &ExamPlanWindow::AssignInvigilatorsClick);
+  auto* contentFrame = new QWidget(page);
+  contentFrame->setGeometry(px(1440), px(4800), px(2655), px(495));
+  const char* const contents[] = {"学科", "考室", "监考教师"};
+  for (int i = 0; i < 3; ++i) {
+    option2_[i] = new QRadioButton(QString::fromUtf8(contents[i]), contentFrame);
+    option2_[i]->setGeometry(px(240 + 720 * i), 0, px(i == 2 ? 1095 : 735), px(375));
+    connect(option2_[i], &QRadioButton::clicked, this, &ExamPlanWindow::ShowSelectedResult);
+  }
+  option2_[0]->setChecked(true);
+  auto* kindFrame = new QWidget(page);
+  kindFrame->setGeometry(px(4320), px(4800), px(1935), px(375));
+  const char* const kinds[] = {"考室", "教师"};
+  for (int i = 0; i < 2; ++i) {
+    option1_[i] = new QRadioButton(QString::fromUtf8(kinds[i]), kindFrame);
+    option1_[i]->setGeometry(px(360 + 720 * i), 0, px(735), px(375));
+    option1_[i]->setStyleSheet(QStringLiteral("color: blue;"));
+    connect(option1_[i], &QRadioButton::clicked, this, &ExamPlanWindow::RebuildResultSelector);
+  }
+  option1_[0]->setChecked(true);
+  combo1_ = new QComboBox(page);
+  combo1_->setEditable(true);
+  combo1_->setGeometry(px(6360), px(4800), px(2175), px(375) - 2);
+  combo1_->setStyleSheet(QStringLiteral("color: blue;"));
+  connect(combo1_, &QComboBox::activated, this, &ExamPlanWindow::ShowSelectedResult);
+
+  menu_ = new QMenu(this);
+  addTea_ = menu_->addAction(QStringLiteral("增加监考老师"));
+  addTea_->setEnabled(false);
+  connect(addTea_, &QAction::triggered, this, &ExamPlanWindow::Menu_R_Addtea_Click);
+  menu_->addSeparator();
+  QAction* del = menu_->addAction(QStringLiteral("删除.."));
+  connect(del, &QAction::triggered, this, [this] { Menu_R_DelTea_Click(0); });
+  delTea_.append(del);
+}
+
+void ExamPlanWindow::RebuildResultSelector() {
+  if (!combo1_) return;
+  combo1_->clear();
+  if (option1_[0]->isChecked()) {
+    for (const ExamRoom& r : plan_.考室) combo1_->addItem(RoomEntryText(r));
+  } else {
+    for (const QString& t : plan_.监考老师) combo1_->addItem(t);
+  }
+  if (combo1_->count() == 0) return;
+  combo1_->setCurrentIndex(0);
+  combo1_->setEditText(combo1_->itemText(0));
+  ShowSelectedResult();
+}
+
+void ExamPlanWindow::ShowSelectedResult() {
+  const QString text = combo1_->currentText();
+  if (option1_[0]->isChecked()) {
+    for (qsizetype r = 0; r < plan_.考室.size(); ++r)
+      if (RoomEntryText(plan_.考室[r]) == text) return ShowRoomResult(qint16(r));
+  } else {
+    const qsizetype t = plan_.监考老师.indexOf(text);
+    if (t >= 0) ShowTeacherResult(qint16(t));
+  }
+}
+
+static ResultContent contentOf(const std::array<QRadioButton*, 3>& options) {
+  if (options[1]->isChecked()) return ResultContent::Room;
+  if (options[2]->isChecked()) return ResultContent::Invigilators;
+  return ResultContent::Subject;
+}
+
+void ExamPlanWindow::ShowRoomResult(qint16 index) {
+  drawResult(RoomResult(plan_, index, contentOf(option2_)));
+}
+
+void ExamPlanWindow::ShowTeacherResult(qint16 index) {
+  drawResult(TeacherResult(plan_, index, contentOf(option2_)));
+}
+
+void ExamPlanWindow::drawResult(const ResultGrid& grid) {
+  for (int d = 0; d < kExamDays; ++d) resultDates_[d]->setText(plan_.考试日期.value(d));
+  cellRoom_ = grid.CellRoom;
+  for (int i = 0; i < kExamSlots; ++i) {
+    cells_[i]->setText(forWidget(grid.Texts[i]));
+    if (!grid.Coloured) continue;
+    const QColor c = grid.Texts[i].isEmpty()           ? kEmptyCell
+                     : (i + i / kExamPeriods) % 2 == 0 ? kCyanCell
+                                                       : kYellowCell;
+    setCellBackground(cells_[i], c);
+    cells_[i]->setProperty("emptyCell", grid.Texts[i].isEmpty());
+  }
+}
+
+bool ExamPlanWindow::CellMouseUp(int cell, Qt::MouseButton mouseButton) {
+  if (mouseButton != Qt::RightButton) return false;
+  menuCell_ = qint16(cell);
+  if (cells_[cell]->property("emptyCell").toBool()) return false;
+  const int room = cellRoom_.value(cell, -1);
+  if (room < 0 || room >= plan_.考室.size()) {
+    addTea_->setEnabled(false);
+    for (QAction* a : delTea_) a->setVisible(false);
+  } else {
+    const QStringList& places = plan_.考室[room].监考表.value(cell).教师;
+    int named = 0;
+    for (int p = 0; p < places.size(); ++p) {
+      if (places[p].isEmpty()) {
+        if (p < delTea_.size()) delTea_[p]->setVisible(false);
+        continue;
+      }
+      ++named;
+      while (delTea_.size() <= p) {
+        QAction* a = menu_->addAction(QString());
+        const int place = int(delTea_.size());
+        connect(a, &QAction::triggered, this, [this, place] { Menu_R_DelTea_Click(place); });
+        delTea_.append(a);
+      }
+      delTea_[p]->setText(QStringLiteral("删除") + places[p]);
+      delTea_[p]->setVisible(true);
+    }
+    for (qsizetype p = places.size(); p < delTea_.size(); ++p) delTea_[p]->setVisible(false);
+    addTea_->setEnabled(named < plan_.监考教师数);
+  }
+  menu_->popup(QCursor::pos());
+  return true;
+}
+
+void ExamPlanWindow::Menu_R_Addtea_Click() {
+  const int c = menuCell_, room = cellRoom_.value(c, -1);
+  if (room < 0 || room >= plan_.考室.size()) return;
+  SelectTea2 dialog(dialogOwner());
+  dialog.ShowForm(AddableInvigilators(plan_, room, c), QString());
+  if (dialog.OutTxt.isEmpty()) return;
+  AddInvigilator(plan_, room, c, dialog.OutTxt);
+  ShowSelectedResult();
+}
+
+void ExamPlanWindow::Menu_R_DelTea_Click(int place) {
+  const int c = menuCell_, room = cellRoom_.value(c, -1);
+  if (room < 0 || room >= plan_.考室.size()) return;
+  // The place's own name: a caption can not tell a name holding "删除".
+  const QString name = plan_.考室[room].监考表.value(c).教师.value(place);
+  if (name.isEmpty()) return;
+  RemoveInvigilator(plan_, room, c, name);
+  ShowSelectedResult();
+}
+
+void ExamPlanWindow::AssignInvigilatorsClick() {
+  if (busy_) return;
+  busy_ = true;
+  setEnabled(false);
+  {
+    ExamProgressForm progress(owner_, QStringLiteral("正在编排监考，请稍侯..."));
+    UI().DoEvents();
+    AssignInvigilators(plan_, ExamRandomSource(), progress);
+    if (combo1_->count() > 0) {
+      if (combo1_->currentText().isEmpty()) combo1_->setEditText(combo1_->itemText(0));
+      ShowSelectedResult();
+    }
+  }
+  setEnabled(true);
+  busy_ = false;
+  UI().MessageBox(QStringLiteral("监考编写完毕！"), MsgButtons::Ok);
+}
+
+// ---- files and export -------------------------------------------------------
+
+bool ExamPlanWindow::havePlanPath(const QString& title) {
+  if (plan_.PlanFilePath.isEmpty())
+    plan_.PlanFilePath = ChoosePlanFile(plan_.PlanFilePath, title, kPlanPattern, kPlanDescription);
+  ShowSettings();
+  return !plan_.PlanFilePath.isEmpty();
+}
+
+void ExamPlanWindow::Command3_Click() {
+  if (busy_ || !havePlanPath(kSavePlanTitle)) return;
+  if (WriteExamPlanFile(plan_, plan_.PlanFilePath)) markSaved();
+}
+
+void ExamPlanWindow::Command2_Click() {
+  if (busy_ || !havePlanPath(kOpenPlanTitle)) return;
+  openPlanFile();
+}
+
+void ExamPlanWindow::openPlanFile() {
+  // The open replaces the plan: unsaved changes are asked about first.
+  if (!ConfirmDiscard()) return;
+  const QString path = plan_.PlanFilePath;
+  ExamPlan read = plan_;
+  switch (ReadExamPlanFile(path, read)) {
+    case PlanReadResult::Ok:
+      plan_ = read;
+      refreshAll();
+      markSaved();
+      tabs_->setCurrentIndex(0);
+      showTab(0);
+      return;
+    case PlanReadResult::NotFound:
+      UI().MessageBox(QStringLiteral("没有找到此文件！"), MsgButtons::Ok);
+      browsePlanFile();
+      return;
+    default:
+      return;
+  }
+}
+
+void ExamPlanWindow::Command5_Click() {
+  if (busy_) return;
+  ExamProgressForm progress(owner_, QStringLiteral("请稍候，正在生成监考表..."));
+  ExportExamPlanWorkbook(plan_, progress);
+}
 
 }  // namespace zu

@@ -9,12 +9,15 @@
 #include <array>
 
 #include "exams/ExamPlan.h"
+#include "exams/ExamResult.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
@@ -62,6 +65,25 @@ class ExamPlanWindow : public QWidget {
   void DayLabelClicked(int day);
   void SlotClicked(int slot);
   void ConflictCheck();
+
+  // Result page.
+  void AssignInvigilatorsClick();  // 清空重排
+  void ShowRoomResult(qint16 index);
+  void ShowTeacherResult(qint16 index);
+  // Mouse-up on a cell: the pop-up menu for the right button. Gives whether
+  // the menu opened.
+  bool CellMouseUp(int cell, Qt::MouseButton button);
+  void Menu_R_Addtea_Click();
+  void Menu_R_DelTea_Click(int place);
+  QLabel* ResultCell(int i) const { return cells_[i]; }
+  QLabel* ResultDate(int d) const { return resultDates_[d]; }
+  QComboBox* Combo1() const { return combo1_; }
+  QRadioButton* Option1(int i) const { return option1_[i]; }
+  QRadioButton* Option2(int i) const { return option2_[i]; }
+  QMenu* Menu_R_Read() const { return menu_; }
+  QAction* Menu_R_Addtea() const { return addTea_; }
+  const QList<QAction*>& Menu_R_DelTea() const { return delTea_; }
+  const QList<qint16>& CellRoom() const { return cellRoom_; }
 
   // Controls, for the views and tests.
   QTabBar* Tabs() const { return tabs_; }
@@ -114,6 +136,23 @@ class ExamPlanWindow : public QWidget {
   QListWidget *classList_ = nullptr, *poolList_ = nullptr;
   QLineEdit *countBox_ = nullptr, *nameBox_ = nullptr, *pathBox_ = nullptr;
   QCheckBox *ownSubject_ = nullptr, *sameRoom_ = nullptr;
+
+  std::array<QLabel*, kExamDays> resultDates_{};
+  std::array<QLabel*, kExamSlots> cells_{};
+  QComboBox* combo1_ = nullptr;
+  std::array<QRadioButton*, 2> option1_{};
+  std::array<QRadioButton*, 3> option2_{};
+  QMenu* menu_ = nullptr;
+  QAction* addTea_ = nullptr;
+  QList<QAction*> delTea_;
+  QList<qint16> cellRoom_ = QList<qint16>(kExamSlots, -1);
+  qint16 menuCell_ = 0;
+  // Set while a run lets events through: the plan must not change under it.
+  bool busy_ = false;
+  void drawResult(const ResultGrid& grid);
+  void openPlanFile();
+  // Asks for the plan file when none is set; whether one is set then.
+  bool havePlanPath(const QString& title);
 };
 
 }  // namespace zu
