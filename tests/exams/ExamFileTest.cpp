@@ -182,7 +182,7 @@ TEST_F(ExamFileTest, FileWithoutRoomsGivesTheEmptyRoomList) {
   ExamPlan p;
   const QByteArray bytes =
       "<监考表信息><系统><版本>V3.0</版本><类型>监考表</类型><学校名>实验中学</学校名>"
-      "<监考教师数>abc</监考教师数></系统></监考表信息>";
+      "<监考教师数>abc</监考教师数><考试堂数>5</考试堂数></系统></监考表信息>";
   AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
   ResetExamPlan(p, QDate(2026, 3, 4));
   ASSERT_EQ(ReadExamPlanDocument(bytes, p), PlanReadResult::Ok);
@@ -190,6 +190,7 @@ TEST_F(ExamFileTest, FileWithoutRoomsGivesTheEmptyRoomList) {
   EXPECT_EQ(ExamRoomText(p.考室[0]), QStringLiteral("||"));
   EXPECT_EQ(p.考室[0].监考表.size(), 42);
   EXPECT_EQ(p.监考教师数, 2);
+  EXPECT_EQ(p.考试堂数, 6);
   EXPECT_TRUE(p.参考班级.isEmpty());
   EXPECT_EQ(p.考试日期, QStringList(kExamDays, QString()));
   EXPECT_EQ(p.堂.size(), 42);

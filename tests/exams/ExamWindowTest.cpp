@@ -274,6 +274,13 @@ TEST(ExamDialogs, SlotDialogRowsFollowTheText) {
   EXPECT_EQ(d.VisibleRows(), 0);
   d.OkButton()->click();
   EXPECT_EQ(d.outStr, QStringLiteral("9:00"));
+
+  // A "|" would split its field when the slot is read back.
+  d.Load(QStringLiteral("9:00|高一级|语文|"));
+  d.Rows()[0].subject->setEditText(QStringLiteral("语|文"));
+  d.OkButton()->click();
+  EXPECT_EQ(d.outStr, QStringLiteral("9:00|高一级|语文|"));
+  EXPECT_EQ(ui.Messages(), QStringList{"Ok|" + kSeparatorInText});
 }
 
 TEST(ExamDialogs, RoomAndTeacherDialogsHandBackTheirText) {
