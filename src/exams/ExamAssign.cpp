@@ -1,0 +1,137 @@
+#include "exams/ExamAssign.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "model/Frontend.h"
+#include "model/Lookups.h"
+#include "model/School.h"
+
+namespace zu {
+
+ExamRandom::ExamRandom() : engine_(quint64(QDateTime::currentMSecsSinceEpoch())) {}
+
+double ExamRandom::Next() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+
+ExamRandom& ExamRandomSource() {
+  static ExamRandom source;
+  return source;
+}
+
+QString RoomSourceText(const ExamRoom& room) {
+  return room.考生来源 == k本班 ? room.教室名 : room.考生来源;
+}
+
+QString RoomGrade(const ExamRoom& room) {
+  if (room.考生来源 != k本班) return room.考生来源;
+  for (const ClassRecord& c : M.Classes)
+    if (c.Key() == room.教室名) return c.年级名;
+  // A class no longer in the school: the longest grade its key begins with.
+  QString grade;
+  for (const GradeRecord& g : M.Grades)
+    if (!g.名称.isEmpty() && room.教室名.startsWith(g.名称) && g.名称.size() > grade.size())
+      grade = g.名称;
+  return grade;
+}
+
+const ExamArrangement* MatchingArrangement(const ExamSlot& slot, const ExamRoom& room) {
+  if (RoomSourceText(room).isEmpty()) return nullptr;
+  const QString grade = RoomGrade(room);
+  for (const ExamArrangement& a : slot.具体安排)
+    if (a.年级 == k所有年级 || a.年级.isEmpty() || a.年级 == grade) return &a;
+  return nullptr;
+}
+
+bool TeachesSubject(const QString& teacher, const QString& subject) {
+  for (const ClassRecord& c : M.Classes)
+    for (const ClassSubjectRecord& s : c.科目)
+      if (s.教师 == teacher && s.名称 == subject) return true;
+  return false;
+}
+
+bool OnDutyInSlot(const ExamPlan& plan, const QString& teacher, int slot) {
+  for (const ExamRoom& r : plan.考室)
+    if (slot < r.监考表.size() && r.监考表[slot].教师.contains(teacher)) return true;
+  return false;
+}
+
+bool MayInvigilate(const ExamPlan& plan, const QString& teacher, int slot, const QString& subject) {
+  if (plan.监考自己所教学科 == 0 && FindTeacher(teacher) >= 0 && TeachesSubject(teacher, subject))
+    return false;
+  return !OnDutyInSlot(plan, teacher, slot);
+}
+
+void AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progress) {
+  NormalizeExamPlan(plan);
+  for (ExamRoom& r : plan.考室)
+    for (RoomSlot& x : r.监考表) x = RoomSlot{QString(), QString(), QStringList{QString()}};
+  for (int i = 0; i < kExamSlots; ++i)
+    for (ExamRoom& r : plan.考室) {
+      RoomSlot& x = r.监考表[i];
+      if (const ExamArrangement* a = MatchingArrangement(plan.堂[i], r)) {
+        x.科目 = a->科目;
+        x.时间 = a->时间.isEmpty() ? plan.堂[i].时间 : a->时间;
+      }
+    }
+  if (plan.监考教师数 < 1) plan.监考教师数 = 1;
+  const QStringList& pool = plan.监考老师;
+  const int n = int(pool.size()), m = n - 1;
+  for (ExamRoom& r : plan.考室) {
+    progress.SetText(QStringLiteral("正在排") + r.名称 + u'(' + r.教室名 +
+                     QStringLiteral(")的监考表..."));
+    UI().DoEvents();
+    for (int i = 0; i < kExamSlots; ++i) {
+      RoomSlot& x = r.监考表[i];
+      if (x.科目.isEmpty()) continue;
+      x.教师 = QStringList(plan.监考教师数, QString());
+      if (n == 0) continue;
+      for (int k = 0; k < plan.监考教师数; ++k) {
+        int w = -1;
+        for (int tries = 0; tries < 4 * m + 1; ++tries) {
+          if (plan.同一考试 != 0)
+            w = (w + 1) % n;
+          else
+            w = int(std::nearbyint(random.Next() * m));  // halves to even
+          if (!MayInvigilate(plan, pool[w], i, x.科目)) continue;
+          x.教师[k] = pool[w];
+          break;
+        }
+      }
+    }
+  }
+}
+
+QString AddableInvigilators(const ExamPlan& plan, int room, int slot) {
+  const QString subject = plan.考室.value(room).监考表.value(slot).科目;
+  QStringList names;
+  for (const QString& t : plan.监考老师)
+    if (MayInvigilate(plan, t, slot, subject)) names.append(t);
+  return names.join(u',');
+}
+
+bool AddInvigilator(ExamPlan& plan, int room, int slot, const QString& name) {
+  if (name.isEmpty() || room < 0 || room >= plan.考室.size() || slot < 0 ||
+      slot >= plan.考室[room].监考表.size())
+    return false;
+  if (HoldsListSeparator(name)) {
+    UI().MessageBox(kSeparatorInName, MsgButtons::Ok);
+    return false;
+  }
+  QStringList& places = plan.考室[room].监考表[slot].教师;
+  while (places.size() < plan.监考教师数) places.append(QString());
+  for (int p = 0; p < plan.监考教师数; ++p)
+    if (places[p].isEmpty()) {
+      places[p] = name;
+      return true;
+    }
+  return false;
+}
+
+void RemoveInvigilator(ExamPlan& plan, int room, int slot, const QString& name) {
+  if (room < 0 || room >= plan.考室.size() || slot < 0 || slot >= plan.考室[room].监考表.size())
+    return;
+  for (QString& t : plan.考室[room].监考表[slot].教师)
+    if (t == name) t.clear();
+}
+
+}  // namespace zu
