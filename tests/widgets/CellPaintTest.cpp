@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include "support/TinySchool.h"
 #include "widgets/DrawKit.h"
@@ -213,6 +214,39 @@ TEST_F(CellPaintTest, MouseReachesTheHostInTwips) {
   EXPECT_EQ(button, 2);
   EXPECT_FLOAT_EQ(x, 150);
   EXPECT_FLOAT_EQ(y, 75);
+}
+
+TEST_F(CellPaintTest, StyleResetsAndTheDesignKeepsWhatDiffers) {
+  ykKBLable fresh(nullptr, QStringLiteral("KBLabel"));
+  PropertyBag empty;
+  fresh.WriteProperties(empty);
+  EXPECT_TRUE(empty.Keys().isEmpty());
+
+  cell.SetThemeColor(4);
+  cell.SetTextBoxColor(0x123456);
+  cell.SetAlignment(1);
+  cell.SetStyle(3);
+  EXPECT_EQ(cell.ThemeColor(), 0);
+  EXPECT_EQ(cell.TextBoxColor(), 0xFFFFFFu);
+  EXPECT_EQ(cell.Alignment(), 2);
+  EXPECT_EQ(cell.TextFormat(), 0x25u);
+
+  QSignalSpy changed(&cell, &ykKBLable::PropertyChanged);
+  cell.SetCaption(QStringLiteral("教室"));  // no notice for the caption
+  cell.SetKmName(QStringLiteral("语文"));
+  cell.SetLockkb(1);
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(cell.LockMark(), -1);
+  PropertyBag bag;
+  cell.WriteProperties(bag);
+  EXPECT_EQ(bag.Keys(), (QStringList{QStringLiteral("Style"), QStringLiteral("Caption"),
+                                     QStringLiteral("LockKB"), QStringLiteral("KMName")}));
+  ykKBLable copy;
+  copy.ReadProperties(bag);
+  EXPECT_EQ(copy.Style(), 3);
+  EXPECT_EQ(copy.Caption(), QStringLiteral("教室"));
+  EXPECT_EQ(copy.KmName(), QStringLiteral("语文"));
+  EXPECT_EQ(copy.Lockkb(), 1);
 }
 
 }  // namespace

@@ -161,5 +161,25 @@ TEST(JBLabelTest, UnchangedValuesAreNoChange) {
   EXPECT_EQ(at(img, 0, 10), draw::TranslateColor(0x8000000F));
 }
 
+TEST(JBLabelTest, ClickAfterALeftPressAndRelease) {
+  JBLabel label;
+  label.resize(40, 20);
+  QSignalSpy clicks(&label, &JBLabel::Click);
+  QSignalSpy ups(&label, &JBLabel::MouseUp);
+  auto send = [&](QEvent::Type type, Qt::MouseButton button, QPointF at) {
+    QMouseEvent e(type, at, at, button, type == QEvent::MouseButtonPress ? button : Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &e);
+  };
+  send(QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, {6, 5});
+  send(QEvent::MouseButtonPress, Qt::RightButton, {5, 5});
+  send(QEvent::MouseButtonRelease, Qt::RightButton, {5, 5});
+  EXPECT_EQ(clicks.count(), 1);
+  ASSERT_EQ(ups.count(), 2);
+  EXPECT_EQ(ups[1][0].value<qint16>(), 2);
+  EXPECT_FLOAT_EQ(ups[0][2].toFloat(), 90);
+}
+
 }  // namespace
 }  // namespace zu
