@@ -39,12 +39,13 @@ qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
   if (!c || !ops::StorableName(name)) return -1;
   const qint16 found = FindClassSubjectOrAuto(ban, name);
   if (found >= 0) return found;
-  if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
-  const qsizetype k = c->科目.size() - 1;
-
+  // The group first: a refused name leaves the class as it was.
   qint16 g = FindGroup(name);
   if (g < 0) g = AddGroup(name, QString(), 0, -1);
   if (g < 0) return -1;
+  if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
+  const qsizetype k = c->科目.size() - 1;
+
   ClassSubjectRecord s = M.Groups[g].Template;
   // A template read from a file may not fit the present week and lesson types.
   s.特殊.resize(slotCount());

@@ -76,6 +76,8 @@ qint16 AddGrade(const QString& nameIn) {
 }
 
 qint16 RenameGrade(const QString& oldName, const QString& newNameIn) {
+  // A blank name is refused as in AddGrade: it would leave a grade named 级.
+  if (conv::Trim(newNameIn).isEmpty()) return -1;
   QString newName = newNameIn;
   if (!newName.endsWith(kJi)) newName += kJi;
   if (!ops::StorableName(newName)) return -1;
