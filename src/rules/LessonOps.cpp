@@ -60,10 +60,10 @@ CellRecord* neighbour(ClassRecord& c, int cell, int delta) {
   return n >= 0 && n <= M.LastCell ? At(c.课表, n) : nullptr;
 }
 
-bool sameSectionFlag(int a, int b) {
-  const PeriodRecord* pa = PeriodAt(a);
-  const PeriodRecord* pb = PeriodAt(b);
-  return pa && pb && pa->连堂 == pb->连堂;
+// Two neighbouring cells may hold the halves of one double lesson.
+bool sameSection(int a, int b) {
+  qint16 x = qint16(a), y = qint16(b);
+  return SameSection(x, y) == -1;
 }
 
 // Pairs the cell with the one above or, failing that, below into a double.
@@ -73,7 +73,7 @@ void markDouble(ClassRecord& c, int cell) {
   if (cell >= stride) {
     CellRecord* up = neighbour(c, cell, -stride);
     if (up && up->课程 == k.课程 && up->连堂 == 0 && k.连堂 == 0 &&
-        sameSectionFlag(cell - stride, cell)) {
+        sameSection(cell - stride, cell)) {
       up->连堂 = 1;
       k.连堂 = 2;
     }
@@ -81,7 +81,7 @@ void markDouble(ClassRecord& c, int cell) {
   if (cell <= M.LastCell - stride) {
     CellRecord* down = neighbour(c, cell, stride);
     if (down && down->课程 == k.课程 && down->连堂 == 0 && k.连堂 == 0 &&
-        sameSectionFlag(cell, cell + stride)) {
+        sameSection(cell, cell + stride)) {
       k.连堂 = 1;
       down->连堂 = 2;
     }
