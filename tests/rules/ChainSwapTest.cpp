@@ -118,6 +118,19 @@ TEST_F(ChainSwapTest, DirectExchangeCoversEveryCopyEvenForOneWeek) {
   ExpectSound();
 }
 
+TEST_F(ChainSwapTest, AllWeeksOfLaterWeekCopiesMovesNothing) {
+  Build(2);
+  for (int w = 0; w < 2; ++w) {
+    Place(ban, qint16(0 + w), yw);
+    Place(ban, qint16(2 + w), sx);
+  }
+  const State before = Keep();
+  EXPECT_EQ(Chain(1, 3, -1), 1);
+  ExpectUnchanged(before);
+  EXPECT_EQ(Attempts(ban, 1), 1);
+  EXPECT_EQ(Attempts(ban, 3), 1);
+}
+
 TEST_F(ChainSwapTest, LaterWeekCopiesOfTheLastSlotStayInside) {
   Build(2);
   const qint16 last = M.LastCell;  // week 1 of the last slot
