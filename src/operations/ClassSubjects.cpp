@@ -95,12 +95,16 @@ qint16 AddTeacher(const QString& name, const QString& pinyin) {
   r.大课 = QList<qint16>(cellCount(), 0);
   r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
   r.ID = NextTeacherId();
+  TeacherNamesChanged();
   UI().Treeview1Add(name, QStringLiteral("Ste"), QStringLiteral("Mte"), QString());
   return qint16(t);
 }
 
 qint16 SwapTeachers(qint16 a, qint16 b) {
-  if (At(M.Teachers, a) && At(M.Teachers, b)) M.Teachers.swapItemsAt(a, b);
+  if (At(M.Teachers, a) && At(M.Teachers, b)) {
+    M.Teachers.swapItemsAt(a, b);
+    TeacherNamesChanged();
+  }
   return -1;
 }
 
@@ -111,6 +115,7 @@ qint16 RenameTeacher(const QString& oldName, const QString& newName) {
   if (t < 0) return t;
   ops::RenameInClasses(&ClassSubjectRecord::教师, &CellRecord::教师, oldName, newName);
   M.Teachers[t].姓名 = newName;
+  TeacherNamesChanged();
   M.Teachers[t].拼音码 = PinyinInitials(newName);
   for (SpecialCourseRecord& course : M.SpecialCourses)
     ops::ReplaceEntries(course.教师, oldName, newName);
@@ -146,6 +151,7 @@ qint16 DeleteTeacher(const QString& name) {
     r.所属组.clear();
     r.ID = 0;
   }
+  TeacherNamesChanged();
   for (SpecialCourseRecord& course : M.SpecialCourses) ops::RemoveEntries(course.教师, name);
   // No partner entry may name a teacher that is gone.
   for (TeacherRecord& p : M.Teachers) {

@@ -8,7 +8,6 @@
 #include "rules/LessonOps.h"
 #include "rules/LessonTransaction.h"
 #include "rules/RuleHelpers.h"
-#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace {
@@ -39,7 +38,7 @@ const CellRecord& cellOf(qint16 ban, int cell) { return M.Classes[ban].课表[ce
 
 qint16 teacherOf(qint16 ban, int cell) {
   const QString& name = cellOf(ban, cell).教师;
-  return name.isEmpty() ? qint16(-1) : TeacherIndexOf(name);
+  return name.isEmpty() ? qint16(-1) : FindTeacher(name);
 }
 
 // The placement test of a course at a cell as one half of an exchange with

@@ -6,7 +6,6 @@
 #include "operations/CellLocks.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
-#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace rules {
@@ -50,7 +49,7 @@ const QString& autoPreset() {
 // class or a locked teacher of the cell refuse.
 bool guardRefuses(const ClassRecord& c, const CellRecord& k) {
   if (k.特殊 != 0 || k.锁定 == -1 || c.锁定 == -1) return true;
-  const TeacherRecord* t = At(M.Teachers, TeacherIndexOf(k.教师));
+  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
   return t && t->锁定 == -1;
 }
 
@@ -114,7 +113,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
   // Everything that could refuse is tested before the first change, so a
   // refused placement changes nothing and records nothing.
-  const qint16 ti = TeacherIndexOf(s->教师);
+  const qint16 ti = FindTeacher(s->教师);
   TeacherRecord* T = At(M.Teachers, ti);
   ClassRecord* other = nullptr;
   if (T) {
@@ -190,7 +189,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   if (guard == -1 && guardRefuses(*c, *k)) return 0;
 
   ClassSubjectRecord* s = At(c->科目, FindClassSubject(ban, k->课程));
-  TeacherRecord* t = At(M.Teachers, TeacherIndexOf(k->教师));
+  TeacherRecord* t = At(M.Teachers, FindTeacher(k->教师));
   const int stride = DayStride();
   if (k->连堂 == 1) {
     if (CellRecord* down = neighbour(*c, cell, stride)) down->连堂 = 0;
