@@ -4,6 +4,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "operations/CellLocks.h"
+#include "rules/LessonCounters.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
 
@@ -102,9 +103,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
   if (M.EnforceWeeklyCounts == -1 && waive == 0) {
     const qint16 type = TypeOf(cell);
-    int count = 0;
-    for (qsizetype i = 0; i < c.课表.size(); ++i)
-      if (TypeOf(int(i)) == type && c.课表[i].课程 == newCourse) ++count;
+    const int count = PlacedLessons(ban, newCourse, type);
     const qsizetype types = M.所有课性质.size();
     if (s->TypeSettings.size() != types) s->TypeSettings.resize(types);
     const LessonTypeSettings* ts = At(s->TypeSettings, type);
@@ -137,6 +136,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
   if (!k.课程.isEmpty()) ClearLesson(ban, cell, -1, noRecord, -1);
   if (noRecord == 0) RecordChange(ban, cell, newCourse, oldCourse);
 
+  CourseChanged(ban, cell, k.课程, newCourse);
   k.课程 = newCourse;
   k.教师 = s->教师;
   k.教室 = s->教室;
@@ -197,6 +197,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
     if (CellRecord* up = neighbour(*c, cell, -stride)) up->连堂 = 0;
   }
   if (noRecord == 0) RecordChange(ban, cell, QString(), k->课程);
+  CourseChanged(ban, cell, k->课程, QString());
   k->课程.clear();
   k->教师.clear();
   k->教室.clear();
@@ -225,6 +226,7 @@ void ClearAutoLessons(qint16 ban, qint16 all) {
     CellRecord& k = c->课表[i];
     const QString p = PresetCourseOf(ban, qint16(i));
     if (k.特殊 != 1 && k.锁定 == 0 && (p == autoPreset() || p.isEmpty() || all == -1)) {
+      CourseChanged(ban, i, k.课程, QString());
       k.课程.clear();
       k.教室.clear();
       k.教师.clear();
