@@ -107,7 +107,11 @@ void checkCells(qint16 ban, Count& count) {
     }
     if (!k->课程.isEmpty()) {
       const qint16 s = FindClassSubject(ban, k->课程);
-      if (s >= 0 && M.Classes[ban].科目[s].教师 != k->教师) {
+      const QString& teacher = s >= 0 ? M.Classes[ban].科目[s].教师 : k->教师;
+      // A subject whose teacher the school does not have keeps its lessons:
+      // placed again they would name that nobody, and the next check would
+      // empty them.
+      if (teacher != k->教师 && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
         if (!k->教师.isEmpty()) freeTeacher(k->教师, l, ban);
         emptyCell(*k);
         qint16 partner = -99, mode = -1, level = -1, waive = 0;
