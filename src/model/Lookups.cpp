@@ -1,5 +1,7 @@
 #include "model/Lookups.h"
 
+#include <QHash>
+
 #include "model/School.h"
 #include "platform/TextConv.h"
 
@@ -28,25 +30,107 @@ qint16 PeriodOfCell(qint16 cell) { return qint16(cell / weeks() / days()); }
 qint16 DayOfCell(qint16 cell) { return qint16((cell / weeks()) % days()); }
 qint16 WeekOfCell(qint16 cell) { return qint16(cell % weeks()); }
 
+namespace {
+
+// Teacher names to the first index that bears each, over the list as it
+// stood when built. Every name is pinned (a copy holds its buffer alive), so
+// a name written since has another buffer; the list's own buffer and size
+// tell a replaced or resized list. Stale when any of those moved or when
+// the operations said the names changed.
+struct TeacherNameIndex {
+  const TeacherRecord* data = nullptr;
+  qsizetype size = -1;
+  quint64 revision = 0;
+  QList<QString> pinned;
+  QHash<QString, qint16> first;
+};
+
+quint64 g_teacherNames = 1;
+
+TeacherNameIndex& teacherIndex() {
+  static TeacherNameIndex index;
+  return index;
+}
+
+bool sameBuffer(const QString& now, const QString& pinned) {
+  return now.constData() == pinned.constData() && now.size() == pinned.size();
+}
+
+bool namesPinned(const TeacherNameIndex& x, qsizetype from, qsizetype to) {
+  for (qsizetype i = from; i < to; ++i)
+    if (!sameBuffer(M.Teachers[i].姓名, x.pinned[i])) return false;
+  return true;
+}
+
+void rebuild(TeacherNameIndex& x) {
+  const qsizetype n = M.Teachers.size();
+  x.pinned.resize(0);
+  x.pinned.reserve(n);
+  x.first.clear();
+  x.first.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    const QString& name = M.Teachers[i].姓名;
+    x.pinned.append(name);
+    if (!x.first.contains(name)) x.first.insert(name, qint16(i));
+  }
+  x.data = M.Teachers.constData();
+  x.size = n;
+  x.revision = g_teacherNames;
+}
+
+// The index, brought up to date: O(1) while the list stands as built.
+TeacherNameIndex& currentTeacherIndex() {
+  TeacherNameIndex& x = teacherIndex();
+  const qsizetype n = M.Teachers.size();
+  if (x.revision != g_teacherNames || x.size != n) {
+    rebuild(x);
+  } else if (x.data != M.Teachers.constData()) {
+    // A copy (put back, or detached from a copy): same names, same index.
+    if (!namesPinned(x, 0, n)) rebuild(x);
+    x.data = M.Teachers.constData();
+  } else if (n > 0 && !(namesPinned(x, 0, 1) && namesPinned(x, n - 1, n))) {
+    rebuild(x);  // names read into the records in place
+  }
+  return x;
+}
+
+}  // namespace
+
+void TeacherNamesChanged() { ++g_teacherNames; }
+
 qint16 FindTeacher(const QString& name) {
-  return findFirst(M.Teachers, [](const TeacherRecord& t) { return t.姓名; }, name);
+  TeacherNameIndex& x = currentTeacherIndex();
+  const auto it = x.first.constFind(name);
+  if (it != x.first.cend()) {
+    const qint16 i = it.value();
+    if (M.Teachers[i].姓名 == name) return i;
+  } else if (namesPinned(x, 0, x.size)) {
+    return -1;  // a miss looks at every buffer, comparing no text
+  }
+  // A name was written behind the index's back.
+  rebuild(x);
+  return x.first.value(name, qint16(-1));
 }
 
 qint16 FindTeacherByPinyin(const QString& code) {
-  return findFirst(M.Teachers, [](const TeacherRecord& t) { return t.拼音码; }, code);
+  return findFirst(
+      M.Teachers, [](const TeacherRecord& t) { return t.拼音码; }, code);
 }
 
 qint16 FindGrade(const QString& name) {
-  return findFirst(M.Grades, [](const GradeRecord& g) { return g.名称; }, name);
+  return findFirst(
+      M.Grades, [](const GradeRecord& g) { return g.名称; }, name);
 }
 
 qint16 FindClass(const QString& classKey) {
-  return findFirst(M.Classes, [](const ClassRecord& c) { return c.Key(); }, classKey);
+  return findFirst(
+      M.Classes, [](const ClassRecord& c) { return c.Key(); }, classKey);
 }
 
 qint16 FindRoom(const QString& name) {
   if (conv::Trim(name).isEmpty()) return -1;
-  return findFirst(M.Rooms, [](const RoomRecord& r) { return r.名称; }, name);
+  return findFirst(
+      M.Rooms, [](const RoomRecord& r) { return r.名称; }, name);
 }
 
 qint16 FindGroup(const QString& name) {
@@ -64,7 +148,8 @@ qint16 FindLessonType(const QString& name) {
 qint16 FindClassSubject(qint16 ban, const QString& name) {
   const ClassRecord* c = classAt(ban);
   if (!c) return -1;
-  return findFirst(c->科目, [](const ClassSubjectRecord& s) { return s.名称; }, name);
+  return findFirst(
+      c->科目, [](const ClassSubjectRecord& s) { return s.名称; }, name);
 }
 
 qint16 FindClassSubjectByTeacher(qint16 ban, const QString& teacher, const QString& subject) {

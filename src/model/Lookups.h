@@ -12,12 +12,17 @@ qint16 DayOfCell(qint16 cell);
 qint16 WeekOfCell(qint16 cell);
 qint16 SlotOfCell(qint16 cell);  // cell / 周数
 
+// Constant time through a name index kept over M.Teachers.
 qint16 FindTeacher(const QString& name);
+// Tells the index that teacher names were written or reordered in place.
+// A resized or replaced list, and names read into the first or last record,
+// are seen without it.
+void TeacherNamesChanged();
 qint16 FindTeacherByPinyin(const QString& code);
 qint16 FindGrade(const QString& name);
-qint16 FindClass(const QString& classKey);  // 年级名 & 班名
-qint16 FindRoom(const QString& name);       // -1 for a blank name
-qint16 FindGroup(const QString& name);      // the last match
+qint16 FindClass(const QString& classKey);   // 年级名 & 班名
+qint16 FindRoom(const QString& name);        // -1 for a blank name
+qint16 FindGroup(const QString& name);       // the last match
 qint16 FindLessonType(const QString& name);  // 0 when none
 qint16 FindClassSubject(qint16 ban, const QString& name);
 qint16 FindClassSubjectByTeacher(qint16 ban, const QString& teacher, const QString& subject);

@@ -14,21 +14,25 @@ namespace zu {
 struct BatchMark {
   QString BatchTarget;     // teacher or subject the command names
   QString BatchOperation;  // the command's operation word
+
+  friend bool operator==(const BatchMark&, const BatchMark&) = default;
 };
 
 // One cell (one week copy of one slot) of a class timetable.
 struct CellRecord {
   QString SpareText;
-  QString 课程;  // subject placed; "" = no lesson
-  QString 预设;  // own preset: "", "自动" or a subject name
-  QString 教师;  // teacher; a combined lesson joins its teachers with " "
-  QString 教室;  // room; "" = the class's own
+  QString 课程;     // subject placed; "" = no lesson
+  QString 预设;     // own preset: "", "自动" or a subject name
+  QString 教师;     // teacher; a combined lesson joins its teachers with " "
+  QString 教室;     // room; "" = the class's own
   qint16 连堂 = 0;  // 0 none, 1 first, 2 second period of a double lesson
   qint16 OwnerClass = 0;
   qint16 特殊 = 0;  // 1 = taken by a combined-class course
   qint16 锁定 = 0;
   qint16 TempLockLevel = 0;
   ::zu::BatchMark BatchMark;
+
+  friend bool operator==(const CellRecord&, const CellRecord&) = default;
 };
 
 // Settings of one class subject (or template) for one lesson type.
@@ -43,6 +47,8 @@ struct LessonTypeSettings {
   QString 分组;
   QString 课时分布;
   qint16 尽量排 = 0;
+
+  friend bool operator==(const LessonTypeSettings&, const LessonTypeSettings&) = default;
 };
 
 // A subject taught in a class; also the template of a subject group.
@@ -50,11 +56,13 @@ struct ClassSubjectRecord {
   QString 名称;
   QString 教师;
   QString 教室;
-  QList<qint16> 特殊;  // requirement code per slot
+  QList<qint16> 特殊;                      // requirement code per slot
   QList<LessonTypeSettings> TypeSettings;  // one per lesson type
   QString GroupList;
   QString DayPattern;
   qint16 主科 = 0;  // index into 科目性质
+
+  friend bool operator==(const ClassSubjectRecord&, const ClassSubjectRecord&) = default;
 };
 
 struct ClassRecord {
@@ -70,6 +78,8 @@ struct ClassRecord {
   qint16 ID = 0;
 
   QString Key() const { return 年级名 + 班名; }
+
+  friend bool operator==(const ClassRecord&, const ClassRecord&) = default;
 };
 
 struct GroupRecord {
@@ -77,21 +87,25 @@ struct GroupRecord {
   QString 组长;
   QString 拼音码;
   qint16 是否科目 = 0;  // -1: a subject; 0: a teaching group
-  QString 特殊情况;  // per-slot arrangement, "|"-joined
+  QString 特殊情况;     // per-slot arrangement, "|"-joined
   ClassSubjectRecord Template;
   qint16 SpareValue = 0;
+
+  friend bool operator==(const GroupRecord&, const GroupRecord&) = default;
 };
 
 struct TeacherRecord {
   QString 姓名;
   QString 拼音码;
-  qint16 性别 = 0;  // 0 not given, 1 男, 2 女
+  qint16 性别 = 0;     // 0 not given, 1 男, 2 女
   QList<qint16> 课表;  // class index per cell, -1 free (course index where 大课 is 1)
   QList<qint16> 大课;  // 1: 课表 holds a combined-course index
   QString 特殊情况;
   QString 所属组;
   qint16 锁定 = 0;
   qint16 ID = 0;
+
+  friend bool operator==(const TeacherRecord&, const TeacherRecord&) = default;
 };
 
 struct RoomRecord {
@@ -99,21 +113,27 @@ struct RoomRecord {
   QString 拼音码;
   QString 特殊情况;
   qint16 班数 = 0;  // classes at once; 0 = unlimited
+
+  friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
 };
 
 struct GradeRecord {
   QString 名称;
   QString 简称;
   qint16 ID = 0;
+
+  friend bool operator==(const GradeRecord&, const GradeRecord&) = default;
 };
 
 struct PeriodRecord {
   QString 名称;
-  qint16 连堂 = 0;  // section flag
-  qint16 性质 = 0;  // default lesson type
-  qint16 类型 = 0;  // 0 morning, 1 afternoon
+  qint16 连堂 = 0;      // section flag
+  qint16 性质 = 0;      // default lesson type
+  qint16 类型 = 0;      // 0 morning, 1 afternoon
   qint32 上课时间 = 0;  // minutes after midnight
   qint32 下课时间 = 0;
+
+  friend bool operator==(const PeriodRecord&, const PeriodRecord&) = default;
 };
 
 // A combined-class course, taught to several classes together.
@@ -121,8 +141,10 @@ struct SpecialCourseRecord {
   QStringList 教师;
   QStringList 班级;  // class keys
   QString 课程;
-  qint16 周 = 0;  // week of the cycle; -1 = every week
+  qint16 周 = 0;       // week of the cycle; -1 = every week
   QList<qint16> 课表;  // per slot: 1 = held there
+
+  friend bool operator==(const SpecialCourseRecord&, const SpecialCourseRecord&) = default;
 };
 
 // The five limit tables, indexed by lessons per week 0..40.
@@ -133,6 +155,8 @@ struct LimitTables {
   std::array<qint16, kSize> 下午{};
   std::array<qint16, kSize> 连堂{};
   std::array<qint16, kSize> 间隔{};
+
+  friend bool operator==(const LimitTables&, const LimitTables&) = default;
 };
 
 }  // namespace zu

@@ -2,6 +2,7 @@
 
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 
 namespace zu {
 
@@ -13,8 +14,8 @@ void ResetModel() {
   M.极限参数.fill(0);
   M.SchedulingOptions.fill(0);
   M.日期名称 = {QStringLiteral("星期日"), QStringLiteral("星期一"), QStringLiteral("星期二"),
-              QStringLiteral("星期三"), QStringLiteral("星期四"), QStringLiteral("星期五"),
-              QStringLiteral("星期六")};
+                QStringLiteral("星期三"), QStringLiteral("星期四"), QStringLiteral("星期五"),
+                QStringLiteral("星期六")};
   M.课时名 = {QStringLiteral("上午课"), QStringLiteral("下午课")};
   M.科目性质 = {QStringLiteral("待定"), QStringLiteral("主科"), QStringLiteral("副科")};
 
@@ -23,6 +24,7 @@ void ResetModel() {
   M.Classes = {cls};
   M.Grades = {GradeRecord{}};
   M.Teachers = {TeacherRecord{}};
+  TeacherNamesChanged();
   M.Rooms = {RoomRecord{}};
   M.Groups = {GroupRecord{}};
   M.Periods = {PeriodRecord{}};

@@ -39,12 +39,13 @@ qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
   if (!c || !ops::StorableName(name)) return -1;
   const qint16 found = FindClassSubjectOrAuto(ban, name);
   if (found >= 0) return found;
-  if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
-  const qsizetype k = c->科目.size() - 1;
-
+  // The group first: a refused name leaves the class as it was.
   qint16 g = FindGroup(name);
   if (g < 0) g = AddGroup(name, QString(), 0, -1);
   if (g < 0) return -1;
+  if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
+  const qsizetype k = c->科目.size() - 1;
+
   ClassSubjectRecord s = M.Groups[g].Template;
   // A template read from a file may not fit the present week and lesson types.
   s.特殊.resize(slotCount());
@@ -94,12 +95,16 @@ qint16 AddTeacher(const QString& name, const QString& pinyin) {
   r.大课 = QList<qint16>(cellCount(), 0);
   r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
   r.ID = NextTeacherId();
+  TeacherNamesChanged();
   UI().Treeview1Add(name, QStringLiteral("Ste"), QStringLiteral("Mte"), QString());
   return qint16(t);
 }
 
 qint16 SwapTeachers(qint16 a, qint16 b) {
-  if (At(M.Teachers, a) && At(M.Teachers, b)) M.Teachers.swapItemsAt(a, b);
+  if (At(M.Teachers, a) && At(M.Teachers, b)) {
+    M.Teachers.swapItemsAt(a, b);
+    TeacherNamesChanged();
+  }
   return -1;
 }
 
@@ -110,6 +115,7 @@ qint16 RenameTeacher(const QString& oldName, const QString& newName) {
   if (t < 0) return t;
   ops::RenameInClasses(&ClassSubjectRecord::教师, &CellRecord::教师, oldName, newName);
   M.Teachers[t].姓名 = newName;
+  TeacherNamesChanged();
   M.Teachers[t].拼音码 = PinyinInitials(newName);
   for (SpecialCourseRecord& course : M.SpecialCourses)
     ops::ReplaceEntries(course.教师, oldName, newName);
@@ -145,6 +151,7 @@ qint16 DeleteTeacher(const QString& name) {
     r.所属组.clear();
     r.ID = 0;
   }
+  TeacherNamesChanged();
   for (SpecialCourseRecord& course : M.SpecialCourses) ops::RemoveEntries(course.教师, name);
   // No partner entry may name a teacher that is gone.
   for (TeacherRecord& p : M.Teachers) {

@@ -46,6 +46,9 @@ constexpr SampleSubject kSubjects[] = {
     {"电脑", "ms", {5, 0, 0}, "微机室", 3},
 };
 
+// Subjects in the order they get their teachers: 语文, 数学, 音乐, 英语, 电脑.
+constexpr int kAssignOrder[] = {0, 1, 3, 2, 4};
+
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
 void buildSample(QDate today) {
@@ -64,8 +67,8 @@ void buildSample(QDate today) {
   }
   for (qint16 ban = 0; ban < 2; ++ban) {
     for (const SampleSubject& s : kSubjects) AddClassSubject(ban, u8(s.name), u8(s.room));
-    for (const SampleSubject& s : kSubjects)
-      AssignSubjectTeacher(ban, u8(kTeachers[s.teacher].name), u8(s.name));
+    for (int i : kAssignOrder)
+      AssignSubjectTeacher(ban, u8(kTeachers[kSubjects[i].teacher].name), u8(kSubjects[i].name));
   }
   ApplyLimitTablesAll();
 }

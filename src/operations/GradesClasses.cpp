@@ -76,6 +76,8 @@ qint16 AddGrade(const QString& nameIn) {
 }
 
 qint16 RenameGrade(const QString& oldName, const QString& newNameIn) {
+  // A blank name is refused as in AddGrade: it would leave a grade named 级.
+  if (conv::Trim(newNameIn).isEmpty()) return -1;
   QString newName = newNameIn;
   if (!newName.endsWith(kJi)) newName += kJi;
   if (!ops::StorableName(newName)) return -1;
@@ -229,12 +231,9 @@ qint16 DeleteClass(qint16 ban) {
     for (qsizetype i = ban; i < M.Classes.size(); ++i)
       for (CellRecord& k : M.Classes[i].课表) k.OwnerClass = qint16(i);
   } else {
-    // No class is left, so nobody teaches anywhere, combined courses included.
-    for (TeacherRecord& t : M.Teachers) {
-      t.课表 = QList<qint16>(cellCount(), -1);
-      t.大课.resize(cellCount());
-      t.大课.fill(0);
-    }
+    // No class is left, so nobody teaches anywhere; the combined marks are
+    // left to the next rebuild of the combined courses.
+    for (TeacherRecord& t : M.Teachers) t.课表 = QList<qint16>(cellCount(), -1);
     ClassRecord& c = M.Classes[0];
     c.ID = 0;
     c.年级名.clear();

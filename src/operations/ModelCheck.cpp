@@ -7,7 +7,6 @@
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
 #include "rules/LessonOps.h"
-#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace {
@@ -41,6 +40,7 @@ void deleteTeacherAt(qsizetype i) {
   QString name = QStringLiteral("错误") + QString::number(i);
   while (takenByOther(name)) name += u'_';
   M.Teachers[i].姓名 = name;
+  TeacherNamesChanged();
   DeleteTeacher(name);
 }
 
@@ -86,9 +86,8 @@ bool bookedHere(qint16 t, qint16 cell, qint16 ban) {
 }
 
 void freeTeacher(const QString& name, qint16 cell, qint16 ban) {
-  const qint16 t = rules::TeacherIndexOf(name);
-  if (TeacherRecord* r = At(M.Teachers, t); r && at(r->课表, cell, -1) == ban)
-    r->课表[cell] = -1;
+  const qint16 t = FindTeacher(name);
+  if (TeacherRecord* r = At(M.Teachers, t); r && at(r->课表, cell, -1) == ban) r->课表[cell] = -1;
 }
 
 void checkCells(qint16 ban, Count& count) {
@@ -102,23 +101,28 @@ void checkCells(qint16 ban, Count& count) {
       k->锁定 = 0;
       count.add();
     }
-    if (!k->教师.isEmpty() && !bookedHere(rules::TeacherIndexOf(k->教师), l, ban)) {
+    if (!k->教师.isEmpty() && !bookedHere(FindTeacher(k->教师), l, ban)) {
       emptyCell(*k);
       count.add();
     }
     if (!k->课程.isEmpty()) {
       const qint16 s = FindClassSubject(ban, k->课程);
-      if (s >= 0 && M.Classes[ban].科目[s].教师 != k->教师) {
+      const QString& teacher = s >= 0 ? M.Classes[ban].科目[s].教师 : k->教师;
+      // A subject whose teacher the school does not have keeps its lessons:
+      // placed again they would name that nobody, and the next check would
+      // empty them.
+      if (teacher != k->教师 && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
         if (!k->教师.isEmpty()) freeTeacher(k->教师, l, ban);
         emptyCell(*k);
         qint16 partner = -99, mode = -1, level = -1, waive = 0;
-        if (CanPlaceLesson(ban, l, s, partner, mode, level) == 0) PlaceLesson(ban, l, s, 0, 0, waive);
+        if (CanPlaceLesson(ban, l, s, partner, mode, level) == 0)
+          PlaceLesson(ban, l, s, 0, 0, waive);
         k = &M.Classes[ban].课表[l];
         count.add();
       }
     }
     if (!k->教师.isEmpty() && k->课程.isEmpty()) {
-      if (rules::TeacherIndexOf(k->教师) >= 0) {
+      if (FindTeacher(k->教师) >= 0) {
         freeTeacher(k->教师, l, ban);
         emptyCell(*k);
         count.add();

@@ -3,12 +3,31 @@
 #include <algorithm>
 
 #include "model/ChangeRecord.h"
+#include "model/Frontend.h"
 #include "model/School.h"
 #include "platform/TextConv.h"
 
 namespace zu::ops {
 
-bool StorableName(const QString& name) { return !name.contains(u'|') && !name.contains(u','); }
+namespace {
+
+// Characters the timetable file cannot hold: they would be dropped at save.
+bool unstorable(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x20) return u != u'\t' && u != u'\r' && u != u'\n';
+  return u == 0xFFFE || u == 0xFFFF;
+}
+
+}  // namespace
+
+bool StorableName(const QString& name) {
+  bool ok = true;
+  for (QChar c : name) ok = ok && c != u'|' && c != u',' && !unstorable(c);
+  if (!ok)
+    UI().MessageBox(QStringLiteral("名称中不能有“|”、“,”或控制字符，请换一个名称。"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+  return ok;
+}
 
 ClassSubjectRecord NewClassSubject() {
   ClassSubjectRecord s;

@@ -10,7 +10,8 @@
 namespace zu::ops {
 
 // A name typed or read from a file may not hold the separators of the
-// "|"- and ","-joined fields it will be stored in.
+// "|"- and ","-joined fields it will be stored in, nor characters the
+// timetable file cannot store; a refused name is reported in a message box.
 bool StorableName(const QString& name);
 
 // A fresh class subject: one zeroed entry per lesson type and one 0 code per

@@ -114,9 +114,12 @@ void CopySubjectSettings(qint16 sourceBan, qint16 km, qint16 targetBan, qint16& 
     } else if (codes[s] == 9 && k->课程 != n) {
       SetCellLock(targetBan, c, 0, -1);
       PlaceLessonAllWeeks(targetBan, c, t, 0, 0);
-      // Lock only what now stands there: a refused placement would lock
-      // another subject and give it the must code.
-      if (M.Classes[targetBan].课表[c].课程 == n) SetCellLock(targetBan, c, 1, -1);
+      // Lock only the week copies that now hold the subject: a refused
+      // placement would lock another subject and give it the must code.
+      for (qint16 k = 0; k < w; ++k) {
+        const CellRecord* copy = At(M.Classes[targetBan].课表, c + k);
+        if (copy && copy->课程 == n) SetCellLock(targetBan, c, 1, k);
+      }
     }
   }
 }
@@ -137,7 +140,8 @@ void CopyPresets(qint16 sourceBan, qint16 targetBan) {
         k->预设.clear();
       } else {
         if (k->锁定 == -1) k->锁定 = 0;
-        if (ClearLesson(targetBan, cell, 0, 0, -1) == -1) M.Classes[targetBan].课表[cell].预设.clear();
+        if (ClearLesson(targetBan, cell, 0, 0, -1) == -1)
+          M.Classes[targetBan].课表[cell].预设.clear();
       }
     }
   }

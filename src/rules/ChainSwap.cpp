@@ -8,7 +8,6 @@
 #include "rules/LessonOps.h"
 #include "rules/LessonTransaction.h"
 #include "rules/RuleHelpers.h"
-#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace {
@@ -39,7 +38,7 @@ const CellRecord& cellOf(qint16 ban, int cell) { return M.Classes[ban].课表[ce
 
 qint16 teacherOf(qint16 ban, int cell) {
   const QString& name = cellOf(ban, cell).教师;
-  return name.isEmpty() ? qint16(-1) : TeacherIndexOf(name);
+  return name.isEmpty() ? qint16(-1) : FindTeacher(name);
 }
 
 // The placement test of a course at a cell as one half of an exchange with
@@ -186,6 +185,9 @@ qint16 chain(qint16 ban, qint16 A, qint16 B, bool all, qint16 level, int depth) 
   // The whole-slot forms only for week-0 cells: they reach the next W - 1
   // cells, which belong to another slot (or lie past the end) otherwise.
   const bool whole = A % W == 0;
+  // All weeks asked of cells that are not first week copies: one copy alone
+  // must not move, it would split the slot.
+  if (all && !whole) return 1;
   if (placeTest(ban, A, SubjectOfCell(ban, B), B, whole) >= 90) return 1;
   if (placeTest(ban, B, SubjectOfCell(ban, A), A, whole) >= 90) return 1;
 
@@ -196,7 +198,6 @@ qint16 chain(qint16 ban, qint16 A, qint16 B, bool all, qint16 level, int depth) 
   }
 
   if (all) {
-    if (!whole) return 1;
     for (int w = 0; w + 1 < W; ++w)
       if (cellOf(ban, A + w + 1).课程 != cellOf(ban, A + w).课程 ||
           cellOf(ban, B + w + 1).课程 != cellOf(ban, B + w).课程)

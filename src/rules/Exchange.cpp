@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/Lookups.h"
+#include "rules/LessonCounters.h"
 #include "rules/LessonOps.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
@@ -33,6 +34,7 @@ class SwapSnapshot {
 
   void Restore() {
     for (const auto& [i, rec] : classes_) M.Classes[i] = rec;
+    counts_.Restore();
     for (qsizetype i = 0; i < M.Teachers.size() && i < qsizetype(occupancy_.size()); ++i) {
       TeacherRecord& t = M.Teachers[i];
       if (OccupancyAt(t, a_) != occupancy_[i].first) t.课表[a_] = occupancy_[i].first;
@@ -57,6 +59,7 @@ class SwapSnapshot {
   qint16 a_, b_;
   std::vector<std::pair<qint16, ClassRecord>> classes_;
   std::vector<std::pair<qint16, qint16>> occupancy_;
+  KeptCountsMark counts_;
 };
 
 // Places `km` (or clears with a negative one); true when the cell then holds

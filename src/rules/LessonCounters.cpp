@@ -15,16 +15,35 @@ const ClassSubjectRecord* courseOf(qint16 ban, qint16 km, const ClassRecord** cl
   return c ? At(c->科目, km) : nullptr;
 }
 
-// Cells of the type holding the course's subject; with `firstOfDouble` only
-// those marked as the upper half of a double.
-int countPlaced(const ClassRecord& c, const ClassSubjectRecord& s, qint16 type,
-                bool firstOfDouble = false) {
+// The counts of the class a one-class run works on.
+struct Kept {
+  qint16 ban = -1;
+  QHash<QString, QList<int>> counts;  // subject -> cells per lesson type
+};
+Kept* g_kept = nullptr;
+
+void keep(QHash<QString, QList<int>>& counts, const QString& course, qint16 type, int delta) {
+  if (type < 0) return;
+  QList<int>& n = counts[course];
+  if (n.size() <= type) n.resize(type + 1);
+  n[type] += delta;
+}
+
+int scanPlaced(const ClassRecord& c, const QString& subject, qint16 type, bool firstOfDouble) {
   int n = 0;
   for (qsizetype i = 0; i < c.课表.size(); ++i) {
     const CellRecord& k = c.课表[i];
-    if (SameText(k.课程, s.名称) && TypeOf(int(i)) == type && (!firstOfDouble || k.连堂 == 1)) ++n;
+    if (SameText(k.课程, subject) && TypeOf(int(i)) == type && (!firstOfDouble || k.连堂 == 1)) ++n;
   }
   return n;
+}
+
+// Cells of the type holding the course's subject; with `firstOfDouble` only
+// those marked as the upper half of a double.
+int countPlaced(qint16 ban, const ClassRecord& c, const ClassSubjectRecord& s, qint16 type,
+                bool firstOfDouble = false) {
+  if (firstOfDouble) return scanPlaced(c, s.名称, type, true);
+  return PlacedLessons(ban, s.名称, type);
 }
 
 qint16 plannedOf(const ClassSubjectRecord& s, qint16 type) {
@@ -34,11 +53,57 @@ qint16 plannedOf(const ClassSubjectRecord& s, qint16 type) {
 
 }  // namespace
 
+namespace rules {
+
+int PlacedLessons(qint16 ban, const QString& subject, qint16 type) {
+  if (g_kept && g_kept->ban == ban) {
+    const auto it = g_kept->counts.constFind(subject);
+    return it == g_kept->counts.cend() || type < 0 || type >= it->size() ? 0 : it->at(type);
+  }
+  const ClassRecord* c = At(M.Classes, ban);
+  return c ? scanPlaced(*c, subject, type, false) : 0;
+}
+
+KeptCounts::KeptCounts(qint16 ban) {
+  // One run at a time; an inner one leaves the outer counts alone.
+  if (g_kept) return;
+  g_kept = new Kept{ban, {}};
+  if (const ClassRecord* c = At(M.Classes, ban))
+    for (qsizetype i = 0; i < c->课表.size(); ++i)
+      keep(g_kept->counts, c->课表[i].课程, TypeOf(int(i)), 1);
+  owner_ = true;
+}
+
+KeptCounts::~KeptCounts() {
+  if (!owner_) return;
+  delete g_kept;
+  g_kept = nullptr;
+}
+
+void CourseChanged(qint16 ban, int cell, const QString& from, const QString& to) {
+  if (!g_kept || g_kept->ban != ban || from == to) return;
+  const qint16 type = TypeOf(cell);
+  keep(g_kept->counts, from, type, -1);
+  keep(g_kept->counts, to, type, 1);
+}
+
+KeptCountsMark::KeptCountsMark() {
+  if (!g_kept) return;
+  counts_ = g_kept->counts;
+  active_ = true;
+}
+
+void KeptCountsMark::Restore() const {
+  if (active_ && g_kept) g_kept->counts = counts_;
+}
+
+}  // namespace rules
+
 qint16 PlacedCount(qint16 ban, qint16 km, qint16 type) {
   const ClassRecord* c = nullptr;
   const ClassSubjectRecord* s = courseOf(ban, km, &c);
   if (!s) return 30000;
-  return qint16(countPlaced(*c, *s, type));
+  return qint16(countPlaced(ban, *c, *s, type));
 }
 
 qint16 RemainingByType(qint16 ban, qint16 km, qint16 type) {
@@ -46,7 +111,7 @@ qint16 RemainingByType(qint16 ban, qint16 km, qint16 type) {
   const ClassRecord* c = nullptr;
   const ClassSubjectRecord* s = courseOf(ban, km, &c);
   if (!s) return 0;
-  return qint16(plannedOf(*s, type) - countPlaced(*c, *s, type));
+  return qint16(plannedOf(*s, type) - countPlaced(ban, *c, *s, type));
 }
 
 qint16 RemainingBySlotType(qint16 ban, qint16 km, qint16 type, qint16 cell) {
@@ -54,7 +119,7 @@ qint16 RemainingBySlotType(qint16 ban, qint16 km, qint16 type, qint16 cell) {
   const ClassSubjectRecord* s = courseOf(ban, km, &c);
   if (!s) return 0;
   const qint16 used = cell >= 0 ? TypeOf(cell) : type;
-  return qint16(plannedOf(*s, used) - countPlaced(*c, *s, used));
+  return qint16(plannedOf(*s, used) - countPlaced(ban, *c, *s, used));
 }
 
 qint16 RemainingDoubles(qint16 ban, qint16 km, qint16 type) {
@@ -62,7 +127,7 @@ qint16 RemainingDoubles(qint16 ban, qint16 km, qint16 type) {
   const ClassSubjectRecord* s = courseOf(ban, km, &c);
   if (!s) return 0;
   const LessonTypeSettings* t = At(s->TypeSettings, type);
-  const int n = countPlaced(*c, *s, type, true);
+  const int n = countPlaced(ban, *c, *s, type, true);
   return qint16((t ? t->连堂 : 0) - (2 * n) / Weeks());
 }
 

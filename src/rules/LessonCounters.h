@@ -3,7 +3,9 @@
 // place per lesson type, doubles still to place. Counts run over every week
 // copy of the cycle.
 
-#include <QtGlobal>
+#include <QHash>
+#include <QList>
+#include <QString>
 
 namespace zu {
 
@@ -17,4 +19,39 @@ qint16 RemainingBySlotType(qint16 ban, qint16 km, qint16 type, qint16 cell);
 // The course's 连堂 of the type minus twice the doubles per week placed.
 qint16 RemainingDoubles(qint16 ban, qint16 km, qint16 type);
 
+namespace rules {
+
+// Cells of the class of lesson type `type` holding `subject`.
+int PlacedLessons(qint16 ban, const QString& subject, qint16 type);
+
+// While one lives, the lessons of class `ban` per subject and lesson type
+// are counted once and then kept in step by the lesson operations, instead
+// of counting the class's cells at every question (the one-class run).
+class KeptCounts {
+ public:
+  explicit KeptCounts(qint16 ban);
+  ~KeptCounts();
+  KeptCounts(const KeptCounts&) = delete;
+  KeptCounts& operator=(const KeptCounts&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
+// The lesson operations report every change of a cell's 课程.
+void CourseChanged(qint16 ban, int cell, const QString& from, const QString& to);
+
+// The kept counts as they stand (a shared copy), to put back with the
+// timetable they belong to.
+class KeptCountsMark {
+ public:
+  KeptCountsMark();
+  void Restore() const;
+
+ private:
+  QHash<QString, QList<int>> counts_;
+  bool active_ = false;
+};
+
+}  // namespace rules
 }  // namespace zu

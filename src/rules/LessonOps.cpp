@@ -4,9 +4,9 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "operations/CellLocks.h"
+#include "rules/LessonCounters.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
-#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace rules {
@@ -50,7 +50,7 @@ const QString& autoPreset() {
 // class or a locked teacher of the cell refuse.
 bool guardRefuses(const ClassRecord& c, const CellRecord& k) {
   if (k.特殊 != 0 || k.锁定 == -1 || c.锁定 == -1) return true;
-  const TeacherRecord* t = At(M.Teachers, TeacherIndexOf(k.教师));
+  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
   return t && t->锁定 == -1;
 }
 
@@ -60,10 +60,10 @@ CellRecord* neighbour(ClassRecord& c, int cell, int delta) {
   return n >= 0 && n <= M.LastCell ? At(c.课表, n) : nullptr;
 }
 
-bool sameSectionFlag(int a, int b) {
-  const PeriodRecord* pa = PeriodAt(a);
-  const PeriodRecord* pb = PeriodAt(b);
-  return pa && pb && pa->连堂 == pb->连堂;
+// Two neighbouring cells may hold the halves of one double lesson.
+bool sameSection(int a, int b) {
+  qint16 x = qint16(a), y = qint16(b);
+  return SameSection(x, y) == -1;
 }
 
 // Pairs the cell with the one above or, failing that, below into a double.
@@ -73,7 +73,7 @@ void markDouble(ClassRecord& c, int cell) {
   if (cell >= stride) {
     CellRecord* up = neighbour(c, cell, -stride);
     if (up && up->课程 == k.课程 && up->连堂 == 0 && k.连堂 == 0 &&
-        sameSectionFlag(cell - stride, cell)) {
+        sameSection(cell - stride, cell)) {
       up->连堂 = 1;
       k.连堂 = 2;
     }
@@ -81,7 +81,7 @@ void markDouble(ClassRecord& c, int cell) {
   if (cell <= M.LastCell - stride) {
     CellRecord* down = neighbour(c, cell, stride);
     if (down && down->课程 == k.课程 && down->连堂 == 0 && k.连堂 == 0 &&
-        sameSectionFlag(cell, cell + stride)) {
+        sameSection(cell, cell + stride)) {
       k.连堂 = 1;
       down->连堂 = 2;
     }
@@ -103,9 +103,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
   if (M.EnforceWeeklyCounts == -1 && waive == 0) {
     const qint16 type = TypeOf(cell);
-    int count = 0;
-    for (qsizetype i = 0; i < c.课表.size(); ++i)
-      if (TypeOf(int(i)) == type && c.课表[i].课程 == newCourse) ++count;
+    const int count = PlacedLessons(ban, newCourse, type);
     const qsizetype types = M.所有课性质.size();
     if (s->TypeSettings.size() != types) s->TypeSettings.resize(types);
     const LessonTypeSettings* ts = At(s->TypeSettings, type);
@@ -114,7 +112,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
   // Everything that could refuse is tested before the first change, so a
   // refused placement changes nothing and records nothing.
-  const qint16 ti = TeacherIndexOf(s->教师);
+  const qint16 ti = FindTeacher(s->教师);
   TeacherRecord* T = At(M.Teachers, ti);
   ClassRecord* other = nullptr;
   if (T) {
@@ -138,6 +136,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
   if (!k.课程.isEmpty()) ClearLesson(ban, cell, -1, noRecord, -1);
   if (noRecord == 0) RecordChange(ban, cell, newCourse, oldCourse);
 
+  CourseChanged(ban, cell, k.课程, newCourse);
   k.课程 = newCourse;
   k.教师 = s->教师;
   k.教室 = s->教室;
@@ -190,7 +189,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   if (guard == -1 && guardRefuses(*c, *k)) return 0;
 
   ClassSubjectRecord* s = At(c->科目, FindClassSubject(ban, k->课程));
-  TeacherRecord* t = At(M.Teachers, TeacherIndexOf(k->教师));
+  TeacherRecord* t = At(M.Teachers, FindTeacher(k->教师));
   const int stride = DayStride();
   if (k->连堂 == 1) {
     if (CellRecord* down = neighbour(*c, cell, stride)) down->连堂 = 0;
@@ -198,6 +197,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
     if (CellRecord* up = neighbour(*c, cell, -stride)) up->连堂 = 0;
   }
   if (noRecord == 0) RecordChange(ban, cell, QString(), k->课程);
+  CourseChanged(ban, cell, k->课程, QString());
   k->课程.clear();
   k->教师.clear();
   k->教室.clear();
@@ -226,6 +226,7 @@ void ClearAutoLessons(qint16 ban, qint16 all) {
     CellRecord& k = c->课表[i];
     const QString p = PresetCourseOf(ban, qint16(i));
     if (k.特殊 != 1 && k.锁定 == 0 && (p == autoPreset() || p.isEmpty() || all == -1)) {
+      CourseChanged(ban, i, k.课程, QString());
       k.课程.clear();
       k.教室.clear();
       k.教师.clear();

@@ -12,6 +12,7 @@ LessonTransaction::~LessonTransaction() {
   if (committed_) return;
   M.Classes = classes_;
   M.Teachers = teachers_;
+  counts_.Restore();
   RefreshTimetableViews();
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include "model/School.h"
+#include "rules/LessonCounters.h"
 #include "rules/Recording.h"
 
 namespace zu::rules {
@@ -24,6 +25,7 @@ class LessonTransaction {
  private:
   QList<ClassRecord> classes_;
   QList<TeacherRecord> teachers_;
+  KeptCountsMark counts_;
   HeldChanges held_;
   bool committed_ = false;
 };

@@ -5,7 +5,6 @@
 #include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 #include "rules/SlotTexts.h"
-#include "rules/TeacherLookup.h"
 
 namespace zu {
 namespace rules {
@@ -102,7 +101,7 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
 
   const int slot = cell / Weeks();
   const qint16 t = TypeOf(cell);
-  const qint16 ti = TeacherIndexOf(s->教师);
+  const qint16 ti = FindTeacher(s->教师);
   const TeacherRecord* T = ti >= 0 ? &M.Teachers[ti] : nullptr;
 
   if (T && CombinedAt(*T, cell)) {

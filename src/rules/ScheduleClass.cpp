@@ -246,6 +246,7 @@ qint16 ScheduleClass(qint16 ban, RunRandom* random) {
   RunRandom& draw = random ? *random : own;
 
   M.EnforceWeeklyCounts = -1;
+  const KeptCounts counts(ban);
   mustLessons(ban);
   fillWeekCopies(ban);
   placeRemainders(ban);

@@ -2,9 +2,12 @@
 
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/School.h"
 #include "rules/ChainSwap.h"
 #include "rules/Exchange.h"
+#include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -15,6 +18,18 @@ using platform::MsgButtons;
 bool userDeclines() {
   return UI().MessageBox(QStringLiteral("这两节课交换会改变其它的课，是否继续？"),
                          MsgButtons::YesNo) != MsgAnswer::Yes;
+}
+
+// The sentence of the half of the exchange that the rules refuse, B's lesson
+// at A tested last as the exchange test does.
+QString refusal(qint16 ban, qint16 a, qint16 b) {
+  const qint16 kmA = SubjectOfCell(ban, a), kmB = SubjectOfCell(ban, b);
+  qint16 pa = a, pb = b, mode = -1, level = -1;
+  if (CanPlaceLesson(ban, b, kmA, pa, mode, level) != 0) return M.VerdictText;
+  mode = -1;
+  level = -1;
+  if (CanPlaceLesson(ban, a, kmB, pb, mode, level) != 0) return M.VerdictText;
+  return QString();
 }
 
 void beginExchange(qint16 ban, qint16 a, qint16 b) {
@@ -39,7 +54,9 @@ qint16 SwapWithConfirm(qint16 week, qint16 ban, qint16 a, qint16 b, qint16 ask) 
   }
   if (ask == -1 && CanSwapCells(ban, a, b, -1, level) != 0 && userDeclines()) return 1;
   beginExchange(ban, a, b);
-  SwapCells(ban, a, b);
+  // Refused midway, everything is put back: say why.
+  if (!rules::SwapMade(ban, a, b, false) && ask == -1)
+    UI().MessageBox(QStringLiteral("这两节课没有交换。") + refusal(ban, a, b), MsgButtons::Ok);
   return 0;
 }
 

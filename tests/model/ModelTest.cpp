@@ -1,6 +1,8 @@
 // The school model: reset, cell arithmetic and lookups.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -114,7 +116,8 @@ TEST_F(LookupsTest, QuirksOfGroupsLessonTypesAndAuto) {
   EXPECT_EQ(FindLessonType(QStringLiteral("早自习")), 1);
   EXPECT_EQ(FindLessonType(QStringLiteral("晚自习")), 0);
   EXPECT_EQ(FindClassSubjectOrAuto(ban, QString()), -2);
-  EXPECT_EQ(FindClassSubjectOrAuto(ban, QStringLiteral("自动")), -1);  // even though a subject has it
+  EXPECT_EQ(FindClassSubjectOrAuto(ban, QStringLiteral("自动")),
+            -1);  // even though a subject has it
   EXPECT_EQ(FindClassSubjectOrAuto(ban, QStringLiteral("英语")), -3);
   EXPECT_EQ(FindClassSubjectOrAuto(ban, QStringLiteral("数学")), 1);
 }
@@ -123,6 +126,83 @@ TEST_F(LookupsTest, AnEmptyNameFindsThePlaceholderRecord) {
   test::ResetSchool();
   EXPECT_EQ(FindTeacher(QString()), 0);
   EXPECT_EQ(FindRoom(QString()), -1);
+}
+
+// FindTeacher answers as a walk over the list would, whatever was done to
+// the list since the last lookup.
+TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
+  auto walk = [](const QString& name) -> qint16 {
+    for (qsizetype i = 0; i < M.Teachers.size(); ++i)
+      if (M.Teachers[i].姓名 == name) return qint16(i);
+    return -1;
+  };
+  auto teacher = [](const char* n) {
+    TeacherRecord t;
+    t.姓名 = QString::fromUtf8(n);
+    return t;
+  };
+  auto names = [&](std::initializer_list<const char*> list) {
+    QList<TeacherRecord> out;
+    for (const char* n : list) out.append(teacher(n));
+    return out;
+  };
+  auto rename = [](qsizetype i, const char* n) { M.Teachers[i].姓名 = QString::fromUtf8(n); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  QList<TeacherRecord> kept;
+  const Case cases[] = {
+      {"read in place as a file reader does",
+       [&] {
+         M.Teachers.resize(1);
+         M.Teachers.resize(5);
+         const char* read[] = {"丁", "戊", "甲", "乙", "丁"};  // 丁 stays last, and comes first
+         for (int i = 0; i < 5; ++i) rename(i, read[i]);
+       }},
+      {"replaced by a list of the same size",
+       [&] {
+         M.Teachers = names({"子", "丑", "寅", "卯", "辰"});
+       }},
+      {"renamed through the operations",
+       [&] {
+         rename(2, "丑");
+         TeacherNamesChanged();
+       }},
+      {"reordered through the operations",
+       [&] {
+         M.Teachers.swapItemsAt(1, 3);
+         TeacherNamesChanged();
+       }},
+      {"one removed", [&] { M.Teachers.removeAt(1); }},
+      {"one appended", [&] { M.Teachers.append(teacher("巳")); }},
+      {"a kept copy put back",
+       [&] {
+         kept = M.Teachers;
+         M.Teachers[1].课表 = {0};
+         rename(1, "午");
+         M.Teachers = kept;
+       }},
+      {"a middle name written with nobody told", [&] { rename(2, "未"); }},
+      {"the first and last names emptied",
+       [&] {
+         rename(0, "");
+         rename(M.Teachers.size() - 1, "");
+       }},
+  };
+  M.Teachers = names({"甲", "乙", "丙", "甲", "丁"});
+  QStringList asked = {QString(), QStringLiteral("无此人"), QStringLiteral("甲 ")};
+  for (const Case& c : cases) {
+    for (const TeacherRecord& t : M.Teachers) asked << t.姓名;
+    for (const QString& n : asked) FindTeacher(n);  // the index stands for the list as it was
+    c.change();
+    // Names that hit first: a miss would look at the whole list anyway.
+    QStringList now;
+    for (const TeacherRecord& t : M.Teachers) now << t.姓名;
+    asked = now + asked;
+    for (const QString& n : asked)
+      EXPECT_EQ(FindTeacher(n), walk(n)) << c.what << ": " << n.toStdString();
+  }
 }
 
 TEST_F(LookupsTest, CellQuestions) {

@@ -3,6 +3,7 @@
 #include "OpsFixture.h"
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
+#include "operations/GradesClasses.h"
 #include "operations/RoomsGroups.h"
 
 namespace zu::test {
@@ -31,6 +32,85 @@ TEST_F(ClassSubjects, AddClassSubjectCopiesTheGroupTemplate) {
   EXPECT_EQ(M.Classes[b].科目[1].教室, QStringLiteral("机房")) << "an existing subject is kept";
   EXPECT_EQ(AddClassSubject(b, QStringLiteral("体|育"), QString()), -1);
   EXPECT_EQ(M.Classes[b].科目.size(), 2);
+}
+
+// Every entity list as it stands, to see that a refusal changed nothing.
+struct Entities {
+  QList<GradeRecord> grades = M.Grades;
+  QList<ClassRecord> classes = M.Classes;
+  QList<TeacherRecord> teachers = M.Teachers;
+  QList<RoomRecord> rooms = M.Rooms;
+  QList<GroupRecord> groups = M.Groups;
+  friend bool operator==(const Entities&, const Entities&) = default;
+};
+
+TEST_F(ClassSubjects, RefusedNamesChangeNothingAndSayWhy) {
+  const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+  AddTinySubject(b, QStringLiteral("语文"), QStringLiteral("甲"), 3);
+  AddRoom(QStringLiteral("101"), QString());
+  using Op = qint16 (*)(const QString&);
+  const std::pair<const char*, Op> ops[] = {
+      {"AddGrade", [](const QString& n) { return AddGrade(n); }},
+      {"RenameGrade", [](const QString& n) { return RenameGrade(QStringLiteral("高一级"), n); }},
+      {"AddClass", [](const QString& n) { return AddClass(QStringLiteral("高一级"), n); }},
+      {"AddClass grade", [](const QString& n) { return AddClass(n, QStringLiteral("2")); }},
+      {"RenameClass", [](const QString& n) { return RenameClass(0, n); }},
+      {"AddRoom", [](const QString& n) { return AddRoom(n, QString()); }},
+      {"RenameRoom",
+       [](const QString& n) {
+         QString to = n;
+         return RenameRoom(QStringLiteral("101"), to);
+       }},
+      {"AddGroup", [](const QString& n) { return AddGroup(n, QString(), 0, -1); }},
+      {"RenameGroup",
+       [](const QString& n) {
+         QString from = QStringLiteral("语文"), to = n;
+         return RenameGroup(from, to);
+       }},
+      {"AddClassSubject", [](const QString& n) { return AddClassSubject(0, n, QString()); }},
+      {"AssignSubjectTeacher subject",
+       [](const QString& n) { return AssignSubjectTeacher(0, QStringLiteral("乙"), n); }},
+      {"AssignSubjectTeacher teacher",
+       [](const QString& n) { return AssignSubjectTeacher(0, n, QStringLiteral("数学")); }},
+      {"ChangeSubjectTeacher",
+       [](const QString& n) {
+         return ChangeSubjectTeacher(0, QStringLiteral("甲"), QStringLiteral("语文"), n);
+       }},
+      {"AddTeacher", [](const QString& n) { return AddTeacher(n, QString()); }},
+      {"RenameTeacher", [](const QString& n) { return RenameTeacher(QStringLiteral("甲"), n); }},
+  };
+  const QString bad[] = {QStringLiteral("甲|乙"),
+                         QStringLiteral("甲,乙"),
+                         QStringLiteral("甲") + QChar(0x01) + QStringLiteral("乙"),
+                         QStringLiteral("甲") + QChar(0x1F),
+                         QStringLiteral("甲") + QChar(0xFFFE),
+                         QStringLiteral("甲") + QChar(0xFFFF)};
+  for (const auto& [what, op] : ops)
+    for (const QString& name : bad) {
+      SCOPED_TRACE(std::string(what) + " " + name.toStdString());
+      const Entities before;
+      ui.calls.clear();
+      EXPECT_EQ(op(name), -1);
+      EXPECT_TRUE(Entities() == before);
+      EXPECT_EQ(ui.Messages().size(), 1);
+    }
+
+  // Blank names are refused without a message, and leave no empty record.
+  const Entities before;
+  ui.calls.clear();
+  EXPECT_EQ(AddClassSubject(b, QString(), QString()), -1);
+  EXPECT_EQ(AddClassSubject(b, QStringLiteral("  "), QString()), -1);
+  EXPECT_EQ(RenameGrade(QStringLiteral("高一级"), QString()), -1);
+  EXPECT_EQ(RenameGrade(QStringLiteral("高一级"), QStringLiteral(" ")), -1);
+  EXPECT_TRUE(Entities() == before);
+  EXPECT_TRUE(ui.Messages().isEmpty());
+
+  // Tab, CR and LF are stored as they are.
+  const QString tabbed = QStringLiteral("丙\t丁");
+  const qint16 t = AddTeacher(tabbed, QString());
+  EXPECT_GE(t, 0);
+  EXPECT_EQ(FindTeacher(tabbed), t);
+  EXPECT_TRUE(ui.Messages().isEmpty());
 }
 
 TEST_F(ClassSubjects, DeleteTheOnlySubjectClearsItsLessonsButNotCombinedOnes) {

@@ -100,7 +100,9 @@ TEST_F(DefaultSchool, SampleSchool) {
     for (int s = 0; s < 5; ++s) EXPECT_EQ(c.科目[s].名称, subjects[s]);
     EXPECT_EQ(c.科目[4].教室, QStringLiteral("微机室"));
     EXPECT_EQ(c.科目[0].教师, M.Teachers[0].姓名);
+    EXPECT_EQ(c.科目[1].教师, M.Teachers[1].姓名);
     EXPECT_EQ(c.科目[2].教师, M.Teachers[4].姓名);
+    EXPECT_EQ(c.科目[3].教师, M.Teachers[2].姓名);
     EXPECT_EQ(c.科目[4].教师, M.Teachers[3].姓名);
     for (const CellRecord& k : c.课表) ASSERT_TRUE(k.课程.isEmpty());
   }
@@ -119,6 +121,9 @@ TEST_F(DefaultSchool, SampleSchool) {
   EXPECT_EQ(M.Groups[0].Template.TypeSettings[0].折算, 100);
   EXPECT_EQ(M.最值.日[40], 8);
   EXPECT_EQ(M.Groups[1].拼音码, QStringLiteral("xx"));
+  // 语文, 数学, 音乐, 英语, 电脑 get their teachers in this order, class by class.
+  const QString order = QStringLiteral("0 1 2 4 3");
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1GpChange")).join(u' '), order + u' ' + order);
 }
 
 TEST_F(DefaultSchool, MainStartsTheSampleAndOpensTheNamedFile) {

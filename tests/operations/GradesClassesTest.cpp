@@ -127,6 +127,8 @@ TEST_F(GradesClasses, DeletingTheOnlyClassLeavesAnEmptyRecordAndFreeTeachers) {
   M.Teachers[t].课表[0] = 0;
   M.Teachers[t].课表[1] = 0;
   M.Teachers[t].大课[1] = 1;
+  M.Teachers[t].课表.resize(3);  // shorter than the week: brought to full length
+  const QList<qint16> combined = M.Teachers[t].大课;
   M.Classes[0].班主任 = QStringLiteral("甲");
   DeleteClass(0);
   ASSERT_EQ(M.Classes.size(), 1);
@@ -138,7 +140,7 @@ TEST_F(GradesClasses, DeletingTheOnlyClassLeavesAnEmptyRecordAndFreeTeachers) {
   EXPECT_EQ(c.科目[0].特殊.size(), M.LastSlot + 1);
   EXPECT_EQ(c.课表.size(), M.LastCell + 1);
   EXPECT_EQ(M.Teachers[t].课表, QList<qint16>(M.LastCell + 1, -1));
-  EXPECT_EQ(M.Teachers[t].大课, QList<qint16>(M.LastCell + 1, 0));
+  EXPECT_EQ(M.Teachers[t].大课, combined) << "the combined marks stay";
 }
 
 TEST_F(GradesClasses, RenameClass) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "support/FakeFrontend.h"
@@ -160,6 +162,58 @@ TEST_F(ModelCheckTest, EachDefectIsOneRepair) {
     c.damage(*this);
     EXPECT_EQ(CheckModel(), c.repairs) << c.what;
     c.check(*this);
+  }
+}
+
+// Everything the check reads and writes.
+struct Checked {
+  QList<ClassRecord> classes = M.Classes;
+  QList<TeacherRecord> teachers = M.Teachers;
+  QList<GradeRecord> grades = M.Grades;
+  QList<qint16> types = M.课性质;
+  QStringList presets = M.预设课表;
+  friend bool operator==(const Checked&, const Checked&) = default;
+};
+
+TEST_F(ModelCheckTest, OneCheckSettlesADamagedSchool) {
+  struct Case {
+    const char* what;
+    std::function<void(ModelCheckTest&)> damage;
+  };
+  const Case cases[] = {
+      {"subject naming an unknown teacher",
+       [](auto& t) { M.Classes[t.a].科目[0].教师 = QStringLiteral("无此人"); }},
+      {"subject naming nobody", [](auto& t) { M.Classes[t.a].科目[1].教师.clear(); }},
+      {"subject naming a teacher who is busy there",
+       [](auto& t) { M.Classes[t.b].科目[0].教师 = QStringLiteral("李四"); }},
+      {"cell naming an unknown teacher",
+       [](auto& t) { t.cell(t.a, 0).教师 = QStringLiteral("无名"); }},
+      {"cell naming two teachers",
+       [](auto& t) { t.cell(t.a, 0).教师 = QStringLiteral("张三 李四"); }},
+      {"cell whose teacher is free there", [](auto& t) { M.Teachers[t.zhang()].课表[0] = -1; }},
+      {"teacher entry pointing at another teacher's cell",
+       [](auto& t) { M.Teachers[t.zhang()].课表[1] = t.a; }},
+      {"teacher entry beyond the classes", [](auto& t) { M.Teachers[t.zhang()].课表[6] = 9; }},
+      {"teacher timetable too short", [](auto& t) { M.Teachers[t.zhang()].课表.resize(1); }},
+      {"class timetable too short", [](auto& t) { M.Classes[t.b].课表.resize(1); }},
+      {"lesson where the preset allows none", [](auto&) { M.预设课表[1] = QString(); }},
+      {"two teachers of one name",
+       [](auto& t) {
+         const qint16 twin = test::AddTinyTeacher(QStringLiteral("张三"));
+         M.Teachers[twin].ID = 7;
+         M.Teachers[twin].课表[1] = t.b;
+       }},
+      {"an unnamed teacher among others", [](auto&) { M.Teachers[1].姓名.clear(); }},
+      {"negative lesson type", [](auto&) { M.课性质[4] = -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(1, 1);
+    c.damage(*this);
+    CheckModel();
+    const Checked settled;
+    EXPECT_EQ(CheckModel(), 0);
+    EXPECT_TRUE(Checked() == settled);
   }
 }
 

@@ -146,6 +146,21 @@ TEST_F(PresetsTest, ARefusedMustSlotDoesNotLockAnotherSubject) {
   EXPECT_NE(M.Classes[b].科目[yw].特殊[3], 9);
 }
 
+TEST_F(PresetsTest, AMustSlotLocksOnlyTheWeeksThatTookTheSubject) {
+  test::AddTinySubject(b, QStringLiteral("语文"), QStringLiteral("张三"), 4);
+  test::PutLesson(b, 7, QStringLiteral("语文"));              // slot 3, week 1
+  M.Teachers[FindTeacher(QStringLiteral("张三"))].锁定 = -1;  // keeps that lesson
+  M.Classes[a].科目[1].特殊[3] = 9;
+  qint16 mode = 2;
+  CopySubjectSettings(a, 1, b, mode);
+  EXPECT_EQ(cell(b, 6).课程, QStringLiteral("数学"));
+  EXPECT_EQ(cell(b, 6).锁定, -1);
+  EXPECT_EQ(cell(b, 7).课程, QStringLiteral("语文"));
+  EXPECT_EQ(cell(b, 7).锁定, 0);
+  EXPECT_EQ(M.Classes[b].科目[FindClassSubject(b, QStringLiteral("数学"))].特殊[3], 9);
+  EXPECT_NE(M.Classes[b].科目[FindClassSubject(b, QStringLiteral("语文"))].特殊[3], 9);
+}
+
 TEST_F(PresetsTest, CopySubjectSettingsFromAGroupAddsTheSubject) {
   const qint16 g = FindGroup(QStringLiteral("语文"));
   M.Groups[g].Template.TypeSettings[0].课时 = 6;

@@ -118,6 +118,19 @@ TEST_F(ChainSwapTest, DirectExchangeCoversEveryCopyEvenForOneWeek) {
   ExpectSound();
 }
 
+TEST_F(ChainSwapTest, AllWeeksOfLaterWeekCopiesMovesNothing) {
+  Build(2);
+  for (int w = 0; w < 2; ++w) {
+    Place(ban, qint16(0 + w), yw);
+    Place(ban, qint16(2 + w), sx);
+  }
+  const State before = Keep();
+  EXPECT_EQ(Chain(1, 3, -1), 1);
+  ExpectUnchanged(before);
+  EXPECT_EQ(Attempts(ban, 1), 1);
+  EXPECT_EQ(Attempts(ban, 3), 1);
+}
+
 TEST_F(ChainSwapTest, LaterWeekCopiesOfTheLastSlotStayInside) {
   Build(2);
   const qint16 last = M.LastCell;  // week 1 of the last slot
@@ -233,12 +246,13 @@ TEST_F(SwapOnDropTest, AskingAndSilentCombinations) {
     bool exchanged;
   };
   const Case cases[] = {
-      {0, 0, true, {}, 1, 0, false},                // all weeks, silent: chain tried
-      {0, -1, false, {}, 0, 1, true},               // passes: no question, list shown
-      {0, -1, true, {MsgAnswer::No}, 1, 1, false},  // declined
-      {1, -1, true, {MsgAnswer::No}, 1, 1, false},  // one week, declined
-      {1, -1, false, {}, 0, 0, true},               // one week, passes
-      {1, 0, true, {}, 0, 0, false},                // one week, silent: refused placement
+      {0, 0, true, {}, 1, 0, false},                 // all weeks, silent: chain tried
+      {0, -1, false, {}, 0, 1, true},                // passes: no question, list shown
+      {0, -1, true, {MsgAnswer::No}, 1, 1, false},   // declined
+      {1, -1, true, {MsgAnswer::No}, 1, 1, false},   // one week, declined
+      {1, -1, true, {MsgAnswer::Yes}, 0, 2, false},  // confirmed, refused: says why
+      {1, -1, false, {}, 0, 0, true},                // one week, passes
+      {1, 0, true, {}, 0, 0, false},                 // one week, silent: refused placement
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.week << "/" << c.ask << "/" << c.refused);
@@ -259,6 +273,25 @@ TEST_F(SwapOnDropTest, AskingAndSilentCombinations) {
     EXPECT_EQ(At(ban, 1) == QStringLiteral("语文"), c.exchanged);
     if (c.answers.empty() && c.week <= 0) ExpectSound();
   }
+}
+
+TEST_F(SwapOnDropTest, AConfirmedExchangeRefusedMidwaySaysWhy) {
+  Place(ban, 0, yw);
+  Place(ban, 1, sx);
+  Place(other, 0, 1);
+  Cell(other, 0).锁定 = -1;  // 李四's lesson in 二班 at 0 cannot be cleared
+  ChangeRecord().Clear();
+  ui.answers = {MsgAnswer::Yes};
+  EXPECT_EQ(SwapWithConfirm(1, ban, 0, 1, -1), 0);
+  const QStringList msgs = ui.Messages();
+  ASSERT_EQ(msgs.size(), 2);
+  qint16 partner = 1, mode = -1, level = -1;
+  ASSERT_NE(CanPlaceLesson(ban, 0, sx, partner, mode, level), 0);
+  EXPECT_FALSE(M.VerdictText.isEmpty());
+  EXPECT_EQ(msgs[1], QStringLiteral("Ok|这两节课没有交换。") + M.VerdictText);
+  EXPECT_EQ(At(ban, 0), QStringLiteral("语文"));
+  EXPECT_EQ(At(other, 0), QStringLiteral("数学"));
+  EXPECT_EQ(ChangeRecord().Count(), 0);
 }
 
 TEST_F(SwapOnDropTest, DeclinedLeavesStepAndAttempts) {

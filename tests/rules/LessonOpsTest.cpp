@@ -151,6 +151,31 @@ TEST_F(LessonOpsTest, NeighboursPairIntoDoubles) {
   EXPECT_EQ(Marks(ban, {6, 11}), (QList<qint16>{0, 0}));
 }
 
+TEST_F(LessonOpsTest, DoublesStayWithinOneSection) {
+  struct Case {
+    const char* what;
+    void (*shape)();
+    bool paired;
+  };
+  const Case cases[] = {
+      {"one section", [] {}, true},
+      {"across lunch, equal section flags", [] { M.Periods[1].类型 = 1; }, false},
+      {"a section break in the morning", [] { M.Periods[1].连堂 = -1; }, false},
+      {"early study before a lesson", [] { M.课性质[0] = 1; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(1);
+    M.EnforceWeeklyCounts = 0;
+    M.所有课性质 << QStringLiteral("早读");
+    for (int p = 0; p < M.Periods.size(); ++p) M.Periods[p].连堂 = 0;
+    c.shape();
+    Place(ban, 0, yw);  // period 0 of day 0
+    Place(ban, 5, yw);  // period 1 of day 0
+    EXPECT_EQ(Marks(ban, {0, 5}), c.paired ? (QList<qint16>{1, 2}) : (QList<qint16>{0, 0}));
+  }
+}
+
 TEST_F(LessonOpsTest, ClearingFormsSetPresetAndLock) {
   Place(ban, 0, yw);
   Cell(ban, 0).锁定 = -1;

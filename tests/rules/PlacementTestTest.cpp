@@ -419,5 +419,132 @@ TEST_F(PlacementBasics, AllWeeksAgreeOrGive200) {
   EXPECT_EQ(CanPlaceAllWeeks(ban, 0, -1, partner, -1, level), 200);
 }
 
+// Two neighbouring rules that both refuse: the earlier one answers. Each
+// pair joins the set-ups of the two single-rule cases named, or its own.
+TEST_F(PlacementBasics, NeighbouringRulesRefuseInTheirOrder) {
+  auto named = [](const char* name) -> const RuleCase& {
+    for (const RuleCase& c : kCases)
+      if (std::string(c.name) == name) return c;
+    ADD_FAILURE() << "no case " << name;
+    return kCases[0];
+  };
+  struct Pair {
+    const char *first, *second;  // single-rule cases, or nullptr
+    std::function<void(RulesFixture&)> own;
+    qint16 cell, partner, km;
+    qint16 code;
+    const char16_t* sentence;
+  };
+  const Pair pairs[] = {
+      {"TempLockAbove", "LockedCell", {}, 0, -99, 0, 80, u"临时锁定课"},
+      {"LockedCell", "CombinedCell", {}, 0, -99, 0, 81, u"此课已经被锁定"},
+      {"CombinedCell", "EmptyPreset", {}, 0, -99, 0, 82, u"这一节课是合班课，不能排课或者换课."},
+      {"EmptyPreset",
+       "ExchangeMixesTypes",
+       {},
+       0,
+       5,
+       0,
+       91,
+       u"预设课程为空，你只能在有预设课的课表上排课。"},
+      {"ExchangeMixesTypes",
+       nullptr,
+       {},
+       0,
+       5,
+       9,
+       90,
+       u"课的性质不相符合，比如正课不能和晚自习交换课。"},
+      {nullptr, nullptr, [](RulesFixture& f) { f.Cls(0).科目[0].名称.clear(); }, 0, -99, 0, 92,
+       u"没有找到这门课程。"},  // and the empty cell "holds" the empty name
+      {nullptr, "CombinedTeacher", [](RulesFixture&) { PutLesson(0, 0, u"语文"_qs); }, 0, -99, 0,
+       100, u"目前已经是这门课了。"},
+      {"CombinedTeacher", "TeacherGroupForbids", {}, 0, -99, 0, 94, u"张三正在别的班上合班课。"},
+      {"TeacherGroupForbids",
+       "OwnArrangementForbids",
+       {},
+       0,
+       -99,
+       0,
+       95,
+       u"文科组 教师不能排这节课。"},
+      {"ExcludedTeacherBusy", "RoomFull", {}, 0, -99, 0, 14, u"互斥教师李四正在一年级二班上课。"},
+      {nullptr, nullptr,
+       [](RulesFixture& f) {
+         addRoom(QStringLiteral("实验室"), 1, QStringLiteral("1"));
+         f.Cls(0).科目[0].教室 = QStringLiteral("实验室");
+         f.Cls(1).课表[0].教室 = QStringLiteral("实验室");
+       },
+       0, -99, 0, 60, u"实验室已经有1个班在上课了，不能再增加班了。"},
+      {"RoomForbidsSlot",
+       "CourseForbidsSlot",
+       {},
+       0,
+       -99,
+       0,
+       90,
+       u"实验室 的特殊要求中不允许排这节课。"},
+      {"CourseForbidsSlot",
+       "SubjectGroupForbids",
+       {},
+       0,
+       -99,
+       0,
+       91,
+       u"在特殊要求中，你不允许在这节课排这门课程"},
+      {"SubjectGroupForbids",
+       "WeeklyCountFull",
+       {},
+       0,
+       -99,
+       0,
+       95,
+       u"在组的学科特殊要求中，你不允许在此排这门课"},
+      {"WeeklyCountFull",
+       "MorningFull",
+       {},
+       0,
+       -99,
+       0,
+       50,
+       u"预设1节，已经排了2节，不能再排这种课了。"},
+      {"MorningFull", "DayFull", {}, 0, -99, 0, 20, u"这门课程上午只能排1节，今天上午已经排了2节"},
+      {"AfternoonFull", nullptr,
+       [](RulesFixture& f) { f.Cls(0).科目[0].TypeSettings[0].日最大课时 = 1; }, 10, -99, 0, 21,
+       u"这门课程下午只能排1节，今天下午已经排了1节"},
+      {"DayFull", "TeacherBusy", {}, 0, -99, 0, 19, u"这门课程一天最多能排1节，今天已经排了1节"},
+      {"TeacherBusy", "TeacherDayTotal", {}, 0, -99, 0, 77, u"张三正在一年级二班上语文课."},
+      {"TeacherDayTotal", "TeacherDayRegular", {}, 0, -99, 0, 13, u"张三今天的课时总数已满。"},
+      {"TeacherAfternoon", nullptr, [](RulesFixture&) { M.极限参数[2] = 1; }, 10, -99, 0, 12,
+       u"张三今天的正课课时总数已满。"},
+      {"TeacherDayRegular", "TeacherMorning", {}, 0, -99, 0, 12, u"张三今天的正课课时总数已满。"},
+      {"LockedClassRefusesExchange", nullptr,
+       [](RulesFixture&) {
+         M.极限参数[4] = 1;
+         PutLesson(1, 10, u"语文"_qs);  // 张三 in 二班 this morning
+       },
+       0, 5, 0, 11, u"张三今天上午的正课课时总数已满。"},
+      {"LockedClassRefusesExchange", "LockedTeacher", {}, 0, 5, 0, 61, u"此班的课表已经被锁定"},
+      {"LockedTeacher", "BatchForbidsSubject", {}, 0, -99, 0, 61, u"此教师的课表已经被锁定"},
+      {"BatchForbidsTeacher", nullptr,
+       [](RulesFixture& f) {
+         PutLesson(0, 5, u"数学"_qs);
+         f.Cls(0).课表[5].BatchMark = {u"数学"_qs, u"必须排"_qs};
+       },
+       0, 5, 0, 61, u"此节被临时安排不能由张三上"},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(testing::Message() << "code " << p.code << " " << (p.first ? p.first : "") << " / "
+                                    << (p.second ? p.second : ""));
+    Build(1);
+    M.RunLockLevel = 0;
+    if (p.own) p.own(*this);
+    for (const char* name : {p.second, p.first})
+      if (name) named(name).setup(*this);
+    EXPECT_EQ(Test(p.cell, p.km, p.partner), p.code);
+    EXPECT_EQ(M.VerdictText, QString::fromUtf16(p.sentence));
+  }
+}
+
 }  // namespace
 }  // namespace zu::test

@@ -9,7 +9,6 @@
 #include "model/School.h"
 #include "rules/LessonOps.h"
 #include "rules/SlotTexts.h"
-#include "rules/TeacherLookup.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 
@@ -22,7 +21,6 @@ class RulesFixture : public ::testing::Test {
   void Build(int weeks) {
     ResetSchool(5, 4, weeks);
     rules::ForgetSlotTexts();
-    rules::ForgetTeacherIndex();
     InstallLessonOperations();
     ban = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("一班"));
     other = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("二班"));
