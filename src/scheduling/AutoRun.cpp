@@ -12,7 +12,6 @@
 #include "rules/RunRandom.h"
 #include "rules/ScheduleClass.h"
 #include "rules/SlotTexts.h"
-#include "rules/TeacherLookup.h"
 #include "scheduling/RunGuard.h"
 
 namespace zu {
@@ -133,7 +132,7 @@ qint16 AutoRun::AutoCheck(qint16 ban, qint16 cell, qint16 km, qint16 week) const
   const ClassSubjectRecord* s = At(c->科目, km);
   if (!s) return 1;
   const int W = Weeks();
-  const qint16 t = rules::TeacherIndexOf(s->教师);
+  const qint16 t = FindTeacher(s->教师);
   const TeacherRecord* T = At(M.Teachers, t);
   const RoomRecord* room = s->教室.isEmpty() ? nullptr : At(M.Rooms, FindRoom(s->教室));
   const int from = week < 0 ? 0 : week, to = week < 0 ? W - 1 : week;
@@ -171,7 +170,7 @@ qint16 AutoRun::AutoPlace(qint16 ban, qint16 cell, qint16 km, qint16 week) {
   const ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
   if (!s || cell < 0) return 1;
   const ClassSubjectRecord course = *s;
-  const qint16 t = rules::TeacherIndexOf(course.教师);
+  const qint16 t = FindTeacher(course.教师);
   const int from = week < 0 ? 0 : week, to = week < 0 ? Weeks() - 1 : week;
   for (int w = from; w <= to; ++w) {
     const int x = cell + w;
@@ -194,7 +193,7 @@ qint16 AutoRun::AutoRemove(qint16 ban, qint16 cell, qint16 week) {
     const int x = cell + w;
     if (x >= c->课表.size() || c->课表[x].课程.isEmpty()) continue;
     CellRecord& k = c->课表[x];
-    if (TeacherRecord* T = At(M.Teachers, rules::TeacherIndexOf(k.教师)); T && x < T->课表.size())
+    if (TeacherRecord* T = At(M.Teachers, FindTeacher(k.教师)); T && x < T->课表.size())
       T->课表[x] = -1;
     k.课程.clear();
     k.教师.clear();
