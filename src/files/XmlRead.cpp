@@ -14,6 +14,7 @@
 #include "files/XmlTimetable.h"
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
+#include "model/Prompts.h"
 #include "model/School.h"
 #include "operations/LimitTables.h"
 #include "operations/ModelCheck.h"
@@ -542,7 +543,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   auto notTimetable = [&] {
     M.CurrentFile.clear();
     view.Close();
-    UI().ShowTip(notTimetableText(FileName), -1);
+    ShowTip(notTimetableText(FileName), -1);
     return XmlOpenResult::NotTimetable;
   };
   auto d = std::make_unique<Document>();
@@ -553,7 +554,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   if (!parsed || !version) return notTimetable();
   const QString v = NodeText(version);
   if (v != QLatin1String("V3.0") && v != QLatin1String("V6.0")) {
-    UI().ShowTip(QStringLiteral("课表文件的版本不对，不能打开。请下载最新版的软件试试。"), 40);
+    ShowTip(QStringLiteral("课表文件的版本不对，不能打开。请下载最新版的软件试试。"), 40);
     view.Close();
     return XmlOpenResult::WrongVersion;
   }

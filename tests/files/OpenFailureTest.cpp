@@ -103,6 +103,20 @@ TEST_F(OpenFailureTest, BadFilesLeaveTheSchoolAsItWas) {
   }
 }
 
+TEST_F(OpenFailureTest, TimedBubbleOnlyWhileTipsAreOn) {
+  const QString wrong = Write(QStringLiteral("v5.ykb"), Doc(QString(), QString(), "V5.0"));
+  const QString notTimetable = Write(QStringLiteral("text.ykb"), "hello");
+  M.自动帮助 = 0;
+  EXPECT_EQ(OpenXML(wrong), XmlOpenResult::WrongVersion);
+  EXPECT_TRUE(ui->CallsOf(QStringLiteral("ShowTip")).isEmpty());
+  // Shown until closed, whatever the setting.
+  EXPECT_EQ(OpenXML(notTimetable), XmlOpenResult::NotTimetable);
+  EXPECT_EQ(ui->CallsOf(QStringLiteral("ShowTip")).size(), 1);
+  M.自动帮助 = -1;
+  EXPECT_EQ(OpenXML(wrong), XmlOpenResult::WrongVersion);
+  EXPECT_EQ(ui->CallsOf(QStringLiteral("ShowTip")).size(), 2);
+}
+
 TEST_F(OpenFailureTest, MissingOrHiddenFileSaysSoAndEmptiesTheCurrentFile) {
   for (const QString& path :
        {Path(QStringLiteral("none.ykb")), Write(QStringLiteral(".hidden.ykb"), goldenBytes())}) {
