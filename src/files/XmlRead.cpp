@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "files/DayLimits.h"
 #include "files/FilePassword.h"
 #include "files/FileWindow.h"
 #include "files/UserSet.h"
@@ -44,9 +45,10 @@ bool loadDocument(const QString& path, Document& d) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   d.text = TimetableTextAsUtf8(file.readAll());
   if (d.text.isEmpty()) return false;
-  const pugi::xml_parse_result r =
-      d.doc.load_buffer_inplace(d.text.data(), size_t(d.text.size()),
-                                pugi::parse_cdata | pugi::parse_escapes, pugi::encoding_utf8);
+  const pugi::xml_parse_result r = d.doc.load_buffer_inplace(
+      d.text.data(), size_t(d.text.size()),
+      // A text of blanks only is a text like any other.
+      pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
   return bool(r);
 }
 
@@ -199,6 +201,8 @@ struct Reader {
 };
 
 void Reader::settings(pugi::xml_node sys, bool v3) {
+  // A file without a school name keeps the program's.
+  if (const auto t = ChildText(sys, "学校名"); t && !t->isEmpty()) M.学校名 = *t;
   ReadText(sys, "课表名", M.课表名);
   readList(sys, "所有课性质", M.所有课性质);
   readList(sys, "课时名", M.课时名);
@@ -233,17 +237,7 @@ void Reader::settings(pugi::xml_node sys, bool v3) {
   ReadFlag(sys, "开启ID", M.开启ID);
   ReadText(sys, "批量命令", M.批量命令);
   ReadInt16(sys, "学校ID", M.学校ID);
-  if (const pugi::xml_node c = sys.child("极限参数")) {
-    bool going = true;
-    const char* s = c.child_value();
-    forEachPiece(s, '|', 8, [&](qsizetype i, const char* piece) {
-      if (!going) return;
-      if (const auto v = Int16Of(piece))
-        M.极限参数[size_t(i)] = *v;
-      else
-        going = false;
-    });
-  }
+  if (const auto t = ChildText(sys, "极限参数")) ReadDayLimits(*t, M.极限参数);
   limitTables(sys);
   ReadText(sys, "排课选项", M.排课选项);
   const QStringList options = conv::Split(M.排课选项, QStringLiteral("|"));

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <charconv>
 
+#include "files/DayLimits.h"
 #include "files/FilePassword.h"
 #include "files/FileWindow.h"
 #include "files/UserSet.h"
@@ -47,8 +48,7 @@ void writeSettings(pugi::xml_node sys) {
   AddNumber(sys, "有效天数", M.有效天数);
   AddNumber(sys, "正课节数", M.正课节数);
   AddNumber(sys, "学校ID", M.学校ID);
-  const QList<qint16> limits(M.极限参数.begin(), M.极限参数.end());
-  AddUtf8(sys, "极限参数", JoinNumbers(limits, '|').c_str());
+  AddText(sys, "极限参数", DayLimitsText(M.极限参数));
   AddText(sys, "排课选项", M.排课选项);
   AddNumber(sys, "排课方式", M.排课方式);
   AddText(sys, "自动帮助", M.自动帮助 == -1 ? QStringLiteral("是") : QStringLiteral("否"));

@@ -117,6 +117,17 @@ TEST_F(OpenFailureTest, TimedBubbleOnlyWhileTipsAreOn) {
   EXPECT_EQ(ui->CallsOf(QStringLiteral("ShowTip")).size(), 2);
 }
 
+TEST_F(OpenFailureTest, AHashBeyondOursIsNoHashAndCostsNothing) {
+  // A file naming a huge count and a long hash gets the prompt at once: its
+  // text is taken for a plain password.
+  const QString hostile = QStringLiteral("pbkdf2-sha256$1000000$c2FsdHNhbHRzYWx0c2FsdA==$") +
+                          QString::fromLatin1(QByteArray(64, 'h').toBase64());
+  const QString path = Write(QStringLiteral("hostile.ykb"),
+                             Doc(QStringLiteral("<密码>") + hostile + QStringLiteral("</密码>")));
+  EXPECT_FALSE(IsPasswordHash(hostile));
+  EXPECT_EQ(OpenXML(path), XmlOpenResult::PasswordAsked);
+}
+
 TEST_F(OpenFailureTest, MissingOrHiddenFileSaysSoAndEmptiesTheCurrentFile) {
   for (const QString& path :
        {Path(QStringLiteral("none.ykb")), Write(QStringLiteral(".hidden.ykb"), goldenBytes())}) {
@@ -147,7 +158,7 @@ TEST_F(OpenFailureTest, PasswordPromptUntilTheRightPassword) {
   for (const QString& path : {hashed, plain}) {
     SCOPED_TRACE(path.toStdString());
     ResetSchool(5, 4, 1);
-    M.学校名 = QStringLiteral("第一中学");  // never read from a file
+    M.学校名 = QStringLiteral("别的学校");  // the file brings its own
     M.CurrentFile = QStringLiteral("old.ykb");
     const QByteArray before = Fingerprint();
     for (const char* wrong : {"", "ABC", "abd"}) {

@@ -34,7 +34,7 @@ TEST_F(XmlReadTest, GoldenSchoolReadsBackEqual) {
   for (const char* c : {"1班", "2班", "3班"})
     AddTinyClass(QStringLiteral("高一级"), QString::fromUtf8(c));
   AddTinySubject(0, QStringLiteral("物理"), QStringLiteral("赵六"), 3);
-  M.学校名 = QStringLiteral("第一中学");  // never read from a file
+  M.学校名 = QStringLiteral("别的学校");  // the file brings its own
 
   ASSERT_EQ(OpenXML(GoldenPath()), XmlOpenResult::Opened);
   EXPECT_EQ(QString::fromUtf8(Fingerprint()), QString::fromUtf8(expected));
@@ -57,11 +57,39 @@ TEST_F(XmlReadTest, SaveThenOpenGivesTheSameSchool) {
   EXPECT_TRUE(UserSet().contains(path.toUtf8()));
 
   ResetSchool(6, 3, 1);
-  M.学校名 = QStringLiteral("第一中学");
+  M.学校名 = QStringLiteral("别的学校");
   FileValues().TypedPassword = QStringLiteral("秘密");
   ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
   EXPECT_EQ(QString::fromUtf8(Fingerprint()), QString::fromUtf8(expected));
   EXPECT_EQ(M.密码, QStringLiteral("秘密"));
+}
+
+TEST_F(XmlReadTest, TextsComeBackAsWritten) {
+  BuildTwoWeekSchool();
+  M.Classes[0].班主任 = QStringLiteral(" ");
+  M.Teachers[1].特殊情况 = QStringLiteral("  ");
+  M.课表名 = QStringLiteral(" 课表 ");
+  M.批量命令 = QStringLiteral("a\rb\r\nc");
+  const QByteArray expected = Fingerprint();
+  const QString path = Path(QStringLiteral("blanks.ykb"));
+  ASSERT_TRUE(CloseXML(path));
+  ResetSchool(6, 3, 1);
+  ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+  EXPECT_EQ(M.Classes[0].班主任, QStringLiteral(" "));
+  EXPECT_EQ(M.Teachers[1].特殊情况, QStringLiteral("  "));
+  EXPECT_EQ(M.课表名, QStringLiteral(" 课表 "));
+  EXPECT_EQ(M.批量命令, QStringLiteral("a\rb\r\nc"));
+  EXPECT_EQ(QString::fromUtf8(Fingerprint()), QString::fromUtf8(expected));
+}
+
+TEST_F(XmlReadTest, SchoolNameComesFromTheFileWhenItHasOne) {
+  for (const char* element : {"", "<学校名/>"}) {
+    M.学校名 = QStringLiteral("程序的学校");
+    Open(k5x7 + QString::fromUtf8(element));
+    EXPECT_EQ(M.学校名, QStringLiteral("程序的学校")) << element;
+  }
+  Open(k5x7 + QStringLiteral("<学校名>文件的学校</学校名>"));
+  EXPECT_EQ(M.学校名, QStringLiteral("文件的学校"));
 }
 
 TEST_F(XmlReadTest, SnapshotsHoldTheRecordsAsRead) {
@@ -122,9 +150,9 @@ TEST_F(XmlReadTest, SettingsReadingRulesAndDefaults) {
          EXPECT_EQ(M.自动帮助, -1);
          EXPECT_EQ(M.每排课表, 1);
          EXPECT_EQ(M.课表页眉, QStringLiteral("秋季"));
-         EXPECT_EQ(M.课表页脚, QStringLiteral("学校"));
-         EXPECT_EQ(M.学校名, QStringLiteral("学校"));  // never read
-         EXPECT_EQ(M.极简, -1);                        // one lesson type, one week
+         EXPECT_EQ(M.学校名, QStringLiteral("别的学校"));
+         EXPECT_EQ(M.课表页脚, QStringLiteral("别的学校"));
+         EXPECT_EQ(M.极简, -1);  // one lesson type, one week
        }},
       {"headers with VBCRLF and tips off", [] {},
        k5x7 + QStringLiteral("<课表页眉>AVBCRLFB</课表页眉><课表页脚>Avbcrlf</课表页脚>"
@@ -140,7 +168,8 @@ TEST_F(XmlReadTest, SettingsReadingRulesAndDefaults) {
       {"day limits stop at the first non-number", [] { M.极限参数 = {1, 1, 1, 1, 1, 1, 1, 1}; },
        k5x7 + QStringLiteral("<极限参数>6|4|x|3</极限参数>"), "V6.0",
        [] {
-         const std::array<qint16, 8> want{6, 4, 1, 1, 1, 1, 1, 1};
+         // Most lessons and most regular lessons a day.
+         const std::array<qint16, 8> want{6, 1, 4, 1, 1, 1, 1, 1};
          EXPECT_EQ(M.极限参数, want);
        }},
       {"day limits unchanged by a leading non-number",
