@@ -10,7 +10,8 @@ namespace {
 
 // Plain decimal integers ("-12", "0") are by far the most common texts; read
 // them without building a QString. Anything else takes the general path.
-bool plainInteger(const char* s, long& out) {
+// `stop` ends the number as the end of the text does.
+bool plainInteger(const char* s, long& out, char stop = '\0') {
   const char* p = s;
   bool neg = false;
   if (*p == '-') {
@@ -24,7 +25,7 @@ bool plainInteger(const char* s, long& out) {
     if (++digits > 9) return false;
     v = v * 10 + (*p - '0');
   }
-  if (*p) return false;
+  if (*p && *p != stop) return false;
   out = neg ? -v : v;
   return true;
 }
@@ -141,8 +142,14 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
   const char* s = text;
   for (qsizetype i = 0; i < pieces; ++i) {
     const char* end = std::strchr(s, ',');
-    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
-    const auto v = Int16Of(piece.c_str());
+    long plain = 0;
+    std::optional<qint16> v;
+    if (plainInteger(s, plain, ',')) {
+      if (plain >= -32768 && plain <= 32767) v = qint16(plain);
+    } else {
+      piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+      v = Int16Of(piece.c_str());
+    }
     if (!v) break;
     list[i] = *v;
     if (!end) break;

@@ -92,6 +92,24 @@ TEST_F(XmlReadTest, SchoolNameComesFromTheFileWhenItHasOne) {
   EXPECT_EQ(M.学校名, QStringLiteral("文件的学校"));
 }
 
+TEST_F(XmlReadTest, ChildrenInAnyOrderAndTheFirstOfANameCounts) {
+  Open(k5x7, QStringLiteral("<年级><年级><名称>初一级</名称></年级></年级><班><班>"
+                            "<锁定>-1</锁定><班名>1班</班名><班名>2班</班名><年级名>初一级</年级名>"
+                            "<课表><课表><锁定>-1</锁定><教师>张三</教师><课程>语文</课程>"
+                            "<课程>数学</课程><连堂>2</连堂></课表>"
+                            "<课表><课程>数学</课程><x/><连堂>1</连堂><课程>语文</课程></课表>"
+                            "</课表></班></班>"));
+  const ClassRecord& c = M.Classes[0];
+  EXPECT_EQ(c.班名, QStringLiteral("1班"));
+  EXPECT_EQ(c.锁定, -1);
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].课程, QStringLiteral("语文"));
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].教师, QStringLiteral("张三"));
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].连堂, 2);
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].锁定, -1);
+  EXPECT_EQ(M.ClassSnapshot[0].课表[1].课程, QStringLiteral("数学"));
+  EXPECT_EQ(M.ClassSnapshot[0].课表[1].连堂, 1);
+}
+
 TEST_F(XmlReadTest, SnapshotsHoldTheRecordsAsRead) {
   Open(k5x7, QStringLiteral("<班><班><班名>1班</班名><年级名>初一级</年级名><ID>0</ID></班>"
                             "<班><班名>2班</班名><年级名>初一级</年级名></班></班>"
