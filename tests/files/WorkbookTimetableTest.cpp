@@ -463,6 +463,18 @@ TEST_F(WorkbookTimetableTest, ReadingRules) {
   }
 }
 
+TEST_F(WorkbookTimetableTest, SchoolNameComesFromTheWorkbookWhenItHasOne) {
+  BuildWorkbookSchool();
+  const auto book = TimetableWorkbook();
+  M.学校名 = QStringLiteral("程序的学校");
+  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  EXPECT_EQ(M.学校名, QStringLiteral("第一中学"));
+  book->Sheet(QStringLiteral("系统设置"))->PutValue(4, 2, CellValue());
+  M.学校名 = QStringLiteral("程序的学校");
+  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  EXPECT_EQ(M.学校名, QStringLiteral("程序的学校"));
+}
+
 TEST_F(WorkbookTimetableTest, FailedOpensLeaveTheSchool) {
   struct Case {
     const char* name;
