@@ -1,7 +1,7 @@
 #include "files/FilePassword.h"
 
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -12,9 +12,10 @@ constexpr char kScheme[] = "pbkdf2-sha256";
 constexpr int kIterations = 60000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
-// A file may name its own count; bound it so a hostile file cannot stall
-// the open.
-constexpr int kMaxIterations = 1000000;
+// A file may name its own count and length: anything beyond what this
+// program writes is no hash of ours, so a hostile file cannot stall the
+// open.
+constexpr int kMaxIterations = 2 * kIterations;
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {
   // Length is not secret; the contents are compared without early exit.
@@ -39,9 +40,7 @@ bool parseHash(const QString& stored, ParsedHash& out) {
       QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   const auto hash =
       QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.isEmpty() ||
-      hash.decoded.size() > 64)
-    return false;
+  if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != kHashBytes) return false;
   out.iterations = n;
   out.salt = salt.decoded;
   out.hash = hash.decoded;
@@ -52,29 +51,8 @@ bool parseHash(const QString& stored, ParsedHash& out) {
 
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
                         int length) {
-  QByteArray out;
-  QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-  for (quint32 block = 1; out.size() < length; ++block) {
-    QByteArray counter(4, '\0');
-    counter[0] = char(block >> 24);
-    counter[1] = char(block >> 16);
-    counter[2] = char(block >> 8);
-    counter[3] = char(block);
-    mac.reset();
-    mac.addData(salt);
-    mac.addData(counter);
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iterations; ++i) {
-      mac.reset();
-      mac.addData(u);
-      u = mac.result();
-      for (qsizetype j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
-    }
-    out += t;
-  }
-  out.truncate(length);
-  return out;
+  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
+                                            quint64(qMax(0, length)));
 }
 
 QString HashPassword(const QString& plain) {

@@ -13,6 +13,7 @@
 #include "files/FileOption.h"
 #include "files/NewSystem.h"
 #include "model/Frontend.h"
+#include "model/Prompts.h"
 
 namespace zu {
 namespace {
@@ -164,7 +165,7 @@ void NewSystemForm::Command3_Click() { close(); }
 void NewSystemForm::Command8_Click() {
   const int page = !Picture1[0]->isHidden() ? 1 : !Picture1[1]->isHidden() ? 2 : 0;
   const QString text = NewSystemHelpText(page);
-  if (!text.isEmpty()) UI().ShowTip(text, -1);
+  if (!text.isEmpty()) ShowTip(text, -1);
 }
 
 void NewSystemForm::Label8_Click() {

@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string>
 
 #include "platform/PlatformFacts.h"
 
@@ -32,7 +33,15 @@ bool CheckMenuFile(QString FileName) {
   files.append_child("文件").text().set(FileName.toUtf8().constData());
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  const std::string text = out.str();
+  // A reader turns a raw CR into LF; as a character reference it comes back
+  // as written, and so do the other control characters.
+  std::string text;
+  for (const char ch : out.str()) {
+    if (uchar(ch) < 0x20 && ch != '\n' && ch != '\t')
+      text += "&#" + std::to_string(int(ch)) + ';';
+    else
+      text += ch;
+  }
   QSaveFile file(UserSetPath());
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {

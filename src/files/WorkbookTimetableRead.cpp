@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "files/DayLimits.h"
 #include "files/FileWindow.h"
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
@@ -51,6 +52,10 @@ class SheetReader {
   bool Holds(int r, const QString& label) const {
     const CellValue v = Value(r, 1);
     return v.IsText() && v.TextValue() == label;
+  }
+  // Column A ends a table: its closing label, or a value that is no value.
+  bool Ends(int r, const QString& label) const {
+    return Holds(r, label) || Value(r, 1).Type() == CellType::Error;
   }
 
   void ReadText(int r, int c, QString& field) const {
@@ -136,6 +141,8 @@ void readSettings(const SheetReader& s) {
   const qint64 cells = qint64(periods) * days * weeks;
   if (periods < 1 || weeks < 1 || weeks > 4 || cells > 32768) throw Damaged{};
 
+  // A workbook without a school name keeps the program's.
+  if (const auto t = s.Text(4, 2); t && !t->isEmpty()) M.学校名 = *t;
   s.ReadText(5, 2, M.课表名);
   auto list = [&](int r, QStringList& field) {
     if (const auto t = s.Text(r, 2)) field = conv::Split(*t, QStringLiteral(","));
@@ -151,14 +158,7 @@ void readSettings(const SheetReader& s) {
   M.LastCell = qint16(cells - 1);
   M.LastSlot = qint16(qint32(periods) * days - 1);
 
-  if (const auto t = s.Text(15, 2); t && !t->isEmpty()) {
-    const QStringList parts = conv::Split(*t, QStringLiteral("|"));
-    for (qsizetype i = 0; i < parts.size() && i < 8; ++i) {
-      const auto v = conv::ToInt16(parts[i]);
-      if (!v) break;
-      M.极限参数[size_t(i)] = *v;
-    }
-  }
+  if (const auto t = s.Text(15, 2)) ReadDayLimits(*t, M.极限参数);
   s.ReadText(16, 2, M.排课选项);
   const QStringList options = conv::Split(M.排课选项, QStringLiteral("|"));
   for (qsizetype i = 0; i < options.size() && i <= 40; ++i)
@@ -236,8 +236,7 @@ int readClassesAndTeachers(const SheetReader& s) {
   blank.TypeSettings = QList<LessonTypeSettings>(M.所有课性质.size());
   int r = 2;
   qsizetype k = 0;
-  for (r = s.Next(r); !s.Holds(r, QStringLiteral("全体教师")); r = s.Next(r), ++k) {
-    if (!s.Text(r, 1)) throw Damaged{};
+  for (r = s.Next(r); !s.Ends(r, QStringLiteral("全体教师")); r = s.Next(r), ++k) {
     ClassRecord& c = recordAt(M.Classes, k);
     c.科目 = {blank};
     c.课表 = QList<CellRecord>(cells);
@@ -254,7 +253,7 @@ int readClassesAndTeachers(const SheetReader& s) {
   }
   r = s.Next(r);  // the teacher headers
   k = 0;
-  for (r = s.Next(r); !s.Holds(r, QStringLiteral("课时总表")); r = s.Next(r), ++k) {
+  for (r = s.Next(r); !s.Ends(r, QStringLiteral("课时总表")); r = s.Next(r), ++k) {
     recordAt(M.Teachers, k);
     {
       TeacherRecord& t = M.Teachers[k];

@@ -2,6 +2,7 @@
 // value in its own cell, texts as texts, numbers as numbers and flags as
 // logical values.
 
+#include "files/DayLimits.h"
 #include "files/FileWindow.h"
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
@@ -61,7 +62,6 @@ void writeSettings(Worksheet* ws) {
     const char* label;
     CellValue value;
   };
-  const QList<qint16> limits(M.极限参数.begin(), M.极限参数.end());
   const Row rows[] = {
       {"学校名字", text(M.学校名)},
       {"课表名字", text(M.课表名)},
@@ -74,7 +74,7 @@ void writeSettings(Worksheet* ws) {
       {"周上课天数", number(M.上课天数)},
       {"从星期几开始上课", CellValue()},
       {"学校ID", number(M.学校ID)},
-      {"极限参数", text(joinNumbers(limits, QStringLiteral("|")))},
+      {"极限参数", text(DayLimitsText(M.极限参数))},
       {"排课选项", text(M.排课选项)},
   };
   int r = 3;

@@ -1,6 +1,5 @@
 #include "files/XmlCommon.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -11,7 +10,8 @@ namespace {
 
 // Plain decimal integers ("-12", "0") are by far the most common texts; read
 // them without building a QString. Anything else takes the general path.
-bool plainInteger(const char* s, long& out) {
+// `stop` ends the number as the end of the text does.
+bool plainInteger(const char* s, long& out, char stop = '\0') {
   const char* p = s;
   bool neg = false;
   if (*p == '-') {
@@ -25,13 +25,9 @@ bool plainInteger(const char* s, long& out) {
     if (++digits > 9) return false;
     v = v * 10 + (*p - '0');
   }
-  if (*p) return false;
+  if (*p && *p != stop) return false;
   out = neg ? -v : v;
   return true;
-}
-
-bool isBadXmlChar(char16_t c) {
-  return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
 }
 
 }  // namespace
@@ -80,28 +76,56 @@ std::optional<bool> FlagOf(const char* s) {
   return conv::ToBool(QString::fromUtf8(s));
 }
 
-void ReadText(pugi::xml_node n, const char* name, QString& field) {
-  const pugi::xml_node c = n.child(name);
+namespace {
+
+pugi::xml_node elementFrom(pugi::xml_node n) {
+  while (n && n.type() != pugi::node_element) n = n.next_sibling();
+  return n;
+}
+
+}  // namespace
+
+ChildIndex::ChildIndex(pugi::xml_node e) : e_(e), next_(elementFrom(e.first_child())) {}
+
+pugi::xml_node ChildIndex::operator()(const char* name) {
+  if (inOrder_) {
+    if (next_ && std::strcmp(next_.name(), name) == 0) {
+      const pugi::xml_node found = next_;
+      next_ = elementFrom(next_.next_sibling());
+      return found;
+    }
+    inOrder_ = false;
+  }
+  return e_.child(name);
+}
+
+void SetText(pugi::xml_node c, QString& field) {
   if (c) field = NodeText(c);
 }
 
-void ReadInt16(pugi::xml_node n, const char* name, qint16& field) {
-  const pugi::xml_node c = n.child(name);
+void SetInt16(pugi::xml_node c, qint16& field) {
   if (!c) return;
   if (const auto v = Int16Of(c.child_value())) field = *v;
 }
 
-void ReadInt32(pugi::xml_node n, const char* name, qint32& field) {
-  const pugi::xml_node c = n.child(name);
+void SetInt32(pugi::xml_node c, qint32& field) {
   if (!c) return;
   if (const auto v = Int32Of(c.child_value())) field = *v;
 }
 
-void ReadFlag(pugi::xml_node n, const char* name, qint16& field) {
-  const pugi::xml_node c = n.child(name);
+void SetFlag(pugi::xml_node c, qint16& field) {
   if (!c) return;
   if (const auto v = FlagOf(c.child_value())) field = conv::Flag(*v);
 }
+
+void ReadText(pugi::xml_node n, const char* name, QString& field) { SetText(n.child(name), field); }
+void ReadInt16(pugi::xml_node n, const char* name, qint16& field) {
+  SetInt16(n.child(name), field);
+}
+void ReadInt32(pugi::xml_node n, const char* name, qint32& field) {
+  SetInt32(n.child(name), field);
+}
+void ReadFlag(pugi::xml_node n, const char* name, qint16& field) { SetFlag(n.child(name), field); }
 
 qsizetype CountChildren(pugi::xml_node n, const char* name) {
   qsizetype count = 0;
@@ -118,8 +142,14 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
   const char* s = text;
   for (qsizetype i = 0; i < pieces; ++i) {
     const char* end = std::strchr(s, ',');
-    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
-    const auto v = Int16Of(piece.c_str());
+    long plain = 0;
+    std::optional<qint16> v;
+    if (plainInteger(s, plain, ',')) {
+      if (plain >= -32768 && plain <= 32767) v = qint16(plain);
+    } else {
+      piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+      v = Int16Of(piece.c_str());
+    }
     if (!v) break;
     list[i] = *v;
     if (!end) break;
@@ -149,57 +179,6 @@ std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCo
     s = end + 1;
   }
   return codes;
-}
-
-std::string XmlSafeUtf8(const QString& text) {
-  const char16_t* d = reinterpret_cast<const char16_t*>(text.utf16());
-  const qsizetype n = text.size();
-  bool clean = true;
-  for (qsizetype i = 0; i < n && clean; ++i) clean = !isBadXmlChar(d[i]);
-  if (clean) {
-    const QByteArray u = text.toUtf8();
-    return std::string(u.constData(), size_t(u.size()));
-  }
-  QString kept;
-  kept.reserve(n);
-  for (qsizetype i = 0; i < n; ++i)
-    if (!isBadXmlChar(d[i])) kept.append(QChar(d[i]));
-  const QByteArray u = kept.toUtf8();
-  return std::string(u.constData(), size_t(u.size()));
-}
-
-pugi::xml_node AddText(pugi::xml_node parent, const char* name, const QString& text) {
-  pugi::xml_node e = parent.append_child(name);
-  if (!text.isEmpty()) {
-    const std::string u = XmlSafeUtf8(text);
-    if (!u.empty()) e.append_child(pugi::node_pcdata).set_value(u.c_str());
-  }
-  return e;
-}
-
-pugi::xml_node AddUtf8(pugi::xml_node parent, const char* name, const char* text) {
-  pugi::xml_node e = parent.append_child(name);
-  if (*text) e.append_child(pugi::node_pcdata).set_value(text);
-  return e;
-}
-
-pugi::xml_node AddNumber(pugi::xml_node parent, const char* name, qint32 value) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
-  *r.ptr = '\0';
-  return AddUtf8(parent, name, buf);
-}
-
-std::string JoinNumbers(const QList<qint16>& values, char sep) {
-  std::string out;
-  out.reserve(size_t(values.size()) * 3);
-  char buf[8];
-  for (qsizetype i = 0; i < values.size(); ++i) {
-    if (i) out.push_back(sep);
-    const auto r = std::to_chars(buf, buf + sizeof buf, values[i]);
-    out.append(buf, r.ptr);
-  }
-  return out;
 }
 
 }  // namespace zu::xmlfile

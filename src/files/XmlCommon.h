@@ -1,13 +1,12 @@
 #pragma once
-// Element access and text forms shared by the reader and the writer of the
-// XML timetable file. Internal to src/files.
+// Element access and text forms of the XML timetable file, for its reader
+// and the occupancy text. Internal to src/files.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <pugixml.hpp>
-#include <string>
 
 namespace zu::xmlfile {
 
@@ -25,7 +24,29 @@ std::optional<qint32> Int32Of(const char* s);
 // "0" false, other numbers true, "True"/"False" in any case.
 std::optional<bool> FlagOf(const char* s);
 
-// Field setters: missing element or unconvertible text leaves the field.
+// The child elements of one element, looked up by name one after the
+// other. Asked for in the order the writer puts them, each is the next
+// child, found without a search; otherwise the children are searched. The
+// first child of a name counts, as with pugi::xml_node::child. Each name is
+// to be asked for once.
+class ChildIndex {
+ public:
+  explicit ChildIndex(pugi::xml_node e);
+  pugi::xml_node operator()(const char* name);
+
+ private:
+  pugi::xml_node e_, next_;
+  bool inOrder_ = true;  // every child before next_ was asked for
+};
+
+// Field setters on a child that may be missing (null): a missing element or
+// an unconvertible text leaves the field.
+void SetText(pugi::xml_node c, QString& field);
+void SetInt16(pugi::xml_node c, qint16& field);
+void SetInt32(pugi::xml_node c, qint32& field);
+void SetFlag(pugi::xml_node c, qint16& field);
+
+// The same, on the first child `name` of `n`.
 void ReadText(pugi::xml_node n, const char* name, QString& field);
 void ReadInt16(pugi::xml_node n, const char* name, qint16& field);
 void ReadInt32(pugi::xml_node n, const char* name, qint32& field);
@@ -41,19 +62,5 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells);
 // Requirement text into `slotCount` codes: pieces at "|", each "0" & trimmed
 // piece a whole 16-bit number; nullopt when a piece does not convert.
 std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCount);
-
-// ---- writing --------------------------------------------------------------
-
-// UTF-8 of a text without the characters XML 1.0 cannot hold (controls other
-// than tab, line feed and carriage return; U+FFFE, U+FFFF; lone surrogates).
-std::string XmlSafeUtf8(const QString& text);
-
-// Appends element `name` with the text (no text node for an empty text).
-pugi::xml_node AddText(pugi::xml_node parent, const char* name, const QString& text);
-pugi::xml_node AddUtf8(pugi::xml_node parent, const char* name, const char* text);
-pugi::xml_node AddNumber(pugi::xml_node parent, const char* name, qint32 value);
-
-// Decimal text of a number list joined by `sep`.
-std::string JoinNumbers(const QList<qint16>& values, char sep);
 
 }  // namespace zu::xmlfile

@@ -4,9 +4,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstring>
-#include <string_view>
+#include <string>
 #include <unordered_map>
 
+#include "files/DayLimits.h"
 #include "files/FilePassword.h"
 #include "files/FileWindow.h"
 #include "files/UserSet.h"
@@ -14,6 +15,7 @@
 #include "files/XmlTimetable.h"
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
+#include "model/Prompts.h"
 #include "model/School.h"
 #include "operations/LimitTables.h"
 #include "operations/ModelCheck.h"
@@ -43,9 +45,10 @@ bool loadDocument(const QString& path, Document& d) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   d.text = TimetableTextAsUtf8(file.readAll());
   if (d.text.isEmpty()) return false;
-  const pugi::xml_parse_result r =
-      d.doc.load_buffer_inplace(d.text.data(), size_t(d.text.size()),
-                                pugi::parse_cdata | pugi::parse_escapes, pugi::encoding_utf8);
+  const pugi::xml_parse_result r = d.doc.load_buffer_inplace(
+      d.text.data(), size_t(d.text.size()),
+      // A text of blanks only is a text like any other.
+      pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
   return bool(r);
 }
 
@@ -117,12 +120,29 @@ void readList(pugi::xml_node n, const char* name, QStringList& field) {
   if (const auto t = ChildText(n, name)) field = conv::Split(*t, QStringLiteral(","));
 }
 
+// Cells repeat the same few names; equal texts share one string.
+class TextCache {
+ public:
+  QString Get(const char* s) {
+    if (!*s) return QString();
+    key_.assign(s);
+    if (const auto it = map_.find(key_); it != map_.end()) return it->second;
+    const QString text = QString::fromUtf8(key_.data(), qsizetype(key_.size()));
+    map_.emplace(key_, text);
+    return text;
+  }
+
+ private:
+  std::string key_;
+  std::unordered_map<std::string, QString> map_;
+};
+
 // The lists of one class subject or group template, one entry per lesson
 // type. Returns false when a limit list was missing.
-bool readTypeLists(pugi::xml_node e, QList<LessonTypeSettings>& s) {
+bool readTypeLists(ChildIndex& e, QList<LessonTypeSettings>& s, TextCache& cache) {
   const qsizetype n = s.size();
   auto numbers = [&](const char* name, qint16 LessonTypeSettings::*field) {
-    const pugi::xml_node c = e.child(name);
+    const pugi::xml_node c = e(name);
     if (!c) return false;
     forEachPiece(c.child_value(), ',', n, [&](qsizetype t, const char* piece) {
       if (const auto v = Int16Of(piece)) s[t].*field = *v;
@@ -130,24 +150,26 @@ bool readTypeLists(pugi::xml_node e, QList<LessonTypeSettings>& s) {
     return true;
   };
   auto texts = [&](const char* name, QString LessonTypeSettings::*field) {
-    const pugi::xml_node c = e.child(name);
+    const pugi::xml_node c = e(name);
     if (!c) return;
-    const QStringList pieces = conv::Split(NodeText(c), QStringLiteral(","));
-    for (qsizetype t = 0; t < n; ++t) s[t].*field = t < pieces.size() ? pieces[t] : QString();
+    for (LessonTypeSettings& t : s) (t.*field).clear();
+    forEachPiece(c.child_value(), ',', n,
+                 [&](qsizetype t, const char* piece) { s[t].*field = cache.Get(piece); });
   };
+  // Each list sets fields of its own, so they are taken in the writer's
+  // order. 连堂, 分组 and 尽量排 are always in files of this program; an
+  // absent one keeps the values the record holds.
   numbers("课时", &LessonTypeSettings::课时);
   texts("课时分布", &LessonTypeSettings::课时分布);
+  numbers("连堂", &LessonTypeSettings::连堂);
+  numbers("尽量排", &LessonTypeSettings::尽量排);
+  texts("分组", &LessonTypeSettings::分组);
   if (!numbers("折算", &LessonTypeSettings::折算))
     for (LessonTypeSettings& t : s) t.折算 = 100;
   bool limits = numbers("日最大课时", &LessonTypeSettings::日最大课时);
   limits = numbers("间隔天数", &LessonTypeSettings::间隔天数) && limits;
   limits = numbers("上午最大课时数", &LessonTypeSettings::上午最大课时数) && limits;
   limits = numbers("下午最大课时数", &LessonTypeSettings::下午最大课时数) && limits;
-  // Files of this program always hold the last three; an absent one keeps
-  // the values the record holds.
-  numbers("连堂", &LessonTypeSettings::连堂);
-  texts("分组", &LessonTypeSettings::分组);
-  numbers("尽量排", &LessonTypeSettings::尽量排);
   return limits;
 }
 
@@ -160,26 +182,10 @@ void sizeRecords(QList<T>& list, qsizetype n) {
 
 // ---- sections -------------------------------------------------------------
 
-// Cells repeat the same few names; equal texts share one string.
-class TextCache {
- public:
-  QString Get(const char* s) {
-    if (!*s) return QString();
-    const std::string_view key(s);
-    if (const auto it = map_.find(key); it != map_.end()) return it->second;
-    const QString text = QString::fromUtf8(s, qsizetype(key.size()));
-    map_.emplace(key, text);
-    return text;
-  }
-
- private:
-  std::unordered_map<std::string_view, QString> map_;  // keys point into the document
-};
-
 struct Reader {
   TextCache cache;
-  void text(pugi::xml_node n, const char* name, QString& field) {
-    if (const pugi::xml_node c = n.child(name)) field = cache.Get(c.child_value());
+  void text(pugi::xml_node c, QString& field) {
+    if (c) field = cache.Get(c.child_value());
   }
   qsizetype slotCount = 0;  // 上课天数 × 日课时 of the file
   qsizetype types = 0;      // lesson types of the file
@@ -194,10 +200,12 @@ struct Reader {
   void gradesAndRooms(pugi::xml_node root);
   void classes(pugi::xml_node root);
   void teachers(pugi::xml_node root);
-  void storeCodes(const pugi::xml_node e, const char* name, QList<qint16>& codes);
+  void storeCodes(pugi::xml_node c, QList<qint16>& codes);
 };
 
 void Reader::settings(pugi::xml_node sys, bool v3) {
+  // A file without a school name keeps the program's.
+  if (const auto t = ChildText(sys, "学校名"); t && !t->isEmpty()) M.学校名 = *t;
   ReadText(sys, "课表名", M.课表名);
   readList(sys, "所有课性质", M.所有课性质);
   readList(sys, "课时名", M.课时名);
@@ -232,17 +240,7 @@ void Reader::settings(pugi::xml_node sys, bool v3) {
   ReadFlag(sys, "开启ID", M.开启ID);
   ReadText(sys, "批量命令", M.批量命令);
   ReadInt16(sys, "学校ID", M.学校ID);
-  if (const pugi::xml_node c = sys.child("极限参数")) {
-    bool going = true;
-    const char* s = c.child_value();
-    forEachPiece(s, '|', 8, [&](qsizetype i, const char* piece) {
-      if (!going) return;
-      if (const auto v = Int16Of(piece))
-        M.极限参数[size_t(i)] = *v;
-      else
-        going = false;
-    });
-  }
+  if (const auto t = ChildText(sys, "极限参数")) ReadDayLimits(*t, M.极限参数);
   limitTables(sys);
   ReadText(sys, "排课选项", M.排课选项);
   const QStringList options = conv::Split(M.排课选项, QStringLiteral("|"));
@@ -339,8 +337,7 @@ void Reader::courses(pugi::xml_node root) {
 
 // Requirement codes are stored as read; the class cells and the teachers
 // that they describe come from their own sections.
-void Reader::storeCodes(const pugi::xml_node e, const char* name, QList<qint16>& codes) {
-  const pugi::xml_node c = e.child(name);
+void Reader::storeCodes(pugi::xml_node c, QList<qint16>& codes) {
   if (!c) return;
   codesRead = true;
   if (auto read = RequirementCodes(c.child_value(), slotCount)) codes = std::move(*read);
@@ -354,16 +351,17 @@ void Reader::groups(pugi::xml_node sys) {
   qsizetype g = 0;
   for (pugi::xml_node e = section.child("科目组"); e; e = e.next_sibling("科目组"), ++g) {
     GroupRecord& r = M.Groups[g];
-    ReadText(e, "名称", r.名称);
-    ReadText(e, "组长", r.组长);
-    ReadText(e, "拼音码", r.拼音码);
-    ReadInt16(e, "主科", r.Template.主科);
-    ReadFlag(e, "是否科目", r.是否科目);
-    ReadText(e, "特殊情况", r.特殊情况);
-    storeCodes(e, "特殊情况科目", r.Template.特殊);
+    ChildIndex f(e);
+    SetText(f("名称"), r.名称);
+    SetText(f("组长"), r.组长);
+    SetText(f("拼音码"), r.拼音码);
+    SetInt16(f("主科"), r.Template.主科);
+    SetFlag(f("是否科目"), r.是否科目);
+    SetText(f("特殊情况"), r.特殊情况);
+    storeCodes(f("特殊情况科目"), r.Template.特殊);
     r.Template.TypeSettings.resize(types);
     r.Template.名称 = r.名称;
-    if (!readTypeLists(e, r.Template.TypeSettings)) lackingLimits = true;
+    if (!readTypeLists(f, r.Template.TypeSettings, cache)) lackingLimits = true;
   }
 }
 
@@ -402,27 +400,29 @@ void Reader::classes(pugi::xml_node root) {
   qsizetype k = 0;
   for (pugi::xml_node e = section.child("班"); e; e = e.next_sibling("班"), ++k) {
     ClassRecord& c = M.Classes[k];
-    ReadText(e, "班名", c.班名);
-    ReadText(e, "年级名", c.年级名);
-    ReadText(e, "班名简", c.班名简);
-    ReadText(e, "年级名简", c.年级名简);
-    ReadText(e, "班主任", c.班主任);
-    ReadFlag(e, "默认预设课表", c.默认预设课表);
-    ReadFlag(e, "锁定", c.锁定);
-    ReadInt16(e, "ID", c.ID);
+    ChildIndex f(e);
+    SetText(f("班名"), c.班名);
+    SetText(f("年级名"), c.年级名);
+    SetInt16(f("ID"), c.ID);
+    SetText(f("班名简"), c.班名简);
+    SetText(f("年级名简"), c.年级名简);
+    SetText(f("班主任"), c.班主任);
+    SetFlag(f("默认预设课表"), c.默认预设课表);
+    SetFlag(f("锁定"), c.锁定);
 
-    const pugi::xml_node subjects = e.child("科目");
+    const pugi::xml_node subjects = f("科目");
     if (const qsizetype ns = CountChildren(subjects, "科目")) {
       sizeRecords(c.科目, ns);
       qsizetype s = 0;
       for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
         ClassSubjectRecord& r = c.科目[s];
-        text(se, "名称", r.名称);
-        text(se, "教师", r.教师);
-        text(se, "教室", r.教室);
-        storeCodes(se, "特殊", r.特殊);
+        ChildIndex sf(se);
+        text(sf("名称"), r.名称);
+        text(sf("教师"), r.教师);
+        text(sf("教室"), r.教室);
+        storeCodes(sf("特殊"), r.特殊);
         r.TypeSettings.resize(types);
-        if (!readTypeLists(se, r.TypeSettings)) lackingLimits = true;
+        if (!readTypeLists(sf, r.TypeSettings, cache)) lackingLimits = true;
       }
     } else if (c.科目.isEmpty()) {
       // Every class holds at least one subject record, as a new class does.
@@ -432,19 +432,20 @@ void Reader::classes(pugi::xml_node root) {
       c.科目.append(blank);
     }
 
-    const pugi::xml_node cells = e.child("课表");
+    const pugi::xml_node cells = f("课表");
     if (const qsizetype nc = CountChildren(cells, "课表")) {
       sizeRecords(c.课表, nc);
       qsizetype m = 0;
       for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++m) {
         CellRecord& cell = c.课表[m];
-        text(ce, "课程", cell.课程);
-        text(ce, "预设", cell.预设);
-        text(ce, "教室", cell.教室);
-        ReadInt16(ce, "连堂", cell.连堂);
-        text(ce, "教师", cell.教师);
-        ReadInt16(ce, "特殊", cell.特殊);
-        ReadFlag(ce, "锁定", cell.锁定);
+        ChildIndex cf(ce);
+        text(cf("课程"), cell.课程);
+        text(cf("预设"), cell.预设);
+        text(cf("教室"), cell.教室);
+        SetInt16(cf("连堂"), cell.连堂);
+        text(cf("教师"), cell.教师);
+        SetInt16(cf("特殊"), cell.特殊);
+        SetFlag(cf("锁定"), cell.锁定);
         cell.OwnerClass = qint16(k);
       }
     }
@@ -459,22 +460,23 @@ void Reader::teachers(pugi::xml_node root) {
   const qsizetype cells = qMax<qsizetype>(0, qsizetype(M.LastCell) + 1);
   qsizetype i = 0;
   for (pugi::xml_node e = section.child("教师"); e; e = e.next_sibling("教师"), ++i) {
+    ChildIndex f(e);
     {
       TeacherRecord& t = M.Teachers[i];
-      ReadText(e, "姓名", t.姓名);
-      ReadText(e, "拼音码", t.拼音码);
-      ReadInt16(e, "性别", t.性别);
-      ReadFlag(e, "锁定", t.锁定);
-      ReadText(e, "所属组", t.所属组);
-      ReadText(e, "特殊情况", t.特殊情况);
-      ReadInt16(e, "ID", t.ID);
+      SetText(f("姓名"), t.姓名);
+      SetInt16(f("ID"), t.ID);
+      SetText(f("拼音码"), t.拼音码);
+      SetInt16(f("性别"), t.性别);
+      SetFlag(f("锁定"), t.锁定);
+      SetText(f("所属组"), t.所属组);
+      SetText(f("特殊情况"), t.特殊情况);
     }
     TeacherRecord& t = M.Teachers[i];
-    if (const pugi::xml_node c = e.child("课表"); c && *c.child_value())
+    if (const pugi::xml_node c = f("课表"); c && *c.child_value())
       t.课表 = OccupancyOf(c.child_value(), cells);
     if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
     t.大课.resize(cells, 0);
-    if (const pugi::xml_node c = e.child("大课"))
+    if (const pugi::xml_node c = f("大课"))
       forEachPiece(c.child_value(), '|', cells, [&](qsizetype m, const char* piece) {
         if (const auto v = Int16Of(piece)) t.大课[m] = *v;
       });
@@ -542,7 +544,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   auto notTimetable = [&] {
     M.CurrentFile.clear();
     view.Close();
-    UI().ShowTip(notTimetableText(FileName), -1);
+    ShowTip(notTimetableText(FileName), -1);
     return XmlOpenResult::NotTimetable;
   };
   auto d = std::make_unique<Document>();
@@ -553,7 +555,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   if (!parsed || !version) return notTimetable();
   const QString v = NodeText(version);
   if (v != QLatin1String("V3.0") && v != QLatin1String("V6.0")) {
-    UI().ShowTip(QStringLiteral("课表文件的版本不对，不能打开。请下载最新版的软件试试。"), 40);
+    ShowTip(QStringLiteral("课表文件的版本不对，不能打开。请下载最新版的软件试试。"), 40);
     view.Close();
     return XmlOpenResult::WrongVersion;
   }

@@ -6,8 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "mainwindow/HelpForm.h"
-#include "model/School.h"
+#include "model/Prompts.h"
 #include "platform/PlatformFacts.h"
 
 namespace zu {
@@ -25,7 +24,7 @@ QRect Twips(int left, int top, int width, int height) {
 }  // namespace
 
 QString InputForm::outStr;
-QPointer<HelpForm> InputForm::hint_;
+Tip InputForm::hint_;
 
 InputForm* InputForm::Current() { return g_current; }
 
@@ -96,22 +95,15 @@ void InputForm::keyPressEvent(QKeyEvent* e) {
 
 void InputForm::done(int r) {
   // The hint goes with the box.
-  if (hint_) hint_->close();
+  if (hint_) hint_->Close();
+  hint_.reset();
   QDialog::done(r);
 }
 
 void InputForm::ShowForm(QWidget* owner, const QString& iCaption, const QString& iSelectStr,
                          const QString& iDefault) {
-  if (iSelectStr.isEmpty()) {
-    const qint16 seconds = 10;
-    // A timed hint obeys the auto-help setting.
-    hint_ =
-        M.自动帮助 == 0
-            ? nullptr
-            : HelpForm::Open(
-                  owner, QStringLiteral("现在没有可以选择的内容，请直接输入新的内容，比如“语文”。"),
-                  seconds);
-  }
+  if (iSelectStr.isEmpty())
+    hint_ = ShowTip(QStringLiteral("现在没有可以选择的内容，请直接输入新的内容，比如“语文”。"), 10);
   InputForm box(owner);
   box.setWindowTitle(iCaption);
   box.Combo1->clear();

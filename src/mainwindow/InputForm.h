@@ -3,16 +3,15 @@
 // The answer of the last use stays in outStr.
 
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
+
+#include "model/Frontend.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace zu {
-
-class HelpForm;
 
 class InputForm : public QDialog {
   Q_OBJECT
@@ -41,7 +40,7 @@ class InputForm : public QDialog {
  private:
   explicit InputForm(QWidget* owner);
   ~InputForm() override;
-  static QPointer<HelpForm> hint_;
+  static Tip hint_;
 };
 
 }  // namespace zu

@@ -60,8 +60,23 @@ MsgAnswer QtFrontend::MessageBox(const QString& text, MsgButtons buttons, MsgIco
   return platform::ShowMessageBox(owner_, text, buttons, icon);
 }
 
-void QtFrontend::ShowTip(const QString& text, int seconds) {
-  HelpForm::Open(owner_, text, qint16(seconds));
+namespace {
+
+class HelpBubble final : public TipBubble {
+ public:
+  explicit HelpBubble(HelpForm* form) : form_(form) {}
+  void Close() override {
+    if (form_) form_->close();
+  }
+
+ private:
+  QPointer<HelpForm> form_;
+};
+
+}  // namespace
+
+Tip QtFrontend::OpenTip(const QString& text, int seconds) {
+  return std::make_shared<HelpBubble>(HelpForm::Open(owner_, text, qint16(seconds)));
 }
 
 QString QtFrontend::AskInput(const QString& caption, const QString& choices, const QString& def) {

@@ -38,7 +38,6 @@ class QtFrontend : public Frontend {
   void reWriteKB() override;
   void RefreshTimetableViews() override;
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
-  void ShowTip(const QString& text, int seconds) override;
   QString AskInput(const QString& caption, const QString& choices, const QString& def) override;
   QString InputBox(const QString& prompt, const QString& def) override;
   QString OpenFileName(const QString& caption, const QString& folder,
@@ -48,6 +47,9 @@ class QtFrontend : public Frontend {
   void DoEvents() override;
   void ShowMainWindow() override;
   void OpenXmlFile(const QString& kbFile) override;
+
+ protected:
+  Tip OpenTip(const QString& text, int seconds) override;
 
  private:
   mutable QPointer<QWidget> owner_;

@@ -6,19 +6,14 @@ namespace {
 // Answers every box with its close answer and does nothing else.
 class SilentFrontend final : public Frontend {
  public:
-  QString Treeview1Add(const QString&, const QString&, const QString&,
-                       const QString&) override {
+  QString Treeview1Add(const QString&, const QString&, const QString&, const QString&) override {
     return QString();
   }
-  qint16 TreeView1Rename(const QString&, const QString&,
-                         const QString&) override {
-    return 0;
-  }
+  qint16 TreeView1Rename(const QString&, const QString&, const QString&) override { return 0; }
   qint16 TreeView1Remove(const QString&, const QString&) override { return 0; }
   void Treeview1GpChange(qint16) override {}
   void WriteTreeview1() override {}
-  void TreeAddNode(const QString&, const QString&, const QString&,
-                   int) override {}
+  void TreeAddNode(const QString&, const QString&, const QString&, int) override {}
   QStringList TreeNodeKeys() const override { return {}; }
   QString TreeNodeText(const QString&) const override { return QString(); }
   void TreeSetNode(const QString&, const QString&, const QString&) override {}
@@ -27,22 +22,20 @@ class SilentFrontend final : public Frontend {
   MsgAnswer MessageBox(const QString&, MsgButtons b, MsgIcon) override {
     return platform::CloseAnswer(b);
   }
-  void ShowTip(const QString&, int) override {}
-  QString AskInput(const QString&, const QString&, const QString&) override {
-    return QString();
-  }
+  QString AskInput(const QString&, const QString&, const QString&) override { return QString(); }
   QString InputBox(const QString&, const QString&) override { return QString(); }
-  QString OpenFileName(const QString&, const QString&,
-                       const QString&) override {
+  QString OpenFileName(const QString&, const QString&, const QString&) override {
     return QString();
   }
-  QString SaveFileName(const QString&, const QString&,
-                       const QString&) override {
+  QString SaveFileName(const QString&, const QString&, const QString&) override {
     return QString();
   }
   void DoEvents() override {}
   void ShowMainWindow() override {}
   void OpenXmlFile(const QString&) override {}
+
+ protected:
+  Tip OpenTip(const QString&, int) override { return nullptr; }
 };
 
 SilentFrontend g_silent;

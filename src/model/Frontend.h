@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "platform/MessageTypes.h"
 
@@ -15,13 +16,24 @@ using platform::MsgAnswer;
 using platform::MsgButtons;
 using platform::MsgIcon;
 
+// A help bubble that ShowTip opened. Close() ends it early; once the bubble
+// has gone by itself it does nothing.
+class TipBubble {
+ public:
+  virtual ~TipBubble() = default;
+  virtual void Close() = 0;
+};
+// Null when no bubble was opened.
+using Tip = std::shared_ptr<TipBubble>;
+
+Tip ShowTip(const QString& text, qint16 seconds);
+
 class Frontend {
  public:
   virtual ~Frontend() = default;
 
   // The object tree of the main window.
-  virtual QString Treeview1Add(const QString& InTxt, const QString& Act,
-                               const QString& FatherKey,
+  virtual QString Treeview1Add(const QString& InTxt, const QString& Act, const QString& FatherKey,
                                const QString& thisKey = QString()) = 0;
   virtual qint16 TreeView1Rename(const QString& InTxt, const QString& Act,
                                  const QString& NewName) = 0;
@@ -29,12 +41,11 @@ class Frontend {
   virtual void Treeview1GpChange(qint16 t) = 0;
   virtual void WriteTreeview1() = 0;
   // Direct node access: add under `parentKey` ("" = a root node).
-  virtual void TreeAddNode(const QString& parentKey, const QString& key,
-                           const QString& text, int image) = 0;
+  virtual void TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
+                           int image) = 0;
   virtual QStringList TreeNodeKeys() const = 0;
   virtual QString TreeNodeText(const QString& key) const = 0;
-  virtual void TreeSetNode(const QString& key, const QString& newKey,
-                           const QString& newText) = 0;
+  virtual void TreeSetNode(const QString& key, const QString& newKey, const QString& newText) = 0;
 
   // Redraw the visible timetable view, and every open pop-up timetable.
   virtual void reWriteKB() = 0;
@@ -43,11 +54,8 @@ class Frontend {
   // Modal box with the application title as caption.
   virtual MsgAnswer MessageBox(const QString& text, MsgButtons buttons,
                                MsgIcon icon = MsgIcon::None) = 0;
-  // Help bubble for `seconds` (-1: until closed).
-  virtual void ShowTip(const QString& text, int seconds) = 0;
   // Pick-or-type box: caption, "|"-joined choices, default; "" on Cancel.
-  virtual QString AskInput(const QString& caption, const QString& choices,
-                           const QString& def) = 0;
+  virtual QString AskInput(const QString& caption, const QString& choices, const QString& def) = 0;
   // The plain input box (prompt, default answer); "" on Cancel.
   virtual QString InputBox(const QString& prompt, const QString& def) = 0;
   // File dialogs; "" when abandoned. `filter` in Qt's "名称 (*.ext)" form.
@@ -62,6 +70,12 @@ class Frontend {
   // timetable file as at start-up ("" = the remembered one).
   virtual void ShowMainWindow() = 0;
   virtual void OpenXmlFile(const QString& kbFile) = 0;
+
+ protected:
+  // A new help bubble for `seconds` (-1: until closed). Reached only
+  // through ShowTip, which decides whether a tip is shown at all.
+  virtual Tip OpenTip(const QString& text, int seconds) = 0;
+  friend Tip ShowTip(const QString& text, qint16 seconds);
 };
 
 // The installed frontend (never null).

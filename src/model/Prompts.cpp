@@ -6,10 +6,9 @@
 
 namespace zu {
 
-bool ShowTip(const QString& text, qint16 seconds) {
-  if (seconds > 0 && M.自动帮助 == 0) return false;
-  UI().ShowTip(text, seconds);
-  return true;
+Tip ShowTip(const QString& text, qint16 seconds) {
+  if (seconds > 0 && M.自动帮助 == 0) return nullptr;
+  return UI().OpenTip(text, seconds);
 }
 
 QString AskInput(const QString& caption, const QString& choices, const QString& def) {

@@ -38,7 +38,14 @@ std::shared_ptr<Workbook> LoadWorkbook(const QString& path, QString* error,
   std::shared_ptr<Workbook> book;
   switch (SniffWorkbook(head)) {
     case WorkbookFileKind::Xlsx: {
-      const QByteArray data = f.read(limits.maxFileBytes + 1);
+      // What the file holds, within the bound, also when it grew meanwhile.
+      QByteArray data = f.read(qMin(f.size(), limits.maxFileBytes));
+      while (!f.atEnd() && data.size() <= limits.maxFileBytes) {
+        const QByteArray more =
+            f.read(qMin<qint64>(1 << 20, limits.maxFileBytes + 1 - data.size()));
+        if (more.isEmpty()) break;
+        data += more;
+      }
       if (data.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
       book = ReadXlsx(data, error, limits);
       break;

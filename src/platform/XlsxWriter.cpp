@@ -2,12 +2,8 @@
 
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <QSaveFile>
 #include <vector>
 
 #include "platform/Workbook.h"
@@ -325,23 +321,19 @@ bool SaveXlsx(const Workbook& book, const QString& path, QString* error) {
     if (error) *error = QStringLiteral("工作簿中没有工作表");
     return false;
   }
-  const QFileInfo target(path);
-  QString tempPath;
-  {
-    // Reserve a unique name beside the target; the library writes it anew.
-    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                           QStringLiteral(".XXXXXX"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
-      if (error) *error = QStringLiteral("无法在“%1”中写入文件").arg(target.absolutePath());
-      return false;
-    }
-    tempPath = reserve.fileName();
+  // The library writes to a path of its own choosing; it is given the open
+  // save file, so the workbook appears whole under its name or not at all
+  // (a save killed midway leaves nothing behind), keeps the old file's
+  // permissions and replaces the target of a link.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = QStringLiteral("无法写入文件“%1”").arg(path);
+    return false;
   }
-  const QByteArray tempName = QFile::encodeName(tempPath);
-  lxw_workbook* wb = workbook_new(tempName.constData());
+  const QByteArray through = "/proc/self/fd/" + QByteArray::number(file.handle());
+  lxw_workbook* wb = workbook_new(through.constData());
   if (!wb) {
-    QFile::remove(tempPath);
+    file.cancelWriting();
     if (error) *error = QStringLiteral("无法创建文件“%1”").arg(path);
     return false;
   }
@@ -354,12 +346,10 @@ bool SaveXlsx(const Workbook& book, const QString& path, QString* error) {
     if (error) *error = QStringLiteral("无法保存文件“%1”：%2").arg(path, LxwErrorText(closed));
   }
   if (!ok) {
-    QFile::remove(tempPath);
+    file.cancelWriting();
     return false;
   }
-  const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
-  if (std::rename(tempName.constData(), finalName.constData()) != 0) {
-    QFile::remove(tempPath);
+  if (!file.commit()) {
     if (error) *error = QStringLiteral("无法替换文件“%1”").arg(path);
     return false;
   }

@@ -8,10 +8,10 @@ namespace platform {
 class Workbook;
 
 // Writes the whole workbook under `path` (any extension is kept: the
-// readers go by content). The file is written under a temporary name in the
-// same folder and renamed over the old one only when complete, so a failed
-// save leaves the old file whole. Draft and black-and-white printing are
-// not kept; error values are saved as their code text.
+// readers go by content). The file replaces the old one only when complete,
+// so a failed save leaves the old file whole; the old file's permissions are
+// kept, and a link has its target replaced. Draft and black-and-white
+// printing are not kept; error values are saved as their code text.
 bool SaveXlsx(const Workbook& book, const QString& path, QString* error = nullptr);
 
 }  // namespace platform

@@ -25,7 +25,7 @@ class FileOptionTest : public FilesTest {
     M.密码 = QStringLiteral("xyz");
     ASSERT_TRUE(CloseXML(Path(QStringLiteral("b.ykb"))));
     ResetSchool(5, 4, 1);
-    M.学校名 = QStringLiteral("第一中学");  // never read from a file
+    M.学校名 = QStringLiteral("别的学校");  // the file brings its own
     M.CurrentFile = QStringLiteral("old.ykb");
     empty = Fingerprint();
   }

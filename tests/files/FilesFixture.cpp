@@ -29,7 +29,7 @@ void BuildTwoWeekSchool() {
   M.排课选项 = QStringLiteral("1|0|1");
   M.SchedulingOptions[0] = 1;
   M.SchedulingOptions[2] = 1;
-  M.极限参数 = {6, 4, 0, 0, 0, 0, 0, 0};
+  M.极限参数 = {6, 0, 4, 0, 0, 0, 0, 0};  // 6 lessons, 4 regular ones a day
   M.打印选项 = QStringLiteral("1|1|0");
   M.批量命令 = QStringLiteral("锁定 张三");
   M.开启ID = -1;

@@ -103,6 +103,31 @@ TEST_F(OpenFailureTest, BadFilesLeaveTheSchoolAsItWas) {
   }
 }
 
+TEST_F(OpenFailureTest, TimedBubbleOnlyWhileTipsAreOn) {
+  const QString wrong = Write(QStringLiteral("v5.ykb"), Doc(QString(), QString(), "V5.0"));
+  const QString notTimetable = Write(QStringLiteral("text.ykb"), "hello");
+  M.自动帮助 = 0;
+  EXPECT_EQ(OpenXML(wrong), XmlOpenResult::WrongVersion);
+  EXPECT_TRUE(ui->CallsOf(QStringLiteral("ShowTip")).isEmpty());
+  // Shown until closed, whatever the setting.
+  EXPECT_EQ(OpenXML(notTimetable), XmlOpenResult::NotTimetable);
+  EXPECT_EQ(ui->CallsOf(QStringLiteral("ShowTip")).size(), 1);
+  M.自动帮助 = -1;
+  EXPECT_EQ(OpenXML(wrong), XmlOpenResult::WrongVersion);
+  EXPECT_EQ(ui->CallsOf(QStringLiteral("ShowTip")).size(), 2);
+}
+
+TEST_F(OpenFailureTest, AHashBeyondOursIsNoHashAndCostsNothing) {
+  // A file naming a huge count and a long hash gets the prompt at once: its
+  // text is taken for a plain password.
+  const QString hostile = QStringLiteral("pbkdf2-sha256$1000000$c2FsdHNhbHRzYWx0c2FsdA==$") +
+                          QString::fromLatin1(QByteArray(64, 'h').toBase64());
+  const QString path = Write(QStringLiteral("hostile.ykb"),
+                             Doc(QStringLiteral("<密码>") + hostile + QStringLiteral("</密码>")));
+  EXPECT_FALSE(IsPasswordHash(hostile));
+  EXPECT_EQ(OpenXML(path), XmlOpenResult::PasswordAsked);
+}
+
 TEST_F(OpenFailureTest, MissingOrHiddenFileSaysSoAndEmptiesTheCurrentFile) {
   for (const QString& path :
        {Path(QStringLiteral("none.ykb")), Write(QStringLiteral(".hidden.ykb"), goldenBytes())}) {
@@ -133,7 +158,7 @@ TEST_F(OpenFailureTest, PasswordPromptUntilTheRightPassword) {
   for (const QString& path : {hashed, plain}) {
     SCOPED_TRACE(path.toStdString());
     ResetSchool(5, 4, 1);
-    M.学校名 = QStringLiteral("第一中学");  // never read from a file
+    M.学校名 = QStringLiteral("别的学校");  // the file brings its own
     M.CurrentFile = QStringLiteral("old.ykb");
     const QByteArray before = Fingerprint();
     for (const char* wrong : {"", "ABC", "abd"}) {

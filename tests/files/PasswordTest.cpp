@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "files/FilePassword.h"
 
 namespace zu {
@@ -27,9 +29,20 @@ TEST(FilePassword, StoredFormsAndMatching) {
   EXPECT_TRUE(PasswordMatches(QStringLiteral("Abc"), QStringLiteral("Abc")));
   EXPECT_FALSE(PasswordMatches(QStringLiteral("Abc"), QStringLiteral("abc")));
   // A malformed or hostile hash text is only a plain password.
-  for (const char* s :
-       {"pbkdf2-sha256$0$c2FsdA==$aGFzaA==", "pbkdf2-sha256$999999999$c2FsdA==$aGFzaA==",
-        "pbkdf2-sha256$10$!!$aGFzaA==", "pbkdf2-sha256$10$c2FsdA=="}) {
+  const std::string hash32 = QByteArray(32, 'h').toBase64().toStdString();
+  const std::string hash64 = QByteArray(64, 'h').toBase64().toStdString();
+  const std::string cases[] = {
+      "pbkdf2-sha256$0$c2FsdA==$" + hash32,
+      "pbkdf2-sha256$999999999$c2FsdA==$" + hash32,
+      "pbkdf2-sha256$1000000$c2FsdA==$" + hash32,  // far beyond our own count
+      "pbkdf2-sha256$60000$c2FsdA==$" + hash64,    // not our length
+      "pbkdf2-sha256$60000$c2FsdA==$aGFzaA==",
+      "pbkdf2-sha256$10$!!$" + hash32,
+      "pbkdf2-sha256$10$c2FsdA==",
+  };
+  EXPECT_TRUE(IsPasswordHash(QString::fromStdString("pbkdf2-sha256$60000$c2FsdA==$" + hash32)));
+  for (const std::string& c : cases) {
+    const char* s = c.c_str();
     EXPECT_FALSE(IsPasswordHash(QString::fromUtf8(s))) << s;
     EXPECT_TRUE(PasswordMatches(QString::fromUtf8(s), QString::fromUtf8(s))) << s;
   }

@@ -377,6 +377,24 @@ TEST_F(WorkbookTimetableTest, ReadingRules) {
          EXPECT_EQ(M.Classes[1].科目.size(), 1);
          EXPECT_TRUE(M.Classes[1].科目[0].名称.isEmpty());
        }},
+      {"an error value in A ends the class table; the next row is the teacher header",
+       [&](Workbook& b) { sheet(b, "教师表")->PutValue(4, 1, CellValue::Error("#N/A")); },
+       [] {
+         ASSERT_EQ(M.Classes.size(), 1);
+         EXPECT_EQ(M.Classes[0].Key(), QStringLiteral("初一级1班"));
+         EXPECT_EQ(M.Classes[0].科目.size(), 3);
+         ASSERT_EQ(M.Teachers.size(), 4);
+         EXPECT_EQ(M.Teachers[1].姓名, QStringLiteral("张三"));
+       }},
+      {"an error value in A ends the teacher table; the course table follows",
+       [&](Workbook& b) { sheet(b, "教师表")->PutValue(8, 1, CellValue::Error("#REF!")); },
+       [] {
+         ASSERT_EQ(M.Teachers.size(), 1);
+         EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("张三"));
+         EXPECT_EQ(M.Classes.size(), 2);
+         EXPECT_EQ(M.Classes[1].科目.size(), 3);
+         EXPECT_EQ(M.Classes[0].课表[2].课程, QStringLiteral("语文"));
+       }},
       {"short names get a full stop; flags from numbers; 性别 text ignored",
        [&](Workbook& b) {
          Worksheet* t = sheet(b, "教师表");
@@ -443,6 +461,18 @@ TEST_F(WorkbookTimetableTest, ReadingRules) {
     ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
     c.check();
   }
+}
+
+TEST_F(WorkbookTimetableTest, SchoolNameComesFromTheWorkbookWhenItHasOne) {
+  BuildWorkbookSchool();
+  const auto book = TimetableWorkbook();
+  M.学校名 = QStringLiteral("程序的学校");
+  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  EXPECT_EQ(M.学校名, QStringLiteral("第一中学"));
+  book->Sheet(QStringLiteral("系统设置"))->PutValue(4, 2, CellValue());
+  M.学校名 = QStringLiteral("程序的学校");
+  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  EXPECT_EQ(M.学校名, QStringLiteral("程序的学校"));
 }
 
 TEST_F(WorkbookTimetableTest, FailedOpensLeaveTheSchool) {

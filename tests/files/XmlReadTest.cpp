@@ -34,7 +34,7 @@ TEST_F(XmlReadTest, GoldenSchoolReadsBackEqual) {
   for (const char* c : {"1班", "2班", "3班"})
     AddTinyClass(QStringLiteral("高一级"), QString::fromUtf8(c));
   AddTinySubject(0, QStringLiteral("物理"), QStringLiteral("赵六"), 3);
-  M.学校名 = QStringLiteral("第一中学");  // never read from a file
+  M.学校名 = QStringLiteral("别的学校");  // the file brings its own
 
   ASSERT_EQ(OpenXML(GoldenPath()), XmlOpenResult::Opened);
   EXPECT_EQ(QString::fromUtf8(Fingerprint()), QString::fromUtf8(expected));
@@ -57,11 +57,57 @@ TEST_F(XmlReadTest, SaveThenOpenGivesTheSameSchool) {
   EXPECT_TRUE(UserSet().contains(path.toUtf8()));
 
   ResetSchool(6, 3, 1);
-  M.学校名 = QStringLiteral("第一中学");
+  M.学校名 = QStringLiteral("别的学校");
   FileValues().TypedPassword = QStringLiteral("秘密");
   ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
   EXPECT_EQ(QString::fromUtf8(Fingerprint()), QString::fromUtf8(expected));
   EXPECT_EQ(M.密码, QStringLiteral("秘密"));
+}
+
+TEST_F(XmlReadTest, TextsComeBackAsWritten) {
+  BuildTwoWeekSchool();
+  M.Classes[0].班主任 = QStringLiteral(" ");
+  M.Teachers[1].特殊情况 = QStringLiteral("  ");
+  M.课表名 = QStringLiteral(" 课表 ");
+  M.批量命令 = QStringLiteral("a\rb\r\nc");
+  const QByteArray expected = Fingerprint();
+  const QString path = Path(QStringLiteral("blanks.ykb"));
+  ASSERT_TRUE(CloseXML(path));
+  ResetSchool(6, 3, 1);
+  ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+  EXPECT_EQ(M.Classes[0].班主任, QStringLiteral(" "));
+  EXPECT_EQ(M.Teachers[1].特殊情况, QStringLiteral("  "));
+  EXPECT_EQ(M.课表名, QStringLiteral(" 课表 "));
+  EXPECT_EQ(M.批量命令, QStringLiteral("a\rb\r\nc"));
+  EXPECT_EQ(QString::fromUtf8(Fingerprint()), QString::fromUtf8(expected));
+}
+
+TEST_F(XmlReadTest, SchoolNameComesFromTheFileWhenItHasOne) {
+  for (const char* element : {"", "<学校名/>"}) {
+    M.学校名 = QStringLiteral("程序的学校");
+    Open(k5x7 + QString::fromUtf8(element));
+    EXPECT_EQ(M.学校名, QStringLiteral("程序的学校")) << element;
+  }
+  Open(k5x7 + QStringLiteral("<学校名>文件的学校</学校名>"));
+  EXPECT_EQ(M.学校名, QStringLiteral("文件的学校"));
+}
+
+TEST_F(XmlReadTest, ChildrenInAnyOrderAndTheFirstOfANameCounts) {
+  Open(k5x7, QStringLiteral("<年级><年级><名称>初一级</名称></年级></年级><班><班>"
+                            "<锁定>-1</锁定><班名>1班</班名><班名>2班</班名><年级名>初一级</年级名>"
+                            "<课表><课表><锁定>-1</锁定><教师>张三</教师><课程>语文</课程>"
+                            "<课程>数学</课程><连堂>2</连堂></课表>"
+                            "<课表><课程>数学</课程><x/><连堂>1</连堂><课程>语文</课程></课表>"
+                            "</课表></班></班>"));
+  const ClassRecord& c = M.Classes[0];
+  EXPECT_EQ(c.班名, QStringLiteral("1班"));
+  EXPECT_EQ(c.锁定, -1);
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].课程, QStringLiteral("语文"));
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].教师, QStringLiteral("张三"));
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].连堂, 2);
+  EXPECT_EQ(M.ClassSnapshot[0].课表[0].锁定, -1);
+  EXPECT_EQ(M.ClassSnapshot[0].课表[1].课程, QStringLiteral("数学"));
+  EXPECT_EQ(M.ClassSnapshot[0].课表[1].连堂, 1);
 }
 
 TEST_F(XmlReadTest, SnapshotsHoldTheRecordsAsRead) {
@@ -122,9 +168,9 @@ TEST_F(XmlReadTest, SettingsReadingRulesAndDefaults) {
          EXPECT_EQ(M.自动帮助, -1);
          EXPECT_EQ(M.每排课表, 1);
          EXPECT_EQ(M.课表页眉, QStringLiteral("秋季"));
-         EXPECT_EQ(M.课表页脚, QStringLiteral("学校"));
-         EXPECT_EQ(M.学校名, QStringLiteral("学校"));  // never read
-         EXPECT_EQ(M.极简, -1);                        // one lesson type, one week
+         EXPECT_EQ(M.学校名, QStringLiteral("别的学校"));
+         EXPECT_EQ(M.课表页脚, QStringLiteral("别的学校"));
+         EXPECT_EQ(M.极简, -1);  // one lesson type, one week
        }},
       {"headers with VBCRLF and tips off", [] {},
        k5x7 + QStringLiteral("<课表页眉>AVBCRLFB</课表页眉><课表页脚>Avbcrlf</课表页脚>"
@@ -140,7 +186,8 @@ TEST_F(XmlReadTest, SettingsReadingRulesAndDefaults) {
       {"day limits stop at the first non-number", [] { M.极限参数 = {1, 1, 1, 1, 1, 1, 1, 1}; },
        k5x7 + QStringLiteral("<极限参数>6|4|x|3</极限参数>"), "V6.0",
        [] {
-         const std::array<qint16, 8> want{6, 4, 1, 1, 1, 1, 1, 1};
+         // Most lessons and most regular lessons a day.
+         const std::array<qint16, 8> want{6, 1, 4, 1, 1, 1, 1, 1};
          EXPECT_EQ(M.极限参数, want);
        }},
       {"day limits unchanged by a leading non-number",

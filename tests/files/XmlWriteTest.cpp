@@ -1,9 +1,11 @@
 // The document the writer builds: order, text forms, the golden school.
 
 #include <QFile>
+#include <pugixml.hpp>
 
 #include "FilesFixture.h"
 #include "files/FilePassword.h"
+#include "files/UserSet.h"
 #include "files/XmlTimetable.h"
 #include "model/School.h"
 #include "support/TinySchool.h"
@@ -84,7 +86,7 @@ TEST_F(FilesTest, SettingsAndRecordsAreWrittenInTheirTextForms) {
   M.所有课性质 = {QStringLiteral("正课"), QStringLiteral("早自习"), QStringLiteral("晚自习")};
   M.课表页眉 = QStringLiteral("A\r\nB");
   M.自动帮助 = 0;
-  M.极限参数 = {6, 4, 0, 0, 0, 0, 0, 0};
+  M.极限参数 = {6, 0, 4, 0, 0, 0, 0, 0};  // 6 lessons, 4 regular ones a day
   M.Grades[0].简称 = QStringLiteral("初．一．");
   M.Periods[0].上课时间 = 480;
   M.Periods[0].下课时间 = 525;
@@ -140,6 +142,17 @@ TEST_F(FilesTest, PasswordIsStoredAsSaltedHash) {
   EXPECT_TRUE(PasswordMatches(a, QStringLiteral("abc")));
   EXPECT_FALSE(PasswordMatches(a, QStringLiteral("abd")));
   EXPECT_FALSE(PasswordMatches(a, QStringLiteral("ABC")));
+}
+
+TEST_F(FilesTest, RememberedPathKeepsEveryCharacter) {
+  const QString path = QStringLiteral("/课表/a\rb\r\nc\td\x01e/ 空格 .ykb");
+  ASSERT_TRUE(CheckMenuFile(path));
+  // Read as an XML reader reads it.
+  const QByteArray bytes = UserSet();
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+  EXPECT_EQ(QString::fromUtf8(doc.child("用户设置").child("课表文件").child("文件").text().get()),
+            path);
 }
 
 TEST_F(FilesTest, TeacherOccupancyText) {

@@ -158,8 +158,13 @@ TEST_F(HelpFormTest, TimedTipsFollowTheAutoHelpSetting) {
   EXPECT_TRUE(ShowTip(QStringLiteral("一直"), -1));
   EXPECT_EQ(bubbles(), 1);
   M.自动帮助 = -1;
-  EXPECT_TRUE(ShowTip(QStringLiteral("计时"), 10));
+  const Tip tip = ShowTip(QStringLiteral("计时"), 10);
+  ASSERT_TRUE(tip);
   EXPECT_EQ(bubbles(), 2);
+  // The caller may close its bubble before its time.
+  tip->Close();
+  EXPECT_EQ(bubbles(), 1);
+  tip->Close();
   SetFrontend(nullptr);
 }
 
@@ -224,6 +229,8 @@ TEST_F(InputFormTest, OkReturnsTheFieldAsTypedAndCancelReturnsNothing) {
 
 TEST_F(InputFormTest, NoChoicesOpensAHintThatClosesWithTheBox) {
   test::ResetSchool();
+  QtFrontend frontend;  // the hint is a tip like any other
+  SetFrontend(&frontend);
   M.自动帮助 = -1;
   int during = -1;
   WhenBoxOpens([&](InputForm* box) {
@@ -245,6 +252,7 @@ TEST_F(InputFormTest, NoChoicesOpensAHintThatClosesWithTheBox) {
   InputForm::ShowForm(nullptr, QStringLiteral("新科目"), QString(), QStringLiteral("语文"));
   EXPECT_EQ(during, 0);
   EXPECT_EQ(InputForm::outStr, QStringLiteral("语文"));
+  SetFrontend(nullptr);
 }
 
 TEST_F(InputFormTest, AskInputGoesThroughTheBox) {

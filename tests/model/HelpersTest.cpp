@@ -23,8 +23,8 @@ TEST(Pinyin, RangeEndsOfTheCodeTable) {
     quint16 code;
     const char* initial;  // nullptr: unchanged
   } cases[] = {
-      {0xB0A1, "a"}, {0xB0C4, "a"}, {0xB0C5, "b"}, {0xB2C0, "b"}, {0xB2C1, "c"},
-      {0xC5B6, "o"}, {0xCBFA, "t"}, {0xCDDA, "w"}, {0xD4D0, "y"}, {0xD4D1, "z"},
+      {0xB0A1, "a"}, {0xB0C4, "a"}, {0xB0C5, "b"}, {0xB2C0, "b"},     {0xB2C1, "c"},
+      {0xC5B6, "o"}, {0xCBFA, "t"}, {0xCDDA, "w"}, {0xD4D0, "y"},     {0xD4D1, "z"},
       {0xD7F9, "z"}, {0xD8A1, "z"}, {0xF351, "z"}, {0xF352, nullptr}, {0xA1A3, nullptr},
   };
   for (const auto& c : cases) {
@@ -51,9 +51,12 @@ TEST(Prompts, CountedTipsFollowTheAutoHelpSetting) {
   EXPECT_FALSE(ShowTip(QStringLiteral("提示"), 10));
   EXPECT_TRUE(ShowTip(QStringLiteral("一直显示"), -1));
   M.自动帮助 = -1;
-  EXPECT_TRUE(ShowTip(QStringLiteral("十秒"), 10));
+  const Tip tip = ShowTip(QStringLiteral("十秒"), 10);
+  ASSERT_TRUE(tip);
+  tip->Close();
   EXPECT_EQ(ui.CallsOf(QStringLiteral("ShowTip")),
             (QStringList{QStringLiteral("-1|一直显示"), QStringLiteral("10|十秒")}));
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("CloseTip")), QStringList{QStringLiteral("十秒")});
 }
 
 TEST(Prompts, GroupNameListByKind) {

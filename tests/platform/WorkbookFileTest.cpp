@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/Workbook.h"
@@ -149,6 +154,67 @@ TEST_F(WorkbookFileTest, SavingReplacesTheOldFileAndLeavesNoTemporary) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Sheet(1)->ValueAt(1, 1).ToText(), Q("新"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{Q("a.xlsx")});
+}
+
+TEST_F(WorkbookFileTest, SavingKeepsPermissionsAndReplacesALinksTarget) {
+  Workbook wb;
+  wb.ActiveSheet()->Cells(1, 1).SetValue(Q("新"));
+  const QString target = Path("target.xlsx"), link = Path("link.xlsx");
+  ASSERT_TRUE(wb.SaveAs(target));
+  const auto perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                     QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(target, perms));
+  ASSERT_TRUE(QFile::link(target, link));
+  wb.ActiveSheet()->Cells(1, 1).SetValue(Q("更新"));
+  ASSERT_TRUE(wb.SaveAs(link));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QFile::permissions(target), perms);
+  auto back = LoadWorkbook(target);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Sheet(1)->ValueAt(1, 1).ToText(), Q("更新"));
+}
+
+TEST_F(WorkbookFileTest, ASaveKilledMidwayLeavesNothingBehind) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  for (int r = 1; r <= 3000; ++r)
+    for (int c = 1; c <= 60; ++c) ws->PutValue(r, c, CellValue(Q("格%1").arg(r * c)));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)!write(ready[1], "x", 1);
+    wb.SaveAs(Path("big.xlsx"));
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  usleep(150 * 1000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_TRUE(left.isEmpty() || left == QStringList{Q("big.xlsx")})
+      << left.join(u' ').toStdString();
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST_F(WorkbookFileTest, LoadingReadsWhatTheFileHolds) {
+  Workbook wb;
+  wb.ActiveSheet()->Cells(1, 1).SetValue(Q("小"));
+  ASSERT_TRUE(wb.SaveAs(Path("small.xlsx")));
+  // A bound far beyond any memory is only a bound.
+  WorkbookReadLimits roomy;
+  roomy.maxFileBytes = qint64(1) << 50;
+  QString err;
+  auto back = LoadWorkbook(Path("small.xlsx"), &err, roomy);
+  ASSERT_TRUE(back) << err.toStdString();
+  EXPECT_EQ(back->Sheet(1)->ValueAt(1, 1).ToText(), Q("小"));
+  WorkbookReadLimits tight;
+  tight.maxFileBytes = QFileInfo(Path("small.xlsx")).size() - 1;
+  EXPECT_FALSE(LoadWorkbook(Path("small.xlsx"), &err, tight));
 }
 
 TEST_F(WorkbookFileTest, AFailedSaveReportsAndKeepsNothing) {

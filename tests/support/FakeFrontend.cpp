@@ -7,10 +7,14 @@ namespace {
 
 const char* buttonsName(MsgButtons b) {
   switch (b) {
-    case MsgButtons::Ok: return "Ok";
-    case MsgButtons::OkCancel: return "OkCancel";
-    case MsgButtons::YesNo: return "YesNo";
-    case MsgButtons::YesNoCancel: return "YesNoCancel";
+    case MsgButtons::Ok:
+      return "Ok";
+    case MsgButtons::OkCancel:
+      return "OkCancel";
+    case MsgButtons::YesNo:
+      return "YesNo";
+    case MsgButtons::YesNoCancel:
+      return "YesNoCancel";
   }
   return "?";
 }
@@ -30,14 +34,14 @@ QStringList FakeFrontend::CallsOf(const QString& name) const {
   QStringList out;
   const QString prefix = name + u'|';
   for (const QString& c : calls)
-    if (c.startsWith(prefix)) out.append(c.mid(prefix.size()));
-    else if (c == name) out.append(QString());
+    if (c.startsWith(prefix))
+      out.append(c.mid(prefix.size()));
+    else if (c == name)
+      out.append(QString());
   return out;
 }
 
-void FakeFrontend::record(const QStringList& parts) {
-  calls.append(parts.join(u'|'));
-}
+void FakeFrontend::record(const QStringList& parts) { calls.append(parts.join(u'|')); }
 
 QString FakeFrontend::nextText(std::deque<QString>& queue, const char* what) {
   if (queue.empty()) {
@@ -50,8 +54,7 @@ QString FakeFrontend::nextText(std::deque<QString>& queue, const char* what) {
 }
 
 QString FakeFrontend::Treeview1Add(const QString& InTxt, const QString& Act,
-                                   const QString& FatherKey,
-                                   const QString& thisKey) {
+                                   const QString& FatherKey, const QString& thisKey) {
   record({QStringLiteral("Treeview1Add"), InTxt, Act, FatherKey, thisKey});
   return QString();
 }
@@ -76,10 +79,9 @@ void FakeFrontend::WriteTreeview1() {
   nodes_.clear();
 }
 
-void FakeFrontend::TreeAddNode(const QString& parentKey, const QString& key,
-                               const QString& text, int image) {
-  record({QStringLiteral("TreeAddNode"), parentKey, key, text,
-          QString::number(image)});
+void FakeFrontend::TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
+                               int image) {
+  record({QStringLiteral("TreeAddNode"), parentKey, key, text, QString::number(image)});
   nodes_.push_back({key, text, parentKey});
 }
 
@@ -95,8 +97,7 @@ QString FakeFrontend::TreeNodeText(const QString& key) const {
   return QString();
 }
 
-void FakeFrontend::TreeSetNode(const QString& key, const QString& newKey,
-                               const QString& newText) {
+void FakeFrontend::TreeSetNode(const QString& key, const QString& newKey, const QString& newText) {
   record({QStringLiteral("TreeSetNode"), key, newKey, newText});
   for (Node& n : nodes_)
     if (n.key == key) {
@@ -108,17 +109,12 @@ void FakeFrontend::TreeSetNode(const QString& key, const QString& newKey,
 
 void FakeFrontend::reWriteKB() { record({QStringLiteral("reWriteKB")}); }
 
-void FakeFrontend::RefreshTimetableViews() {
-  record({QStringLiteral("RefreshTimetableViews")});
-}
+void FakeFrontend::RefreshTimetableViews() { record({QStringLiteral("RefreshTimetableViews")}); }
 
-MsgAnswer FakeFrontend::MessageBox(const QString& text, MsgButtons buttons,
-                                   MsgIcon) {
-  record({QStringLiteral("MessageBox"), QString::fromLatin1(buttonsName(buttons)),
-          text});
+MsgAnswer FakeFrontend::MessageBox(const QString& text, MsgButtons buttons, MsgIcon) {
+  record({QStringLiteral("MessageBox"), QString::fromLatin1(buttonsName(buttons)), text});
   if (answers.empty()) {
-    if (buttons != MsgButtons::Ok) ADD_FAILURE() << "unexpected question: "
-                                                 << text.toStdString();
+    if (buttons != MsgButtons::Ok) ADD_FAILURE() << "unexpected question: " << text.toStdString();
     return platform::CloseAnswer(buttons);
   }
   const MsgAnswer a = answers.front();
@@ -126,12 +122,28 @@ MsgAnswer FakeFrontend::MessageBox(const QString& text, MsgButtons buttons,
   return a;
 }
 
-void FakeFrontend::ShowTip(const QString& text, int seconds) {
+class FakeFrontend::Bubble final : public TipBubble {
+ public:
+  Bubble(std::weak_ptr<FakeFrontend*> ui, QString text)
+      : ui_(std::move(ui)), text_(std::move(text)) {}
+  void Close() override {
+    if (const auto ui = ui_.lock(); ui && !closed_)
+      (*ui)->record({QStringLiteral("CloseTip"), text_});
+    closed_ = true;
+  }
+
+ private:
+  std::weak_ptr<FakeFrontend*> ui_;
+  QString text_;
+  bool closed_ = false;
+};
+
+Tip FakeFrontend::OpenTip(const QString& text, int seconds) {
   record({QStringLiteral("ShowTip"), QString::number(seconds), text});
+  return std::make_shared<Bubble>(self_, text);
 }
 
-QString FakeFrontend::AskInput(const QString& caption, const QString& choices,
-                               const QString& def) {
+QString FakeFrontend::AskInput(const QString& caption, const QString& choices, const QString& def) {
   record({QStringLiteral("AskInput"), caption, choices, def});
   return nextText(inputs, "AskInput");
 }
@@ -141,15 +153,13 @@ QString FakeFrontend::InputBox(const QString& prompt, const QString& def) {
   return nextText(inputs, "InputBox");
 }
 
-QString FakeFrontend::OpenFileName(const QString& caption,
-                                   const QString& folder,
+QString FakeFrontend::OpenFileName(const QString& caption, const QString& folder,
                                    const QString& filter) {
   record({QStringLiteral("OpenFileName"), caption, folder, filter});
   return nextText(files, "OpenFileName");
 }
 
-QString FakeFrontend::SaveFileName(const QString& caption,
-                                   const QString& folder,
+QString FakeFrontend::SaveFileName(const QString& caption, const QString& folder,
                                    const QString& filter) {
   record({QStringLiteral("SaveFileName"), caption, folder, filter});
   return nextText(files, "SaveFileName");

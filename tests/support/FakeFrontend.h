@@ -22,33 +22,29 @@ class FakeFrontend : public Frontend {
   std::deque<QString> files;
 
   // Every call, e.g. "MessageBox|YesNo|是否继续？" or "Treeview1Add|语文|Ste|Mte|".
+  // A tip shows as "ShowTip|<seconds>|<text>", its early close as
+  // "CloseTip|<text>".
   QStringList calls;
   // Only the calls whose name is `name`, without the name.
   QStringList CallsOf(const QString& name) const;
   // The texts of the message boxes shown.
   QStringList Messages() const { return CallsOf(QStringLiteral("MessageBox")); }
 
-  QString Treeview1Add(const QString& InTxt, const QString& Act,
-                       const QString& FatherKey,
+  QString Treeview1Add(const QString& InTxt, const QString& Act, const QString& FatherKey,
                        const QString& thisKey) override;
-  qint16 TreeView1Rename(const QString& InTxt, const QString& Act,
-                         const QString& NewName) override;
+  qint16 TreeView1Rename(const QString& InTxt, const QString& Act, const QString& NewName) override;
   qint16 TreeView1Remove(const QString& InTxt, const QString& Act) override;
   void Treeview1GpChange(qint16 t) override;
   void WriteTreeview1() override;
-  void TreeAddNode(const QString& parentKey, const QString& key,
-                   const QString& text, int image) override;
+  void TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
+                   int image) override;
   QStringList TreeNodeKeys() const override;
   QString TreeNodeText(const QString& key) const override;
-  void TreeSetNode(const QString& key, const QString& newKey,
-                   const QString& newText) override;
+  void TreeSetNode(const QString& key, const QString& newKey, const QString& newText) override;
   void reWriteKB() override;
   void RefreshTimetableViews() override;
-  MsgAnswer MessageBox(const QString& text, MsgButtons buttons,
-                       MsgIcon icon) override;
-  void ShowTip(const QString& text, int seconds) override;
-  QString AskInput(const QString& caption, const QString& choices,
-                   const QString& def) override;
+  MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
+  QString AskInput(const QString& caption, const QString& choices, const QString& def) override;
   QString InputBox(const QString& prompt, const QString& def) override;
   QString OpenFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
@@ -58,8 +54,14 @@ class FakeFrontend : public Frontend {
   void ShowMainWindow() override;
   void OpenXmlFile(const QString& kbFile) override;
 
+ protected:
+  Tip OpenTip(const QString& text, int seconds) override;
+
  private:
+  class Bubble;
   void record(const QStringList& parts);
+  // Lets bubbles that outlive the frontend record nothing.
+  std::shared_ptr<FakeFrontend*> self_ = std::make_shared<FakeFrontend*>(this);
   QString nextText(std::deque<QString>& queue, const char* what);
 
   struct Node {
