@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 #include <pugixml.hpp>
+#include <string>
 
 namespace zu::xmlfile {
 
@@ -62,5 +63,14 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells);
 // Requirement text into `slotCount` codes: pieces at "|", each "0" & trimmed
 // piece a whole 16-bit number; nullopt when a piece does not convert.
 std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCount);
+
+// ---- writing documents (the exam plan file and other small XML files) ----
+
+// UTF-8 of a text without the characters XML 1.0 cannot hold (controls other
+// than tab, line feed and carriage return; U+FFFE, U+FFFF; lone surrogates).
+std::string XmlSafeUtf8(const QString& text);
+
+// Appends element `name` with the text (no text node for an empty text).
+pugi::xml_node AddText(pugi::xml_node parent, const char* name, const QString& text);
 
 }  // namespace zu::xmlfile
