@@ -26,13 +26,16 @@ QByteArray Package(const QByteArray& blocks) {
   zip_error_fini(&err);
   QByteArray package;
   if (za) {
+    // The package reads the parts when it is closed.
     const QList<QByteArray> parts = blocks.split('\x01');
+    QList<QByteArray> bodies;
+    bodies.reserve(parts.size());
     for (const QByteArray& part : parts) {
       const qsizetype nl = part.indexOf('\n', 1);
       if (nl < 0) continue;
       const QByteArray name = part.mid(part.startsWith('\n') ? 1 : 0, nl).trimmed();
       if (name.isEmpty()) continue;
-      const QByteArray body = part.mid(nl + 1);
+      const QByteArray& body = bodies.emplace_back(part.mid(nl + 1));
       zip_source_t* s = zip_source_buffer(za, body.constData(), zip_uint64_t(body.size()), 0);
       const zip_int64_t i =
           s ? zip_file_add(za, name.constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;

@@ -31,7 +31,7 @@ nice -n 19 cmake --build build-fuzz --target "fuzz_$name"
 corpus=build-fuzz/corpus/$name
 crashes=build-fuzz/crashes/$name
 mkdir -p "$corpus" "$crashes"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 dict=()

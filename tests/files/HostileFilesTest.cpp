@@ -2,12 +2,10 @@
 // open school as it was.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 
 #include "FilesFixture.h"
 #include "files/FileWindow.h"
-#include "files/XmlTimetable.h"
 #include "model/School.h"
 
 namespace zu::test {
