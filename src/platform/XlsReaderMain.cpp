@@ -19,6 +19,16 @@
 #endif
 #endif
 
+constexpr int kMemoryMb = 1024;
+
+#ifdef ZU_ASAN_BUILD
+// AddressSanitizer reserves far more address space than any limit on it:
+// the sanitizer bounds the memory in use instead.
+extern "C" const char* __asan_default_options() {
+  return "hard_rss_limit_mb=1024:allocator_may_return_null=1";
+}
+#endif
+
 namespace {
 
 void Limit(int resource, rlim_t value) {
@@ -36,8 +46,7 @@ int main(int argc, char** argv) {
   Limit(RLIMIT_CORE, 0);
   Limit(RLIMIT_CPU, 120);
 #ifndef ZU_ASAN_BUILD
-  // AddressSanitizer reserves far more address space than this.
-  Limit(RLIMIT_AS, rlim_t(2) << 30);
+  Limit(RLIMIT_AS, rlim_t(kMemoryMb) << 20);
 #endif
   platform::WorkbookReadLimits limits;
   bool ok1 = false, ok2 = false;
