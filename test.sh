@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test headless.
+# Installs what is missing, builds and runs every test headless: once as
+# built for use, once with AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON -DZU_BUILD_BENCH=ON
 cmake --build build-tests
-cd build-tests
+(cd build-tests && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+
+# Any sanitizer report fails its test (the build does not recover from
+# them either). Leaks count too: Qt keeps its one-time allocations
+# reachable, so a leak reported is one of ours.
+cmake -S . -B build-tests-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON \
+  -DZU_ASAN=ON
+cmake --build build-tests-asan
+cd build-tests-asan
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

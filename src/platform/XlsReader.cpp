@@ -1,25 +1,151 @@
 #include "platform/XlsReader.h"
 
-#include <freexl.h>
-
-#include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Workbook.h"
+#include "platform/XlsValues.h"
 
 namespace platform {
 
 namespace {
 
-class Handle {
- public:
-  ~Handle() {
-    if (h) freexl_close(h);
-  }
-  const void* h = nullptr;
+constexpr int kDefaultTimeoutMs = 60'000;
+
+struct ReaderSetup {
+  QString program;
+  int timeoutMs = 0;
 };
 
+ReaderSetup& setup() {
+  static ReaderSetup s;
+  return s;
+}
+
+QString CannotRead() { return QStringLiteral("无法读出这个文件，文件已损坏或不是有效的工作簿"); }
+
+class Reader {
+ public:
+  explicit Reader(const QByteArray& s) : s_(s) {}
+  bool AtEnd() const { return pos_ >= s_.size(); }
+  bool Tag(char* t) {
+    if (AtEnd()) return false;
+    *t = s_[pos_++];
+    return true;
+  }
+  template <class T>
+  bool Num(T* v) {
+    if (s_.size() - pos_ < qsizetype(sizeof(T))) return false;
+    *v = qFromLittleEndian<T>(s_.constData() + pos_);
+    pos_ += sizeof(T);
+    return true;
+  }
+  bool F64(double* d) {
+    quint64 bits;
+    if (!Num(&bits)) return false;
+    std::memcpy(d, &bits, sizeof bits);
+    return true;
+  }
+  bool Text(QString* out, quint32 maxBytes) {
+    quint32 n;
+    if (!Num(&n) || n > maxBytes || s_.size() - pos_ < qsizetype(n)) return false;
+    *out = QString::fromUtf8(s_.constData() + pos_, n);
+    pos_ += n;
+    return true;
+  }
+  bool Skip(qsizetype n) {
+    if (s_.size() - pos_ < n) return false;
+    pos_ += n;
+    return true;
+  }
+
+ private:
+  const QByteArray& s_;
+  qsizetype pos_ = 0;
+};
+
+// UTF-8 of the longest cell text the workbook keeps, and a little more.
+constexpr quint32 kMaxTextBytes = 4 * kMaxCellTextLength;
+
 }  // namespace
+
+std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QString* error,
+                                                const WorkbookReadLimits& limits) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return std::shared_ptr<Workbook>();
+  };
+  const qsizetype magic = qsizetype(std::strlen(kXlsValuesMagic));
+  if (!stream.startsWith(QByteArray::fromRawData(kXlsValuesMagic, magic)))
+    return fail(CannotRead());
+  Reader in(stream);
+  in.Skip(magic);
+  auto book = std::make_shared<Workbook>(0);
+  Worksheet* ws = nullptr;
+  qint64 cells = 0;
+  for (;;) {
+    char tag;
+    if (!in.Tag(&tag)) return fail(CannotRead());
+    if (tag == 'Z') break;
+    if (tag == 'E') {
+      QString m;
+      if (!in.Text(&m, kMaxTextBytes) || m.isEmpty()) return fail(CannotRead());
+      return fail(m);
+    }
+    if (tag == 'S') {
+      QString name;
+      if (!in.Text(&name, kMaxTextBytes) || book->Count() >= limits.maxSheets)
+        return fail(CannotRead());
+      ws = book->Insert(book->Count(), name);
+      continue;
+    }
+    quint32 r;
+    quint16 c;
+    if (!ws || !in.Num(&r) || !in.Num(&c) || r >= quint32(kMaxRows) || c >= kMaxColumns ||
+        ++cells > limits.maxCells)
+      return fail(CannotRead());
+    CellValue value;
+    if (tag == 'I') {
+      qint64 i;
+      if (!in.Num(&i)) return fail(CannotRead());
+      value = CellValue(i);
+    } else if (tag == 'D') {
+      double d;
+      if (!in.F64(&d)) return fail(CannotRead());
+      if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
+        value = CellValue(qint64(d));
+      else
+        value = CellValue(d);
+    } else if (tag == 'T') {
+      QString t;
+      if (!in.Text(&t, kMaxTextBytes)) return fail(CannotRead());
+      if (!t.isEmpty()) value = t.left(kMaxCellTextLength);
+    } else {
+      return fail(CannotRead());
+    }
+    if (!value.IsEmpty()) ws->CellAt(int(r) + 1, int(c) + 1).value = value;
+  }
+  if (!in.AtEnd() || book->Count() == 0) return fail(CannotRead());
+  book->Activate(book->Sheet(1));
+  book->Saved = true;
+  return book;
+}
+
+QString XlsReaderProgram() {
+  if (!setup().program.isEmpty()) return setup().program;
+  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/zu-xlsread");
+  if (QFileInfo(beside).isExecutable()) return beside;
+  return QStringLiteral(ZU_XLS_READER_BUILD_PATH);
+}
+
+void SetXlsReaderProgram(const QString& program, int timeoutMs) {
+  setup() = ReaderSetup{program, timeoutMs};
+}
 
 std::shared_ptr<Workbook> ReadXls(const QString& path, QString* error,
                                   const WorkbookReadLimits& limits) {
@@ -27,72 +153,37 @@ std::shared_ptr<Workbook> ReadXls(const QString& path, QString* error,
     if (error) *error = m;
     return std::shared_ptr<Workbook>();
   };
-  Handle x;
-  const QByteArray name = QFile::encodeName(path);
-  if (freexl_open(name.constData(), &x.h) != FREEXL_OK)
-    return fail(QStringLiteral("文件已损坏，不是有效的工作簿"));
-  unsigned int info = 0;
-  if (freexl_get_info(x.h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-      info == FREEXL_BIFF_OBFUSCATED)
-    return fail(QStringLiteral("工作簿有密码保护，无法读出"));
-  unsigned int count = 0;
-  if (freexl_get_info(x.h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-    return fail(QStringLiteral("文件已损坏，不是有效的工作簿"));
-  if (count == 0) return fail(QStringLiteral("文件中没有工作表"));
-  if (count > unsigned(limits.maxSheets)) return fail(QStringLiteral("文件中的工作表过多"));
+  const QString program = XlsReaderProgram();
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.setStandardInputFile(QProcess::nullDevice());
+  child.start(program, {path, QString::number(limits.maxSheets), QString::number(limits.maxCells)},
+              QIODevice::ReadOnly);
+  if (!child.waitForStarted())
+    return fail(QStringLiteral("无法启动读取程序“%1”，无法读出这个文件").arg(program));
 
-  auto book = std::make_shared<Workbook>(0);
-  qint64 cells = 0;
-  for (unsigned short s = 0; s < count; ++s) {
-    const char* sheetName = nullptr;
-    if (freexl_get_worksheet_name(x.h, s, &sheetName) != FREEXL_OK)
-      return fail(QStringLiteral("文件已损坏，无法读出工作表"));
-    Worksheet* ws = book->Insert(book->Count(), QString::fromUtf8(sheetName ? sheetName : ""));
-    if (freexl_select_active_worksheet(x.h, s) != FREEXL_OK)
-      return fail(QStringLiteral("文件已损坏，无法读出工作表“%1”").arg(ws->Name()));
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-      return fail(QStringLiteral("文件已损坏，无法读出工作表“%1”").arg(ws->Name()));
-    if (rows > unsigned(kMaxRows) || cols > kMaxColumns ||
-        qint64(rows) * cols > limits.maxCells - cells)
-      return fail(QStringLiteral("文件中的单元格过多"));
-    cells += qint64(rows) * cols;
-    for (unsigned int r = 0; r < rows; ++r) {
-      for (unsigned short c = 0; c < cols; ++c) {
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK) continue;
-        CellValue value;
-        switch (v.type) {
-          case FREEXL_CELL_INT:
-            value = CellValue(qint64(v.value.int_value));
-            break;
-          case FREEXL_CELL_DOUBLE: {
-            const double d = v.value.double_value;
-            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
-              value = CellValue(qint64(d));
-            else
-              value = CellValue(d);
-            break;
-          }
-          case FREEXL_CELL_TEXT:
-          case FREEXL_CELL_SST_TEXT:
-          case FREEXL_CELL_DATE:
-          case FREEXL_CELL_DATETIME:
-          case FREEXL_CELL_TIME:
-            if (v.value.text_value && *v.value.text_value)
-              value = QString::fromUtf8(v.value.text_value).left(kMaxCellTextLength);
-            break;
-          default:
-            break;
-        }
-        if (!value.IsEmpty()) ws->CellAt(int(r) + 1, int(c) + 1).value = value;
-      }
-    }
+  const int timeoutMs = setup().timeoutMs > 0 ? setup().timeoutMs : kDefaultTimeoutMs;
+  QDeadlineTimer deadline(timeoutMs);
+  QByteArray stream;
+  auto stop = [&](const QString& m) {
+    child.kill();
+    child.waitForFinished(-1);
+    return fail(m);
+  };
+  for (;;) {
+    const int slice = int(qBound(qint64(1), deadline.remainingTime(), qint64(1000)));
+    const bool more = child.waitForReadyRead(slice);
+    stream += child.readAllStandardOutput();
+    if (stream.size() > limits.maxTotalBytes) return stop(QStringLiteral("文件过大"));
+    if (child.state() == QProcess::NotRunning) break;
+    if (deadline.hasExpired()) return stop(QStringLiteral("读取文件超时，无法读出这个文件"));
+    if (!more) child.waitForFinished(qMin(slice, 100));
   }
-  book->Activate(book->Sheet(1));
-  book->Saved = true;
-  return book;
+  stream += child.readAllStandardOutput();
+  if (stream.size() > limits.maxTotalBytes) return fail(QStringLiteral("文件过大"));
+  if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    return fail(CannotRead());
+  return WorkbookFromXlsValues(stream, error, limits);
 }
 
 }  // namespace platform
