@@ -97,18 +97,19 @@ bool SameFile(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// "*" stands for every file: "*.*" would leave out names without a dot.
 QString OpenDialogFilter() {
   return QStringLiteral(
       "6.X版课表文件 (*.ykb);;3-5.X版课表文件 (*.xml);;2.X版课表文件 (*.lkb);;"
-      "2.X版课表文件 (*.xls);;所有文件 (*)");
+      "2.X版课表文件 (*.xls);;所有文件 (*.*)");
 }
 
 QString SaveDialogFilter() {
-  return QStringLiteral("课表文件 (*.ykb);;旧版数据文件 (*.xml);;所有文件 (*)");
+  return QStringLiteral("课表文件 (*.ykb);;旧版数据文件 (*.xml);;所有文件 (*.*)");
 }
 
-QString ImportDialogFilter() { return QStringLiteral("课表数据文件 (*.xls *.xlsx);;所有文件 (*)"); }
+QString ImportDialogFilter() {
+  return QStringLiteral("课表数据文件 (*.xls;*.xlsx);;所有文件 (*.*)");
+}
 
 QString NewTimetableTip() {
   const QStringList lines = {
@@ -136,17 +137,10 @@ QString NewTimetableTip() {
 
 QString TimetableWebAddress() { return QStringLiteral("https://lumo.example/showkb/showkb.asp"); }
 
-void AddEveryRecord(PrintJob& job, qint32 kind) {
-  const qsizetype n = kind == 0   ? M.Classes.size()
-                      : kind == 1 ? M.Teachers.size()
-                      : kind == 2 ? M.Grades.size()
-                                  : 0;
-  for (qsizetype i = 0; i < n; ++i) job.Add(kind, qint16(i), 0);
-}
-
 FileCommands::FileCommands()
     : OpenSystem([](const QString& name) { return zu::OpenSystem(name); }),
-      SaveSystem([](const QString& name) { return zu::SaveSystem(name); }) {}
+      SaveSystem([](const QString& name) { return zu::SaveSystem(name); }),
+      NewPrintJob([] { return zu::NewPrintJob(); }) {}
 
 bool FileCommands::AskSaveFirst() {
   if (!ReplacingAsksFirst()) return true;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "mainwindow/PrintJob.h"
+
 namespace zu {
 
 // The save dialogs' name rule: ".ykb" is appended unless the name ends in
@@ -38,7 +40,8 @@ bool ReplacingAsksFirst();
 // exactly).
 bool SameFile(const QString& a, const QString& b);
 
-// The filters and titles of the three file dialogs.
+// The filters of the three file dialogs: "text (patterns)" joined by ";;",
+// patterns split by ";".
 QString OpenDialogFilter();
 QString SaveDialogFilter();
 QString ImportDialogFilter();
@@ -51,29 +54,6 @@ QString TimetableWebAddress();
 
 enum class SaveResult { Saved, Cancelled, Failed };
 
-// The print job of the printing subsystem as the main window uses it: one
-// object per command.
-class PrintJob {
- public:
-  virtual ~PrintJob() = default;
-  // kind 0 class, 1 teacher, 2 grade (index 9999: the whole school).
-  virtual void Add(qint32 kind, qint16 index, qint32 mode) = 0;
-  virtual void PrintKB() = 0;
-  virtual void printAllKb() = 0;
-  virtual void printAllTeaKb() = 0;
-  virtual void KsReport(const QString& yqStr) = 0;
-  virtual void PrintKBchange() = 0;
-  virtual void InPutSet(const QString& FileName) = 0;
-  virtual void OutKbSet2(const QString& FileName) = 0;
-  virtual void OutKbSet(const QString& FileName) = 0;
-  virtual void OutKbSet3(const QString& FileName) = 0;
-};
-using PrintJobFactory = std::function<std::unique_ptr<PrintJob>()>;
-
-// Adds every record of the classes (kind 0), teachers (1) or grades (2) to
-// the job, index 0 first, each with content mode 0.
-void AddEveryRecord(PrintJob& job, qint32 kind);
-
 class FileCommands {
  public:
   FileCommands();
@@ -84,7 +64,7 @@ class FileCommands {
   std::function<bool(const QString&)> SaveSystem;
   // Shows the new-timetable wizard; empty while there is none.
   std::function<void()> ShowWizard;
-  // Makes a print job; empty while printing is missing.
+  // Makes a print job; default the installed factory.
   PrintJobFactory NewPrintJob;
 
   // The save question before the school is replaced; false ends the

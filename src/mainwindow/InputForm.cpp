@@ -50,6 +50,9 @@ InputForm::InputForm(QWidget* owner)
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
+  // The text stays as typed: no completion, and Enter matches a choice only
+  // letter for letter.
+  Combo1->setCompleter(nullptr);
   Combo1->setGeometry(Twips(120, 720, 2655, 360));
   QFont f(QStringLiteral("宋体"));
   f.setPointSize(12);

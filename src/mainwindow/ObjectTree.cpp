@@ -6,13 +6,12 @@
 #include <QMouseEvent>
 
 #include "mainwindow/Icons.h"
+#include "mainwindow/TreeModel.h"
 
 namespace zu {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelectedImageRole = Qt::UserRole + 2;
 
 QIcon NodeIcon(int image, int selectedImage) {
   QIcon icon;
@@ -21,6 +20,10 @@ QIcon NodeIcon(int image, int selectedImage) {
   const QPixmap selected = TreeImage(selectedImage);
   if (!selected.isNull()) icon.addPixmap(selected, QIcon::Selected);
   return icon;
+}
+
+QString KeyOf(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kKeyRole).toString() : QString();
 }
 
 }  // namespace
@@ -34,115 +37,56 @@ ObjectTree::ObjectTree(QWidget* parent) : QTreeWidget(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-QString ObjectTree::keyOf(const QTreeWidgetItem* item) {
-  return item ? item->data(0, kKeyRole).toString() : QString();
+void ObjectTree::SetModel(TreeModel* model) {
+  if (model_) disconnect(model_, nullptr, this, nullptr);
+  model_ = model;
+  clear();
+  items_.clear();
+  if (!model) return;
+  connect(model, &TreeModel::NodeAdded, this, &ObjectTree::added);
+  connect(model, &TreeModel::NodeRemoving, this, &ObjectTree::removing);
+  connect(model, &TreeModel::NodeChanged, this, &ObjectTree::changed);
+  connect(model, &TreeModel::Cleared, this, [this] {
+    clear();
+    items_.clear();
+  });
+  for (const QString& key : model->Keys()) added(key);
 }
 
-bool ObjectTree::AddNode(const QString& parentKey, const QString& key, const QString& text,
-                         int image, int selectedImage) {
-  if (byKey_.contains(key)) return false;
-  QTreeWidgetItem* parent = nullptr;
-  if (!parentKey.isEmpty()) {
-    parent = byKey_.value(parentKey);
-    if (!parent) return false;
-  }
+void ObjectTree::added(const QString& key) {
   auto* item = new QTreeWidgetItem;
-  item->setText(0, text);
+  item->setText(0, model_->Text(key));
   item->setData(0, kKeyRole, key);
-  item->setData(0, kImageRole, image);
-  item->setData(0, kSelectedImageRole, selectedImage);
-  item->setIcon(0, NodeIcon(image, selectedImage));
-  if (parent)
+  item->setIcon(0, NodeIcon(model_->Image(key), model_->SelectedImage(key)));
+  if (QTreeWidgetItem* parent = items_.value(model_->ParentKey(key)))
     parent->addChild(item);
   else
     addTopLevelItem(item);
-  order_.append(item);
-  byKey_.insert(key, item);
-  return true;
+  items_.insert(key, item);
 }
 
 void ObjectTree::forget(QTreeWidgetItem* item) {
   for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
-  order_.removeOne(item);
-  byKey_.remove(keyOf(item));
+  items_.remove(KeyOf(item));
 }
 
-bool ObjectTree::RemoveNode(const QString& key) {
-  QTreeWidgetItem* item = byKey_.value(key);
-  if (!item) return false;
+void ObjectTree::removing(const QString& key) {
+  QTreeWidgetItem* item = items_.value(key);
+  if (!item) return;
   forget(item);
   delete item;
-  return true;
 }
 
-void ObjectTree::ClearNodes() {
-  order_.clear();
-  byKey_.clear();
-  clear();
-}
-
-bool ObjectTree::SetNode(const QString& key, const QString& newKey, const QString& newText) {
-  QTreeWidgetItem* item = byKey_.value(key);
-  if (!item) return false;
-  if (newKey != key && byKey_.contains(newKey)) return false;
-  byKey_.remove(key);
-  byKey_.insert(newKey, item);
+void ObjectTree::changed(const QString& oldKey, const QString& newKey) {
+  QTreeWidgetItem* item = items_.take(oldKey);
+  if (!item) return;
   item->setData(0, kKeyRole, newKey);
-  item->setText(0, newText);
-  return true;
-}
-
-QStringList ObjectTree::Keys() const {
-  QStringList keys;
-  keys.reserve(order_.size());
-  for (const QTreeWidgetItem* item : order_) keys.append(keyOf(item));
-  return keys;
-}
-
-QString ObjectTree::KeyAt(int index) const {
-  return index >= 0 && index < order_.size() ? keyOf(order_[index]) : QString();
-}
-
-int ObjectTree::IndexOf(const QString& key) const {
-  QTreeWidgetItem* item = byKey_.value(key);
-  return item ? int(order_.indexOf(item)) : -1;
-}
-
-QString ObjectTree::Text(const QString& key) const {
-  const QTreeWidgetItem* item = byKey_.value(key);
-  return item ? item->text(0) : QString();
-}
-
-QString ObjectTree::ParentKey(const QString& key) const {
-  const QTreeWidgetItem* item = byKey_.value(key);
-  return item ? keyOf(item->parent()) : QString();
-}
-
-int ObjectTree::Image(const QString& key) const {
-  const QTreeWidgetItem* item = byKey_.value(key);
-  return item ? item->data(0, kImageRole).toInt() : 0;
-}
-
-int ObjectTree::SelectedImage(const QString& key) const {
-  const QTreeWidgetItem* item = byKey_.value(key);
-  return item ? item->data(0, kSelectedImageRole).toInt() : 0;
-}
-
-QStringList ObjectTree::RootKeys() const {
-  QStringList keys;
-  for (int i = 0; i < topLevelItemCount(); ++i) keys.append(keyOf(topLevelItem(i)));
-  return keys;
-}
-
-QStringList ObjectTree::ChildKeys(const QString& key) const {
-  QStringList keys;
-  if (const QTreeWidgetItem* item = byKey_.value(key))
-    for (int i = 0; i < item->childCount(); ++i) keys.append(keyOf(item->child(i)));
-  return keys;
+  item->setText(0, model_->Text(newKey));
+  items_.insert(newKey, item);
 }
 
 void ObjectTree::SelectNode(const QString& key) {
-  QTreeWidgetItem* item = byKey_.value(key);
+  QTreeWidgetItem* item = items_.value(key);
   if (!item) return;
   setCurrentItem(item);
   item->setSelected(true);
@@ -151,15 +95,15 @@ void ObjectTree::SelectNode(const QString& key) {
 
 QString ObjectTree::SelectedNodeKey() const {
   const QList<QTreeWidgetItem*> sel = selectedItems();
-  return sel.isEmpty() ? QString() : keyOf(sel.first());
+  return sel.isEmpty() ? QString() : KeyOf(sel.first());
 }
 
 QString ObjectTree::KeyAtPoint(const QPoint& viewportPos) const {
-  return keyOf(itemAt(viewportPos));
+  return KeyOf(itemAt(viewportPos));
 }
 
 QRect ObjectTree::NodeRect(const QString& key) const {
-  const QTreeWidgetItem* item = byKey_.value(key);
+  const QTreeWidgetItem* item = items_.value(key);
   return item ? visualItemRect(item) : QRect();
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/HelpForm.h"
 #include "mainwindow/InputForm.h"
 #include "mainwindow/KbMain.h"
+#include "mainwindow/PopupTimetables.h"
 #include "platform/MessageBoxes.h"
 
 namespace zu {
@@ -53,8 +54,7 @@ void QtFrontend::TreeSetNode(const QString& key, const QString& newKey, const QS
   MainWindow()->TreeSetNode(key, newKey, newText);
 }
 void QtFrontend::reWriteKB() { MainWindow()->reWriteKB(); }
-// Pop-up timetables arrive with their window.
-void QtFrontend::RefreshTimetableViews() {}
+void QtFrontend::RefreshTimetableViews() { RefreshPopupTimetables(); }
 
 MsgAnswer QtFrontend::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
   return platform::ShowMessageBox(owner_, text, buttons, icon);
@@ -91,24 +91,40 @@ QString QtFrontend::InputBox(const QString& prompt, const QString& def) {
   return ok ? s : QString();
 }
 
+QString QtDialogFilter(const QString& filter) {
+  // Qt matches by the last parentheses and hides them: "*.*" stands for
+  // every file, names without a dot included, and ";" parts are patterns.
+  QStringList out;
+  for (const QString& f : filter.split(QStringLiteral(";;"))) {
+    const qsizetype open = f.lastIndexOf(u'(');
+    if (open < 0 || !f.endsWith(u')')) {
+      out.append(f);
+      continue;
+    }
+    QStringList patterns = f.mid(open + 1, f.size() - open - 2).split(u';', Qt::SkipEmptyParts);
+    for (QString& p : patterns)
+      if (p == u"*.*") p = QStringLiteral("*");
+    out.append(f + QStringLiteral(" (") + patterns.join(u' ') + u')');
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
 QString QtFrontend::OpenFileName(const QString& caption, const QString& folder,
                                  const QString& filter) {
-  return QFileDialog::getOpenFileName(owner_, caption, folder, filter);
+  return QFileDialog::getOpenFileName(owner_, caption, folder, QtDialogFilter(filter), nullptr,
+                                      QFileDialog::HideNameFilterDetails);
 }
 
 QString QtFrontend::SaveFileName(const QString& caption, const QString& folder,
                                  const QString& filter) {
-  return QFileDialog::getSaveFileName(owner_, caption, folder, filter, nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
+  return QFileDialog::getSaveFileName(
+      owner_, caption, folder, QtDialogFilter(filter), nullptr,
+      QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
 }
 
 void QtFrontend::DoEvents() { QCoreApplication::processEvents(); }
 
-void QtFrontend::ShowMainWindow() {
-  KbMain* w = MainWindow();
-  w->showMaximized();
-  w->repaint();
-}
+void QtFrontend::ShowMainWindow() { MainWindow()->ShowAndRepaint(); }
 
 void QtFrontend::OpenXmlFile(const QString& kbFile) { MainWindow()->OpenXmlFile(kbFile); }
 

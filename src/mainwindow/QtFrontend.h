@@ -13,6 +13,10 @@ namespace zu {
 
 class KbMain;
 
+// A filter of the file commands in the form Qt's dialogs match by, showing
+// the same texts.
+QString QtDialogFilter(const QString& filter);
+
 class QtFrontend : public Frontend {
  public:
   QtFrontend();

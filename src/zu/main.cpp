@@ -1,16 +1,22 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "files/NewSystemForm.h"
 #include "mainwindow/KbMain.h"
+#include "mainwindow/ProgramSetup.h"
 #include "mainwindow/QtFrontend.h"
+#include "mainwindow/Registry.h"
 #include "operations/Startup.h"
-#include "platform/AppSetup.h"
 #include "platform/WorkbookWindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  platform::SetUpApplication(app, zu::ApplicationTitle());
+  zu::SetUpProgram(app);
   platform::InstallWorkbookWindowHandOver();
+
+  // The windows, views and print jobs of the other libraries.
+  zu::InstallWindow(zu::LinkedWindow::NewSystemForm,
+                    [](const zu::WindowArgs& a) { zu::NewSystemForm::Open(a.owner); });
 
   zu::QtFrontend frontend;
   zu::SetFrontend(&frontend);

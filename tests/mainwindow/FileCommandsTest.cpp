@@ -379,5 +379,19 @@ TEST_F(FileCommandsTest, EveryRecordOfATableGoesToThePrintList) {
                               QStringLiteral("Add 1 1 0")}));
 }
 
+TEST(FileDialogs, FiltersAreTheTextsTheDialogsShow) {
+  const struct {
+    QString filter;
+    QStringList texts;
+  } cases[] = {
+      {OpenDialogFilter(),
+       {"6.X版课表文件 (*.ykb)", "3-5.X版课表文件 (*.xml)", "2.X版课表文件 (*.lkb)",
+        "2.X版课表文件 (*.xls)", "所有文件 (*.*)"}},
+      {SaveDialogFilter(), {"课表文件 (*.ykb)", "旧版数据文件 (*.xml)", "所有文件 (*.*)"}},
+      {ImportDialogFilter(), {"课表数据文件 (*.xls;*.xlsx)", "所有文件 (*.*)"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.filter.split(QStringLiteral(";;")), c.texts);
+}
+
 }  // namespace
 }  // namespace zu

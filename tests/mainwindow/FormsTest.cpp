@@ -227,6 +227,25 @@ TEST_F(InputFormTest, OkReturnsTheFieldAsTypedAndCancelReturnsNothing) {
   EXPECT_EQ(InputForm::outStr, QString());
 }
 
+TEST_F(InputFormTest, EnterAndTypingKeepTheTextAsTyped) {
+  test::ResetSchool();
+  // Typed letters that a choice differs from only in case, and a prefix of
+  // a choice: neither Enter nor completion puts the choice in their place.
+  for (const char* typed : {"ab", "Eng"}) {
+    bool stillOpen = false;
+    WhenBoxOpens([&](InputForm* box) {
+      box->Combo1->lineEdit()->clear();
+      QTest::keyClicks(box->Combo1->lineEdit(), QString::fromLatin1(typed));
+      QTest::keyClick(box->Combo1->lineEdit(), Qt::Key_Return);
+      stillOpen = box->isVisible();
+      box->Command1->click();
+    });
+    InputForm::ShowForm(nullptr, QStringLiteral("科目"), QStringLiteral("AB|English"), QString());
+    EXPECT_TRUE(stillOpen) << typed;
+    EXPECT_EQ(InputForm::outStr, QString::fromLatin1(typed));
+  }
+}
+
 TEST_F(InputFormTest, NoChoicesOpensAHintThatClosesWithTheBox) {
   test::ResetSchool();
   QtFrontend frontend;  // the hint is a tip like any other

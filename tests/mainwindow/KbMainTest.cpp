@@ -4,9 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -14,12 +18,16 @@
 #include <QTimer>
 #include <QToolBar>
 #include <memory>
+#include <stdexcept>
 
 #include "RecordingJob.h"
+#include "mainwindow/CellHint.h"
 #include "mainwindow/ObjectTree.h"
+#include "mainwindow/PopupTimetables.h"
 #include "mainwindow/QtFrontend.h"
-#include "mainwindow/Resizer.h"
+#include "mainwindow/Registry.h"
 #include "mainwindow/ShellOpen.h"
+#include "mainwindow/TreeModel.h"
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -30,6 +38,7 @@
 #include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
+#include "widgets/Resizer.h"
 
 namespace zu {
 namespace {
@@ -80,6 +89,7 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     test::ResetSchool(5, 4, 1);
     InstallLessonOperations();
+    ResetInstalls();
     w = std::make_unique<KbMain>();
     fe.w = w.get();
     for (LinkedWindow lw :
@@ -87,7 +97,7 @@ class MainWindowTest : public ::testing::Test {
           LinkedWindow::SetClassRom, LinkedWindow::SystemSet, LinkedWindow::SetKCts,
           LinkedWindow::SkedoForm4, LinkedWindow::TestAP, LinkedWindow::NewBan,
           LinkedWindow::NewTeacher}) {
-      w->SetWindow(lw, [this, lw](const WindowArgs& a) {
+      InstallWindow(lw, [this, lw](const WindowArgs& a) {
         opened.append(name(lw) + u'|' + (a.index ? QString::number(*a.index) : QString()) + u'|' +
                       (a.index2 ? QString::number(*a.index2) : QString()) + u'|' +
                       a.text.value_or(QString()));
@@ -96,6 +106,7 @@ class MainWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     w.reset();
+    ResetInstalls();
     ChangeRecord().Clear();
   }
 
@@ -107,6 +118,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   ObjectTree* tree() const { return w->TreeView1(); }
+  TreeModel& model() const { return w->Tree(); }
 
   // Releases a mouse button over a node, as the user would.
   void Click(const QString& key, Qt::MouseButton button = Qt::LeftButton) {
@@ -140,7 +152,7 @@ class MainWindowTest : public ::testing::Test {
 
   QStringList TeacherKeys() const {
     QStringList out;
-    for (const QString& k : tree()->Keys())
+    for (const QString& k : model().Keys())
       if (k.startsWith(u"Ste")) out.append(k);
     return out;
   }
@@ -161,13 +173,13 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, EmptySchoolShowsExactlyTheThreeRoots) {
   w->WriteTreeview1();
-  EXPECT_EQ(tree()->Keys(), QStringList({"Mte", "Mjs", "Mgp"}));
-  EXPECT_EQ(tree()->Text("Mte"), u"教师");
-  EXPECT_EQ(tree()->Text("Mjs"), u"教室");
-  EXPECT_EQ(tree()->Text("Mgp"), u"教学组");
-  EXPECT_EQ(tree()->Image("Mte"), 6);
-  EXPECT_EQ(tree()->Image("Mjs"), 5);
-  EXPECT_EQ(tree()->Image("Mgp"), 5);
+  EXPECT_EQ(model().Keys(), QStringList({"Mte", "Mjs", "Mgp"}));
+  EXPECT_EQ(model().Text("Mte"), u"教师");
+  EXPECT_EQ(model().Text("Mjs"), u"教室");
+  EXPECT_EQ(model().Text("Mgp"), u"教学组");
+  EXPECT_EQ(model().Image("Mte"), 6);
+  EXPECT_EQ(model().Image("Mjs"), 5);
+  EXPECT_EQ(model().Image("Mgp"), 5);
   EXPECT_TRUE(w->PictLogo()->isVisibleTo(w.get()));
 }
 
@@ -184,9 +196,9 @@ TEST_F(MainWindowTest, SampleSchoolTreeMatchesTheRebuildAndTheRules) {
   ResetModel();
   BuildDefaultSchool(1);
   // Built step by step by the operations...
-  const QStringList stepwise = tree()->Keys();
+  const QStringList stepwise = model().Keys();
   w->WriteTreeview1();
-  const QStringList keys = tree()->Keys();
+  const QStringList keys = model().Keys();
   // ...it holds the same nodes as the full rebuild.
   EXPECT_EQ(QSet<QString>(stepwise.begin(), stepwise.end()),
             QSet<QString>(keys.begin(), keys.end()));
@@ -197,25 +209,25 @@ TEST_F(MainWindowTest, SampleSchoolTreeMatchesTheRebuildAndTheRules) {
     if (!g.名称.isEmpty()) roots.append(QStringLiteral("Mlj") + g.名称);
   ASSERT_FALSE(roots.isEmpty());
   roots << QStringLiteral("Mte") << QStringLiteral("Mjs") << QStringLiteral("Mgp");
-  EXPECT_EQ(tree()->RootKeys(), roots);
+  EXPECT_EQ(model().RootKeys(), roots);
 
   for (const ClassRecord& c : M.Classes) {
     const QString key = QStringLiteral("Sba") + c.年级名 + c.班名;
-    EXPECT_EQ(tree()->ParentKey(key), QStringLiteral("Mlj") + c.年级名);
-    EXPECT_EQ(tree()->Text(key), c.班名);
-    EXPECT_EQ(tree()->Image(key), 1);
+    EXPECT_EQ(model().ParentKey(key), QStringLiteral("Mlj") + c.年级名);
+    EXPECT_EQ(model().Text(key), c.班名);
+    EXPECT_EQ(model().Image(key), 1);
   }
   QStringList teachers;
   for (const TeacherRecord& t : M.Teachers) teachers.append(QStringLiteral("Ste") + t.姓名);
-  EXPECT_EQ(tree()->ChildKeys("Mte"), teachers);
-  EXPECT_EQ(tree()->Image(teachers.first()), 2);
-  EXPECT_EQ(tree()->SelectedImage(teachers.first()), 3);
+  EXPECT_EQ(model().ChildKeys("Mte"), teachers);
+  EXPECT_EQ(model().Image(teachers.first()), 2);
+  EXPECT_EQ(model().SelectedImage(teachers.first()), 3);
 
   // Every class link names a teacher of that class, once.
   int links = 0;
   for (int i = 0; i < M.Classes.size(); ++i) {
     const ClassRecord& c = M.Classes[i];
-    const QStringList children = tree()->ChildKeys(QStringLiteral("Sba") + c.年级名 + c.班名);
+    const QStringList children = model().ChildKeys(QStringLiteral("Sba") + c.年级名 + c.班名);
     QSet<QString> expected;
     for (const ClassSubjectRecord& s : c.科目)
       if (!s.教师.isEmpty()) expected.insert(QStringLiteral("BTE_b%1_").arg(i) + s.教师);
@@ -237,12 +249,12 @@ TEST_F(MainWindowTest, LinkRuleOncePerClassAndGroupAndByMembership) {
   M.Teachers[0].所属组 = QStringLiteral("文科组|数学");
   w->WriteTreeview1();
 
-  EXPECT_EQ(tree()->Text("Sba2006级1班"), u"1班");
-  EXPECT_EQ(tree()->Text("Sba2007级1班"), u"1班");
-  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_张三"}));
+  EXPECT_EQ(model().Text("Sba2006级1班"), u"1班");
+  EXPECT_EQ(model().Text("Sba2007级1班"), u"1班");
+  EXPECT_EQ(model().ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_张三"}));
   const qint16 yw = FindGroup("语文"), wk = FindGroup("文科组");
-  EXPECT_EQ(tree()->ChildKeys("Sgp语文"), QStringList({QStringLiteral("BTE_g%1_张三").arg(yw)}));
-  EXPECT_EQ(tree()->ChildKeys("Sgp文科组"), QStringList({QStringLiteral("BTE_g%1_张三").arg(wk)}));
+  EXPECT_EQ(model().ChildKeys("Sgp语文"), QStringList({QStringLiteral("BTE_g%1_张三").arg(yw)}));
+  EXPECT_EQ(model().ChildKeys("Sgp文科组"), QStringList({QStringLiteral("BTE_g%1_张三").arg(wk)}));
 }
 
 TEST_F(MainWindowTest, RebuildDeletesClassesWithoutTheirGrade) {
@@ -252,7 +264,7 @@ TEST_F(MainWindowTest, RebuildDeletesClassesWithoutTheirGrade) {
   w->WriteTreeview1();
   ASSERT_EQ(M.Classes.size(), 1);
   EXPECT_EQ(M.Classes[0].班名, u"2班");
-  EXPECT_EQ(tree()->ChildKeys("Mlj2006级"), QStringList({"Sba2006级2班"}));
+  EXPECT_EQ(model().ChildKeys("Mlj2006级"), QStringList({"Sba2006级2班"}));
 }
 
 TEST_F(MainWindowTest, TreeCallsRenameFirstAndRemoveLinks) {
@@ -260,27 +272,27 @@ TEST_F(MainWindowTest, TreeCallsRenameFirstAndRemoveLinks) {
   w->Treeview1Add("李四", "Ste", "Mte");
   w->Treeview1Add("李四", "Sjs", "Mjs", "Sjs李四x");
   w->Treeview1Add("", "Ste", "Mte");
-  EXPECT_EQ(tree()->ChildKeys("Mte"), QStringList({"Ste李四"}));
-  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs李四x"}));
+  EXPECT_EQ(model().ChildKeys("Mte"), QStringList({"Ste李四"}));
+  EXPECT_EQ(model().ChildKeys("Mjs"), QStringList({"Sjs李四x"}));
   w->Treeview1Add("语文", "Sgp", "Mgp");
-  EXPECT_EQ(tree()->Image("Sgp语文"), 1);
-  EXPECT_EQ(tree()->SelectedImage("Sgp语文"), 0);
-  tree()->AddNode("Sgp语文", "BTE_g0_李四", "李四", 2, 3);
-  tree()->AddNode("Sgp语文", "BTE_g9_李四", "李四", 2, 3);
+  EXPECT_EQ(model().Image("Sgp语文"), 1);
+  EXPECT_EQ(model().SelectedImage("Sgp语文"), 0);
+  model().AddNode("Sgp语文", "BTE_g0_李四", "李四", 2, 3);
+  model().AddNode("Sgp语文", "BTE_g9_李四", "李四", 2, 3);
 
   // Only the first node of the kind with that text is renamed.
   w->TreeView1Rename("李四", "Sjs", "王五");
-  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs王五"}));
-  EXPECT_EQ(tree()->Text("Sjs王五"), u"王五");
-  EXPECT_TRUE(tree()->Contains("Ste李四"));
+  EXPECT_EQ(model().ChildKeys("Mjs"), QStringList({"Sjs王五"}));
+  EXPECT_EQ(model().Text("Sjs王五"), u"王五");
+  EXPECT_TRUE(model().Contains("Ste李四"));
 
   // "BTE" removes every link of the teacher and leaves the teacher.
   w->TreeView1Remove("李四", "BTE");
-  EXPECT_TRUE(tree()->ChildKeys("Sgp语文").isEmpty());
-  EXPECT_TRUE(tree()->Contains("Ste李四"));
+  EXPECT_TRUE(model().ChildKeys("Sgp语文").isEmpty());
+  EXPECT_TRUE(model().Contains("Ste李四"));
   w->TreeView1Remove("李四", "Ste");
   w->TreeView1Remove("nobody", "Ste");
-  EXPECT_TRUE(tree()->ChildKeys("Mte").isEmpty());
+  EXPECT_TRUE(model().ChildKeys("Mte").isEmpty());
 }
 
 TEST_F(MainWindowTest, OperationsKeepTheTreeInStep) {
@@ -293,27 +305,27 @@ TEST_F(MainWindowTest, OperationsKeepTheTreeInStep) {
   AddGroup("语文", "", 0, -1);
   AddClassSubject(ban, "语文", "");
   AssignSubjectTeacher(ban, "张三", "语文");
-  EXPECT_EQ(tree()->ChildKeys("Mlj2006级"), QStringList({"Sba2006级1班"}));
-  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_张三"}));
-  EXPECT_EQ(tree()->ChildKeys("Sgp语文").size(), 1);
+  EXPECT_EQ(model().ChildKeys("Mlj2006级"), QStringList({"Sba2006级1班"}));
+  EXPECT_EQ(model().ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_张三"}));
+  EXPECT_EQ(model().ChildKeys("Sgp语文").size(), 1);
 
   ChangeSubjectTeacher(ban, "张三", "语文", "李四");
-  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_李四"}));
+  EXPECT_EQ(model().ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_李四"}));
 
   RenameTeacher("李四", "赵六");
-  EXPECT_TRUE(tree()->Contains("Ste赵六"));
-  EXPECT_FALSE(tree()->Contains("Ste李四"));
+  EXPECT_TRUE(model().Contains("Ste赵六"));
+  EXPECT_FALSE(model().Contains("Ste李四"));
   QString room = QStringLiteral("实验室"), to = QStringLiteral("机房");
   RenameRoom(room, to);
-  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs机房"}));
+  EXPECT_EQ(model().ChildKeys("Mjs"), QStringList({"Sjs机房"}));
 
   DeleteTeacher("张三");
   EXPECT_EQ(TeacherKeys(), QStringList({"Ste赵六"}));
   DeleteRoom("机房");
-  EXPECT_TRUE(tree()->ChildKeys("Mjs").isEmpty());
+  EXPECT_TRUE(model().ChildKeys("Mjs").isEmpty());
   DeleteGrade("2006级");
-  EXPECT_FALSE(tree()->Contains("Mlj2006级"));
-  EXPECT_FALSE(tree()->Contains("Sba2006级1班"));
+  EXPECT_FALSE(model().Contains("Mlj2006级"));
+  EXPECT_FALSE(model().Contains("Sba2006级1班"));
 }
 
 // --- Clicks and the context menu ----------------------------------------
@@ -362,7 +374,7 @@ TEST_F(MainWindowTest, DeletingFromALinkNodeDeletesThatTeacherOnly) {
   EXPECT_EQ(FindTeacher("王_小"), -1);
   EXPECT_EQ(FindTeacher("王"), 0);
   EXPECT_EQ(TeacherKeys(), QStringList({"Ste王"}));
-  EXPECT_EQ(tree()->ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_王"}));
+  EXPECT_EQ(model().ChildKeys("Sba2006级1班"), QStringList({"BTE_b0_王"}));
   EXPECT_EQ(w->SelectedKey(), u"BTE_b0_王_小");
   EXPECT_TRUE(w->PictLogo()->isVisible());
 }
@@ -405,7 +417,7 @@ TEST_F(MainWindowTest, DeletingAGroupAsksFirst) {
   fe.answers.push_back(MsgAnswer::Yes);
   Choose("Sgp语文", "Menu_R_Del");
   EXPECT_EQ(FindGroup("语文"), -1);
-  EXPECT_FALSE(tree()->Contains("Sgp语文"));
+  EXPECT_FALSE(model().Contains("Sgp语文"));
 }
 
 TEST_F(MainWindowTest, NewRoomsFromTheInputBoxSkipEmptyParts) {
@@ -414,17 +426,17 @@ TEST_F(MainWindowTest, NewRoomsFromTheInputBoxSkipEmptyParts) {
   Choose("Mjs", "Menu_R_Add");
   EXPECT_EQ(fe.CallsOf("InputBox"),
             QStringList({"请输入新教室的名字（多个名字间用\"|\"分开）：|"}));
-  EXPECT_EQ(tree()->ChildKeys("Mjs"), QStringList({"Sjs机房", "Sjs实验室"}));
+  EXPECT_EQ(model().ChildKeys("Mjs"), QStringList({"Sjs机房", "Sjs实验室"}));
   fe.inputs.push_back(QStringLiteral("   "));
   Choose("Mjs", "Menu_R_Add");
-  EXPECT_EQ(tree()->ChildKeys("Mjs").size(), 2);
+  EXPECT_EQ(model().ChildKeys("Mjs").size(), 2);
 }
 
 TEST_F(MainWindowTest, NewSubjectsOpenTheSubjectDialogForEach) {
   w->WriteTreeview1();
   fe.inputs.push_back(QStringLiteral("语文|数学"));
   Choose("Mgp", "Menu_R_Add");
-  EXPECT_EQ(tree()->ChildKeys("Mgp"), QStringList({"Sgp语文", "Sgp数学"}));
+  EXPECT_EQ(model().ChildKeys("Mgp"), QStringList({"Sgp语文", "Sgp数学"}));
   EXPECT_EQ(M.Groups[FindGroup("数学")].是否科目, -1);
   EXPECT_EQ(opened, QStringList({QStringLiteral("KmForm|%1|-1|").arg(FindGroup("语文")),
                                  QStringLiteral("KmForm|%1|-1|").arg(FindGroup("数学"))}));
@@ -598,7 +610,7 @@ TEST_F(MainWindowTest, ToolbarCaptionsAndStartState) {
   EXPECT_EQ(w->ToolbarButton(14)->toolTip(), u"只提供最最用功能，简化操作。");
   // A button whose window is missing is disabled.
   EXPECT_TRUE(w->ToolbarButton(3)->isEnabled());
-  w->SetWindow(LinkedWindow::SetTea, nullptr);
+  InstallWindow(LinkedWindow::SetTea, nullptr);
   EXPECT_FALSE(w->ToolbarButton(3)->isEnabled());
 }
 
@@ -656,41 +668,14 @@ TEST_F(MainWindowTest, MinimalModeAnsweredNoStaysOff) {
 
 // --- Status hints -----------------------------------------------------------
 
-TEST_F(MainWindowTest, HintIsEmptyForNoClassOrNoPressedCell) {
-  const qint16 ban = test::AddTinyClass("2006级", "1班");
-  EXPECT_TRUE(w->CellHintText(-1, 0, 0, -1).isEmpty());
-  EXPECT_TRUE(w->CellHintText(5, 0, 0, -1).isEmpty());
-  M.SelectedSlot = -1;
-  EXPECT_TRUE(w->CellHintText(ban, 0, 0, -1).isEmpty());
-  EXPECT_TRUE(w->CellHintText(ban, 999, 0, -1).isEmpty());
-  // A view's report of a cell without a class empties the panel.
+TEST_F(MainWindowTest, AViewsReportOfNoClassEmptiesTheHint) {
   FakePane* grid = AddPane(PaneSlot::ykKBGrid1);
   ASSERT_TRUE(grid->KBmove);
+  w->SetStatusHint(QStringLiteral("旧的提示"));
   grid->KBmove(-1, 0, 0, 2);
   EXPECT_TRUE(w->StatusText().isEmpty());
   FakePane* list = AddPane(PaneSlot::TeacherList1);
   EXPECT_FALSE(list->KBmove);
-}
-
-TEST_F(MainWindowTest, ExchangeHintListsBothDirections) {
-  const qint16 a = test::AddTinyClass("2006级", "1班");
-  const qint16 b = test::AddTinyClass("2006级", "2班");
-  test::AddTinyTeacher("张三");
-  test::AddTinyTeacher("李四");
-  test::AddTinySubject(a, "语文", "张三", 4);
-  test::AddTinySubject(a, "数学", "李四", 4);
-  test::AddTinySubject(b, "语文", "张三", 4);
-  test::PutLesson(a, 0, "语文");
-  test::PutLesson(a, 1, "数学");
-  test::PutLesson(b, 1, "语文");  // 张三 is busy in slot 1
-  M.SelectedSlot = 0;
-  const QString hint = w->CellHintText(a, 1, 0, -1);
-  EXPECT_TRUE(hint.startsWith(u"不能换课，原因是 语文→数学:")) << hint.toStdString();
-  EXPECT_TRUE(hint.contains(u"  数学→语文:")) << hint.toStdString();
-  // The grid's placement hint of a dragged course.
-  const QString drag = w->CellHintText(a, 1, 0, 0);
-  EXPECT_TRUE(drag.startsWith(u"不能排课，原因是 ")) << drag.toStdString();
-  EXPECT_EQ(w->CellHintText(a, 3, 0, 1), u"可以换课。");
 }
 
 // --- Frame ------------------------------------------------------------------
@@ -720,6 +705,54 @@ TEST(QtFrontend, TreeCallsLoadTheMainWindowOnce) {
   EXPECT_EQ(w->TreeNodeKeys().size(), 4);
   EXPECT_EQ(f.MainWindow(), w);
   EXPECT_EQ(w->SelectedKey(), u"Mlj");
+}
+
+TEST(QtFrontend, CaptionFollowsTheTimetableNameAndANewTimetableKeepsARestoredWindow) {
+  // The real main window, with the questions and the tip answered here.
+  struct Frontend : QtFrontend {
+    MsgAnswer MessageBox(const QString&, MsgButtons, MsgIcon) override { return MsgAnswer::No; }
+    Tip OpenTip(const QString&, int) override { return Tip(); }
+  } f;
+  SetFrontend(&f);
+  test::ResetSchool(5, 4, 1);
+  M.VersionText = QStringLiteral("6.01");
+  M.学校名 = QStringLiteral("测试学校");
+  // The start-up sequence: the tree is rebuilt before the sample school
+  // names its timetable.
+  StartDefaultSchool(QDate(2026, 9, 1));
+  KbMain* w = f.MainWindow();
+  ASSERT_FALSE(M.课表名.isEmpty());
+  EXPECT_EQ(w->windowTitle(), u"Lumo排课系统单机版V6.01--[测试学校--【2026-9-1】测试学校课表]");
+  EXPECT_TRUE(w->isMaximized());
+
+  // The user restores the window; a new empty timetable shows it as it is,
+  // captioned with the new timetable's name.
+  w->showNormal();
+  ASSERT_FALSE(w->isMaximized());
+  M.CurrentFile.clear();
+  w->Menu_F_New_Click();
+  EXPECT_FALSE(w->isMaximized());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Lumo排课系统单机版V6.01--[测试学校--") + M.课表名 + u']');
+  EXPECT_FALSE(w->windowTitle().contains(u"2026-9-1"));
+  SetFrontend(nullptr);
+}
+
+TEST(QtFrontend, RefreshTimetableViewsRedrawsEveryOpenPopUp) {
+  struct Popup : PopupTimetable {
+    int redraws = 0;
+    void ReWrite(qint16) override { ++redraws; }
+  };
+  QtFrontend f;
+  Popup a;
+  auto b = std::make_unique<Popup>();
+  f.RefreshTimetableViews();
+  EXPECT_EQ(a.redraws, 1);
+  EXPECT_EQ(b->redraws, 1);
+  b.reset();  // closed windows leave the list
+  EXPECT_EQ(OpenPopupTimetables(), QList<PopupTimetable*>({&a}));
+  f.RefreshTimetableViews();
+  EXPECT_EQ(a.redraws, 2);
 }
 
 TEST_F(MainWindowTest, ClosingAsksWhileTheSchoolHoldsNamesAndCancelKeepsItRunning) {
@@ -767,14 +800,220 @@ TEST_F(MainWindowTest, CommandsWithoutTheirSubsystemStayDisabled) {
     EXPECT_FALSE(enabled(name)) << name;
 
   QStringList log;
-  w->SetPrintJobFactory([&] { return std::make_unique<test::RecordingJob>(&log); });
+  SetPrintJobFactory([&] { return std::make_unique<test::RecordingJob>(&log); });
   EXPECT_TRUE(enabled("Menu_F_P_Ban"));
   EXPECT_TRUE(enabled("Menu_F_InDat"));
   EXPECT_FALSE(enabled("Menu_F_KsReport"));
-  w->SetSlotMaskDialog([](const QString&, const QString& ts) { return ts; });
+  InstallSlotMaskDialog([](const QString&, const QString& ts) { return ts; });
   EXPECT_TRUE(enabled("Menu_F_KsReport"));
   AddPane(PaneSlot::LjKB1);
   EXPECT_TRUE(enabled("Menu_L_AllKB"));
+}
+
+// The menus as the user meets them: "name caption" per item, "-" for a
+// separator, "( )" around what is never shown, submenus indented.
+QStringList MenuLines(const QList<QAction*>& actions, const QString& indent = QString()) {
+  QStringList out;
+  for (QAction* a : actions) {
+    QString line = a->isSeparator()
+                       ? QStringLiteral("-")
+                       : (a->menu() ? a->menu()->objectName() : a->objectName()) + u' ' + a->text();
+    if (!a->isVisible()) line = u'(' + line + u')';
+    out.append(indent + line);
+    if (a->menu()) out += MenuLines(a->menu()->actions(), indent + QStringLiteral("  "));
+  }
+  return out;
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
+  const QStringList expected = {
+      "Menu_File 文件(&F)",
+      "  Menu_F_New0 新课表",
+      "    Menu_F_New 新建空课表",
+      "    Menu_F_New2 使用向导新建",
+      "  Menu_F_Open 打开",
+      "  (Menu_F_Download 下载课表)",
+      "  Menu_F_Save 保存",
+      "  Menu_F_SaveAs 另存为",
+      "  -",
+      "  Menu_F_InDat 导入设置",
+      "  Menu_F_OutDat 导出设置",
+      "    Menu_F_OutData_S1 样式一",
+      "    Menu_F_OutData_S2 样式二",
+      "    Menu_F_OutData_S3 样式三",
+      "  Menu_F_OutHtm 生成网页",
+      "  -",
+      "  Menu_F_Print 打印",
+      "    Menu_F_P_Ban 所有班课表",
+      "    Menu_F_P_Teacher 所有老师课表",
+      "    Menu_F_P_Ljs 所有年级课表",
+      "    -",
+      "    Menu_F_P_Same 打印部分课表",
+      "    -",
+      "    Menu_F_P_All 全校总课表",
+      "    Menu_F_PrintAllTea 教师总课表",
+      "    Menu_F_PrintAllGJ 高级总课表",
+      "    -",
+      "    Menu_F_KsReport 课时分工报表",
+      "    Menu_F_ChangTZ 调课通知",
+      "  -",
+      "  (Menu_F_Files )",
+      "  (-)",
+      "  Menu_F_Exit 退出",
+      "Menu_Edit 编辑(&E)",
+      "  Menu_E_UnDo 撤消",
+      "  Menu_E_ReDo 重复",
+      "  -",
+      "  Menu_E_ClearaAuto 清除自动课表",
+      "  Menu_E_ClearAll 清除所有课表",
+      "  -",
+      "  Menu_E_ClearLock 清除手工锁定标记",
+      "  Menu_E_ClearTS 清除所有特殊要求",
+      "  -",
+      "  Menu_E_RestTgp 重置教师所属组",
+      "  Menu_E_RstAllKS 重新分配全部课时",
+      "  -",
+      "  Menu_E_LockAllBans 锁定全校现有课表",
+      "  Menu_E_UnLockAllBans 解锁已锁定班课表",
+      "  -",
+      "  Menu_E_FindErr 检查课表中的错误",
+      "Menu_Data 数据(&D)",
+      "  Menu_D_Lj 年级管理",
+      "  Menu_D_Ban 班管理",
+      "  Menu_D_Tea 教师管理",
+      "  Menu_D_Js 教室管理",
+      "  Menu_D_Km 科目管理",
+      "  -",
+      "  Menu_D_KeShi 作息安排",
+      "  Menu_D_System 系统设置",
+      "Menu_Look 查看(&V)",
+      "  Menu_L_AllKB 全校总课表",
+      "  Menu_L_TeaKB 教师课表",
+      "  Menu_L_BanKb 班课表",
+      "Menu_Help 帮助(&H)",
+      "  Menu_H_HowtoUse 如何使用",
+      "  -",
+      "  Menu_H_About 关于",
+  };
+  EXPECT_EQ(MenuLines(w->menuBar()->actions()), expected);
+  EXPECT_EQ(MenuLines(w->Menu_Right()->actions()),
+            QStringList({"Menu_R_KB 课表", "Menu_R_Skedo zu", "Menu_R_Add 新建", "Menu_R_Del 删除",
+                         "Menu_R_ClearKb 清空课表", "Menu_R_Set 设置"}));
+}
+
+TEST_F(MainWindowTest, ADisabledItemSaysItIsNotThereYetAndEnablesOnceInstalled) {
+  QAction* km = w->MenuAction(QStringLiteral("Menu_D_Km"));
+  ASSERT_FALSE(km->isEnabled());
+  EXPECT_EQ(km->toolTip(), u"该功能尚未提供。");
+  EXPECT_EQ(km->statusTip(), u"该功能尚未提供。");
+  // Installed while the window is open: the item enables itself and opens it.
+  InstallWindow(LinkedWindow::SetGroup, [this](const WindowArgs& a) {
+    EXPECT_EQ(a.owner, w.get());
+    EXPECT_EQ(a.host, static_cast<PaneHost*>(w.get()));
+    opened.append(QStringLiteral("SetGroup"));
+  });
+  EXPECT_TRUE(km->isEnabled());
+  EXPECT_NE(km->toolTip(), u"该功能尚未提供。");
+  EXPECT_TRUE(km->statusTip().isEmpty());
+  km->trigger();
+  EXPECT_EQ(opened, QStringList({"SetGroup"}));
+
+  // A button needs every window it may open: 班 opens the class or the
+  // grade dialog.
+  InstallWindow(LinkedWindow::SetLj, nullptr);
+  EXPECT_FALSE(w->ToolbarButton(5)->isEnabled());
+  EXPECT_EQ(w->ToolbarButton(5)->toolTip(), u"该功能尚未提供。");
+  // A context item of a kind whose window is missing is disabled too.
+  InstallWindow(LinkedWindow::NewTeacher, nullptr);
+  w->WriteTreeview1();
+  w->PopupMenuHook = [](QMenu* m, const QPoint&) {
+    QAction* add = m->findChild<QAction*>(QStringLiteral("Menu_R_Add"));
+    EXPECT_TRUE(add->isVisible());
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), u"该功能尚未提供。");
+  };
+  Click(QStringLiteral("Mte"), Qt::RightButton);
+}
+
+TEST_F(MainWindowTest, AnInstalledCommandReplacesTheItemsHandler) {
+  QAction* same = w->MenuAction(QStringLiteral("Menu_F_P_Same"));
+  ASSERT_FALSE(same->isEnabled());
+  PaneHost* host = nullptr;
+  InstallCommand(QStringLiteral("Menu_F_P_Same"), [&](PaneHost& h) { host = &h; });
+  EXPECT_TRUE(same->isEnabled());
+  same->trigger();
+  EXPECT_EQ(host, static_cast<PaneHost*>(w.get()));
+  // Toolbar buttons by their names too.
+  int runs = 0;
+  InstallCommand(QStringLiteral("Toolbar1_Button12"), [&](PaneHost&) { ++runs; });
+  w->ToolbarButton(12)->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(fe.Messages().isEmpty());  // the checks are the handler's now
+}
+
+TEST_F(MainWindowTest, InstalledViewsAreMadeOwnedAndHandedTheirHost) {
+  FakePane* made = nullptr;
+  InstallPane(PaneSlot::LjKB1, [&] {
+    auto p = std::make_unique<FakePane>();
+    made = p.get();
+    return std::unique_ptr<TimetablePane>(std::move(p));
+  });
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(w->Pane(PaneSlot::LjKB1), made);
+  EXPECT_EQ(made->Host(), static_cast<PaneHost*>(w.get()));
+  EXPECT_TRUE(w->MenuAction(QStringLiteral("Menu_L_AllKB"))->isEnabled());
+  w->reWriteKB();
+  EXPECT_TRUE(made->widget->isVisibleTo(w.get()));
+  // A window made later makes one of its own.
+  FakePane* first = made;
+  KbMain second;
+  EXPECT_EQ(second.Pane(PaneSlot::LjKB1), made);
+  EXPECT_NE(made, first);
+}
+
+TEST_F(MainWindowTest, AViewThatFailsWhileFilledStaysHiddenAndTheStartPanelShows) {
+  class FailingPane : public FakePane {
+   public:
+    void ReWrite() override { throw std::runtime_error("broken view"); }
+  };
+  auto failing = std::make_unique<FailingPane>();
+  FakePane* tea = AddPane(PaneSlot::TeaKB1);
+  w->SetPane(PaneSlot::LjKB1, failing.get());
+  test::AddTinyTeacher("张三");
+  w->WriteTreeview1();
+  w->show();
+  w->reWriteKB();  // the grade view of "Mlj" fails
+  EXPECT_FALSE(failing->widget->isVisible());
+  EXPECT_TRUE(w->PictLogo()->isVisible());
+  EXPECT_EQ(fe.Messages(), QStringList({"Ok|未知原因导致操作失败!"}));
+  // The program goes on: the next view shows.
+  M.InterfaceMode = 1;
+  Click(QStringLiteral("Ste张三"));
+  EXPECT_TRUE(tea->widget->isVisible());
+  EXPECT_FALSE(w->PictLogo()->isVisible());
+  w->SetPane(PaneSlot::LjKB1, nullptr);
+  delete failing->widget;
+}
+
+TEST_F(MainWindowTest, PanesSwitchTheFaceAndSelectNodesThroughTheirHost) {
+  test::AddTinyClass("2006级", "1班");
+  FakePane* grid = AddPane(PaneSlot::ykKBGrid1);
+  FakePane* ban = AddPane(PaneSlot::BanKB1);
+  w->WriteTreeview1();
+  w->show();
+  Click(QStringLiteral("Sba2006级1班"));
+  ASSERT_TRUE(grid->widget->isVisible());
+  PaneHost* host = grid->Host();
+  ASSERT_NE(host, nullptr);
+  host->SwitchFace(1);
+  EXPECT_EQ(M.InterfaceMode, 1);
+  EXPECT_TRUE(ban->widget->isVisible());
+  EXPECT_FALSE(grid->widget->isVisible());
+  EXPECT_EQ(ban->key, u"Sba2006级1班");
+  host->TreeViewSelectChange(QStringLiteral("Mte"));
+  EXPECT_EQ(tree()->SelectedNodeKey(), u"Mte");
+  host->SetStatusHint(QStringLiteral("提示"));
+  EXPECT_EQ(w->StatusText(), u"提示");
 }
 
 TEST_F(MainWindowTest, PrintCommandsHandTheirListsToANewJob) {
@@ -782,12 +1021,12 @@ TEST_F(MainWindowTest, PrintCommandsHandTheirListsToANewJob) {
   test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("2班"));
   QStringList log;
   int jobs = 0;
-  w->SetPrintJobFactory([&] {
+  SetPrintJobFactory([&] {
     ++jobs;
     return std::make_unique<test::RecordingJob>(&log);
   });
   QString caption, start;
-  w->SetSlotMaskDialog([&](const QString& c, const QString& ts) {
+  InstallSlotMaskDialog([&](const QString& c, const QString& ts) {
     caption = c;
     start = ts;
     return QStringLiteral("1||1");
@@ -870,6 +1109,28 @@ TEST_F(MainWindowTest, HelpWithoutTheHelpFileSaysSo) {
   ASSERT_FALSE(QFile::exists(HelpFilePath()));
   w->Menu_H_HowtoUse_Click();
   EXPECT_EQ(fe.Messages(), QStringList{QStringLiteral("Ok|没有找到帮助文件，请与作者联系！")});
+}
+
+TEST(QtFrontend, FileDialogsShowTheTextsAndMatchEveryFileForAllFiles) {
+  EXPECT_EQ(QtDialogFilter(QStringLiteral("课表数据文件 (*.xls;*.xlsx);;所有文件 (*.*)")),
+            u"课表数据文件 (*.xls;*.xlsx) (*.xls *.xlsx);;所有文件 (*.*) (*)");
+  QtFrontend f;
+  QStringList shown;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dlg = qobject_cast<QFileDialog*>(w); dlg && dlg->isVisible()) {
+        title = dlg->windowTitle();
+        if (auto* combo = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+          for (int i = 0; i < combo->count(); ++i) shown.append(combo->itemText(i));
+        dlg->reject();
+      }
+  });
+  EXPECT_TRUE(f.OpenFileName(QStringLiteral("打开文件的路径及文件名..."), QDir::tempPath(),
+                             ImportDialogFilter())
+                  .isEmpty());
+  EXPECT_EQ(title, u"打开文件的路径及文件名...");
+  EXPECT_EQ(shown, QStringList({"课表数据文件 (*.xls;*.xlsx)", "所有文件 (*.*)"}));
 }
 
 TEST(QtFrontend, MessageBoxCarriesTheTitleAndReturnsThePressedButton) {

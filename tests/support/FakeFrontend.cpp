@@ -56,55 +56,47 @@ QString FakeFrontend::nextText(std::deque<QString>& queue, const char* what) {
 QString FakeFrontend::Treeview1Add(const QString& InTxt, const QString& Act,
                                    const QString& FatherKey, const QString& thisKey) {
   record({QStringLiteral("Treeview1Add"), InTxt, Act, FatherKey, thisKey});
+  tree_.Treeview1Add(InTxt, Act, FatherKey, thisKey);
   return QString();
 }
 
 qint16 FakeFrontend::TreeView1Rename(const QString& InTxt, const QString& Act,
                                      const QString& NewName) {
   record({QStringLiteral("TreeView1Rename"), InTxt, Act, NewName});
+  tree_.TreeView1Rename(InTxt, Act, NewName);
   return 0;
 }
 
 qint16 FakeFrontend::TreeView1Remove(const QString& InTxt, const QString& Act) {
   record({QStringLiteral("TreeView1Remove"), InTxt, Act});
+  tree_.TreeView1Remove(InTxt, Act);
   return 0;
 }
 
 void FakeFrontend::Treeview1GpChange(qint16 t) {
   record({QStringLiteral("Treeview1GpChange"), QString::number(t)});
+  tree_.Treeview1GpChange(t);
 }
 
 void FakeFrontend::WriteTreeview1() {
   record({QStringLiteral("WriteTreeview1")});
-  nodes_.clear();
+  tree_.Rebuild();
 }
 
-void FakeFrontend::TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
-                               int image) {
-  record({QStringLiteral("TreeAddNode"), parentKey, key, text, QString::number(image)});
-  nodes_.push_back({key, text, parentKey});
+void FakeFrontend::TreeAddNode(const QString& parentKey, const QString& key,
+                               const QString& text, int image) {
+  record({QStringLiteral("TreeAddNode"), parentKey, key, text,
+          QString::number(image)});
+  tree_.AddNode(parentKey, key, text, image);
 }
 
-QStringList FakeFrontend::TreeNodeKeys() const {
-  QStringList keys;
-  for (const Node& n : nodes_) keys.append(n.key);
-  return keys;
-}
+QStringList FakeFrontend::TreeNodeKeys() const { return tree_.Keys(); }
 
-QString FakeFrontend::TreeNodeText(const QString& key) const {
-  for (const Node& n : nodes_)
-    if (n.key == key) return n.text;
-  return QString();
-}
+QString FakeFrontend::TreeNodeText(const QString& key) const { return tree_.Text(key); }
 
 void FakeFrontend::TreeSetNode(const QString& key, const QString& newKey, const QString& newText) {
   record({QStringLiteral("TreeSetNode"), key, newKey, newText});
-  for (Node& n : nodes_)
-    if (n.key == key) {
-      n.key = newKey;
-      n.text = newText;
-      return;
-    }
+  tree_.SetNode(key, newKey, newText);
 }
 
 void FakeFrontend::reWriteKB() { record({QStringLiteral("reWriteKB")}); }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 
+#include "mainwindow/TreeModel.h"
 #include "model/Frontend.h"
 
 namespace zu::test {
@@ -29,6 +30,9 @@ class FakeFrontend : public Frontend {
   QStringList CallsOf(const QString& name) const;
   // The texts of the message boxes shown.
   QStringList Messages() const { return CallsOf(QStringLiteral("MessageBox")); }
+  // The object tree the tree calls keep, by the main window's rules (a
+  // rebuild here leaves classes without their grade in the model).
+  TreeModel& Tree() { return tree_; }
 
   QString Treeview1Add(const QString& InTxt, const QString& Act, const QString& FatherKey,
                        const QString& thisKey) override;
@@ -63,11 +67,7 @@ class FakeFrontend : public Frontend {
   // Lets bubbles that outlive the frontend record nothing.
   std::shared_ptr<FakeFrontend*> self_ = std::make_shared<FakeFrontend*>(this);
   QString nextText(std::deque<QString>& queue, const char* what);
-
-  struct Node {
-    QString key, text, parent;
-  };
-  std::vector<Node> nodes_;
+  TreeModel tree_;
 };
 
 }  // namespace zu::test

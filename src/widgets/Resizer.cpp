@@ -1,4 +1,4 @@
-#include "mainwindow/Resizer.h"
+#include "widgets/Resizer.h"
 
 #include <QMouseEvent>
 #include <QPalette>
