@@ -12,6 +12,7 @@
 #include "rules/RuleHelpers.h"
 #include "rules/RunRandom.h"
 #include "rules/ScheduleClass.h"
+#include "scheduling/FullAutoCells.h"
 #include "scheduling/RunGuard.h"
 
 namespace zu {
@@ -19,20 +20,9 @@ namespace zu {
 using rules::Days;
 using rules::TypeOf;
 using rules::Weeks;
+using namespace fullauto;
 
 namespace {
-
-int lastCellOf(const ClassRecord& c) { return qMin<int>(M.LastCell, int(c.课表.size()) - 1); }
-
-qint16 canPlace(qint16 ban, int cell, qint16 km, qint16 level = -1) {
-  qint16 partner = -99, mode = -1;
-  return CanPlaceLesson(ban, qint16(cell), km, partner, mode, level);
-}
-
-qint16 canPlaceAll(qint16 ban, int cell, qint16 km, qint16 level = -1) {
-  qint16 partner = -99;
-  return CanPlaceAllWeeks(ban, qint16(cell), km, partner, -1, level);
-}
 
 bool placeOne(qint16 ban, int cell, qint16 km) {
   qint16 waive = 0;
@@ -382,7 +372,13 @@ bool FullAutoRun::Run() {
   Prepare();
   GroupPhase();
   PreferredPhase();
-  Finish();
+  for (int r = 0; r < 4; ++r) {
+    repeats_ = r + 1;
+    if (!Repeat(r)) break;
+  }
+  ProblemReport();
+  Optimise();
+  Result();
   return true;
 }
 

@@ -58,6 +58,12 @@ void MarkWeekCopies(qint16 ban, qint16 cell, qint16 level, qint16 flag);
 // run holds the thread (false).
 bool RunAllDoubles();
 
+// The verdict of the lesson standing in its cell, judged as if it were
+// lifted out (mode 100, every rule of every level): 0 for a lesson without
+// problem, and for a combined-class lesson, which no run moves. The cell,
+// the teacher's occupancy and the room count are left exactly as they were.
+qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km);
+
 struct FullAutoOptions {
   // The seed of the run's one random source; none: seeded from the clock.
   std::optional<quint32> seed;
@@ -76,11 +82,32 @@ class FullAutoRun {
   void Prepare();  // clearing under option 0, limits, must-lessons, copies
   void GroupPhase();
   void PreferredPhase();
+  // One repeat of the loop; false when the loop ends after it.
+  bool Repeat(int r);
+  void ProblemReport();
+  void Optimise();
+  void Result();
   // Clears every temporary lock, records again, fills the progress bar.
   void Finish();
 
+  // The steps of a repeat.
+  void ScoreAndClear(int r);
+  void ClassPasses(int r);
+  void RoomOverflowPass();
+  // Rebuilds the remaining table; true when every course is complete.
+  bool CountRemaining();
+  void MoveAndPlace();
+  // The three forced passes and the count after them; true when complete.
+  bool ForcedPasses(int r);
+
   int ProgressValue() const { return value_; }
   int ProgressMaximum() const { return maximum_; }
+  // Count of (class, course, lesson type) as the last count left it,
+  // lowered by the placements since; 0 for an entry not counted.
+  qint16 Remaining(qint16 ban, qint16 km, qint16 type) const;
+  const QList<qint16>& CellScores(qint16 ban) const { return work_[ban].CellScores; }
+  // Repeats begun by the last run.
+  int Repeats() const { return repeats_; }
 
  private:
   void phase(const QString& text);
@@ -89,6 +116,12 @@ class FullAutoRun {
   void pump() { reporter_.Pump(); }
   void order(QList<qint16>& o) { VisitingOrder(o, draw_); }
   void markDiffering();
+  void excessDoubles(qint16 ban);
+  qint16& remaining(qint16 ban, qint16 km, qint16 type);
+  // Places course `km` at empty week-0 cell `d` directly, else by moving
+  // the lesson of another cell there (a plain or a chain exchange); true
+  // when placed.
+  bool placeOrMove(qint16 ban, int d, qint16 km, bool chain);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);
@@ -104,6 +137,7 @@ class FullAutoRun {
   QList<qint16> classOrder_, slotOrder_, courseOrder_;
   QList<WorkRecord> work_;
   int maximum_ = 0, value_ = 0;
+  int repeats_ = 0;
 };
 
 }  // namespace zu
