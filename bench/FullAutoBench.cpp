@@ -77,5 +77,7 @@ int main(int argc, char** argv) {
               static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))),
               qPrintable(reporter.last));
   bench::PrintViolations("after", test::ValidateTimetable(&locked, {.gapDays = false}));
+  if (std::getenv("FULLAUTO_DETAIL"))
+    std::printf("%s\n%s\n", qPrintable(reporter.problems), qPrintable(reporter.unfinished));
   return 0;
 }

@@ -2,6 +2,7 @@
 // refining and forced passes), the problem report, the optimisation towards
 // preferred slots and the result.
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/ChangeRecord.h"
@@ -171,6 +172,23 @@ void FullAutoRun::ScoreAndClear(int) {
   }
 }
 
+// How narrowly a course is placed: 0 in a shared room with a class limit,
+// 1 with slots its requirement codes forbid, 2 otherwise.
+static int narrowness(const ClassSubjectRecord& s) {
+  const qint16 r = rules::RoomNamed(s.教室);
+  if (r >= 0 && M.Rooms[r].班数 > 0) return 0;
+  for (qint16 code : s.特殊)
+    if (code == 1) return 1;
+  return 2;
+}
+
+void FullAutoRun::narrowFirst(qint16 ban) {
+  const QList<ClassSubjectRecord>& courses = M.Classes[ban].科目;
+  std::stable_sort(courseOrder_.begin(), courseOrder_.end(), [&](qint16 a, qint16 b) {
+    return narrowness(courses[a]) < narrowness(courses[b]);
+  });
+}
+
 void FullAutoRun::ClassPasses(int r) {
   const int W = Weeks();
   order(classOrder_);
@@ -183,6 +201,8 @@ void FullAutoRun::ClassPasses(int r) {
       const int d = s * W;
       courseOrder_ = QList<qint16>(M.Classes[m].科目.size(), 0);
       order(courseOrder_);
+      // Courses that fit few slots go first, each group in its drawn order.
+      narrowFirst(m);
       for (qint16 k : courseOrder_) {
         if (d > lastCellOf(M.Classes[m]) || !cellAt(m, d).课程.isEmpty()) continue;
         if (canPlaceAll(m, d, k) == 0) PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);

@@ -117,6 +117,7 @@ class FullAutoRun {
   void order(QList<qint16>& o) { VisitingOrder(o, draw_); }
   void markDiffering();
   void excessDoubles(qint16 ban);
+  void narrowFirst(qint16 ban);
   qint16& remaining(qint16 ban, qint16 km, qint16 type);
   // Places course `km` at empty week-0 cell `d` directly, else by moving
   // the lesson of another cell there (a plain or a chain exchange); true
