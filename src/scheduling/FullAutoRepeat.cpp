@@ -232,9 +232,25 @@ void FullAutoRun::RoomOverflowPass() {
   }
 }
 
+// Some shared room holds more classes at a cell than its class limit.
+static bool roomOverfull() {
+  for (const RoomRecord& room : M.Rooms) {
+    if (room.班数 <= 0 || room.名称.isEmpty()) continue;
+    for (int cell = 0; cell <= M.LastCell; ++cell) {
+      int n = 0;
+      for (const ClassRecord& c : M.Classes)
+        n += cell < c.课表.size() && rules::SameText(c.课表[cell].教室, room.名称);
+      if (n > room.班数) return true;
+    }
+  }
+  return false;
+}
+
 bool FullAutoRun::CountRemaining() {
   const qint16 types = qint16(M.所有课性质.size());
-  bool complete = true;
+  // Lessons standing over a room's limit are no finished timetable: the
+  // next repeat judges and clears them.
+  bool complete = !roomOverfull();
   for (qint16 c = 0; c < M.Classes.size(); ++c) {
     const ClassRecord& cls = M.Classes[c];
     QList<QList<qint16>>& table = work_[c].RemainingTable;
