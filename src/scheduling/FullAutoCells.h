@@ -1,0 +1,27 @@
+#pragma once
+// Cell reads and the fixed-argument tests shared by the files of the
+// full-automatic run.
+
+#include "model/School.h"
+#include "rules/LessonOps.h"
+
+namespace zu::fullauto {
+
+inline int lastCellOf(const ClassRecord& c) {
+  return qMin<int>(M.LastCell, int(c.课表.size()) - 1);
+}
+
+// Read afresh each time: an exchange may put back a whole kept timetable.
+inline CellRecord& cellAt(qint16 ban, int cell) { return M.Classes[ban].课表[cell]; }
+
+inline qint16 canPlace(qint16 ban, int cell, qint16 km, qint16 level = -1) {
+  qint16 partner = -99, mode = -1;
+  return CanPlaceLesson(ban, qint16(cell), km, partner, mode, level);
+}
+
+inline qint16 canPlaceAll(qint16 ban, int cell, qint16 km, qint16 level = -1) {
+  qint16 partner = -99;
+  return CanPlaceAllWeeks(ban, qint16(cell), km, partner, -1, level);
+}
+
+}  // namespace zu::fullauto

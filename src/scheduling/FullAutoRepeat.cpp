@@ -1,0 +1,451 @@
+// The repeat loop of the full-automatic run (judging, clearing, refilling,
+// refining and forced passes), the problem report, the optimisation towards
+// preferred slots and the result.
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/ChangeRecord.h"
+#include "model/Lookups.h"
+#include "operations/ModelCheck.h"
+#include "rules/ChainSwap.h"
+#include "rules/DayOrder.h"
+#include "rules/Exchange.h"
+#include "rules/LessonCounters.h"
+#include "rules/RuleHelpers.h"
+#include "rules/TeacherLookup.h"
+#include "scheduling/FullAutoCells.h"
+#include "scheduling/FullAutoRun.h"
+
+namespace zu {
+
+using rules::Days;
+using rules::TypeOf;
+using rules::Weeks;
+using namespace fullauto;
+
+namespace {
+
+QString num(int n) { return QString::number(n); }
+
+qint16 codeOf(const ClassSubjectRecord& s, int slot) { return rules::CodeAt(s.特殊, slot); }
+
+bool fixedCell(const CellRecord& k) { return k.锁定 == -1 || k.TempLockLevel != 0; }
+
+// The room of the course is a shared room whose class limit is the only
+// rule that refuses the course at week-0 cell d: every other rule of the
+// test passes once the limit is set aside.
+bool onlyTheRoomIsFull(qint16 ban, int d, qint16 km) {
+  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  const qint16 r = rules::RoomNamed(s.教室);
+  if (r < 0 || M.Rooms[r].班数 <= 0) return false;
+  const qint16 limit = M.Rooms[r].班数;
+  M.Rooms[r].班数 = 0;
+  const qint16 code = canPlaceAll(ban, d, km);
+  M.Rooms[r].班数 = limit;
+  return code == 0;
+}
+
+}  // namespace
+
+qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km) {
+  ClassRecord* c = At(M.Classes, ban);
+  CellRecord* k = c ? At(c->课表, cell) : nullptr;
+  if (!k) return canPlace(ban, cell, km);
+  if (k->特殊 == 1) return 0;
+  const CellRecord kept = *k;
+  TeacherRecord* t =
+      kept.教师.isEmpty() ? nullptr : At(M.Teachers, rules::TeacherIndexOf(kept.教师));
+  const bool occupied = t && rules::OccupancyAt(*t, cell) == ban && !rules::CombinedAt(*t, cell);
+  // Out of the cell, the teacher's occupancy and the room count.
+  k->课程.clear();
+  k->教师.clear();
+  k->教室.clear();
+  if (occupied) t->课表[cell] = -1;
+  qint16 partner = -99, mode = 100, level = -1;
+  const qint16 code = CanPlaceLesson(ban, cell, km, partner, mode, level);
+  M.Classes[ban].课表[cell] = kept;
+  if (occupied) t->课表[cell] = ban;
+  return code;
+}
+
+qint16& FullAutoRun::remaining(qint16 ban, qint16 km, qint16 type) {
+  static qint16 none;
+  none = 0;
+  if (ban < 0 || ban >= work_.size()) return none;
+  QList<QList<qint16>>& table = work_[ban].RemainingTable;
+  if (km < 0 || km >= table.size() || type < 0 || type >= table[km].size()) return none;
+  return table[km][type];
+}
+
+qint16 FullAutoRun::Remaining(qint16 ban, qint16 km, qint16 type) const {
+  return const_cast<FullAutoRun*>(this)->remaining(ban, km, type);
+}
+
+bool FullAutoRun::Repeat(int r) {
+  ScoreAndClear(r);
+  ClassPasses(r);
+  RoomOverflowPass();
+  if (CountRemaining()) return false;
+  MoveAndPlace();
+  return !ForcedPasses(r);
+}
+
+void FullAutoRun::excessDoubles(qint16 ban) {
+  const int W = Weeks();
+  const qint16 types = qint16(M.所有课性质.size());
+  QList<qint16>& scores = work_[ban].CellScores;
+  for (qint16 k = 0; k < M.Classes[ban].科目.size(); ++k)
+    for (qint16 t = 0; t < types; ++t) {
+      const ClassRecord& c = M.Classes[ban];
+      const int last = int(c.课表.size()) - 1;
+      int n = 0;
+      for (int d = 0; d <= last; d += W) n += TypeOf(d) == t && c.课表[d].连堂 != 0;
+      order(slotOrder_);
+      const LessonTypeSettings* s = At(c.科目[k].TypeSettings, t);
+      const int allowed = 2 * (s ? s->连堂 : 0);
+      for (qint16 slot : slotOrder_) {
+        const int d = slot * W;
+        if (n <= allowed) break;
+        if (d > last || TypeOf(d) != t) continue;
+        const CellRecord& x = c.课表[d];
+        if (x.连堂 == 0 || x.锁定 != 0 || x.TempLockLevel != 0) continue;
+        for (int w = 0; w < W && d + w < scores.size(); ++w) {
+          scores[d + w] = 1;
+          --n;
+        }
+      }
+    }
+}
+
+void FullAutoRun::ScoreAndClear(int) {
+  const int W = Weeks();
+  const qint16 n = qint16(M.Classes.size());
+  setProgress(4 * n);
+  QString verdicts;
+  int good = 0, cells = 0;
+  for (qint16 m = 0; m < n; ++m) {
+    excessDoubles(m);
+    QList<qint16>& scores = work_[m].CellScores;
+    good = 0;
+    cells = 0;
+    const int last = qMin<int>(M.LastCell, int(scores.size()) - 1);
+    for (int d = 0; d <= last; ++d) {
+      ++cells;
+      const ClassRecord& c = M.Classes[m];
+      if (d >= c.课表.size() || rules::PresetEmpty(c, d)) {
+        scores[d] = -1;
+        continue;
+      }
+      const CellRecord& k = c.课表[d];
+      if (k.课程.isEmpty()) {
+        scores[d] = 0;
+        continue;
+      }
+      if (k.连堂 != 0) continue;
+      if (fixedCell(k)) {
+        scores[d] = -1;
+        continue;
+      }
+      const qint16 v = LiftedVerdict(m, qint16(d), FindClassSubject(m, k.课程));
+      if (v == 0)
+        ++good;
+      else
+        verdicts += num(v) + u',';
+      int score = v + int(std::nearbyint(draw_() * 40));
+      if (score > 30) score = 1;
+      scores[d] = qint16(score);
+    }
+    advance();
+  }
+  reporter_.Summary(QStringLiteral("优质课：") + num(good) + u'(' + num(cells) + u')');
+  reporter_.Problems(verdicts);
+
+  for (qint16 m = 0; m < n; ++m) {
+    const QList<qint16>& scores = work_[m].CellScores;
+    const int last = int(M.Classes[m].课表.size()) - 1;
+    for (int d = 0; d <= last && d < scores.size(); d += W)
+      if (scores[d] > 0) {
+        qint16 unused = 0;
+        ClearLessonAllWeeks(m, qint16(d), unused);
+      }
+  }
+}
+
+// How narrowly a course is placed: 0 in a shared room with a class limit,
+// 1 with slots its requirement codes forbid, 2 otherwise.
+static int narrowness(const ClassSubjectRecord& s) {
+  const qint16 r = rules::RoomNamed(s.教室);
+  if (r >= 0 && M.Rooms[r].班数 > 0) return 0;
+  for (qint16 code : s.特殊)
+    if (code == 1) return 1;
+  return 2;
+}
+
+void FullAutoRun::narrowFirst(qint16 ban) {
+  const QList<ClassSubjectRecord>& courses = M.Classes[ban].科目;
+  std::stable_sort(courseOrder_.begin(), courseOrder_.end(), [&](qint16 a, qint16 b) {
+    return narrowness(courses[a]) < narrowness(courses[b]);
+  });
+}
+
+void FullAutoRun::ClassPasses(int r) {
+  const int W = Weeks();
+  order(classOrder_);
+  for (qint16 m : classOrder_) {
+    const ClassRecord& c = M.Classes[m];
+    phase(QStringLiteral("正在排") + c.年级名 + c.班名 + QStringLiteral("的课[") + num(r) +
+          QStringLiteral("]...."));
+    order(slotOrder_);
+    for (qint16 s : slotOrder_) {
+      const int d = s * W;
+      courseOrder_ = QList<qint16>(M.Classes[m].科目.size(), 0);
+      order(courseOrder_);
+      // Courses that fit few slots go first, each group in its drawn order.
+      narrowFirst(m);
+      for (qint16 k : courseOrder_) {
+        if (d > lastCellOf(M.Classes[m]) || !cellAt(m, d).课程.isEmpty()) continue;
+        if (canPlaceAll(m, d, k) == 0) PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);
+      }
+    }
+  }
+}
+
+void FullAutoRun::RoomOverflowPass() {
+  phase(QStringLiteral("正在完善已排的课表...."));
+  const int W = Weeks();
+  order(classOrder_);
+  for (qint16 c : classOrder_) {
+    order(slotOrder_);
+    for (qint16 s : slotOrder_) {
+      const int d = s * W;
+      courseOrder_ = QList<qint16>(M.Classes[c].科目.size(), 0);
+      order(courseOrder_);
+      for (qint16 k : courseOrder_) {
+        if (d <= lastCellOf(M.Classes[c]) && cellAt(c, d).课程.isEmpty() &&
+            canPlaceAll(c, d, k) == 60 && onlyTheRoomIsFull(c, d, k))
+          PlaceLessonAllWeeks(c, qint16(d), k, 0, 0);
+        pump();
+      }
+    }
+    advance();
+  }
+}
+
+// Some shared room holds more classes at a cell than its class limit.
+static bool roomOverfull() {
+  for (const RoomRecord& room : M.Rooms) {
+    if (room.班数 <= 0 || room.名称.isEmpty()) continue;
+    for (int cell = 0; cell <= M.LastCell; ++cell) {
+      int n = 0;
+      for (const ClassRecord& c : M.Classes)
+        n += cell < c.课表.size() && rules::SameText(c.课表[cell].教室, room.名称);
+      if (n > room.班数) return true;
+    }
+  }
+  return false;
+}
+
+bool FullAutoRun::CountRemaining() {
+  const qint16 types = qint16(M.所有课性质.size());
+  // Lessons standing over a room's limit are no finished timetable: the
+  // next repeat judges and clears them.
+  bool complete = !roomOverfull();
+  for (qint16 c = 0; c < M.Classes.size(); ++c) {
+    const ClassRecord& cls = M.Classes[c];
+    QList<QList<qint16>>& table = work_[c].RemainingTable;
+    table = QList<QList<qint16>>(cls.科目.size());
+    for (qint16 k = 0; k < cls.科目.size(); ++k) {
+      const ClassSubjectRecord& s = cls.科目[k];
+      QList<qint16>& counts = table[k];
+      counts = QList<qint16>(types, 0);
+      for (int d = 0; d < cls.课表.size() && d <= M.LastCell; ++d)
+        if (rules::SameText(cls.课表[d].课程, s.名称)) {
+          const qint16 t = TypeOf(d);
+          if (t >= 0 && t < types) ++counts[t];
+        }
+      for (qint16 t = 0; t < types; ++t) {
+        const LessonTypeSettings* ts = At(s.TypeSettings, t);
+        counts[t] = qint16((ts ? ts->课时 : 0) - counts[t]);
+        // Only a named course that still misses lessons keeps the loop
+        // going; one placed beyond its plan makes up for nothing.
+        if (!s.名称.isEmpty() && counts[t] > 0) complete = false;
+      }
+    }
+    advance();
+  }
+  return complete;
+}
+
+bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain) {
+  const int W = Weeks();
+  if (canPlaceAll(ban, d, km) == 0) {
+    PlaceLessonAllWeeks(ban, qint16(d), km, 0, 0);
+    remaining(ban, km, TypeOf(d)) -= W;
+    return true;
+  }
+  const int last = lastCellOf(M.Classes[ban]);
+  if (chain) M.SwapAttempts = QList<SwapAttempt>(2);
+  for (int e = 0; e <= last; e += W) {
+    if (e == d || canPlaceAll(ban, e, km) != 0) continue;
+    if (chain) {
+      if (ChainSwap(ban, qint16(d), qint16(e), -1, -1) != 0) continue;
+    } else {
+      qint16 level = -1;
+      if (CanSwapAllWeeks(ban, qint16(e), qint16(d), -1, level) != 0) continue;
+      SwapCellsAllWeeks(ban, qint16(e), qint16(d), 0);
+    }
+    // An exchange put back leaves e's lesson in e: placing there would
+    // throw it away.
+    if (!cellAt(ban, e).课程.isEmpty()) return false;
+    PlaceLessonAllWeeks(ban, qint16(e), km, 0, 0);
+    remaining(ban, km, TypeOf(e)) -= W;
+    return true;
+  }
+  return false;
+}
+
+void FullAutoRun::MoveAndPlace() {
+  const int W = Weeks();
+  for (qint16 c = 0; c < M.Classes.size(); ++c) {
+    for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
+      if (!cellAt(c, d).课程.isEmpty()) continue;
+      for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
+        if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
+        if (placeOrMove(c, d, k, false)) break;
+      }
+    }
+    advance();
+  }
+}
+
+bool FullAutoRun::ForcedPasses(int r) {
+  const int W = Weeks();
+  const qint16 n = qint16(M.Classes.size());
+  for (int f = 0; f < 3; ++f)
+    for (qint16 c = 0; c < n; ++c) {
+      phase(QStringLiteral("正在强力排") + M.Classes[c].年级名 + M.Classes[c].班名 +
+            QStringLiteral("的课[") + num(r) + u'-' + num(f) + QStringLiteral("/2]...."));
+      for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
+        if (!cellAt(c, d).课程.isEmpty()) continue;
+        for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
+          if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
+          if (placeOrMove(c, d, k, true)) break;
+        }
+      }
+      OrderDayLessons(c);
+      advance();
+    }
+  setProgress(9 * n);
+  return CountRemaining();
+}
+
+void FullAutoRun::ProblemReport() {
+  phase(QStringLiteral("正在统计有问题的课...."));
+  const int W = Weeks(), D = Days();
+  int total = 0, good = 0, problems = 0;
+  QString report;
+  for (qint16 i = 0; i < M.Classes.size(); ++i) {
+    for (int m = 0; m <= M.LastCell; ++m) {
+      ++total;
+      const ClassRecord& c = M.Classes[i];
+      if (m >= c.课表.size() || rules::PresetEmpty(c, m)) continue;
+      const CellRecord& k = c.课表[m];
+      if (k.课程.isEmpty()) continue;
+      if (fixedCell(k)) {
+        ++good;
+        continue;
+      }
+      const qint16 v = LiftedVerdict(i, qint16(m), FindClassSubject(i, k.课程));
+      if (v == 0) {
+        ++good;
+        continue;
+      }
+      ++problems;
+      const int s = m / W;
+      report += c.年级名 + c.班名 + QStringLiteral("星期") + num(s % D) + QStringLiteral("第") +
+                num(s / D) + QStringLiteral("节：") + num(v) + QStringLiteral("\r\n");
+    }
+    advance();
+  }
+  reporter_.Summary(QStringLiteral("优质课：") + num(good) + u'(' + num(total) +
+                    QStringLiteral(") 有问题的课：") + num(problems));
+  reporter_.Problems(report);
+}
+
+void FullAutoRun::Optimise() {
+  phase(QStringLiteral("优化课表...."));
+  const int W = Weeks();
+  const qint16 n = qint16(M.Classes.size());
+  for (qint16 i = 0; i < n; ++i) {
+    pump();
+    const int last = lastCellOf(M.Classes[i]);
+    for (int m = 0; m <= last; m += W) {
+      const qint16 t = TypeOf(m);
+      const QString& here = cellAt(i, m).课程;
+      const qint16 c = here.isEmpty() ? qint16(-1) : FindClassSubject(i, here);
+      if (c < 0 || codeOf(M.Classes[i].科目[c], m / W) == 8) continue;
+      for (int m2 = 0; m2 <= last; m2 += W) {
+        if (m2 == m || TypeOf(m2) != t || codeOf(M.Classes[i].科目[c], m2 / W) != 8) continue;
+        qint16 level = -1;
+        if (CanSwapAllWeeks(i, qint16(m), qint16(m2), -1, level) != 0) continue;
+        SwapCellsAllWeeks(i, qint16(m), qint16(m2), 0);
+        MarkWeekCopies(i, qint16(m2), 1, 0);
+        break;
+      }
+    }
+    advance();
+  }
+  for (qint16 i = 0; i < n; ++i) {
+    const ClassRecord& c = M.Classes[i];
+    for (qint16 k = 0; k < c.科目.size(); ++k)
+      for (int m = 0; m <= lastCellOf(c); m += W)
+        if (codeOf(c.科目[k], m / W) == 8 && c.课表[m].课程 == c.科目[k].名称)
+          MarkWeekCopies(i, qint16(m), 1, 0);
+  }
+  for (qint16 i = 0; i < n; ++i) {
+    OrderDayLessons(i);
+    for (CellRecord& k : M.Classes[i].课表) k.TempLockLevel = 0;
+    advance();
+  }
+  CheckModel();
+}
+
+void FullAutoRun::Result() {
+  phase(QStringLiteral("正在统计排课结果...."));
+  const int W = Weeks();
+  int empty = 0;
+  for (qint16 i = 0; i < M.Classes.size(); ++i) {
+    for (CellRecord& k : M.Classes[i].课表) k.TempLockLevel = 0;
+    for (int m = 0; m <= M.LastCell; m += W) {
+      const ClassRecord& c = M.Classes[i];
+      if (m < c.课表.size() && !rules::PresetEmpty(c, m) && c.课表[m].课程.isEmpty()) ++empty;
+      pump();
+    }
+  }
+  phase(QStringLiteral("排课结束。"));
+  QString caption = QStringLiteral("排课完毕！");
+  if (empty > 0) caption += QStringLiteral("还有") + num(empty) + QStringLiteral("节空课。");
+  phase(caption);
+
+  QString text;
+  for (qint16 i = 0; i < M.Classes.size(); ++i) {
+    const ClassRecord& c = M.Classes[i];
+    for (qint16 k = 0; k < c.科目.size(); ++k)
+      for (qint16 t = 0; t < M.所有课性质.size(); ++t) {
+        // A course without a name holds every empty cell: nothing to list.
+        const qint16 r = c.科目[k].名称.isEmpty() ? qint16(0) : RemainingBySlotType(i, k, t, -1);
+        if (r != 0)
+          text += c.年级名 + c.班名 + c.科目[k].名称 + QStringLiteral("还有") +
+                  QString::number(double(r) / W, 'g', 15) + QStringLiteral("节") + M.所有课性质[t] +
+                  QStringLiteral("没有排完\r\n");
+        pump();
+      }
+    advance();
+  }
+  Finish();
+  if (text.isEmpty()) text = QStringLiteral("排课完毕！");
+  reporter_.Unfinished(text);
+}
+
+}  // namespace zu

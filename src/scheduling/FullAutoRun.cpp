@@ -1,0 +1,385 @@
+#include "scheduling/FullAutoRun.h"
+
+#include <cmath>
+
+#include "model/ChangeRecord.h"
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "operations/LimitTables.h"
+#include "rules/LessonCounters.h"
+#include "rules/LessonOps.h"
+#include "rules/LimitFloors.h"
+#include "rules/RuleHelpers.h"
+#include "rules/RunRandom.h"
+#include "rules/ScheduleClass.h"
+#include "scheduling/FullAutoCells.h"
+#include "scheduling/RunGuard.h"
+
+namespace zu {
+
+using rules::Days;
+using rules::TypeOf;
+using rules::Weeks;
+using namespace fullauto;
+
+namespace {
+
+bool placeOne(qint16 ban, int cell, qint16 km) {
+  qint16 waive = 0;
+  return PlaceLesson(ban, qint16(cell), km, 0, 0, waive) == -1;
+}
+
+// Week copies of the slot of week-0 cell g hold different lessons.
+bool copiesDiffer(const ClassRecord& c, int g) {
+  for (int w = 0; w + 1 < Weeks(); ++w)
+    if (g + w + 1 >= c.课表.size() || c.课表[g + w].课程 != c.课表[g + w + 1].课程) return true;
+  return false;
+}
+
+// A grouping count: spaces trimmed, "|" removed; anything but a whole
+// number reads as 0.
+qint16 groupingCount(const QString& part) {
+  QString t = part.trimmed();
+  t.remove(u'|');
+  bool ok = false;
+  const qint16 n = (QStringLiteral("0") + t).toShort(&ok);
+  return ok ? n : qint16(0);
+}
+
+}  // namespace
+
+void VisitingOrder(QList<qint16>& order, const RandomDraw& draw) {
+  const int n = int(order.size()) - 1;
+  if (n < 0) return;
+  QList<bool> taken(n + 1, false);
+  // The product lies just below .5 for n = 10, 30, ...: rounds down.
+  const int m = int(std::nearbyint(n * 0.85));
+  int i = 0;
+  for (int k = 0; k <= m; ++k) {
+    const int a = int(std::nearbyint(draw() * n));
+    if (a < 0 || a > n || taken[a]) continue;
+    order[i++] = qint16(a);
+    taken[a] = true;
+  }
+  for (int j = 0; j <= n; ++j)
+    if (!taken[j]) order[i++] = qint16(j);
+}
+
+void MarkWeekCopies(qint16 ban, qint16 cell, qint16 level, qint16 flag) {
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c || cell < 0) return;
+  for (int w = 0; w < Weeks() && cell + w < c->课表.size(); ++w) {
+    CellRecord& k = c->课表[cell + w];
+    k.TempLockLevel = level;
+    if (flag == -1) k.锁定 = -1;
+  }
+}
+
+bool RunAllDoubles() {
+  if (SchedulingRunInProgress()) return false;
+  const SchedulingRunGuard guard;
+  ChangeRecord().CloseRec();
+  const int W = Weeks(), D = Days(), P = M.日课时;
+  for (const GroupRecord& g : M.Groups)
+    for (int d = 0; d < D; ++d)
+      for (int p = 0; p + 1 < P; ++p)
+        for (qint16 c = 0; c < M.Classes.size(); ++c) {
+          qint16 a = qint16((p * D + d) * W), b = qint16(((p + 1) * D + d) * W);
+          const ClassRecord& cls = M.Classes[c];
+          if (b >= cls.课表.size() || !cls.课表[a].课程.isEmpty() || !cls.课表[b].课程.isEmpty())
+            continue;
+          const qint16 k = FindClassSubject(c, g.名称);
+          if (k < 0 || SameSection(a, b) != -1) continue;
+          const qint16 atB = canPlaceAll(c, b, k), atA = canPlaceAll(c, a, k);
+          if (atB != 0 || atA != 0) continue;
+          PlaceLessonAllWeeks(c, a, k, 0, 0);
+          PlaceLessonAllWeeks(c, b, k, 0, 0);
+        }
+  for (const GroupRecord& g : M.Groups)
+    for (int d = 0; d < D; ++d)
+      for (int p = 0; p < P; ++p)
+        for (qint16 c = 0; c < M.Classes.size(); ++c) {
+          const int a = (p * D + d) * W;
+          const ClassRecord& cls = M.Classes[c];
+          if (a >= cls.课表.size() || !cls.课表[a].课程.isEmpty()) continue;
+          const qint16 k = FindClassSubject(c, g.名称);
+          if (k >= 0 && canPlaceAll(c, a, k) == 0) PlaceLessonAllWeeks(c, qint16(a), k, 0, 0);
+        }
+  ChangeRecord().OpenRec();
+  return true;
+}
+
+FullAutoRun::FullAutoRun(FullAutoOptions options, FullAutoReporter& reporter, RandomDraw draw)
+    : options_(options), reporter_(reporter), draw_(std::move(draw)) {
+  if (!draw_) {
+    // One generator for the whole run: re-seeding from the clock between
+    // phases only repeats a clock-seeded stream.
+    auto random = std::make_shared<RunRandom>(options_.seed ? RunRandom(*options_.seed)
+                                                            : RunRandom::FromClock());
+    draw_ = [random] { return random->Draw(); };
+  }
+}
+
+void FullAutoRun::phase(const QString& text) { reporter_.Phase(text); }
+
+void FullAutoRun::setProgress(int value) {
+  value_ = value;
+  reporter_.Progress(maximum_, qMin(value_, maximum_));
+}
+
+void FullAutoRun::advance(int by) { setProgress(value_ + by); }
+
+void FullAutoRun::SetUp() {
+  reporter_.Clear();
+  const int n = int(M.Classes.size());
+  maximum_ = 14 * n + 10;
+  setProgress(1);
+  ChangeRecord().CloseRec();
+  classOrder_ = QList<qint16>(n, 0);
+  slotOrder_ = QList<qint16>(qMax(1, int(Days()) * M.日课时), 0);
+  work_ = QList<WorkRecord>(n);
+  for (WorkRecord& w : work_) w.CellScores = QList<qint16>(qMax(0, M.LastCell + 1), 0);
+  pump();
+}
+
+void FullAutoRun::placeLocked(qint16 ban) {
+  const int W = Weeks();
+  ClassRecord& c = M.Classes[ban];
+  for (qint16 k = 0; k < c.科目.size(); ++k)
+    for (int s = 0; s < c.科目[k].特殊.size(); ++s) {
+      if (c.科目[k].特殊[s] != 9) continue;
+      const int g = s * W;
+      if (g >= c.课表.size()) continue;
+      PlaceLessonAllWeeks(ban, qint16(g), k, -1, 0);
+      // Only the copies that now hold the course are fixed: a copy the
+      // placement could not fill stays open to the later phases.
+      const QString& name = c.科目[k].名称;
+      for (int w = 0; w < W && g + w < c.课表.size(); ++w) {
+        CellRecord& cell = c.课表[g + w];
+        if (name.isEmpty() || cell.课程 != name) continue;
+        cell.TempLockLevel = 1;
+        cell.锁定 = -1;
+      }
+    }
+}
+
+void FullAutoRun::completeCopies(qint16 ban) {
+  const int W = Weeks();
+  ClassRecord& c = M.Classes[ban];
+  const int last = lastCellOf(c);
+  for (int g = 0; g <= last; g += W) {
+    bool differ = false;
+    QString pick = c.课表[g].课程;
+    for (int w = 1; w < W && g + w < c.课表.size(); ++w) {
+      const QString& here = c.课表[g + w].课程;
+      if (here == pick) continue;
+      differ = true;
+      if (!here.isEmpty()) pick = here;
+    }
+    if (!differ) continue;
+    for (int w = 0; w < W && g + w < c.课表.size(); ++w) {
+      if (!c.课表[g + w].课程.isEmpty()) continue;
+      const qint16 k = FindClassSubject(ban, pick);
+      if (canPlace(ban, g + w, k) != 0) continue;
+      if (k >= 0) placeOne(ban, g + w, k);
+      c.课表[g + w].TempLockLevel = 1;
+    }
+  }
+}
+
+void FullAutoRun::oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm,
+                                qint16& pendingType) {
+  const int W = Weeks();
+  ClassRecord& c = M.Classes[ban];
+  const int last = lastCellOf(c);
+  pendingRest = 0;
+  for (qint16 t = 0; t < M.所有课性质.size(); ++t)
+    for (qint16 k = 0; k < c.科目.size(); ++k) {
+      qint16 r = qint16(RemainingByType(ban, k, t) % W);
+      if (r <= 0) continue;
+      for (qint16 cur = 0; cur >= 0; ++cur) {
+        cur = NextSplitWeekSlot(ban, t, cur);
+        if (cur < 0) break;
+        if (c.课表[cur].课程.isEmpty() && canPlace(ban, cur, k) == 0) {
+          placeOne(ban, cur, k);
+          c.课表[cur].TempLockLevel = 1;
+          if (--r == 0) break;
+        }
+      }
+      if (r <= 0) continue;
+      if (pendingRest <= 0 || pendingType != t) {
+        pendingRest = r;
+        pendingKm = k;
+        pendingType = t;
+        continue;
+      }
+      for (int s = 0; s <= last && r > 0; s += W) {
+        if (TypeOf(s) != t || s + W - 1 >= c.课表.size()) continue;
+        bool fits = true;
+        for (int w = 0; w < W && fits; ++w)
+          fits = canPlace(ban, s + w, pendingKm) == 0 && canPlace(ban, s + w, k) == 0;
+        if (!fits) continue;
+        for (int w = 0; w < W; ++w) {
+          if (pendingRest > 0) {
+            placeOne(ban, s + w, pendingKm);
+            c.课表[s + w].TempLockLevel = 1;
+            --pendingRest;
+          } else {
+            placeOne(ban, s + w, k);
+            c.课表[s + w].TempLockLevel = 1;
+            if (--r == 0) break;
+          }
+        }
+      }
+    }
+}
+
+void FullAutoRun::markDiffering() {
+  const int W = Weeks();
+  for (qint16 ban = 0; ban < M.Classes.size(); ++ban) {
+    const ClassRecord& c = M.Classes[ban];
+    for (int g = 0; g <= lastCellOf(c); g += W)
+      if (W > 1 && copiesDiffer(c, g)) MarkWeekCopies(ban, qint16(g), 1, 0);
+    advance();
+  }
+}
+
+void FullAutoRun::Prepare() {
+  const qint16 n = qint16(M.Classes.size());
+  if (M.SchedulingOptions[0] == 1) {
+    phase(QStringLiteral("正在清空以前由电脑排的课...."));
+    for (qint16 c = 0; c < n; ++c) ClearAutoLessons(c, 0);
+  }
+  RaiseLimitTables();
+  for (qint16 c = 0; c < n; ++c) RaiseLimitFloors(c);
+
+  phase(QStringLiteral("正在检查锁定课...."));
+  for (qint16 c = 0; c < n; ++c) {
+    pump();
+    placeLocked(c);
+    advance();
+  }
+
+  phase(QStringLiteral("正在补齐各周多出来的课...."));
+  qint16 pendingRest = 0, pendingKm = 0, pendingType = 0;
+  for (qint16 c = 0; c < n; ++c) {
+    pump();
+    completeCopies(c);
+    oddRemainders(c, pendingRest, pendingKm, pendingType);
+    advance();
+  }
+  markDiffering();
+}
+
+void FullAutoRun::GroupPhase() {
+  phase(QStringLiteral("正在完成分组排课...."));
+  pump();
+  const int W = Weeks(), D = Days();
+  struct Pair {
+    qint16 ban, km;
+  };
+  for (qint16 t = 0; t < M.所有课性质.size(); ++t)
+    for (const GroupRecord& g : M.Groups) {
+      // Every course of the group's subject, grade by grade.
+      QList<Pair> ofSubject;
+      for (const GradeRecord& grade : M.Grades)
+        for (qint16 c = 0; c < M.Classes.size(); ++c) {
+          const ClassRecord& cls = M.Classes[c];
+          if (cls.年级名 != grade.名称) continue;
+          for (qint16 k = 0; k < cls.科目.size(); ++k)
+            if (cls.科目[k].名称 == g.Template.名称) ofSubject.append({c, k});
+        }
+      if (ofSubject.size() < 2) continue;
+      for (const TeacherRecord& e : M.Teachers) {
+        QList<Pair> list;
+        for (const Pair& p : ofSubject)
+          if (M.Classes[p.ban].科目[p.km].教师 == e.姓名) list.append(p);
+        if (list.size() < 2) continue;
+        const auto grouping = [t](const Pair& p) {
+          const LessonTypeSettings* s = At(M.Classes[p.ban].科目[p.km].TypeSettings, t);
+          return s ? s->分组 : QString();
+        };
+        const QString text = grouping(list[0]);
+        if (text.isEmpty()) continue;
+        bool same = true;
+        for (const Pair& p : list) same = same && grouping(p) == text;
+        if (!same) continue;
+
+        const int n = int(list.size()) - 1;
+        int day = 0, pos = 0;
+        for (const QString& part : text.split(u'/')) {
+          const qint16 q = groupingCount(part);
+          int start = day, least = D;
+          const int r = int(draw_() * 6);
+          for (int k = r; k <= n + r; ++k) {
+            const Pair& p = list[k % (n + 1)];
+            ClassRecord& cls = M.Classes[p.ban];
+            const int last = lastCellOf(cls);
+            int rest = q;
+            for (int d = start; d < D; ++d) {
+              for (int x = d * W; x <= last; x += D * W) {
+                if (x < pos || !cls.课表[x].课程.isEmpty() || TypeOf(x) != t) continue;
+                if (canPlaceAll(p.ban, x, p.km, 23) != 0) continue;
+                PlaceLessonAllWeeks(p.ban, qint16(x), p.km, 0, 0);
+                MarkWeekCopies(p.ban, qint16(x), 1, 0);
+                pos = x + 1;
+                day = d;
+                least = qMin(least, d);
+                if (--rest == 0) break;
+              }
+              if (rest <= 0) break;
+              pos = 0;
+            }
+            start = day;
+          }
+          if (day == least) {
+            ++day;
+            pos = 0;
+          }
+        }
+      }
+    }
+}
+
+void FullAutoRun::PreferredPhase() {
+  phase(QStringLiteral("正在处理尽量排课...."));
+  const int W = Weeks();
+  for (qint16 i = 0; i < M.Classes.size(); ++i) {
+    pump();
+    ClassRecord& c = M.Classes[i];
+    for (qint16 k = 0; k < c.科目.size(); ++k)
+      for (int s = 0; s < c.科目[k].特殊.size(); ++s) {
+        const int d = s * W;
+        if (d >= c.课表.size() || !c.课表[d].课程.isEmpty()) continue;
+        if (c.科目[k].特殊[s] != 8) continue;
+        if (canPlaceAll(i, d, k) == 0) PlaceLessonAllWeeks(i, qint16(d), k, 0, 0);
+      }
+    advance();
+  }
+}
+
+void FullAutoRun::Finish() {
+  for (ClassRecord& c : M.Classes)
+    for (CellRecord& k : c.课表) k.TempLockLevel = 0;
+  ChangeRecord().OpenRec();
+  setProgress(maximum_);
+}
+
+bool FullAutoRun::Run() {
+  if (SchedulingRunInProgress()) return false;
+  const SchedulingRunGuard guard;
+  SetUp();
+  Prepare();
+  GroupPhase();
+  PreferredPhase();
+  for (int r = 0; r < 4; ++r) {
+    repeats_ = r + 1;
+    if (!Repeat(r)) break;
+  }
+  ProblemReport();
+  Optimise();
+  Result();
+  return true;
+}
+
+}  // namespace zu

@@ -1,0 +1,144 @@
+#pragma once
+// The full-automatic run over the whole school: it fixes the must-lessons
+// and the week copies, places teaching groups and preferred slots, then
+// repeats judging, clearing and refilling, refining and forced passes with
+// chain exchanges, and ends with a report of problem lessons, an
+// optimisation towards preferred slots and the list of unfinished courses.
+// It tests, places, exchanges and clears only through the lesson operations
+// of the rules; lessons it keeps in place carry TempLockLevel 1 while it
+// runs, and no cell keeps one afterwards.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "scheduling/AutoRun.h"
+
+namespace zu {
+
+// What the run shows in its window.
+class FullAutoReporter {
+ public:
+  virtual ~FullAutoReporter() = default;
+  // Empties the two text boxes and the phase list.
+  virtual void Clear() = 0;
+  // The status label shows the text (repainted at once) and the phase list
+  // gains it as a line.
+  virtual void Phase(const QString& text) = 0;
+  virtual void Summary(const QString& text) = 0;     // Label2, repainted
+  virtual void Problems(const QString& text) = 0;    // Text2
+  virtual void Unfinished(const QString& text) = 0;  // Text1
+  virtual void Progress(int maximum, int value) = 0;
+  // Dispatch pending events once.
+  virtual void Pump() = 0;
+};
+
+class NullFullAutoReporter : public FullAutoReporter {
+ public:
+  void Clear() override {}
+  void Phase(const QString&) override {}
+  void Summary(const QString&) override {}
+  void Problems(const QString&) override {}
+  void Unfinished(const QString&) override {}
+  void Progress(int, int) override {}
+  void Pump() override {}
+};
+
+// Replaces the entries of `order` by a random permutation of its indexes:
+// about 85 % of them drawn (a lost draw is not repeated), in the order
+// drawn, then the rest ascending.
+void VisitingOrder(QList<qint16>& order, const RandomDraw& draw);
+
+// TempLockLevel `level` on every week copy of week-0 cell `cell` of the
+// class; with `flag` -1 the copies are also locked.
+void MarkWeekCopies(qint16 ban, qint16 cell, qint16 level, qint16 flag);
+
+// Every subject as doubles wherever two adjacent free periods take it, then
+// as single lessons; recording suspended meanwhile. Nothing while another
+// run holds the thread (false).
+bool RunAllDoubles();
+
+// The verdict of the lesson standing in its cell, judged as if it were
+// lifted out (mode 100, every rule of every level): 0 for a lesson without
+// problem, and for a combined-class lesson, which no run moves. The cell,
+// the teacher's occupancy and the room count are left exactly as they were.
+qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km);
+
+struct FullAutoOptions {
+  // The seed of the run's one random source; none: seeded from the clock.
+  std::optional<quint32> seed;
+};
+
+class FullAutoRun {
+ public:
+  FullAutoRun(FullAutoOptions options, FullAutoReporter& reporter, RandomDraw draw = {});
+
+  // The whole phased run; false (nothing done) while another run holds the
+  // thread.
+  bool Run();
+
+  // The phases, in run order (each public for the tests).
+  void SetUp();
+  void Prepare();  // clearing under option 0, limits, must-lessons, copies
+  void GroupPhase();
+  void PreferredPhase();
+  // One repeat of the loop; false when the loop ends after it.
+  bool Repeat(int r);
+  void ProblemReport();
+  void Optimise();
+  void Result();
+  // Clears every temporary lock, records again, fills the progress bar.
+  void Finish();
+
+  // The steps of a repeat.
+  void ScoreAndClear(int r);
+  void ClassPasses(int r);
+  void RoomOverflowPass();
+  // Rebuilds the remaining table; true when every course is complete.
+  bool CountRemaining();
+  void MoveAndPlace();
+  // The three forced passes and the count after them; true when complete.
+  bool ForcedPasses(int r);
+
+  int ProgressValue() const { return value_; }
+  int ProgressMaximum() const { return maximum_; }
+  // Count of (class, course, lesson type) as the last count left it,
+  // lowered by the placements since; 0 for an entry not counted.
+  qint16 Remaining(qint16 ban, qint16 km, qint16 type) const;
+  const QList<qint16>& CellScores(qint16 ban) const { return work_[ban].CellScores; }
+  // Repeats begun by the last run.
+  int Repeats() const { return repeats_; }
+
+ private:
+  void phase(const QString& text);
+  void advance(int by = 1);
+  void setProgress(int value);
+  void pump() { reporter_.Pump(); }
+  void order(QList<qint16>& o) { VisitingOrder(o, draw_); }
+  void markDiffering();
+  void excessDoubles(qint16 ban);
+  void narrowFirst(qint16 ban);
+  qint16& remaining(qint16 ban, qint16 km, qint16 type);
+  // Places course `km` at empty week-0 cell `d` directly, else by moving
+  // the lesson of another cell there (a plain or a chain exchange); true
+  // when placed.
+  bool placeOrMove(qint16 ban, int d, qint16 km, bool chain);
+  void placeLocked(qint16 ban);
+  void completeCopies(qint16 ban);
+  void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);
+
+  struct WorkRecord {
+    QList<qint16> CellScores;
+    QList<QList<qint16>> RemainingTable;
+  };
+
+  FullAutoOptions options_;
+  FullAutoReporter& reporter_;
+  RandomDraw draw_;
+  QList<qint16> classOrder_, slotOrder_, courseOrder_;
+  QList<WorkRecord> work_;
+  int maximum_ = 0, value_ = 0;
+  int repeats_ = 0;
+};
+
+}  // namespace zu

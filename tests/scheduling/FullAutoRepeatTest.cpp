@@ -1,0 +1,136 @@
+#include "FullAutoFixture.h"
+#include "model/ChangeRecord.h"
+
+namespace zu::test {
+namespace {
+
+using FullAutoRepeatTest = FullAutoFixture;
+
+TEST_F(FullAutoRepeatTest, StandingLessonJudgedAsIfLifted) {
+  PutLesson(ban, 0, 语文);
+  const CellRecord before = Cell(ban, 0);
+  EXPECT_EQ(LiftedVerdict(ban, 0, yw), 0);  // not 100 for its own subject
+  EXPECT_EQ(Cell(ban, 0).课程, before.课程);
+  EXPECT_EQ(Cell(ban, 0).教师, before.教师);
+  EXPECT_EQ(Teacher(zhang).课表[0], ban);
+  // A real fault still shows: the course forbids the slot.
+  Course(ban, yw).特殊 = QList<qint16>(20, 0);
+  Course(ban, yw).特殊[0] = 1;
+  EXPECT_EQ(LiftedVerdict(ban, 0, yw), 91);
+  EXPECT_EQ(Teacher(zhang).课表[0], ban);
+  // Over the day maximum: the other lessons of the day count, this one not.
+  Type0(ban, sx).日最大课时 = 1;
+  PutLesson(ban, 1, 数学);
+  EXPECT_EQ(LiftedVerdict(ban, 1, sx), 0);
+  PutLesson(ban, 6, 数学);
+  EXPECT_EQ(LiftedVerdict(ban, 6, sx), 19);
+}
+
+TEST_F(FullAutoRepeatTest, ProblemReportLinesAndSummary) {
+  Course(ban, yw).特殊 = QList<qint16>(20, 0);
+  Course(ban, yw).特殊[0] = 1;
+  Course(ban, yw).特殊[13] = 1;
+  PutLesson(ban, 0, 语文);   // day 0, period 0
+  PutLesson(ban, 13, 语文);  // day 3, period 2
+  PutLesson(ban, 2, 数学);   // no problem
+  PutLesson(other, 4, 数学);
+  Cell(other, 4).锁定 = -1;  // locked: good without a test
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  run.ProblemReport();
+  EXPECT_EQ(recorder.problems,
+            QStringLiteral("一年级一班星期0第0节：91\r\n一年级一班星期3第2节：91\r\n"));
+  EXPECT_EQ(recorder.summary, QStringLiteral("优质课：2(40) 有问题的课：2"));
+  EXPECT_EQ(recorder.phases.last(), QStringLiteral("正在统计有问题的课...."));
+  EXPECT_EQ(run.ProgressValue(), 1 + 2);
+}
+
+TEST_F(FullAutoRepeatTest, CountEndsOnlyWhenEveryNamedCourseIsComplete) {
+  const auto fill = [&](qint16 c, const QString& subject, int from, int n) {
+    for (int i = 0; i < n; ++i) PutLesson(c, qint16(from + i), subject);
+  };
+  fill(ban, 语文, 0, 6);
+  fill(ban, 数学, 6, 6);
+  fill(ban, 英语, 12, 7);   // one beyond the plan
+  fill(other, 语文, 6, 5);  // one missing: the extra 英语 does not make up for it
+  fill(other, 数学, 12, 6);
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  EXPECT_FALSE(run.CountRemaining());
+  EXPECT_EQ(run.Remaining(ban, yy, 0), -1);
+  EXPECT_EQ(run.Remaining(other, 0, 0), 1);
+  PutLesson(other, 11, 语文);
+  // A course without a name counts every empty cell, but keeps nothing going.
+  AddTinySubject(other, QString(), QString(), 6);
+  EXPECT_TRUE(run.CountRemaining());
+  EXPECT_EQ(run.ProgressValue(), 1 + 2 + 2);
+}
+
+TEST_F(FullAutoRepeatTest, RoomOverflowOnlyWhereTheRoomAloneRefuses) {
+  RoomRecord room;
+  room.名称 = QStringLiteral("操场");
+  room.班数 = 1;
+  M.Rooms.append(room);
+  Course(ban, yw).教室 = room.名称;
+  Course(other, 0).教室 = room.名称;
+  Type0(ban, yw).课时 = 1;
+  Type0(ban, sx).课时 = 0;
+  Type0(ban, yy).课时 = 0;
+  Type0(other, 0).课时 = 1;
+  // 二班 holds the room in every slot but 0, where 张三 teaches it.
+  for (int cell = 0; cell < 20; ++cell) {
+    Cell(other, cell).教室 = room.名称;
+    if (cell == 0) PutLesson(other, 0, 语文);
+  }
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  qint16 partner = -99, level = -1;
+  ASSERT_EQ(CanPlaceAllWeeks(ban, 0, yw, partner, -1, level), 60);
+  run.RoomOverflowPass();
+  EXPECT_EQ(Cell(ban, 0).课程, QString());  // 张三 busy there: never placed
+  EXPECT_EQ(Count(ban, 语文), 1);           // elsewhere, the room alone refused
+  EXPECT_EQ(Count(other, 语文), 1);         // nothing evicted
+}
+
+TEST_F(FullAutoRepeatTest, FullRunOnASmallSchoolKeepsEveryRule) {
+  for (qint16 km : {yw, sx, yy}) Type0(ban, km).课时 = 5;
+  Course(ban, sx).特殊 = QList<qint16>(20, 0);
+  Course(ban, sx).特殊[19] = 8;
+  Course(other, 1).特殊 = QList<qint16>(20, 0);
+  Course(other, 1).特殊[19] = 1;  // 李四 stays free there
+  const LockedLessons locked = KeepLockedLessons();
+  for (quint32 seed : {1u, 2u, 3u}) {
+    ClearAutoLessons(ban, 0), ClearAutoLessons(other, 0);
+    FullAutoRun run = SeededRun(seed);
+    ASSERT_TRUE(run.Run());
+    const auto found = ValidateTimetable(&locked, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+    EXPECT_EQ(Count(ban, 语文) + Count(ban, 数学) + Count(ban, 英语), 15) << seed;
+    EXPECT_EQ(Count(other, 语文) + Count(other, 数学), 12) << seed;
+    EXPECT_EQ(Cell(ban, 19).课程, 数学);  // moved onto its preferred slot
+    EXPECT_EQ(run.Repeats(), 1);          // complete after the first count
+    EXPECT_EQ(TempLocked(), 0);
+    EXPECT_TRUE(ChangeRecord().IsOpen());
+    EXPECT_EQ(recorder.unfinished, QStringLiteral("排课完毕！"));
+    // 一班 has 5 free slots, 二班 8.
+    EXPECT_EQ(recorder.phases.last(), QStringLiteral("排课完毕！还有13节空课。"));
+    EXPECT_EQ(recorder.value, recorder.maximum);
+  }
+}
+
+TEST_F(FullAutoRepeatTest, UnfinishedCoursesInLessonsPerCycle) {
+  Build(2);
+  Type0(ban, yw).课时 = 41;  // more than the 40 cells: one slot of each week short at least
+  Type0(ban, sx).课时 = 0;
+  Type0(ban, yy).课时 = 0;
+  FullAutoRun run = SeededRun(5);
+  run.SetUp();
+  run.Result();
+  EXPECT_TRUE(
+      recorder.unfinished.startsWith(QStringLiteral("一年级一班语文还有20.5节正课没有排完\r\n")))
+      << recorder.unfinished.toStdString();
+  EXPECT_TRUE(recorder.phases.contains(QStringLiteral("排课结束。")));
+}
+
+}  // namespace
+}  // namespace zu::test

@@ -1,0 +1,84 @@
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "FullAutoFixture.h"
+#include "platform/PlatformFacts.h"
+#include "scheduling/RunGuard.h"
+#include "scheduling/SkedoForm2.h"
+
+namespace zu::test {
+namespace {
+
+using platform::TwipsToPixels;
+
+class SkedoForm2Test : public FullAutoFixture {
+ public:
+  void TearDown() override {
+    SetInteractiveWindowOpener({});
+    if (window) window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  SkedoForm2& Open() {
+    window = ShowSkedoForm2();
+    window->SetSeed(3);
+    return *window;
+  }
+  QPointer<SkedoForm2> window;
+};
+
+TEST_F(SkedoForm2Test, DetailsButtonSwitchesTheHeight) {
+  SkedoForm2& f = Open();
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("zu(全自动模式)"));
+  EXPECT_EQ(f.HeightTwips(), 2750);
+  EXPECT_EQ(f.height(), TwipsToPixels(2750 - 405));
+  QTest::mouseClick(f.Command2, Qt::LeftButton);
+  EXPECT_EQ(f.HeightTwips(), 6345);
+  QTest::mouseClick(f.Command2, Qt::LeftButton);
+  EXPECT_EQ(f.HeightTwips(), 2745);
+  EXPECT_EQ(&Open(), &f);  // the one window
+}
+
+TEST_F(SkedoForm2Test, OptionSixRunsOnlyTheAllDoublesRun) {
+  M.SchedulingOptions[6] = 1;
+  SkedoForm2& f = Open();
+  f.List1->addItem(QStringLiteral("earlier"));
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  EXPECT_EQ(f.List1->count(), 1);
+  EXPECT_EQ(f.Label1->text(), QString());
+  EXPECT_GT(Count(ban, 语文), 0);
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("reWriteKB")).size(), 1);
+}
+
+TEST_F(SkedoForm2Test, StartButtonRunsAndReportsUnlessARunHoldsTheThread) {
+  SkedoForm2& f = Open();
+  {
+    const SchedulingRunGuard other;
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    EXPECT_EQ(f.List1->count(), 0);
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+  }
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  EXPECT_EQ(f.List1->item(0)->text(), QStringLiteral("正在检查锁定课...."));
+  EXPECT_EQ(f.ProgressBar1->value(), f.ProgressBar1->maximum());
+  EXPECT_EQ(f.ProgressBar1->maximum(), 14 * 2 + 10);
+  EXPECT_EQ(TempLocked(), 0);
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("reWriteKB")).size(), 1);
+}
+
+TEST_F(SkedoForm2Test, InteractiveModeOpensInThisPlace) {
+  QPoint openedAt(-1, -1);
+  SetInteractiveWindowOpener([&](const QPoint& p) { openedAt = p; });
+  SkedoForm2& f = Open();
+  const QPoint at = f.pos();
+  QTest::mouseClick(f.Command3, Qt::LeftButton);
+  EXPECT_EQ(openedAt, at);
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+}  // namespace
+}  // namespace zu::test
