@@ -443,5 +443,66 @@ TEST_F(SettingsWorkbookTest, RoundTripEveryStyle) {
   }
 }
 
+TEST_F(SettingsWorkbookTest, StyleOneCells) {
+  buildSchool();
+  M.周数 = 1;
+  M.所有课性质 = {QStringLiteral("正课"), QStringLiteral("早自习")};
+  M.预设课表[(1 * 5 + 2) * 1] = QStringLiteral("语文");  // period 1, day 2
+  M.预设课表[(0 * 5 + 1) * 1] = QString();
+  M.课性质[(0 * 5 + 3) * 1] = 1;
+  for (ClassRecord& c : M.Classes)
+    for (ClassSubjectRecord& s : c.科目) s.TypeSettings.resize(2);
+  platform::WorkbookHandOverRecorder rec;
+  OutKbSet2(QString());
+  ASSERT_TRUE(rec.Last());
+  const Workbook& book = *rec.Last();
+  EXPECT_EQ(book.SheetNames().mid(0, 3),
+            (QStringList{QStringLiteral("课程任务"), QStringLiteral("作息时间"),
+                         QStringLiteral("系统设置")}));
+  const Worksheet* set = book.Sheet(QStringLiteral("系统设置"));
+  const QStringList a = {QStringLiteral("课表配置文件"),
+                         QStringLiteral("学校名字"),
+                         QStringLiteral("课表名字"),
+                         QStringLiteral("几周一个循环排课"),
+                         QStringLiteral("上午节数(含早自习)"),
+                         QStringLiteral("下午节数(含晚自习)"),
+                         QStringLiteral("课的类型")};
+  for (int r = 1; r <= 7; ++r) EXPECT_EQ(set->ValueAt(r, 1).ToText(), a[r - 1]) << r;
+  EXPECT_EQ(set->ValueAt(1, 2).ToText(), QStringLiteral("V2.0"));
+  EXPECT_EQ(set->ValueAt(4, 2), platform::CellValue(1));
+  EXPECT_EQ(set->ValueAt(5, 2), platform::CellValue(4));
+  EXPECT_EQ(set->ValueAt(6, 2), platform::CellValue(2));
+  EXPECT_EQ(set->ValueAt(7, 2).ToText(), QStringLiteral("正课|早自习"));
+
+  const Worksheet* week = book.Sheet(QStringLiteral("作息时间"));
+  EXPECT_EQ(week->ValueAt(1, 1).ToText(), QStringLiteral("作息时间"));
+  EXPECT_EQ(week->ValueAt(11, 1).ToText(), QStringLiteral("课性质"));
+  EXPECT_EQ(week->ValueAt(2, 2).ToText(), M.Periods[0].名称);
+  EXPECT_EQ(week->ValueAt(5, 1).ToText(), M.日期名称[2]);
+  EXPECT_EQ(week->ValueAt(14, 1).ToText(), M.日期名称[2]);
+  EXPECT_EQ(week->ValueAt(5, 3).ToText(), QStringLiteral("语文"));
+  EXPECT_TRUE(week->ValueAt(4, 2).IsEmpty());
+  EXPECT_EQ(week->ValueAt(3, 2).ToText(), QStringLiteral("自动"));
+  EXPECT_EQ(week->ValueAt(15, 2).ToText(), QStringLiteral("早自习"));
+  EXPECT_EQ(week->ValueAt(12, 2).ToText(), QStringLiteral("正课"));
+
+  const Worksheet* tasks = book.Sheet(QStringLiteral("课程任务"));
+  EXPECT_TRUE(tasks->ValueAt(1, 1).IsEmpty());
+  EXPECT_EQ(tasks->ValueAt(2, 1).ToText(), QStringLiteral("教师姓名"));
+  EXPECT_EQ(tasks->ValueAt(2, 5).ToText(), QStringLiteral("教室"));
+  EXPECT_EQ(tasks->ValueAt(2, 7).ToText(), QStringLiteral("早自习"));
+  EXPECT_EQ(tasks->ValueAt(3, 1).ToText(), QStringLiteral("张三"));
+  EXPECT_EQ(tasks->ValueAt(3, 2).ToText(), QStringLiteral("高一级"));
+  EXPECT_EQ(tasks->ValueAt(3, 3).ToText(), QStringLiteral("1班"));
+  EXPECT_EQ(tasks->ValueAt(3, 4).ToText(), QStringLiteral("语文"));
+  EXPECT_EQ(tasks->ValueAt(3, 6), platform::CellValue(5));
+  EXPECT_EQ(tasks->ValueAt(3, 7), platform::CellValue(0));
+  EXPECT_EQ(tasks->ValueAt(6, 4).ToText(), QStringLiteral("理科组"));
+  // The teacher who teaches nothing follows the task rows, alone.
+  EXPECT_EQ(tasks->ValueAt(7, 1).ToText(), QStringLiteral("闲人"));
+  EXPECT_TRUE(tasks->ValueAt(7, 2).IsEmpty());
+  EXPECT_TRUE(tasks->ValueAt(8, 1).IsEmpty());
+}
+
 }  // namespace
 }  // namespace zu
