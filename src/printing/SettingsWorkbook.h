@@ -1,0 +1,28 @@
+#pragma once
+// The settings workbook "课表配置文件": the export in three styles and the
+// import that rebuilds the school from a saved workbook.
+
+#include <QString>
+#include <functional>
+
+namespace zu {
+
+// Reads the workbook at the path (.xls or .xlsx, by content) and replaces
+// the school with the one it describes. The whole workbook is checked
+// first; a workbook that cannot be read leaves the open school as it was.
+void InPutSet(const QString& FileName);
+
+// Build a new settings workbook from the school and hand it to the user
+// unsaved. FileName is not used. 样式二 (V3.0, lessons per grade).
+void OutKbSet(const QString& FileName);
+// 样式一 (V2.0: week, presets, lesson types and every class subject).
+void OutKbSet2(const QString& FileName);
+// 样式三 (V3.0, teacher and weekly lessons per class).
+void OutKbSet3(const QString& FileName);
+
+// Receives the progress texts of the import (the print job's progress
+// window); returns the previous receiver.
+using SettingsProgressFn = std::function<void(const QString&)>;
+SettingsProgressFn SetSettingsProgress(SettingsProgressFn fn);
+
+}  // namespace zu

@@ -1,0 +1,508 @@
+// The settings workbook: export styles, import of hand-written workbooks,
+// round trips and refusals.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "operations/ClassSubjects.h"
+#include "operations/GradesClasses.h"
+#include "operations/RoomsGroups.h"
+#include "platform/Workbook.h"
+#include "platform/WorkbookHandOver.h"
+#include "printing/SettingsWorkbook.h"
+#include "printing/SettingsWorkbookStage.h"
+#include "support/FakeFrontend.h"
+#include "support/TinySchool.h"
+
+namespace zu {
+namespace {
+
+using platform::Workbook;
+using platform::Worksheet;
+using test::FakeFrontend;
+
+class SettingsWorkbookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    test::ResetSchool(5, 4, 1);
+  }
+  QString save(Workbook& book, const QString& name = QStringLiteral("set.xlsx")) {
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(book.SaveAs(path));
+    return path;
+  }
+  // Exports in a style and saves the workbook handed over.
+  QString exported(int style) {
+    platform::WorkbookHandOverRecorder rec;
+    if (style == 1) OutKbSet2(QString());
+    if (style == 2) OutKbSet(QString());
+    if (style == 3) OutKbSet3(QString());
+    EXPECT_EQ(rec.handed.size(), 1u);
+    return save(*rec.Last(), QStringLiteral("style%1.xlsx").arg(style));
+  }
+  QTemporaryDir dir;
+  FakeFrontend ui;
+};
+
+// A school of two grades, three classes, three subject groups and a
+// teaching group, made through the operations.
+void buildSchool() {
+  test::ResetSchool(5, 6, 1);
+  for (int p = 0; p < 6; ++p) M.Periods[p].类型 = p < 4 ? 0 : 1;
+  AddGroup(QStringLiteral("语文"), QString(), 0, -1);
+  AddGroup(QStringLiteral("数学"), QString(), 0, -1);
+  AddGroup(QStringLiteral("理科组"), QString(), 0, 0);
+  const qint16 a = AddClass(QStringLiteral("高一"), QStringLiteral("1"));
+  const qint16 b = AddClass(QStringLiteral("高一"), QStringLiteral("2"));
+  const qint16 c = AddClass(QStringLiteral("初三"), QStringLiteral("1"));
+  auto give = [](qint16 ban, const QString& s, const QString& t, int n) {
+    const qint16 k = AssignSubjectTeacher(ban, t, s);
+    M.Classes[ban].科目[k].TypeSettings[0].课时 = qint16(n);
+  };
+  give(a, QStringLiteral("语文"), QStringLiteral("张三"), 5);
+  give(a, QStringLiteral("数学"), QStringLiteral("李四"), 4);
+  give(b, QStringLiteral("语文"), QStringLiteral("王五"), 5);
+  give(c, QStringLiteral("理科组"), QStringLiteral("赵六"), 3);
+  AddTeacher(QStringLiteral("闲人"), QString());
+}
+
+TEST_F(SettingsWorkbookTest, MissingFileIsReportedAndSchoolKept) {
+  buildSchool();
+  const QList<ClassRecord> classes = M.Classes;
+  InPutSet(dir.filePath(QStringLiteral("none.xlsx")));
+  EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Ok|没有找到文件!")});
+  EXPECT_EQ(M.Classes.size(), classes.size());
+}
+
+// Writes a V3.0 head: days, morning and afternoon periods, table kind.
+Worksheet* v3Head(Workbook& book, int days, int morning, int afternoon, const QString& kind) {
+  Worksheet* ws = book.Add();
+  ws->SetName(QStringLiteral("系统设置"));
+  ws->Cells(1, 1).SetValue(QStringLiteral("课表配置文件"));
+  ws->Cells(1, 2).SetValue(QStringLiteral("V3.0"));
+  if (!kind.isEmpty()) ws->Cells(1, 5).SetValue(kind);
+  ws->Cells(3, 2).SetValue(days);
+  ws->Cells(4, 2).SetValue(morning);
+  ws->Cells(5, 2).SetValue(afternoon);
+  ws->Cells(7, 1).SetValue(QStringLiteral("年级"));
+  ws->Cells(7, 2).SetValue(QStringLiteral("班"));
+  return ws;
+}
+
+void putRow(Worksheet* ws, int r, const QList<platform::CellValue>& cells) {
+  for (int c = 0; c < cells.size(); ++c)
+    if (!cells[c].IsEmpty()) ws->Cells(r, c + 1).SetValue(cells[c]);
+}
+
+qint16 lessons(const QString& key, const QString& subject) {
+  const qint16 ban = FindClass(key);
+  if (ban < 0) return -100;
+  const qint16 k = FindClassSubject(ban, subject);
+  return k < 0 ? qint16(-100) : M.Classes[ban].科目[k].TypeSettings[0].课时;
+}
+QString teacherOf(const QString& key, const QString& subject) {
+  const qint16 ban = FindClass(key);
+  const qint16 k = ban < 0 ? -1 : FindClassSubject(ban, subject);
+  return k < 0 ? QStringLiteral("<none>") : M.Classes[ban].科目[k].教师;
+}
+
+TEST_F(SettingsWorkbookTest, HandWrittenGradeAndClassTableGivesEverything) {
+  Workbook book(1);
+  Worksheet* ws = v3Head(book, 7, 3, 2, QString());
+  putRow(ws, 7,
+         {QStringLiteral("年级"), QStringLiteral("班"), QStringLiteral("语文"),
+          QStringLiteral("[理科组]"), QStringLiteral("英语"), QStringLiteral("体育")});
+  putRow(ws, 8, {QStringLiteral("高一"), {}, 2.5, 4, 3.5, 0});
+  putRow(ws, 9,
+         {QStringLiteral(" 高一 "),
+          QStringLiteral("1"),
+          QStringLiteral(" 张三 "),
+          QStringLiteral("李四"),
+          {},
+          QStringLiteral("王五")});
+  putRow(ws, 10, {QStringLiteral("高一级"), QStringLiteral("2班"), QStringLiteral("张三")});
+  M.CurrentFile = QStringLiteral("/tmp/old.ykb");
+  InPutSet(save(book));
+
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  EXPECT_TRUE(M.CurrentFile.isEmpty());
+  EXPECT_EQ(M.上课天数, 7);
+  EXPECT_EQ(M.日课时, 5);
+  EXPECT_EQ(M.周数, 1);
+  EXPECT_EQ(M.LastCell, 34);
+  EXPECT_EQ(M.日期名称.first(), QStringLiteral("星期日"));
+  EXPECT_EQ(M.日期名称.last(), QStringLiteral("星期六"));
+  EXPECT_EQ(M.所有课性质, QStringList{QStringLiteral("正课")});
+  ASSERT_EQ(M.Periods.size(), 5);
+  EXPECT_EQ(M.Periods[0].名称, QStringLiteral("第1节"));
+  EXPECT_EQ(M.Periods[4].名称, QStringLiteral("第5节"));
+  EXPECT_EQ(M.Periods[2].类型, 0);
+  EXPECT_EQ(M.Periods[3].类型, 1);
+  // One flag for the morning, the other for the afternoon.
+  EXPECT_EQ(M.Periods[0].连堂, M.Periods[2].连堂);
+  EXPECT_NE(M.Periods[2].连堂, M.Periods[3].连堂);
+  EXPECT_EQ(M.Periods[3].连堂, M.Periods[4].连堂);
+  EXPECT_EQ(M.预设课表.size(), 35);
+  EXPECT_TRUE(M.预设课表.count(QStringLiteral("自动")) == 35);
+
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")), QStringLiteral("张三"));
+  EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("语文")), 2);  // 2.5 to even
+  EXPECT_EQ(lessons(QStringLiteral("高一级2班"), QStringLiteral("语文")), 2);
+  // A teaching-group heading makes a group, and its numbers give no lessons.
+  const qint16 g = FindGroup(QStringLiteral("理科组"));
+  ASSERT_GE(g, 0);
+  EXPECT_EQ(M.Groups[g].是否科目, 0);
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("理科组")),
+            QStringLiteral("李四"));
+  EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("理科组")), 0);
+  // No teacher, no subject; the template still takes the grade's lessons.
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("英语")),
+            QStringLiteral("<none>"));
+  EXPECT_EQ(M.Groups[FindGroup(QStringLiteral("英语"))].Template.TypeSettings[0].课时, 4);
+  // A grade cell of 0 changes nothing.
+  EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("体育")), 0);
+  EXPECT_GE(FindTeacher(QStringLiteral("王五")), 0);
+  EXPECT_EQ(M.Rooms.size(), 1);
+}
+
+TEST_F(SettingsWorkbookTest, ClassLabels) {
+  const struct {
+    const char* label;
+    const char* grade;
+    const char* cls;
+  } cases[] = {{"2023级1班", "2023", "1"},
+               {"高一(2)", "高一", "2"},
+               {"高一", "高一", "1"},
+               {"2023级", "2023", ""}};
+  for (const auto& c : cases) {
+    const QStringList parts = settings::ClassOfLabel(QString::fromUtf8(c.label));
+    EXPECT_EQ(parts.value(0), QString::fromUtf8(c.grade)) << c.label;
+    EXPECT_EQ(parts.value(1), QString::fromUtf8(c.cls)) << c.label;
+  }
+}
+
+TEST_F(SettingsWorkbookTest, HandWrittenTeacherTable) {
+  Workbook book(1);
+  Worksheet* ws = v3Head(book, 5, 4, 3, QStringLiteral("2"));
+  putRow(ws, 7,
+         {QStringLiteral("年级"),
+          QStringLiteral("语文"),
+          {},
+          QStringLiteral("[英语组]"),
+          {},
+          QStringLiteral("数学")});
+  putRow(
+      ws, 8,
+      {QStringLiteral("高一(2)"), QStringLiteral("张三"), 5, QStringLiteral("李四"), 3.5, {}, 4});
+  putRow(ws, 9, {QStringLiteral("高一"), QStringLiteral("王五"), 0, QStringLiteral("李四"), 2});
+  putRow(ws, 10, {QStringLiteral("2023级"), QStringLiteral("赵六"), 5});
+  InPutSet(save(book));
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  EXPECT_EQ(M.日期名称, (QStringList{QStringLiteral("星期一"), QStringLiteral("星期二"),
+                                     QStringLiteral("星期三"), QStringLiteral("星期四"),
+                                     QStringLiteral("星期五")}));
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级2班"), QStringLiteral("语文")), QStringLiteral("张三"));
+  EXPECT_EQ(lessons(QStringLiteral("高一级2班"), QStringLiteral("语文")), 5);
+  EXPECT_EQ(lessons(QStringLiteral("高一级2班"), QStringLiteral("英语组")), 4);  // 3.5 to even
+  EXPECT_EQ(M.Groups[FindGroup(QStringLiteral("英语组"))].是否科目, 0);
+  // No teacher, or lessons below 1: the pair is dropped.
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级2班"), QStringLiteral("数学")),
+            QStringLiteral("<none>"));
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")),
+            QStringLiteral("<none>"));
+  EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("英语组")), 2);
+  EXPECT_LT(FindTeacher(QStringLiteral("赵六")), 0);
+  EXPECT_EQ(FindGrade(QStringLiteral("2023级")), -1);
+}
+
+TEST_F(SettingsWorkbookTest, HandWrittenV2Workbook) {
+  Workbook book(0);
+  Worksheet* set = book.Insert(0, QStringLiteral("系统设置"));
+  putRow(set, 1, {QStringLiteral("课表配置文件"), QStringLiteral("V2.0")});
+  putRow(set, 2, {QStringLiteral("学校名字"), QStringLiteral("一中")});
+  putRow(set, 3, {QStringLiteral("课表名字"), QStringLiteral("秋季课表")});
+  putRow(set, 4, {QStringLiteral("几周一个循环排课"), 2});
+  putRow(set, 5, {QStringLiteral("上午节数(含早自习)"), 2});
+  putRow(set, 6, {QStringLiteral("下午节数(含晚自习)"), 1});
+  putRow(set, 7, {QStringLiteral("课的类型"), QStringLiteral("正课|早自习")});
+  Worksheet* week = book.Insert(1, QStringLiteral("作息时间"));
+  putRow(week, 1, {QStringLiteral("作息时间")});
+  putRow(week, 2, {{}, QStringLiteral("早读"), QStringLiteral("一"), QStringLiteral("二")});
+  putRow(week, 3, {QStringLiteral("星期一"), QStringLiteral("语文"), QStringLiteral("自动")});
+  putRow(week, 4, {QStringLiteral("星期二"), {}, QStringLiteral("自动"), QStringLiteral("自动")});
+  putRow(week, 11, {QStringLiteral("课性质")});
+  putRow(week, 12,
+         {QStringLiteral("星期一"), QStringLiteral("早自习"), QStringLiteral("正课"),
+          QStringLiteral("无此类")});
+  putRow(week, 13, {QStringLiteral("星期二"), QStringLiteral("正课"), QStringLiteral("早自习")});
+  Worksheet* tasks = book.Insert(2, QStringLiteral("课程任务"));
+  putRow(tasks, 3,
+         {QStringLiteral("张三"), QStringLiteral("高一"), QStringLiteral("1"),
+          QStringLiteral("语文"), QStringLiteral("阶梯教室"), 6, 2});
+  putRow(tasks, 4,
+         {{},
+          QStringLiteral("高一"),
+          QStringLiteral("1"),
+          QStringLiteral("数学"),
+          {},
+          QStringLiteral("x"),
+          {}});
+  putRow(tasks, 5, {QStringLiteral("闲人")});
+  putRow(tasks, 6, {{}, {}, {}, {}, QStringLiteral("机房")});
+  M.CurrentFile = QStringLiteral("/tmp/old.ykb");
+  InPutSet(save(book));
+
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  EXPECT_TRUE(M.CurrentFile.isEmpty());
+  EXPECT_EQ(M.学校名, QStringLiteral("一中"));
+  EXPECT_EQ(M.课表名, QStringLiteral("秋季课表"));
+  EXPECT_EQ(M.所有课性质, (QStringList{QStringLiteral("正课"), QStringLiteral("早自习")}));
+  EXPECT_EQ(M.上课天数, 2);
+  EXPECT_EQ(M.日课时, 3);
+  EXPECT_EQ(M.周数, 2);
+  EXPECT_EQ(M.LastCell, 11);
+  ASSERT_EQ(M.Periods.size(), 3);
+  EXPECT_EQ(M.Periods[0].名称, QStringLiteral("早读"));
+  EXPECT_EQ(M.Periods[1].类型, 0);
+  EXPECT_EQ(M.Periods[2].类型, 1);
+  // The default type of a period comes from the first day's type row.
+  EXPECT_EQ(M.Periods[0].性质, 1);
+  EXPECT_EQ(M.Periods[1].性质, 0);
+  EXPECT_EQ(M.Periods[0].连堂, -1);
+  EXPECT_EQ(M.Periods[1].连堂, 0);   // another lesson type
+  EXPECT_EQ(M.Periods[2].连堂, -1);  // the afternoon
+  // Cell (p × D + d) × W + w: both weeks alike.
+  EXPECT_EQ(M.预设课表[0], QStringLiteral("语文"));
+  EXPECT_EQ(M.预设课表[1], QStringLiteral("语文"));
+  EXPECT_EQ(M.预设课表[2], QString());                // period 0, day 1
+  EXPECT_EQ(M.预设课表[10], QStringLiteral("自动"));  // period 2, day 1
+  EXPECT_EQ(M.课性质[0], 1);
+  EXPECT_EQ(M.课性质[2], 0);
+  EXPECT_EQ(M.课性质[4], 0);  // unknown type name
+  EXPECT_EQ(M.课性质[6], 1);  // period 1, day 1
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")), QStringLiteral("张三"));
+  const qint16 ban = FindClass(QStringLiteral("高一级1班"));
+  const ClassSubjectRecord& yw = M.Classes[ban].科目[FindClassSubject(ban, QStringLiteral("语文"))];
+  EXPECT_EQ(yw.教室, QStringLiteral("阶梯教室"));
+  EXPECT_EQ(yw.TypeSettings[0].课时, 6);
+  EXPECT_EQ(yw.TypeSettings[1].课时, 2);
+  // A text that is no number keeps the template's value (周数).
+  EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("数学")), 2);
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("数学")), QString());
+  EXPECT_GE(FindTeacher(QStringLiteral("闲人")), 0);
+  EXPECT_GE(FindRoom(QStringLiteral("机房")), 0);
+}
+
+TEST_F(SettingsWorkbookTest, DamagedWorkbooksLeaveSchoolUnchanged) {
+  buildSchool();
+  M.CurrentFile = QStringLiteral("/tmp/old.ykb");
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+  const struct {
+    const char* name;
+    std::function<void(Workbook&)> make;
+    QString message;
+  } cases[] = {
+      {"negative grade lessons",
+       [](Workbook& b) {
+         Worksheet* ws = v3Head(b, 5, 4, 3, QString());
+         putRow(ws, 7, {{}, {}, QStringLiteral("语文")});
+         putRow(ws, 8, {QStringLiteral("高一"), QStringLiteral("1"), QStringLiteral("张三")});
+         putRow(ws, 9, {QStringLiteral("高一"), {}, -3});
+       },
+       QStringLiteral("Ok|导入文件有错，请核对！13")},
+      {"no days", [](Workbook& b) { v3Head(b, 0, 4, 3, QString()); },
+       QStringLiteral("Ok|导入文件有错，请核对！9")},
+      {"too many cells", [](Workbook& b) { v3Head(b, 300, 100, 100, QString()); },
+       QStringLiteral("Ok|导入文件有错，请核对！9")},
+      {"beyond 16 bits", [](Workbook& b) { v3Head(b, 70000, 4, 3, QString()); },
+       QStringLiteral("Ok|导入文件有错，请核对！6")},
+      {"V2.0 without its sheets",
+       [](Workbook& b) {
+         Worksheet* ws = b.Add();
+         ws->SetName(QStringLiteral("系统设置"));
+         putRow(ws, 1, {QStringLiteral("课表配置文件"), QStringLiteral("V2.0")});
+         putRow(ws, 5, {{}, 4});
+         putRow(ws, 7, {{}, QStringLiteral("正课")});
+       },
+       QStringLiteral("Ok|导入文件有错，请核对！9")},
+      {"wrong marker",
+       [](Workbook& b) {
+         Worksheet* ws = b.Add();
+         ws->SetName(QStringLiteral("系统设置"));
+         putRow(ws, 1, {QStringLiteral("课表配置"), QStringLiteral("V3.0")});
+       },
+       QStringLiteral("Ok|这不是一个课表配置文件！")},
+      {"no settings sheet", [](Workbook&) {}, QStringLiteral("Ok|这不是一个课表配置文件！")},
+      {"other version",
+       [](Workbook& b) {
+         Worksheet* ws = b.Add();
+         ws->SetName(QStringLiteral("系统设置"));
+         putRow(ws, 1, {QStringLiteral("课表配置文件"), QStringLiteral("V2.5")});
+       },
+       QString()},
+  };
+  for (const auto& c : cases) {
+    ui.calls.clear();
+    Workbook book(1);
+    c.make(book);
+    InPutSet(save(book));
+    EXPECT_EQ(ui.Messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+        << c.name;
+    EXPECT_EQ(M.Classes.size(), classes.size()) << c.name;
+    EXPECT_EQ(M.Classes[0].科目.size(), classes[0].科目.size()) << c.name;
+    EXPECT_EQ(M.Teachers.size(), teachers.size()) << c.name;
+    EXPECT_EQ(M.日课时, 6) << c.name;
+    EXPECT_EQ(M.CurrentFile, QStringLiteral("/tmp/old.ykb")) << c.name;
+  }
+  // Not a workbook at all.
+  ui.calls.clear();
+  QFile junk(dir.filePath(QStringLiteral("junk.xls")));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a workbook");
+  junk.close();
+  InPutSet(junk.fileName());
+  EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Ok|这不是一个课表配置文件！")});
+  EXPECT_EQ(M.Classes.size(), classes.size());
+}
+
+TEST_F(SettingsWorkbookTest, StyleTwoAndThreeCellsAndColours) {
+  buildSchool();
+  for (int style : {2, 3}) {
+    platform::WorkbookHandOverRecorder rec;
+    style == 2 ? OutKbSet(QString()) : OutKbSet3(QString());
+    ASSERT_TRUE(rec.Last());
+    Worksheet* ws = rec.Last()->Sheet(QStringLiteral("系统设置"));
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(ws->ValueAt(1, 1).ToText(), QStringLiteral("课表配置文件"));
+    EXPECT_EQ(ws->ValueAt(1, 2).ToText(), QStringLiteral("V3.0"));
+    EXPECT_EQ(ws->ValueAt(1, 5),
+              style == 3 ? platform::CellValue(QStringLiteral("2")) : platform::CellValue());
+    EXPECT_EQ(ws->ValueAt(3, 2), platform::CellValue(5));
+    EXPECT_EQ(ws->ValueAt(4, 2), platform::CellValue(4));
+    EXPECT_EQ(ws->ValueAt(5, 2), platform::CellValue(2));
+    EXPECT_EQ(ws->EffectiveFormat(2, 2).font.color, platform::OptRgb(0xFF0000));
+    EXPECT_EQ(ws->EffectiveFormat(2, 9).fill, platform::OptRgb(0xFFFF00));
+    EXPECT_EQ(ws->EffectiveFormat(7, 9).fill, platform::OptRgb(0x00FF00));
+    EXPECT_EQ(ws->RowHeight(7), 18.75);
+    EXPECT_DOUBLE_EQ(ws->ColumnWidth(1), 12.63);
+    // Groups 语文, 数学, 理科组: columns g + 3, or pairs from g × 2 + 2.
+    const int yw = style == 2 ? 3 : 2, sx = style == 2 ? 4 : 4, lk = style == 2 ? 5 : 6;
+    EXPECT_EQ(ws->ValueAt(7, yw).ToText(), QStringLiteral("语文"));
+    EXPECT_EQ(ws->ValueAt(7, sx).ToText(), QStringLiteral("数学"));
+    EXPECT_EQ(ws->ValueAt(7, lk).ToText(), QStringLiteral("[理科组]"));
+    if (style == 2) {
+      EXPECT_EQ(ws->ValueAt(8, 1).ToText(), QStringLiteral("高一级"));
+      EXPECT_EQ(ws->ValueAt(8, yw), platform::CellValue(5));
+      EXPECT_EQ(ws->ValueAt(8, lk), platform::CellValue(0));
+      EXPECT_EQ(ws->ValueAt(10, 1).ToText(), QStringLiteral("高一级"));
+      EXPECT_EQ(ws->ValueAt(10, 2).ToText(), QStringLiteral("1班"));
+      EXPECT_EQ(ws->ValueAt(10, sx).ToText(), QStringLiteral("李四"));
+      EXPECT_TRUE(ws->ValueAt(11, sx).IsEmpty());
+    } else {
+      EXPECT_EQ(ws->ValueAt(8, 1).ToText(), QStringLiteral("高一级1班"));
+      EXPECT_EQ(ws->ValueAt(8, sx).ToText(), QStringLiteral("李四"));
+      EXPECT_EQ(ws->ValueAt(8, sx + 1), platform::CellValue(4));
+      EXPECT_TRUE(ws->ValueAt(9, sx).IsEmpty());
+    }
+  }
+}
+
+TEST_F(SettingsWorkbookTest, RoundTripEveryStyle) {
+  for (int style : {1, 2, 3}) {
+    buildSchool();
+    const QString path = exported(style);
+    InPutSet(path);
+    EXPECT_TRUE(ui.Messages().isEmpty()) << style;
+    EXPECT_EQ(M.上课天数, 5) << style;
+    EXPECT_EQ(M.日课时, 6) << style;
+    EXPECT_EQ(M.Periods[3].类型, 0) << style;
+    EXPECT_EQ(M.Periods[4].类型, 1) << style;
+    EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")),
+              QStringLiteral("张三"));
+    EXPECT_EQ(teacherOf(QStringLiteral("高一级2班"), QStringLiteral("语文")),
+              QStringLiteral("王五"));
+    EXPECT_EQ(teacherOf(QStringLiteral("初三级1班"), QStringLiteral("理科组")),
+              QStringLiteral("赵六"));
+    EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("数学")), 4) << style;
+    // The V2.0 task sheet carries no group kind.
+    EXPECT_EQ(M.Groups[FindGroup(QStringLiteral("理科组"))].是否科目, style == 1 ? -1 : 0) << style;
+    if (style == 1) {
+      EXPECT_GE(FindTeacher(QStringLiteral("闲人")), 0);
+      EXPECT_EQ(lessons(QStringLiteral("初三级1班"), QStringLiteral("理科组")), 3);
+    }
+    if (style == 3) {
+      EXPECT_EQ(lessons(QStringLiteral("初三级1班"), QStringLiteral("理科组")), 3);
+    }
+  }
+}
+
+TEST_F(SettingsWorkbookTest, StyleOneCells) {
+  buildSchool();
+  M.周数 = 1;
+  M.所有课性质 = {QStringLiteral("正课"), QStringLiteral("早自习")};
+  M.预设课表[(1 * 5 + 2) * 1] = QStringLiteral("语文");  // period 1, day 2
+  M.预设课表[(0 * 5 + 1) * 1] = QString();
+  M.课性质[(0 * 5 + 3) * 1] = 1;
+  for (ClassRecord& c : M.Classes)
+    for (ClassSubjectRecord& s : c.科目) s.TypeSettings.resize(2);
+  platform::WorkbookHandOverRecorder rec;
+  OutKbSet2(QString());
+  ASSERT_TRUE(rec.Last());
+  const Workbook& book = *rec.Last();
+  EXPECT_EQ(book.SheetNames().mid(0, 3),
+            (QStringList{QStringLiteral("课程任务"), QStringLiteral("作息时间"),
+                         QStringLiteral("系统设置")}));
+  const Worksheet* set = book.Sheet(QStringLiteral("系统设置"));
+  const QStringList a = {QStringLiteral("课表配置文件"),
+                         QStringLiteral("学校名字"),
+                         QStringLiteral("课表名字"),
+                         QStringLiteral("几周一个循环排课"),
+                         QStringLiteral("上午节数(含早自习)"),
+                         QStringLiteral("下午节数(含晚自习)"),
+                         QStringLiteral("课的类型")};
+  for (int r = 1; r <= 7; ++r) EXPECT_EQ(set->ValueAt(r, 1).ToText(), a[r - 1]) << r;
+  EXPECT_EQ(set->ValueAt(1, 2).ToText(), QStringLiteral("V2.0"));
+  EXPECT_EQ(set->ValueAt(4, 2), platform::CellValue(1));
+  EXPECT_EQ(set->ValueAt(5, 2), platform::CellValue(4));
+  EXPECT_EQ(set->ValueAt(6, 2), platform::CellValue(2));
+  EXPECT_EQ(set->ValueAt(7, 2).ToText(), QStringLiteral("正课|早自习"));
+
+  const Worksheet* week = book.Sheet(QStringLiteral("作息时间"));
+  EXPECT_EQ(week->ValueAt(1, 1).ToText(), QStringLiteral("作息时间"));
+  EXPECT_EQ(week->ValueAt(11, 1).ToText(), QStringLiteral("课性质"));
+  EXPECT_EQ(week->ValueAt(2, 2).ToText(), M.Periods[0].名称);
+  EXPECT_EQ(week->ValueAt(5, 1).ToText(), M.日期名称[2]);
+  EXPECT_EQ(week->ValueAt(14, 1).ToText(), M.日期名称[2]);
+  EXPECT_EQ(week->ValueAt(5, 3).ToText(), QStringLiteral("语文"));
+  EXPECT_TRUE(week->ValueAt(4, 2).IsEmpty());
+  EXPECT_EQ(week->ValueAt(3, 2).ToText(), QStringLiteral("自动"));
+  EXPECT_EQ(week->ValueAt(15, 2).ToText(), QStringLiteral("早自习"));
+  EXPECT_EQ(week->ValueAt(12, 2).ToText(), QStringLiteral("正课"));
+
+  const Worksheet* tasks = book.Sheet(QStringLiteral("课程任务"));
+  EXPECT_TRUE(tasks->ValueAt(1, 1).IsEmpty());
+  EXPECT_EQ(tasks->ValueAt(2, 1).ToText(), QStringLiteral("教师姓名"));
+  EXPECT_EQ(tasks->ValueAt(2, 5).ToText(), QStringLiteral("教室"));
+  EXPECT_EQ(tasks->ValueAt(2, 7).ToText(), QStringLiteral("早自习"));
+  EXPECT_EQ(tasks->ValueAt(3, 1).ToText(), QStringLiteral("张三"));
+  EXPECT_EQ(tasks->ValueAt(3, 2).ToText(), QStringLiteral("高一级"));
+  EXPECT_EQ(tasks->ValueAt(3, 3).ToText(), QStringLiteral("1班"));
+  EXPECT_EQ(tasks->ValueAt(3, 4).ToText(), QStringLiteral("语文"));
+  EXPECT_EQ(tasks->ValueAt(3, 6), platform::CellValue(5));
+  EXPECT_EQ(tasks->ValueAt(3, 7), platform::CellValue(0));
+  EXPECT_EQ(tasks->ValueAt(6, 4).ToText(), QStringLiteral("理科组"));
+  // The teacher who teaches nothing follows the task rows, alone.
+  EXPECT_EQ(tasks->ValueAt(7, 1).ToText(), QStringLiteral("闲人"));
+  EXPECT_TRUE(tasks->ValueAt(7, 2).IsEmpty());
+  EXPECT_TRUE(tasks->ValueAt(8, 1).IsEmpty());
+}
+
+}  // namespace
+}  // namespace zu
