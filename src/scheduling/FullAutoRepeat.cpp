@@ -13,7 +13,6 @@
 #include "rules/Exchange.h"
 #include "rules/LessonCounters.h"
 #include "rules/RuleHelpers.h"
-#include "rules/TeacherLookup.h"
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/FullAutoRun.h"
 
@@ -55,7 +54,7 @@ qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km) {
   if (k->特殊 == 1) return 0;
   const CellRecord kept = *k;
   TeacherRecord* t =
-      kept.教师.isEmpty() ? nullptr : At(M.Teachers, rules::TeacherIndexOf(kept.教师));
+      kept.教师.isEmpty() ? nullptr : At(M.Teachers, FindTeacher(kept.教师));
   const bool occupied = t && rules::OccupancyAt(*t, cell) == ban && !rules::CombinedAt(*t, cell);
   // Out of the cell, the teacher's occupancy and the room count.
   k->课程.clear();

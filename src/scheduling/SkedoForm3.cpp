@@ -290,7 +290,7 @@ void SkedoForm3::SaveComm_Click() {
   bool carried = !command.contains(QLatin1Char(','));
   for (const QComboBox* box : Boxes()) carried = carried && !box->currentText().contains(u'|');
   if (!carried) {
-    UI().ShowTip(QStringLiteral("命令中的名称不能含有“|”或“,”。"), -1);
+    ShowTip(QStringLiteral("命令中的名称不能含有“|”或“,”。"), -1);
     return;
   }
   List1->addItem(command);
@@ -321,7 +321,7 @@ void SkedoForm3::Command4_Click() {
   if (SchedulingRunInProgress()) return;
   for (const QComboBox* box : Boxes())
     if (box->currentText().contains(u'|')) {
-      UI().ShowTip(QStringLiteral("命令中的名称不能含有“|”或“,”。"), -1);
+      ShowTip(QStringLiteral("命令中的名称不能含有“|”或“,”。"), -1);
       return;
     }
   Command4->setText(kStop);
@@ -349,7 +349,7 @@ void SkedoForm3::CommandDoAll_Click() {
 
 void SkedoForm3::CommandHelp_Click() {
   const QString crLf = QStringLiteral("\r\n");
-  UI().ShowTip(
+  ShowTip(
       QStringLiteral("批量调课的操作方法：") + crLf +
           QStringLiteral("  1.选择准备调课的对象。2.选择相应的操作。3.单击\"执行\"按钮。") + crLf +
           crLf +

@@ -1,0 +1,19 @@
+// The template, summary, hours and change-notice jobs: not built yet; each
+// says so rather than doing nothing.
+#include "model/Frontend.h"
+#include "printing/PrintKBClass.h"
+
+namespace zu {
+namespace {
+void notYet() {
+  UI().MessageBox(QStringLiteral("此功能尚未实现"), MsgButtons::Ok, MsgIcon::Information);
+}
+}  // namespace
+
+void PrintKBClass::ResetPrintXLS() { notYet(); }
+void PrintKBClass::KsReport(const QString&) { notYet(); }
+void PrintKBClass::PrintKBchange() { notYet(); }
+void PrintKBClass::printAllKb() { notYet(); }
+void PrintKBClass::printAllTeaKb() { notYet(); }
+
+}  // namespace zu
