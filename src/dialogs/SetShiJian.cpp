@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "dialogs/SetKeJsForm.h"
+#include "dialogs/SystemSet.h"
 #include "model/Frontend.h"
 #include "model/Prompts.h"
 #include "model/School.h"
@@ -211,6 +212,7 @@ void SetShiJian::MenuCommand(const QString& command, int type) {
 void SetShiJian::Command2_Click() {
   if (ApplyPeriodPlan(plan) != ApplyResult::Applied) return;
   close();
+  ReloadSchoolSettings();
   UI().reWriteKB();
 }
 
