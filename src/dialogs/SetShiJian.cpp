@@ -41,6 +41,9 @@ SetShiJian::SetShiJian(QWidget* owner) : QDialog(owner) {
   auto* top = new QFrame(this);
   top->setFrameShape(QFrame::HLine);
   top->setGeometry(0, 360 / kTw, 8160 / kTw, 2);
+  Label1 =
+      new QLabel(QStringLiteral("“自动”表示可以在此排课,使用鼠标右键来增加或者删除一节课."), this);
+  Label1->setWordWrap(true);
   Command2 = new QPushButton(QStringLiteral("确定"), this);
   Command1 = new QPushButton(QStringLiteral("取消"), this);
   Command3 = new QPushButton(QStringLiteral("帮助"), this);
@@ -135,6 +138,7 @@ void SetShiJian::Draw() {
   line(0, bottom, 8160, bottom);
   line(840, 0, 840, bottom);
   const int by = (bottom + 140) / kTw;
+  Label1->setGeometry(240 / kTw, by, 2895 / kTw, 375 / kTw);
   Command2->setGeometry(3480 / kTw, by, 975 / kTw, 375 / kTw);
   Command1->setGeometry(4680 / kTw, by, 975 / kTw, 375 / kTw);
   Command3->setGeometry(5880 / kTw, by, 975 / kTw, 375 / kTw);

@@ -24,6 +24,7 @@ class SetShiJian : public QDialog {
   QPushButton* Command2;  // 确定
   QPushButton* Command1;  // 取消
   QPushButton* Command3;  // 帮助
+  QLabel* Label1;
   QMenu* Menu_R_Main;
 
   void Draw();
