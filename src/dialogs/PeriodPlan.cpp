@@ -1,0 +1,221 @@
+#include "dialogs/PeriodPlan.h"
+
+#include "dialogs/SetKeJs.h"
+#include "model/Frontend.h"
+#include "model/School.h"
+#include "operations/Presets.h"
+#include "operations/WeekShape.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+
+PeriodPlan PeriodPlan::Load() {
+  PeriodPlan p;
+  p.days = M.上课天数 > 0 ? M.上课天数 : 1;
+  p.periods = M.日课时;
+  const int weeks = M.周数 > 0 ? M.周数 : 1;
+  for (int i = 0; i < M.Periods.size(); ++i) {
+    const PeriodRecord& r = M.Periods[i];
+    p.rows.append({r.名称, QString::number(r.上课时间), QString::number(r.下课时间), false, i});
+    if (i > 0 && r.连堂 != M.Periods[i - 1].连堂) p.rows[i - 1].separatorAfter = true;
+    if (r.类型 == 0) p.lastMorning = i;
+  }
+  const int slotCount = int(p.rows.size()) * p.days;
+  for (int s = 0; s < slotCount; ++s) {
+    const int c = s * weeks;
+    p.presets.append(c < M.预设课表.size() ? M.预设课表[c] : QString());
+    p.types.append(c < M.课性质.size() ? M.课性质[c] : qint16(0));
+  }
+  return p;
+}
+
+int PeriodPlan::Offset(int row) const {
+  int y = 0;
+  for (int i = 1; i <= row && i < rows.size(); ++i) y += rows[i - 1].separatorAfter ? 460 : 360;
+  return y;
+}
+
+QList<qint16> PeriodPlan::SectionFlags() const {
+  QList<qint16> flags;
+  for (int i = 0; i < rows.size(); ++i) {
+    if (i == 0) {
+      flags.append(-1);
+      continue;
+    }
+    const bool halfChange = (i - 1 <= lastMorning) != (i <= lastMorning);
+    const bool flip = rows[i - 1].separatorAfter || halfChange;
+    flags.append(flip ? qint16(flags[i - 1] == 0 ? -1 : 0) : flags[i - 1]);
+  }
+  return flags;
+}
+
+void PeriodPlan::AddRow(int row) {
+  if (row < 0 || row >= rows.size()) return;
+  PlanRow copy = rows[row];
+  copy.source = -1;
+  rows[row].separatorAfter = false;
+  rows.insert(row + 1, copy);
+  const int at = (row + 1) * days;
+  for (int d = 0; d < days; ++d) {
+    presets.insert(at + d, presets.value(row * days + d));
+    types.insert(at + d, types.value(row * days + d));
+  }
+}
+
+void PeriodPlan::DeleteRow(int row) {
+  if (rows.size() <= 1 || row < 0 || row >= rows.size()) return;
+  // The gap above the removed row stays.
+  rows.removeAt(row);
+  presets.remove(row * days, days);
+  types.remove(row * days, days);
+}
+
+void PeriodPlan::InsertSeparator(int row) {
+  if (row >= 0 && row + 1 < rows.size()) rows[row].separatorAfter = true;
+}
+
+void PeriodPlan::DeleteSeparator(int row) {
+  if (row >= 0 && row + 1 < rows.size()) rows[row].separatorAfter = false;
+}
+
+void PeriodPlan::SetMorning(int row) {
+  if (row >= lastMorning) lastMorning = row;
+}
+
+void PeriodPlan::SetAfternoon(int row) {
+  if (lastMorning >= row) lastMorning = row - 1;
+}
+
+namespace {
+QString toggled(const QString& preset) {
+  return preset.isEmpty() ? QStringLiteral("自动") : QString();
+}
+}  // namespace
+
+void PeriodPlan::ToggleCell(int slot) {
+  if (slot >= 0 && slot < presets.size()) presets[slot] = toggled(presets[slot]);
+}
+
+void PeriodPlan::ToggleRow(int row, int shownDays) {
+  if (row < 0 || row >= rows.size()) return;
+  const QString v = toggled(presets.value(row * days));
+  for (int d = 0; d < shownDays && d < days; ++d) presets[row * days + d] = v;
+}
+
+void PeriodPlan::ToggleDay(int day) {
+  if (day < 0 || day >= days || rows.isEmpty()) return;
+  const QString v = toggled(presets.value(day));
+  for (int i = 0; i < rows.size(); ++i) presets[i * days + day] = v;
+}
+
+void PeriodPlan::SetType(int row, int day, qint16 type) {
+  if (row < 0 || row >= rows.size()) return;
+  if (day >= 0) {
+    if (day < days) types[row * days + day] = type;
+    return;
+  }
+  for (int d = 0; d < days && d < 7; ++d) types[row * days + d] = type;
+}
+
+QString PeriodPlan::JsStrOf(int row) const {
+  const PlanRow& r = rows[row];
+  return u'|' + r.name + QStringLiteral("|True|") +
+         (row > lastMorning ? QStringLiteral("下午课") : QStringLiteral("上午课")) + u'|' +
+         r.start + u'|' + r.end;
+}
+
+void PeriodPlan::ApplyJsStr(int row, const QString& jsStr) {
+  if (row < 0 || row >= rows.size()) return;
+  const QStringList f = SplitJsStr(jsStr);
+  if (f[3] == QStringLiteral("上午课"))
+    SetMorning(row);
+  else if (f[3] == QStringLiteral("下午课"))
+    SetAfternoon(row);
+  PlanRow& r = rows[row];
+  r.name = f[1];
+  if (conv::ToInt16(f[4])) r.start = conv::Trim(f[4]);
+  if (conv::ToInt16(f[5])) r.end = conv::Trim(f[5]);
+}
+
+namespace {
+
+// Moves every per-cell and per-slot array so that each row's period keeps
+// its lessons; new rows start empty.
+void movePeriods(const PeriodPlan& plan) {
+  const WeekShape from = CurrentWeekShape();
+  const int old = plan.periods;
+  bool identity = plan.rows.size() == old;
+  for (int i = 0; identity && i < plan.rows.size(); ++i) identity = plan.rows[i].source == i;
+  if (identity) return;
+  // One blank period at the end first, the source of every new row.
+  WeekShape blank = from;
+  blank.periods = old + 1;
+  const int oldCells = from.Cells();
+  ReshapeWeek(blank, [&](int f, int d, int w) {
+    const int n = (f * from.days + d) * from.weeks + w;
+    return n < oldCells ? n : -1;
+  });
+  WeekShape to = from;
+  to.periods = int(plan.rows.size());
+  ReshapeWeek(to, [&](int f, int d, int w) {
+    const int s = plan.rows[f].source;
+    const int p = s >= 0 && s < old ? s : old;
+    return (p * from.days + d) * from.weeks + w;
+  });
+}
+
+}  // namespace
+
+ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
+  if (M.上课天数 != plan.days || M.日课时 != plan.periods) {
+    UI().MessageBox(QStringLiteral("作息时间窗口打开以后，每周的上课天数或每天的节数已经改变，"
+                                   "请关闭本窗口后重新打开。"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+    return ApplyResult::Refused;
+  }
+  const int n = int(plan.rows.size());
+  bool clear = false;
+  if (n != M.日课时) {
+    const MsgAnswer a = UI().MessageBox(
+        QStringLiteral("课时节数有变，强建建议您清空现有课表后继续，是否清空现有课表？"),
+        MsgButtons::YesNoCancel, MsgIcon::Question);
+    if (a == MsgAnswer::Cancel) return ApplyResult::Cancelled;
+    clear = a == MsgAnswer::Yes;
+  }
+  movePeriods(plan);
+
+  const QList<qint16> flags = plan.SectionFlags();
+  QList<PeriodRecord> periods;
+  const qint16 typeCount = qint16(M.所有课性质.size());
+  auto typeOf = [&](int s) {
+    const qint16 t = plan.types.value(s);
+    return t >= 0 && t < typeCount ? t : qint16(0);
+  };
+  for (int i = 0; i < n; ++i) {
+    PeriodRecord r;
+    r.名称 = plan.rows[i].name;
+    r.上课时间 = conv::Int32OfText(conv::Trim(plan.rows[i].start));
+    r.下课时间 = conv::Int32OfText(conv::Trim(plan.rows[i].end));
+    r.类型 = i <= plan.lastMorning ? 0 : 1;
+    r.性质 = typeOf(i * plan.days);
+    r.连堂 = flags[i];
+    periods.append(r);
+  }
+  M.Periods = periods;
+  M.日课时 = qint16(n);
+  M.LastSlot = qint16(M.上课天数 * M.日课时 - 1);
+  M.LastCell = qint16((M.LastSlot + 1) * (M.周数 > 0 ? M.周数 : 1) - 1);
+
+  const int weeks = M.周数 > 0 ? M.周数 : 1;
+  M.预设课表.resize(M.LastCell + 1);
+  M.课性质.resize(M.LastCell + 1);
+  for (int s = 0; s < plan.presets.size() && s <= M.LastSlot; ++s)
+    for (int w = 0; w < weeks; ++w) {
+      M.预设课表[s * weeks + w] = plan.presets[s];
+      M.课性质[s * weeks + w] = typeOf(s);
+    }
+  if (clear) ClearTimetable();
+  return ApplyResult::Applied;
+}
+
+}  // namespace zu

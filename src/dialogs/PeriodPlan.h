@@ -1,0 +1,58 @@
+#pragma once
+// The working copy of the period plan window: rows with their names, times
+// and separators, the morning/afternoon split, and each slot's preset and
+// lesson type; applying it reshapes the school.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zu {
+
+struct PlanRow {
+  QString name;
+  QString start, end;           // whole minutes after midnight, as text
+  bool separatorAfter = false;  // a separator lies below this row
+  int source = -1;              // the model's period this row came from, -1 for a new row
+};
+
+struct PeriodPlan {
+  QList<PlanRow> rows;
+  int lastMorning = -1;  // rows 0..lastMorning are morning rows
+  int days = 1;          // 上课天数 when loaded
+  int periods = 0;       // 日课时 when loaded
+  QStringList presets;   // per slot, row × days + day
+  QList<qint16> types;
+
+  // Loads from the model.
+  static PeriodPlan Load();
+  // Row offset in twips below row 0 (360 a row, 460 across a separator).
+  int Offset(int row) const;
+  // Period flags 连堂 as applying would write them.
+  QList<qint16> SectionFlags() const;
+
+  void AddRow(int row);     // a copy of the row directly below it
+  void DeleteRow(int row);  // not the only row
+  void InsertSeparator(int row);
+  void DeleteSeparator(int row);
+  void SetMorning(int row);
+  void SetAfternoon(int row);
+  // Cell and header clicks: presets toggle between "" and "自动".
+  void ToggleCell(int slot);
+  void ToggleRow(int row, int shownDays);
+  void ToggleDay(int day);
+  void SetType(int row, int day, qint16 type);  // day -1: every shown day
+  // The "属性" result for the row; unreadable times keep the row's old ones.
+  void ApplyJsStr(int row, const QString& jsStr);
+  QString JsStrOf(int row) const;
+};
+
+enum class ApplyResult { Applied, Cancelled, Refused };
+
+// "确定": asks whether to clear when the number of periods changes, refuses
+// when the days or periods of the model changed since the copy was taken,
+// then writes periods, presets and lesson types and moves every lesson,
+// teacher entry and requirement code with its period.
+ApplyResult ApplyPeriodPlan(const PeriodPlan& plan);
+
+}  // namespace zu

@@ -1,0 +1,62 @@
+#pragma once
+// The system settings dialog "系统设置": basic information, scheduling
+// options, print options and the ordering of grades, classes, teachers and
+// groups.
+
+#include <QDialog>
+#include <array>
+
+#include "dialogs/SystemSettings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace zu {
+
+class SystemSet : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SystemSet(QWidget* owner);
+
+  void ReWrite();
+  SettingsValues Values() const;
+  void Command1_Click();  // 确定
+  void Redistribute_Click();
+  void FillOrderTree();
+  void Move(int direction);
+
+  QTabWidget* TabStrip1;
+  QLineEdit *SchoolName, *TimetableName, *Password, *Days, *EffectiveDays, *RegularLessons;
+  QCheckBox *AutoHelp, *ShowId;
+  QComboBox* Weeks;
+  QLineEdit* LessonTypes;
+  std::array<QLineEdit*, 8> Limits{};
+  QListWidget* List1;
+  QRadioButton *Classic, *NewStyle;
+  std::array<QCheckBox*, 15> Print{};
+  QPlainTextEdit *Header, *Footer;
+  QLineEdit* TextPrintgs;
+  std::array<QRadioButton*, 3> OrderKind{};
+  QTreeWidget* TreeView1;
+  QLabel* LabWZ;
+  bool OrderChanged = false;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+};
+
+// Shows the one settings dialog, modeless and owned by `owner`, on page
+// `page` (0 基本信息, 1 排课选项, 2 打印选项, 3 排序).
+void ShowSchoolSettings(QWidget* owner, int page);
+// Reloads the settings dialog when it is open (after a new period plan).
+void ReloadSchoolSettings();
+
+}  // namespace zu
