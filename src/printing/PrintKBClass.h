@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "mainwindow/FileCommands.h"
+#include "mainwindow/PrintJob.h"
 
 namespace platform {
 class Workbook;

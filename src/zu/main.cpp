@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "dialogs/SetShiJian.h"
+#include "dialogs/SystemSet.h"
+#include "exams/ExamPlanWindow.h"
 #include "files/NewSystemForm.h"
 #include "mainwindow/KbMain.h"
 #include "mainwindow/ProgramSetup.h"
@@ -8,6 +11,12 @@
 #include "mainwindow/Registry.h"
 #include "operations/Startup.h"
 #include "platform/WorkbookWindow.h"
+#include "printing/PrintKBClass.h"
+#include "printing/PrintKBForm.h"
+#include "printing/PrintSelect.h"
+#include "scheduling/SkedoForm2.h"
+#include "scheduling/SkedoForm3.h"
+#include "scheduling/SkedoForm4.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,12 +26,34 @@ int main(int argc, char** argv) {
   // The windows, views and print jobs of the other libraries.
   zu::InstallWindow(zu::LinkedWindow::NewSystemForm,
                     [](const zu::WindowArgs& a) { zu::NewSystemForm::Open(a.owner); });
+  zu::InstallWindow(zu::LinkedWindow::SkedoForm4,
+                    [](const zu::WindowArgs&) { zu::ShowSkedoForm4(); });
+  zu::InstallWindow(zu::LinkedWindow::TestAP, [](const zu::WindowArgs& a) {
+    zu::ExamPlanWindow::ShowTest(a.owner, a.index.value_or(0));
+  });
+  zu::InstallWindow(zu::LinkedWindow::SystemSet, [](const zu::WindowArgs& a) {
+    zu::ShowSchoolSettings(a.owner, a.index.value_or(0));
+  });
+  zu::InstallWindow(zu::LinkedWindow::SetShiJian,
+                    [](const zu::WindowArgs& a) { zu::ShowPeriodPlan(a.owner); });
+  zu::InstallWindow(zu::LinkedWindow::PrintSelect,
+                    [](const zu::WindowArgs& a) { (new zu::PrintSelect(a.owner))->show(); });
+  zu::SetPrintJobFactory([] { return std::make_unique<zu::PrintKBClass>(); });
+  // The full-automatic and interactive windows open each other.
+  zu::SetInteractiveWindowOpener([](const QPoint& at) {
+    if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
+  });
+  zu::SetFullAutoWindowOpener([](QWidget* owner, const QPoint& at) {
+    if (auto* w = zu::ShowSkedoForm2(owner)) w->move(at);
+  });
 
   zu::QtFrontend frontend;
   zu::SetFrontend(&frontend);
 
   zu::KbMain window;
   frontend.SetOwner(&window);
+  zu::InstallPrintKBForm(&window);
+  zu::NewSystemFormLinks().SetShiJian = [&window] { zu::ShowPeriodPlan(&window); };
 
   // The start procedure shows the main window and opens the timetable named
   // on the command line.
