@@ -323,7 +323,8 @@ TEST_P(PlacementTest, GivesCodeAndSentence) {
 INSTANTIATE_TEST_SUITE_P(Rules, PlacementTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using PlacementBasics = RulesFixture;
+// The rule cases reach the fixture as a PlacementTest, so these tests are one too.
+class PlacementBasics : public PlacementTest {};
 
 TEST_F(PlacementBasics, ClassOutOfRange) {
   qint16 p = -99, m = -1, l = -1;
