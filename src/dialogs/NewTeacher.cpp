@@ -22,7 +22,8 @@ NewTeacher::NewTeacher(QWidget* owner) : QDialog(owner) {
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* l2 =
       new QLabel(QStringLiteral("    提示：您可以从电子表格中将名字复制后粘贴在这里！"), this);
-  l2->setGeometry(Tw(120, 1560, 3840, 375));
+  l2->setGeometry(Tw(120, 1560, 3780, 480));
+  l2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   l2->setWordWrap(true);
   Command1 = new QPushButton(QStringLiteral("创建"), this);
   Command1->setGeometry(Tw(3960, 1560, 975, 375));

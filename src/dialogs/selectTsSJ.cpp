@@ -150,7 +150,9 @@ selectTsSJ::selectTsSJ(QWidget* owner, Kind kind, const QString& ts, const QStri
                                   : QStringLiteral("设置合班课课表"));
   Label2 = new QLabel(QStringLiteral("说明：画叉表示不能排课(单击表头操作整行、整列)。"), Picture1);
   Label2->setWordWrap(true);
-  Label2->setGeometry(px(2160), 0, px(kind == Kind::SJ ? 3615 : 3015), px(375));
+  // Two lines fit where the note wraps.
+  Label2->setGeometry(px(2160), 0, px(kind == Kind::SJ ? 3615 : 3015), px(480));
+  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Menu_R_Yes = Menu_R->addAction(QStringLiteral("允许"));
   Menu_R_No = Menu_R->addAction(QStringLiteral("禁止"));
   connect(Menu_R_Yes, &QAction::triggered, this, [this] { setAll(QString()); });

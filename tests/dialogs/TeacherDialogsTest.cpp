@@ -9,12 +9,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "dialogs/InstallTeacherDialogs.h"
 #include "dialogs/NewTeacher.h"
 #include "dialogs/SelectKM4.h"
 #include "dialogs/SetTea.h"
 #include "dialogs/SetTeaForm.h"
 #include "dialogs/TeacherAssignment.h"
 #include "mainwindow/Pickers.h"
+#include "mainwindow/Registry.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "support/FakeFrontend.h"
@@ -230,6 +232,41 @@ TEST_F(TeacherDialogs, DialogStepsDeletesAndKeepsOwnNameOutOfArrangement) {
   EXPECT_FALSE(d->Command3->isEnabled());
   EXPECT_FALSE(d->Command2->isEnabled());
   d->close();
+}
+
+TEST_F(TeacherDialogs, NoOfferedCourseSendsTheUserToTheClassDialog) {
+  for (GroupRecord& g : M.Groups) g.名称 += QStringLiteral("组");
+  QList<qint16> opened;
+  InstallWindow(LinkedWindow::SetBan,
+                [&](const WindowArgs& a) { opened.append(a.index.value_or(-9)); });
+  bool asked = false;
+  pickers::SelectKM4 = [&](QWidget*, qint16, const QString& s) {
+    asked = true;
+    return s;
+  };
+  auto* d = new SetTea(nullptr, nullptr);
+  d->Text4->setText(QStringLiteral("abc"));
+  d->show();
+  QTest::mouseClick(d->Command1, Qt::LeftButton);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(
+      ui.Messages(),
+      QStringList{QStringLiteral("Ok|你至少应该为一个班设置一门学科！请在班属性里进行设置。")});
+  EXPECT_EQ(M.Teachers[0].拼音码, QStringLiteral("abc"));  // applied before closing
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(opened, QList<qint16>{0});
+  ResetInstalls();
+}
+
+TEST_F(TeacherDialogs, InstallHandsOverEveryWindowAndPicker) {
+  InstallTeacherDialogs();
+  EXPECT_TRUE(HasWindow(LinkedWindow::SetTea));
+  EXPECT_TRUE(HasWindow(LinkedWindow::NewTeacher));
+  EXPECT_TRUE(HasWindow(LinkedWindow::SetKCts));
+  EXPECT_TRUE(bool(InstalledSlotMaskDialog()));
+  EXPECT_TRUE(bool(pickers::SelectKM4));
+  EXPECT_TRUE(bool(pickers::SelectTsTea));
+  ResetInstalls();
 }
 
 }  // namespace
