@@ -213,8 +213,14 @@ bool SetKCts::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
     if (o == List2->viewport()) {
+      // A click anywhere on a class ticks or unticks it.
       if (!CheckNamed()) return true;
-    } else if (o == Text2 && Text2->isEnabled()) {
+      const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+      if (QListWidgetItem* item = List2->itemAt(at))
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+      return true;
+    }
+    if (o == Text2 && Text2->isEnabled()) {
       ChooseSlots();
       return true;
     }

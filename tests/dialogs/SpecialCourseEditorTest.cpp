@@ -159,7 +159,12 @@ TEST_F(SpecialCourseEditor, WindowBrowsesCreatesAndStores) {
   };
   w->ChooseTeachers();
   ASSERT_EQ(w->List1->count(), 2);
-  w->List2->item(1)->setCheckState(Qt::Checked);
+  const QRect second = w->List2->visualItemRect(w->List2->item(1));
+  QTest::mouseClick(w->List2->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(w->List2->item(1)->checkState(), Qt::Checked);
+  QTest::mouseClick(w->List2->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(8, 4));
+  QTest::mouseClick(w->List2->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(8, 4));
+  EXPECT_EQ(w->List2->item(1)->checkState(), Qt::Checked);  // on the box as well
   w->Text2->setText(QStringLiteral("1|"));
   w->Option1[2]->setChecked(true);
   QTest::mouseClick(w->Command1, Qt::LeftButton);
