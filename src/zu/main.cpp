@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "dialogs/InstallTeacherDialogs.h"
 #include "dialogs/SetShiJian.h"
+#include "dialogs/SetTeaForm.h"
 #include "dialogs/SystemSet.h"
 #include "exams/ExamPlanWindow.h"
 #include "files/NewSystemForm.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   zu::InstallWindow(zu::LinkedWindow::PrintSelect,
                     [](const zu::WindowArgs& a) { (new zu::PrintSelect(a.owner))->show(); });
   zu::SetPrintJobFactory([] { return std::make_unique<zu::PrintKBClass>(); });
+  zu::InstallTeacherDialogs();
   // The full-automatic and interactive windows open each other.
   zu::SetInteractiveWindowOpener([](const QPoint& at) {
     if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
   frontend.SetOwner(&window);
   zu::InstallPrintKBForm(&window);
   zu::NewSystemFormLinks().SetShiJian = [&window] { zu::ShowPeriodPlan(&window); };
+  zu::NewSystemFormLinks().SetTea = [&window] { zu::ShowSetTea(&window, &window, std::nullopt); };
 
   // The start procedure shows the main window and opens the timetable named
   // on the command line.
