@@ -107,6 +107,22 @@ bool ownPresetsBlank(const ClassRecord& c) {
 
 }  // namespace
 
+class SetBan::Busy {
+ public:
+  explicit Busy(SetBan* d) : d_(d) { ++d_->busy_; }
+  ~Busy() {
+    if (--d_->busy_ == 0 && d_->reloadPending_) {
+      d_->reloadPending_ = false;
+      if (d_->isVisible()) d_->activationReload();
+    }
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  SetBan* d_;
+};
+
 qint16& SetBanClass() { return g_ban; }
 SetBan* OpenSetBan() { return g_setBan; }
 
@@ -286,17 +302,24 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
 
 bool SetBan::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && FocusTrail::Get().CameFromProgram(windowHandle())) {
-    const qint16 shown = shownClass();
-    if (shown >= 0) g_ban = shown;
-    if (!At(M.Classes, g_ban)) g_ban = 0;
-    const std::optional<QString> chosen = chosenHead_;
-    LoadClass(g_ban);
-    if (chosen && shownClass() == g_ban) {
-      chosenHead_ = chosen;
-      TxtBZR->setText(*chosen);
-    }
+    if (busy_ > 0)
+      reloadPending_ = true;
+    else
+      activationReload();
   }
   return QDialog::event(e);
+}
+
+void SetBan::activationReload() {
+  const qint16 shown = shownClass();
+  if (shown >= 0) g_ban = shown;
+  if (!At(M.Classes, g_ban)) g_ban = 0;
+  const std::optional<QString> chosen = chosenHead_;
+  LoadClass(g_ban);
+  if (chosen && shownClass() == g_ban) {
+    chosenHead_ = chosen;
+    TxtBZR->setText(*chosen);
+  }
 }
 
 bool SetBan::eventFilter(QObject* watched, QEvent* e) {
@@ -434,6 +457,7 @@ bool SetBan::ApplyClassEdits(bool ask) {
 }
 
 void SetBan::Ok_Click() {
+  const Busy busy(this);
   if (!ApplyClassEdits(true)) return;
   const ClassRecord* c = At(M.Classes, g_ban);
   const QString key = c && !c->班名.isEmpty() ? QStringLiteral("Sba") + c->Key() : QString();
@@ -453,6 +477,7 @@ void SetBan::switchTo(qint16 ban) {
 }
 
 void SetBan::Grade_Picked(int index) {
+  const Busy busy(this);
   const QString grade = Combo1->itemText(index);
   for (qint16 i = 0; i < M.Classes.size(); ++i)
     if (M.Classes[i].年级名 == grade && !M.Classes[i].班名.isEmpty()) {
@@ -467,6 +492,7 @@ void SetBan::Grade_Picked(int index) {
 }
 
 void SetBan::Step(int direction) {
+  const Busy busy(this);
   if (!ApplyClassEdits(true)) return;
   const QString grade = Combo1->currentText();
   for (qint16 i = qint16(g_ban + direction); i >= 0 && i < M.Classes.size(); i += direction)
@@ -477,6 +503,7 @@ void SetBan::Step(int direction) {
 }
 
 void SetBan::New_Click() {
+  const Busy busy(this);
   if (!At(M.Grades, 0) || M.Grades[0].名称.isEmpty()) {
     UI().MessageBox(QStringLiteral("请先新建一个年级！"), MsgButtons::Ok);
     QWidget* owner = classdlg::MainWindowOwner(parentWidget());
@@ -502,6 +529,7 @@ void SetBan::New_Click() {
 }
 
 void SetBan::DeleteClass_Click() {
+  const Busy busy(this);
   const qint16 ban = shownClass();
   if (ban < 0) {
     LoadClass(g_ban = 0);
@@ -519,6 +547,7 @@ void SetBan::DeleteClass_Click() {
 }
 
 void SetBan::Rename_Click() {
+  const Busy busy(this);
   const qint16 ban = shownClass();
   if (ban < 0) return;
   const QString answer =
@@ -530,6 +559,7 @@ void SetBan::Rename_Click() {
 }
 
 void SetBan::HeadTeacher_Click() {
+  const Busy busy(this);
   const QString given = TxtBZR->text();
   const QString chosen = pickers::SelectTea ? pickers::SelectTea(this, given, 1, false) : given;
   // Set after the reload that the chooser's closing brings, and kept by it.
@@ -538,6 +568,7 @@ void SetBan::HeadTeacher_Click() {
 }
 
 void SetBan::AddCourse_Click() {
+  const Busy busy(this);
   ApplyClassEdits(false);
   const QString name =
       conv::Trim(AskInput(QStringLiteral("请输入新科目的名字(如语文、数学、英语、班会等)："),
@@ -553,6 +584,7 @@ void SetBan::AddCourse_Click() {
 }
 
 void SetBan::EditCourse_Click() {
+  const Busy busy(this);
   if (!hasCourseRows()) {
     AddCourse_Click();
     return;
@@ -568,6 +600,7 @@ void SetBan::EditCourse_Click() {
 }
 
 void SetBan::DeleteCourse_Click() {
+  const Busy busy(this);
   const QString name = selectedSubject();
   if (!hasCourseRows() || name.isEmpty()) return;
   const qint16 ban = shownClass();
@@ -577,6 +610,7 @@ void SetBan::DeleteCourse_Click() {
 }
 
 void SetBan::MoveCourse(int direction) {
+  const Busy busy(this);
   const QString name = selectedSubject();
   const qint16 ban = shownClass();
   if (!hasCourseRows() || name.isEmpty() || ban < 0) return;
@@ -590,6 +624,7 @@ void SetBan::MoveCourse(int direction) {
 }
 
 void SetBan::Check_Click() {
+  const Busy busy(this);
   QList<double> asked(qMax(0, ListView1->columnCount() - kFirstCountColumn), 0.0);
   for (int r = 0; r < ListView1->rowCount(); ++r)
     for (int t = 0; t < asked.size(); ++t)
@@ -599,6 +634,7 @@ void SetBan::Check_Click() {
 }
 
 void SetBan::Copy_Click() {
+  const Busy busy(this);
   if (!ApplyClassEdits(true)) return;
   const ClassRecord* c = At(M.Classes, g_ban);
   if (!c) return;
@@ -607,6 +643,7 @@ void SetBan::Copy_Click() {
 }
 
 void SetBan::Paste_Click() {
+  const Busy busy(this);
   ApplyClassEdits(false);
   const qint16 source = CopiedClassIndex();
   if (source >= 0) PasteClassSettings(source, g_ban);

@@ -72,6 +72,15 @@ class SetBan : public QDialog {
   void selectSubject(const QString& name);
   bool hasCourseRows() const;
 
+  // Reloads as on activation, keeping a head teacher just chosen.
+  void activationReload();
+  // While an action runs, activations (the return from the windows it
+  // opens) only mark a reload for its end, after the action has applied
+  // what it needs of the boxes.
+  class Busy;
+  int busy_ = 0;
+  bool reloadPending_ = false;
+
   qint16 shownId_ = 0;
   QString shownKey_;
   // A head teacher chosen and not yet applied; it survives the reload that
