@@ -411,7 +411,9 @@ void SetBan::LoadClass(qint16 ban) {
     s.TypeSettings.resize(types);
     QStringList texts = {s.名称, s.教师, s.教室, SlotCodesToText(ban, k)};
     for (const LessonTypeSettings& t : s.TypeSettings) texts.append(QString::number(t.课时));
-    classdlg::AddReportRow(ListView1, texts);
+    const int row = classdlg::AddReportRow(ListView1, texts);
+    for (int col = kFirstCountColumn; col < ListView1->columnCount(); ++col)
+      if (QTableWidgetItem* it = ListView1->item(row, col)) it->setTextAlignment(Qt::AlignCenter);
   }
   Check1->setChecked(M.Classes[ban].默认预设课表 != 0);
 }

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -45,6 +46,10 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   auto* root = new QVBoxLayout(this);
   ListView1 = classdlg::ReportList({QStringLiteral("科目"), QStringLiteral("教师")});
   ListView1->setMinimumSize(6015 / 15, 1455 / 15);
+  // The class and subject need the room; the teacher's name is short.
+  ListView1->horizontalHeader()->setStretchLastSection(false);
+  ListView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  ListView1->setColumnWidth(1, 1800 / 15);
   root->addWidget(ListView1);
   root->addWidget(etchedLine());
 
