@@ -314,12 +314,16 @@ void SetBan::activationReload() {
   const qint16 shown = shownClass();
   if (shown >= 0) g_ban = shown;
   if (!At(M.Classes, g_ban)) g_ban = 0;
+  const bool same = shownClass() == g_ban;
   const std::optional<QString> chosen = chosenHead_;
+  const QString selected = selectedSubject();
   LoadClass(g_ban);
-  if (chosen && shownClass() == g_ban) {
+  if (!same) return;
+  if (chosen) {
     chosenHead_ = chosen;
     TxtBZR->setText(*chosen);
   }
+  selectSubject(selected);
 }
 
 bool SetBan::eventFilter(QObject* watched, QEvent* e) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
+#include <QWindow>
 
 #include "ClassDialogsFixture.h"
 #include "dialogs/InstallClassDialogs.h"
@@ -212,6 +213,31 @@ TEST_F(ClassDialog, HeadTeacherChosenSurvivesTheReloadAndCancelDropsIt) {
   QTest::mouseClick(d->TxtBZR, Qt::LeftButton);
   Click(d, QStringLiteral("确定"));
   EXPECT_EQ(M.Classes[a].班主任, QStringLiteral("李四"));
+}
+
+TEST_F(ClassDialog, ReloadsOnlyWhenTheUserComesBackFromTheProgramsOwnWindows) {
+  SetBan* d = open(a);
+  QWidget other;
+  other.show();
+  d->ListView1->selectRow(1);
+  const auto focusMovesTo = [](QWindow* w) {
+    QMetaObject::invokeMethod(qApp, "focusWindowChanged", Q_ARG(QWindow*, w));
+  };
+  const auto comeBack = [&] {
+    focusMovesTo(d->windowHandle());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(d, &activate);
+  };
+  d->Text2->setText(QStringLiteral("typed"));
+  focusMovesTo(nullptr);  // another program
+  comeBack();
+  EXPECT_EQ(d->Text2->text(), QStringLiteral("typed"));
+  M.Classes[a].科目[1].教师 = QStringLiteral("王五");
+  focusMovesTo(other.windowHandle());
+  comeBack();
+  EXPECT_NE(d->Text2->text(), QStringLiteral("typed"));
+  EXPECT_EQ(d->ListView1->item(1, 1)->text(), QStringLiteral("王五"));
+  EXPECT_EQ(d->ListView1->currentRow(), 1) << "the selected course stays selected";
 }
 
 TEST_F(ClassDialog, CoursesMoveAddAndDelete) {
