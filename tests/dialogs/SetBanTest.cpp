@@ -10,6 +10,7 @@
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/NewBan.h"
 #include "dialogs/SetBan.h"
+#include "dialogs/SetClassRom.h"
 #include "dialogs/SetLj.h"
 #include "mainwindow/TimetablePane.h"
 #include "model/Lookups.h"
@@ -312,6 +313,40 @@ TEST_F(ClassDialog, NewWithoutAGradeLeadsToTheGradeDialog) {
   EXPECT_FALSE(d->isVisible());
   ASSERT_NE(OpenSetLj(), nullptr);
   EXPECT_EQ(SetLjGrade(), 0);
+}
+
+}  // namespace
+}  // namespace zu::test
+
+namespace zu::test {
+namespace {
+
+using ClassDialogInstalls = ClassDialogsTest;
+
+TEST_F(ClassDialogInstalls, OpenOnTheirExchangeValuesOwnedByTheMainWindow) {
+  AddTinyClass(QStringLiteral("2008级"), QStringLiteral("1班"));
+  AddTinyClass(QStringLiteral("2009级"), QStringLiteral("1班"));
+  InstallClassDialogs();
+  QWidget main;
+  ASSERT_TRUE(OpenWindow(LinkedWindow::SetBan, WindowArgs{.index = qint16(1), .owner = &main}));
+  ASSERT_NE(OpenSetBan(), nullptr);
+  EXPECT_EQ(OpenSetBan()->Combo1->currentText(), QStringLiteral("2009级"));
+  EXPECT_EQ(OpenSetBan()->parentWidget(), &main);
+  OpenSetBan()->close();
+  OpenClassDialogFromWizard();
+  ASSERT_NE(OpenSetBan(), nullptr);
+  EXPECT_EQ(OpenSetBan()->parentWidget(), &main);
+  EXPECT_EQ(OpenSetBan()->Combo1->currentText(), QStringLiteral("2009级")) << "Ban kept";
+
+  ASSERT_TRUE(OpenWindow(LinkedWindow::SetLj, WindowArgs{.index = qint16(1), .owner = &main}));
+  EXPECT_EQ(OpenSetLj()->Text1->text(), QStringLiteral("2009级"));
+  ASSERT_TRUE(OpenWindow(LinkedWindow::NewBan,
+                         WindowArgs{.text = QStringLiteral("2009级"), .owner = &main}));
+  EXPECT_EQ(OpenNewBan()->Combo1->currentText(), QStringLiteral("2009级"));
+  EXPECT_FALSE(OpenNewBan()->isModal());
+  ASSERT_TRUE(
+      OpenWindow(LinkedWindow::SetClassRom, WindowArgs{.index = qint16(0), .owner = &main}));
+  EXPECT_NE(OpenSetClassRom(), nullptr);
 }
 
 }  // namespace
