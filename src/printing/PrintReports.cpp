@@ -1,4 +1,4 @@
-// The template, summary, hours and change-notice jobs: not built yet; each
+// The summary, hours and change-notice jobs: not built yet; each
 // says so rather than doing nothing.
 #include "model/Frontend.h"
 #include "printing/PrintKBClass.h"
@@ -10,7 +10,6 @@ void notYet() {
 }
 }  // namespace
 
-void PrintKBClass::ResetPrintXLS() { notYet(); }
 void PrintKBClass::KsReport(const QString&) { notYet(); }
 void PrintKBClass::PrintKBchange() { notYet(); }
 void PrintKBClass::printAllKb() { notYet(); }
