@@ -1,4 +1,4 @@
-// The summary, hours and change-notice jobs: not built yet; each
+// The hours and change-notice jobs: not built yet; each
 // says so rather than doing nothing.
 #include "model/Frontend.h"
 #include "printing/PrintKBClass.h"
@@ -12,7 +12,5 @@ void notYet() {
 
 void PrintKBClass::KsReport(const QString&) { notYet(); }
 void PrintKBClass::PrintKBchange() { notYet(); }
-void PrintKBClass::printAllKb() { notYet(); }
-void PrintKBClass::printAllTeaKb() { notYet(); }
 
 }  // namespace zu
