@@ -1,5 +1,4 @@
-// The hours and change-notice jobs: not built yet; each
-// says so rather than doing nothing.
+// The change notices: not built yet; they say so rather than doing nothing.
 #include "model/Frontend.h"
 #include "printing/PrintKBClass.h"
 
@@ -10,7 +9,6 @@ void notYet() {
 }
 }  // namespace
 
-void PrintKBClass::KsReport(const QString&) { notYet(); }
 void PrintKBClass::PrintKBchange() { notYet(); }
 
 }  // namespace zu
