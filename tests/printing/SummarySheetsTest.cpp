@@ -1,11 +1,13 @@
 // The whole-school overview sheets "高级总课表" and "教师总课表".
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <functional>
 
 #include "PrintFixture.h"
 #include "model/School.h"
 #include "platform/Workbook.h"
+#include "platform/WorkbookWindow.h"
 #include "printing/PrintKBClass.h"
 #include "scheduling/RunGuard.h"
 #include "support/TinySchool.h"
@@ -200,6 +202,35 @@ TEST_F(SummarySheetsTest, TeacherSheetOfASchoolWithoutTeachers) {
   EXPECT_EQ(ws->UsedArea().row2, 4);
   EXPECT_EQ(Text(ws, 4, 1), QString());
   EXPECT_TRUE(Ruled(ws, 4, 11));
+}
+
+// Renders the summaries, the hours report and the template for a look:
+// PRINT_PDF_DIR=/some/dir.
+TEST_F(SummarySheetsTest, RenderForALook) {
+  const QByteArray dir = qgetenv("PRINT_PDF_DIR");
+  if (dir.isEmpty()) GTEST_SKIP();
+  M.Classes[1].科目[0].教师 = Q("张");
+  AddTinySubject(1, Q("数学"), Q("李"), 5);
+  for (int slot = 0; slot < 40; slot += 3) {
+    Put(0, slot, 0, slot % 2 ? "数学" : "语文", slot % 2 ? "李" : "张");
+    Put(1, slot + 1, 0, slot % 2 ? "语文" : "数学", slot % 2 ? "张" : "李");
+  }
+  M.课性质[0] = 1;
+  const auto save = [&](const char* name) {
+    ASSERT_FALSE(handed.handed.empty());
+    ASSERT_TRUE(platform::SaveWorksheetPdf(*handed.Last()->ActiveSheet(),
+                                           QString::fromUtf8(dir) + u'/' + Q(name)));
+  };
+  PrintKBClass().printAllKb();
+  save("gaoji.pdf");
+  PrintKBClass().printAllTeaKb();
+  save("teachers.pdf");
+  PrintKBClass().KsReport(QString());
+  save("hours.pdf");
+  PrintKBClass().ResetPrintXLS();
+  handed.Last()->Activate(handed.Last()->Sheet(1));
+  save("template.pdf");
+  QFile::remove(PrintTemplatePath());
 }
 
 }  // namespace
