@@ -64,40 +64,36 @@ void halfDay(const Range& r, const QString& text, bool stacked) {
   if (stacked) r.SetOrientation(kStacked);
 }
 
-// Days across: periods down column B, the half-day labels in column A.
-void normalVariant(Worksheet* ws, int D, int P, int s) {
+// Days across: periods down column B, the half-day labels stacked in
+// column A. Days down: periods across row 4 under the half-day labels of
+// row 3.
+void writeTemplate(Worksheet* ws, bool vertical, int D, int P, int s) {
+  const auto cell = [&](int p, int d) {
+    return vertical ? ws->Cells(d + 5, p + 2) : ws->Cells(p + 4, d + 3);
+  };
+  const auto periodName = [&](int p) {
+    return vertical ? ws->Cells(4, p + 2) : ws->Cells(p + 4, 2);
+  };
+  const auto dayName = [&](int d) { return vertical ? ws->Cells(d + 5, 1) : ws->Cells(3, d + 3); };
+  // Periods `first` to `last` of the half-day label line.
+  const auto periods = [&](int first, int last) {
+    return vertical ? ws->Range(3, first + 2, 3, last + 2) : ws->Range(first + 4, 1, last + 4, 1);
+  };
   for (int p = 0; p < P; ++p) {
-    if (const PeriodRecord* r = At(M.Periods, p)) ws->Cells(p + 4, 2).SetValue(r->名称);
-    for (int d = 0; d < D; ++d) ws->Cells(p + 4, d + 3).SetValue(placeholder(p, d));
+    if (const PeriodRecord* r = At(M.Periods, p)) periodName(p).SetValue(r->名称);
+    for (int d = 0; d < D; ++d) cell(p, d).SetValue(placeholder(p, d));
   }
-  for (int d = 0; d < D; ++d) ws->Cells(3, d + 3).SetValue(M.日期名称.value(d));
-  const int lastRow = P + 3, lastColumn = D + 2;
+  for (int d = 0; d < D; ++d) dayName(d).SetValue(M.日期名称.value(d));
+  const int lastRow = vertical ? D + 4 : P + 3, lastColumn = vertical ? P + 1 : D + 2;
   heights(ws, lastRow);
   frame(ws, lastRow, lastColumn);
-  ws->Range(1, 1, 3, lastColumn).Font().SetBold(true);
+  ws->Range(1, 1, vertical ? 2 : 3, lastColumn).Font().SetBold(true);
   titles(ws, lastColumn);
-  corner(ws->Range(3, 1, 3, 2));
-  if (P > 0) halfDay(ws->Range(4, 1, 4 + s, 1), QStringLiteral("上午"), true);
+  corner(vertical ? ws->Range(3, 1, 4, 1) : ws->Range(3, 1, 3, 2));
+  if (P > 0) halfDay(periods(0, s), QStringLiteral("上午"), !vertical);
   // With every period in one half there is no afternoon block.
-  if (s < P - 1) halfDay(ws->Range(5 + s, 1, lastRow, 1), QStringLiteral("下午"), true);
-  ws->SetColumnWidth(1, 3.5);
-}
-
-// Days down: periods across row 4 under the half-day labels of row 3.
-void verticalVariant(Worksheet* ws, int D, int P, int s) {
-  for (int p = 0; p < P; ++p) {
-    if (const PeriodRecord* r = At(M.Periods, p)) ws->Cells(4, p + 2).SetValue(r->名称);
-    for (int d = 0; d < D; ++d) ws->Cells(d + 5, p + 2).SetValue(placeholder(p, d));
-  }
-  for (int d = 0; d < D; ++d) ws->Cells(d + 5, 1).SetValue(M.日期名称.value(d));
-  const int lastRow = D + 4, lastColumn = P + 1;
-  heights(ws, lastRow);
-  frame(ws, lastRow, lastColumn);
-  ws->Range(1, 1, 2, lastColumn).Font().SetBold(true);
-  titles(ws, lastColumn);
-  corner(ws->Range(3, 1, 4, 1));
-  if (P > 0) halfDay(ws->Range(3, 2, 3, s + 2), QStringLiteral("上午"), false);
-  if (s < P - 1) halfDay(ws->Range(3, s + 3, 3, lastColumn), QStringLiteral("下午"), false);
+  if (s < P - 1) halfDay(periods(s + 1, P - 1), QStringLiteral("下午"), !vertical);
+  if (!vertical) ws->SetColumnWidth(1, 3.5);
 }
 
 std::shared_ptr<platform::Workbook> buildTemplate() {
@@ -106,10 +102,7 @@ std::shared_ptr<platform::Workbook> buildTemplate() {
   ws->SetName(QString::fromUtf16(kTemplateSheet));
   const int D = qMax<int>(M.上课天数, 0), P = qMax<int>(M.日课时, 0);
   const int s = LastMorningPeriod();
-  if (PrintOption(13))
-    verticalVariant(ws, D, P, s);
-  else
-    normalVariant(ws, D, P, s);
+  writeTemplate(ws, PrintOption(13), D, P, s);
   return book;
 }
 
