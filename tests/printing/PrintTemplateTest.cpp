@@ -24,6 +24,7 @@ class PrintTemplateTest : public PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
+    LockTemplate();
     QFile::remove(PrintTemplatePath());
   }
   void TearDown() override {

@@ -209,6 +209,7 @@ TEST_F(SummarySheetsTest, TeacherSheetOfASchoolWithoutTeachers) {
 TEST_F(SummarySheetsTest, RenderForALook) {
   const QByteArray dir = qgetenv("PRINT_PDF_DIR");
   if (dir.isEmpty()) GTEST_SKIP();
+  LockTemplate();
   M.Classes[1].科目[0].教师 = Q("张");
   AddTinySubject(1, Q("数学"), Q("李"), 5);
   for (int slot = 0; slot < 40; slot += 3) {
