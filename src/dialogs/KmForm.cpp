@@ -568,10 +568,6 @@ void KmForm::showEvent(QShowEvent* event) {
 }
 
 void ShowKmForm(QWidget* owner, std::optional<qint16> Ban, std::optional<qint16> km) {
-  if (g_form && g_form->isVisible() && !g_form->isModal()) {
-    // Keep what was typed, then show the record asked for.
-    if (!g_form->ApplySubjectEdits()) return;
-  }
   if (Ban) KmForm::Ban = *Ban < 0 ? qint16(-1) : *Ban;
   if (km) KmForm::km = *km;
   const bool modal = KmForm::Ban >= 0;
