@@ -85,7 +85,6 @@ const char* const kHelp =
 
 KmForm::KmForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("科目属性设置"));
-  setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                  Qt::WindowTitleHint);
 
@@ -572,6 +571,7 @@ void ShowKmForm(QWidget* owner, std::optional<qint16> Ban, std::optional<qint16>
   if (km) KmForm::km = *km;
   const bool modal = KmForm::Ban >= 0;
   if (g_form && modal && g_form->isVisible()) g_form->hide();
+  if (g_form && g_form->parentWidget() != owner) g_form->setParent(owner, g_form->windowFlags());
   if (!g_form)
     g_form = new KmForm(owner);
   else

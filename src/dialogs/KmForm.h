@@ -89,7 +89,8 @@ class KmForm : public QDialog {
   void reloadAfterRefusal();
 };
 
-// Shows the one dialog on class Ban's subject km (group km for a negative
+// Shows the one dialog (kept after closing, loaded afresh at each showing)
+// on class Ban's subject km (group km for a negative
 // Ban; an unset value keeps the last one), owned by `owner`: modal for a
 // class subject, modeless for a group. Opened again while open, it shows
 // the record afresh.
