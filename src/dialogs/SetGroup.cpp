@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "dialogs/GroupEdits.h"
+#include "dialogs/SingleDialog.h"
 #include "mainwindow/Registry.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -28,18 +29,8 @@ namespace {
 
 QPointer<SetGroup> g_dialog;
 
-QRect tw(int left, int top, int width, int height) {
-  return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template <class W>
-W* placed(W* w, int left, int top, int width, int height) {
-  w->setGeometry(tw(left, top, width, height));
-  return w;
-}
-
 QPushButton* button(QWidget* parent, const QString& text, int left, int top) {
-  return placed(new QPushButton(text, parent), left, top, 1095, 375);
+  return single::Placed(new QPushButton(text, parent), left, top, 1095, 375);
 }
 
 // A list laid out in `columns` columns filled top to bottom.
@@ -75,37 +66,37 @@ SetGroup::SetGroup(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("设置科目/组"));
   setMinimumSize(6660 / 15, 5475 / 15);
   resize(6660 / 15, 5475 / 15);
-  List1 = placed(columnList(this), 120, 120, 6255, 1140);
-  List2 = placed(columnList(this), 120, 1320, 6255, 1140);
-  Picture1 = placed(new QFrame(this), 0, 2640, 6495, 2055);
+  List1 = single::Placed(columnList(this), 120, 120, 6255, 1140);
+  List2 = single::Placed(columnList(this), 120, 1320, 6255, 1140);
+  Picture1 = single::Placed(new QFrame(this), 0, 2640, 6495, 2055);
   QWidget* p = Picture1;
-  placed(new QLabel(QStringLiteral("组名："), p), 120, 255, 720, 255);
-  Text1 = placed(new QLineEdit(p), 840, 135, 1695, 375);
+  single::Placed(new QLabel(QStringLiteral("组名："), p), 120, 255, 720, 255);
+  Text1 = single::Placed(new QLineEdit(p), 840, 135, 1695, 375);
   QFont bold(QStringLiteral("宋体"), 10);
   bold.setBold(true);
   Text1->setFont(bold);
   Text1->setStyleSheet(QStringLiteral("color: blue;"));
-  Command7 = placed(new QPushButton(QStringLiteral("↑"), p), 2760, 135, 375, 220);
-  Command8 = placed(new QPushButton(QStringLiteral("↓"), p), 2760, 375, 375, 220);
-  Option1_0 = placed(new QRadioButton(QStringLiteral("学科"), p), 3240, 135, 735, 255);
-  Option1_1 = placed(new QRadioButton(QStringLiteral("组"), p), 3240, 375, 735, 255);
-  placed(new QLabel(QStringLiteral("拼音码："), p), 4560, 135, 720, 255);
-  Text4 = placed(new QLineEdit(p), 5280, 120, 1095, 270);
-  placed(new QLabel(QStringLiteral("科目特殊要求："), p), 4080, 495, 1200, 255);
-  Text2 = placed(new QLineEdit(p), 5280, 495, 1095, 270);
-  placed(new QLabel(QStringLiteral("教师特殊要求："), p), 4080, 855, 1200, 255);
-  Text3 = placed(new QLineEdit(p), 5280, 840, 1095, 270);
+  Command7 = single::Placed(new QPushButton(QStringLiteral("↑"), p), 2760, 135, 375, 220);
+  Command8 = single::Placed(new QPushButton(QStringLiteral("↓"), p), 2760, 375, 375, 220);
+  Option1_0 = single::Placed(new QRadioButton(QStringLiteral("学科"), p), 3240, 135, 735, 255);
+  Option1_1 = single::Placed(new QRadioButton(QStringLiteral("组"), p), 3240, 375, 735, 255);
+  single::Placed(new QLabel(QStringLiteral("拼音码："), p), 4560, 135, 720, 255);
+  Text4 = single::Placed(new QLineEdit(p), 5280, 120, 1095, 270);
+  single::Placed(new QLabel(QStringLiteral("科目特殊要求："), p), 4080, 495, 1200, 255);
+  Text2 = single::Placed(new QLineEdit(p), 5280, 495, 1095, 270);
+  single::Placed(new QLabel(QStringLiteral("教师特殊要求："), p), 4080, 855, 1200, 255);
+  Text3 = single::Placed(new QLineEdit(p), 5280, 840, 1095, 270);
   Text2->installEventFilter(this);
   Text3->installEventFilter(this);
   Command4 = button(p, QStringLiteral("新建"), 120, 735);
   Command5 = button(p, QStringLiteral("删除"), 1440, 735);
   Command6 = button(p, QStringLiteral("改名"), 2760, 735);
-  auto* line0 = placed(new QFrame(p), 0, 1200, 6495, 30);
+  auto* line0 = single::Placed(new QFrame(p), 0, 1200, 6495, 30);
   line0->setFrameShape(QFrame::HLine);
   line0->setFrameShadow(QFrame::Sunken);
-  Command1 = placed(new QPushButton(QStringLiteral("确定"), p), 3000, 1455, 975, 375);
-  Command2 = placed(new QPushButton(QStringLiteral("取消"), p), 4200, 1455, 975, 375);
-  Command9 = placed(new QPushButton(QStringLiteral("帮助"), p), 5400, 1455, 975, 375);
+  Command1 = single::Placed(new QPushButton(QStringLiteral("确定"), p), 3000, 1455, 975, 375);
+  Command2 = single::Placed(new QPushButton(QStringLiteral("取消"), p), 4200, 1455, 975, 375);
+  Command9 = single::Placed(new QPushButton(QStringLiteral("帮助"), p), 5400, 1455, 975, 375);
 
   connect(Command1, &QPushButton::clicked, this, &SetGroup::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &QDialog::close);
@@ -233,21 +224,7 @@ void SetGroup::resizeEvent(QResizeEvent* event) {
 
 void ShowSetGroup(QWidget* owner, std::optional<qint16> gp, bool modal) {
   if (gp) SetGroup::gp = *gp;
-  if (g_dialog && modal && g_dialog->isVisible()) g_dialog->hide();
-  // Opened again, it reads the group afresh; unapplied boxes are dropped.
-  if (g_dialog && g_dialog->parentWidget() != owner)
-    g_dialog->setParent(owner, g_dialog->windowFlags());
-  if (!g_dialog)
-    g_dialog = new SetGroup(owner);
-  else
-    g_dialog->LoadGroup();
-  if (modal) {
-    g_dialog->exec();
-    return;
-  }
-  g_dialog->show();
-  g_dialog->raise();
-  g_dialog->activateWindow();
+  single::Show(g_dialog, owner, modal, [](SetGroup& d) { d.LoadGroup(); });
 }
 
 SetGroup* OpenSetGroup() { return g_dialog; }
