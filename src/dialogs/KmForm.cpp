@@ -86,7 +86,6 @@ KmForm::KmForm(QWidget* owner) : QDialog(owner) {
   ListView1->setHeaderLabels({"性质", "课时", "连堂", "日最大课时", "间隔天数", "上午最多课时",
                               "下午最多课时", "分组", "工作量"});
   ListView1->header()->setDefaultSectionSize(62);
-  ListView1->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
   Frame1[1] = single::Placed(new QFrame(this), 120, 360, 8415, 1575);
   Frame1[1]->move(Frame1[0]->pos());
   List1 = new QListWidget(Frame1[1]);

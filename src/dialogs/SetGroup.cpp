@@ -36,7 +36,7 @@ QPushButton* button(QWidget* parent, const QString& text, int left, int top) {
 // A list laid out in `columns` columns filled top to bottom.
 void setColumns(QListWidget* list, int columns) {
   columns = qMax(1, columns);
-  list->setGridSize(QSize(qMax(20, list->viewport()->width() / columns), 18));
+  list->setGridSize(QSize(qMax(20, (list->width() - 2 * list->frameWidth()) / columns), 18));
 }
 
 QListWidget* columnList(QWidget* parent) {

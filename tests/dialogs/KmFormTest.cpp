@@ -213,6 +213,41 @@ TEST_F(KmFormTest, ApplyToOtherClassesAndDefaultCodes) {
   EXPECT_EQ(M.Classes[other].科目[s].教师, QString());
 }
 
+TEST_F(KmFormTest, KeysStepAfterApplyingAndHoursSyncFollowsTheGroup) {
+  M.所有课性质 = {QStringLiteral("正课"), QStringLiteral("早读")};
+  for (ClassSubjectRecord& s : M.Classes[ban].科目) s.TypeSettings.resize(2);
+  for (GroupRecord& g : M.Groups) g.Template.TypeSettings.resize(2);
+  KmForm* f = open(ban, 0);
+  f->Text1[0]->setText(QStringLiteral("3"));
+  QTest::keyClick(f->Text1[0], Qt::Key_Down);
+  EXPECT_EQ(f->TypeRow, 2);
+  EXPECT_EQ(f->Label1[0]->text(), QStringLiteral("早读1周总课时："));
+  f->Text1[0]->setText(QStringLiteral("2"));
+  QTest::keyClick(f->Text1[0], Qt::Key_PageDown);
+  EXPECT_EQ(KmForm::km, 1);
+  EXPECT_EQ(M.Classes[ban].科目[0].TypeSettings[0].课时, 3);
+  EXPECT_EQ(M.Classes[ban].科目[0].TypeSettings[1].课时, 2);
+  QTest::keyClick(f->Text1[0], Qt::Key_PageDown);  // the last subject: stays
+  EXPECT_EQ(KmForm::km, 1);
+
+  // 同步课时 on a class takes the group's hours at once, dropping edits.
+  const qint16 math = FindGroup(QStringLiteral("数学"));
+  M.Groups[math].Template.TypeSettings[0].课时 = 8;
+  f->Text1[0]->setText(QStringLiteral("1"));
+  QTest::mouseClick(f->Command10, Qt::LeftButton);
+  EXPECT_EQ(M.Classes[ban].科目[1].TypeSettings[0].课时, 8);
+  EXPECT_EQ(f->Text1[0]->text(), QStringLiteral("8"));
+  EXPECT_TRUE(ui.Messages().isEmpty());
+
+  // On a group it asks, applies and pushes to every class.
+  KmForm* g = open(-1, math);
+  g->Text1[0]->setText(QStringLiteral("6"));
+  ui.answers.push_back(MsgAnswer::Yes);
+  QTest::mouseClick(g->Command10, Qt::LeftButton);
+  EXPECT_EQ(M.Groups[math].Template.TypeSettings[0].课时, 6);
+  EXPECT_EQ(M.Classes[ban].科目[1].TypeSettings[0].课时, 6);
+}
+
 TEST(GroupMembers, SyncKeepsExactlyTheListedTeachers) {
   test::FakeFrontend ui;
   SetFrontend(&ui);
