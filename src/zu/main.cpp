@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "dialogs/InstallClassDialogs.h"
+#include "dialogs/InstallSubjectDialogs.h"
 #include "dialogs/InstallTeacherDialogs.h"
 #include "dialogs/SetShiJian.h"
 #include "dialogs/SetTeaForm.h"
@@ -34,13 +36,15 @@ int main(int argc, char** argv) {
     zu::ExamPlanWindow::ShowTest(a.owner, a.index.value_or(0));
   });
   zu::InstallWindow(zu::LinkedWindow::SystemSet, [](const zu::WindowArgs& a) {
-    zu::ShowSchoolSettings(a.owner, a.index.value_or(0));
+    zu::ShowSchoolSettings(a.owner, a.index.value_or(0), a.host);
   });
   zu::InstallWindow(zu::LinkedWindow::SetShiJian,
                     [](const zu::WindowArgs& a) { zu::ShowPeriodPlan(a.owner); });
   zu::InstallWindow(zu::LinkedWindow::PrintSelect,
                     [](const zu::WindowArgs& a) { (new zu::PrintSelect(a.owner))->show(); });
   zu::SetPrintJobFactory([] { return std::make_unique<zu::PrintKBClass>(); });
+  zu::InstallClassDialogs();
+  zu::InstallSubjectDialogs();
   zu::InstallTeacherDialogs();
   // The full-automatic and interactive windows open each other.
   zu::SetInteractiveWindowOpener([](const QPoint& at) {
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
   frontend.SetOwner(&window);
   zu::InstallPrintKBForm(&window);
   zu::NewSystemFormLinks().SetShiJian = [&window] { zu::ShowPeriodPlan(&window); };
+  zu::SetClassPaneLookup([&window](zu::PaneSlot s) { return window.Pane(s); });
+  zu::NewSystemFormLinks().SetBan = zu::OpenClassDialogFromWizard;
   zu::NewSystemFormLinks().SetTea = [&window] { zu::ShowSetTea(&window, &window, std::nullopt); };
 
   // The start procedure shows the main window and opens the timetable named
