@@ -108,6 +108,17 @@ void styleCell(JBLabel* l) {
   l->SetForeColor(0xFF0000);
 }
 
+// A handler that fails leaves the model as it stands and says so; the
+// program goes on.
+template <class F>
+void contained(F&& f) {
+  try {
+    f();
+  } catch (...) {
+    UI().MessageBox(QStringLiteral("未知原因导致操作失败!"), MsgButtons::Ok);
+  }
+}
+
 }  // namespace
 
 // The canvas draws the grid's lines below its labels.
@@ -191,7 +202,8 @@ KBGrid::KBGrid(QWidget* parent) : QWidget(parent) {
   const char* const commandText[6] = {"课程", "教师", "教室", "班级", "预设", "设置"};
   for (int i = 0; i < 6; ++i) {
     Command2[i] = button(Picture3, QString::fromUtf8(commandText[i]), commandX[i]);
-    connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    connect(Command2[i], &QPushButton::clicked, this,
+            [this, i] { contained([&] { Command2_Click(i); }); });
   }
   Label1 = new QLabel(Picture3);
   setTw(Label1, QRect(3480, 15, 2295, 285));
@@ -211,10 +223,11 @@ KBGrid::KBGrid(QWidget* parent) : QWidget(parent) {
   SKcommand = button(Picture2, QStringLiteral("调课"), 960);
   SKcommand->setToolTip(QStringLiteral("批量调课"));
   ComZou.append(button(Picture2, QStringLiteral("展开"), 1440));
-  connect(Command1, &QPushButton::clicked, this, &KBGrid::Command1_Click);
-  connect(Command3, &QPushButton::clicked, this, &KBGrid::Command3_Click);
-  connect(SKcommand, &QPushButton::clicked, this, &KBGrid::SKcommand_Click);
-  connect(ComZou[0], &QPushButton::clicked, this, [this] { ComZou_Click(0); });
+  connect(Command1, &QPushButton::clicked, this, [this] { contained([&] { Command1_Click(); }); });
+  connect(Command3, &QPushButton::clicked, this, [this] { contained([&] { Command3_Click(); }); });
+  connect(SKcommand, &QPushButton::clicked, this,
+          [this] { contained([&] { SKcommand_Click(); }); });
+  connect(ComZou[0], &QPushButton::clicked, this, [this] { contained([&] { ComZou_Click(0); }); });
   HScroll1 = new QScrollBar(Qt::Horizontal, Picture2);
   setTw(HScroll1, QRect(3120, 0, 1575, 300));
   HScroll1->setSingleStep(100);
@@ -223,7 +236,7 @@ KBGrid::KBGrid(QWidget* parent) : QWidget(parent) {
 
   Command4 = button(this, QString(), 2880);
   Command4->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  connect(Command4, &QPushButton::clicked, this, &KBGrid::Command4_Click);
+  connect(Command4, &QPushButton::clicked, this, [this] { contained([&] { Command4_Click(); }); });
 
   VScroll1 = new QScrollBar(Qt::Vertical, this);
   setTw(VScroll1, QRect(4800, 480, 300, 2655));
@@ -250,7 +263,8 @@ void KBGrid::buildMenu() {
   auto item = [this](const char* name, const char* text, void (KBGrid::*slot)()) {
     QAction* a = Menu_R->addAction(QString::fromUtf8(text));
     a->setObjectName(QString::fromLatin1(name));
-    if (slot) connect(a, &QAction::triggered, this, slot);
+    if (slot)
+      connect(a, &QAction::triggered, this, [this, slot] { contained([&] { (this->*slot)(); }); });
     return a;
   };
   Menu_R_Select = item("Menu_R_Select", "选课", &KBGrid::Menu_R_Select_Click);
@@ -291,12 +305,15 @@ void KBGrid::ensureCells(int count) {
     styleCell(l);
     setTw(l, QRect(1680, 1320, 735, 255));
     l->hide();
-    connect(l, &DrawnControl::MouseDown, this,
-            [this, n](qint16 b, qint16 s, float x, float y) { LabKB_MouseDown(n, b, s, x, y); });
-    connect(l, &DrawnControl::MouseMove, this,
-            [this, n](qint16 b, qint16 s, float x, float y) { LabKB_MouseMove(n, b, s, x, y); });
-    connect(l, &DrawnControl::MouseUp, this,
-            [this, n](qint16 b, qint16 s, float x, float y) { LabKB_MouseUp(n, b, s, x, y); });
+    connect(l, &DrawnControl::MouseDown, this, [this, n](qint16 b, qint16 s, float x, float y) {
+      contained([&] { LabKB_MouseDown(n, b, s, x, y); });
+    });
+    connect(l, &DrawnControl::MouseMove, this, [this, n](qint16 b, qint16 s, float x, float y) {
+      contained([&] { LabKB_MouseMove(n, b, s, x, y); });
+    });
+    connect(l, &DrawnControl::MouseUp, this, [this, n](qint16 b, qint16 s, float x, float y) {
+      contained([&] { LabKB_MouseUp(n, b, s, x, y); });
+    });
     LabKB.append(l);
   }
 }
@@ -307,12 +324,15 @@ void KBGrid::ensureCourse(int i) {
     auto* l = new JBLabel(Picture4);
     styleCell(l);
     setTw(l, QRect(120, 120, 735, 255));
-    connect(l, &DrawnControl::MouseDown, this,
-            [this, k](qint16 b, qint16 s, float x, float y) { LabKC_MouseDown(k, b, s, x, y); });
-    connect(l, &DrawnControl::MouseMove, this,
-            [this, k](qint16 b, qint16 s, float x, float y) { LabKC_MouseMove(k, b, s, x, y); });
-    connect(l, &DrawnControl::MouseUp, this,
-            [this, k](qint16 b, qint16 s, float x, float y) { LabKC_MouseUp(k, b, s, x, y); });
+    connect(l, &DrawnControl::MouseDown, this, [this, k](qint16 b, qint16 s, float x, float y) {
+      contained([&] { LabKC_MouseDown(k, b, s, x, y); });
+    });
+    connect(l, &DrawnControl::MouseMove, this, [this, k](qint16 b, qint16 s, float x, float y) {
+      contained([&] { LabKC_MouseMove(k, b, s, x, y); });
+    });
+    connect(l, &DrawnControl::MouseUp, this, [this, k](qint16 b, qint16 s, float x, float y) {
+      contained([&] { LabKC_MouseUp(k, b, s, x, y); });
+    });
     LabKC.append(l);
     auto* t = new QLabel(Picture4);
     setTw(t, QRect(840, 120, 3975, 255));
@@ -337,7 +357,7 @@ QPushButton* KBGrid::ensureWeekButton(int i) {
     const int k = int(ComZou.size());
     QPushButton* b = button(Picture2, QString(), 1440);
     b->hide();
-    connect(b, &QPushButton::clicked, this, [this, k] { ComZou_Click(k); });
+    connect(b, &QPushButton::clicked, this, [this, k] { contained([&] { ComZou_Click(k); }); });
     ComZou.append(b);
   }
   return ComZou[i];
@@ -909,11 +929,11 @@ bool KBGrid::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     auto* e = static_cast<QMouseEvent*>(event);
     if (watched == Label1 && e->button() == Qt::LeftButton) {
-      Label1_Click();
+      contained([&] { Label1_Click(); });
       return true;
     }
     if (watched == Picture4) {
-      Picture4_MouseUp(e->button() == Qt::RightButton ? 2 : 1);
+      contained([&] { Picture4_MouseUp(e->button() == Qt::RightButton ? 2 : 1); });
       return true;
     }
   }
