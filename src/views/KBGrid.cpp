@@ -46,10 +46,7 @@ constexpr quint32 kHint = 0xFF88FF;
 constexpr quint32 kDragged = 0xE0E0E0;
 const char* const kTwipsProperty = "twips";
 
-void setTw(QWidget* w, const QRect& r) {
-  w->setProperty(kTwipsProperty, r);
-  w->setGeometry(r.x() / kT, r.y() / kT, r.width() / kT, r.height() / kT);
-}
+void setTw(QWidget* w, const QRect& r) { KBGrid::SetTwips(w, r); }
 void setLeft(QWidget* w, int x) {
   QRect r = KBGrid::Twips(w);
   r.moveLeft(x);
@@ -152,6 +149,11 @@ QRect KBGrid::Twips(const QWidget* w) {
   const QVariant v = w->property(kTwipsProperty);
   if (v.isValid()) return v.toRect();
   return QRect(w->x() * kT, w->y() * kT, w->width() * kT, w->height() * kT);
+}
+
+void KBGrid::SetTwips(QWidget* w, const QRect& r) {
+  w->setProperty(kTwipsProperty, r);
+  w->setGeometry(r.x() / kT, r.y() / kT, r.width() / kT, r.height() / kT);
 }
 
 quint32 KBGrid::ButtonBack(const QPushButton* b) { return b->property("BackColor").toUInt(); }

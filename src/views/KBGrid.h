@@ -54,8 +54,9 @@ class KBGrid : public QWidget {
   qint16 DownX = 0, DownY = 0;
   qint16 DownBan = 0;
 
-  // A control's place in twips (as last set by the grid).
+  // A control's place in twips (as last set through SetTwips).
   static QRect Twips(const QWidget* w);
+  static void SetTwips(QWidget* w, const QRect& twips);
   struct Line {
     int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     bool visible = true;
