@@ -10,7 +10,8 @@
 
 namespace zu {
 
-ClassicPane::ClassicPane(PaneSlot slot, int gridHeight, int stripHeight) : slot_(slot) {
+ClassicPane::ClassicPane(PaneSlot slot, int gridHeight, int stripHeight)
+    : slot_(slot), stripHeight_(stripHeight) {
   constexpr int kT = platform::kTwipsPerPixel;
   resize(4215 / kT, (gridHeight + 45 + stripHeight) / kT);
   Resizer1 = new Resizer(this);
@@ -49,6 +50,13 @@ void ClassicPane::passHost() {
 void ClassicPane::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   Resizer1->setGeometry(0, 0, width(), height());
+  // Placed in the main window for the first time: the strip keeps its
+  // designed height and the grid takes the rest; later the user's split holds.
+  const int total = height() * platform::kTwipsPerPixel;
+  if (!sized_ && total > stripHeight_ + 45 + 1215) {
+    sized_ = true;
+    Resizer1->SetControl1Size(total - stripHeight_ - 45);
+  }
 }
 
 BanKB::BanKB() : ClassicPane(PaneSlot::BanKB1, 1215, 3435) {}

@@ -36,6 +36,8 @@ class ClassicPane : public QWidget, public TimetablePane {
  private:
   PaneSlot slot_;
   QString czStr_;
+  int stripHeight_;
+  bool sized_ = false;
 };
 
 class BanKB : public ClassicPane {

@@ -13,7 +13,9 @@
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "operations/DefaultSchool.h"
 #include "rules/LessonOps.h"
+#include "rules/ScheduleClass.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 #include "views/BanKB.h"
@@ -195,6 +197,60 @@ TEST_F(PanesTest, MainWindowShowsTheClassicFace) {
   w.reset();
   ResetInstalls();
   M.InterfaceMode = 0;
+}
+
+}  // namespace
+}  // namespace zu
+
+namespace zu {
+namespace {
+
+// The sample school in the classic face, as the main window shows it. With
+// ZU_SHOT_DIR set the window is also saved there as PNG files.
+TEST(SampleSchoolTest, ClassAndTeacherInTheClassicFace) {
+  test::FakeFrontend ui;
+  SetFrontend(&ui);
+  InstallLessonOperations();
+  ResetModel();
+  BuildDefaultSchool(1, QDate(2026, 9, 1));
+  for (qint16 c = 0; c < M.Classes.size(); ++c) ScheduleClass(c);
+  ResetInstalls();
+  InstallClassicViews();
+  M.InterfaceMode = 1;
+  auto w = std::make_unique<KbMain>();
+  w->WriteTreeview1();
+  w->resize(1280, 800);
+  w->show();
+  QTest::qWait(50);
+  ObjectTree* tree = w->TreeView1();
+  tree->expandAll();
+  const QString dir = qEnvironmentVariable("ZU_SHOT_DIR");
+  auto showKey = [&](const QString& key, const char* file) {
+    const QRect r = tree->NodeRect(key);
+    ASSERT_TRUE(r.isValid()) << key.toStdString();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::qWait(50);
+    if (!dir.isEmpty()) w->grab().save(dir + u'/' + QString::fromLatin1(file));
+  };
+  const ClassRecord& c = M.Classes[0];
+  showKey(QStringLiteral("Sba") + c.Key(), "classic-class.png");
+  auto* ban = static_cast<BanKB*>(w->Pane(PaneSlot::BanKB1));
+  EXPECT_TRUE(ban->isVisible());
+  EXPECT_EQ(ban->KBGrid1->LabXQ[1]->text(), QStringLiteral("星期一"));
+  EXPECT_EQ(ban->KBGrid1->Label1->text(), c.Key() + QStringLiteral("的课表"));
+  int filled = 0;
+  for (JBLabel* l : ban->KBGrid1->LabKB) filled += !l->isHidden() && !l->Caption().isEmpty();
+  EXPECT_GT(filled, 0);
+  const QString teacher = c.科目[0].教师;
+  ASSERT_FALSE(teacher.isEmpty());
+  showKey(QStringLiteral("Ste") + teacher, "classic-teacher.png");
+  auto* tea = static_cast<TeaKB*>(w->Pane(PaneSlot::TeaKB1));
+  EXPECT_TRUE(tea->isVisible());
+  EXPECT_EQ(tea->KBGrid1->Label1->text(), teacher + QStringLiteral("的课表"));
+  w.reset();
+  ResetInstalls();
+  M.InterfaceMode = 0;
+  SetFrontend(nullptr);
 }
 
 }  // namespace
