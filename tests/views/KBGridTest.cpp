@@ -6,9 +6,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "mainwindow/Pickers.h"
+#include "mainwindow/PrintJob.h"
+#include "mainwindow/RecordingJob.h"
+#include "mainwindow/Registry.h"
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -352,6 +357,145 @@ TEST_F(KBGridTest, LockButtonBatchCommandAndRealClick) {
   EXPECT_EQ(KBGrid::Twips(g.LabKB[2]).isValid(), true);
   EXPECT_EQ(g.LabKB[2]->BackColor(), 0x66FF66u);
   EXPECT_EQ(g.BatchCommand(), QStringLiteral("班级|一年级|一班|||||语文|"));
+}
+
+TEST_F(KBGridTest, ChooseCourseFromThePickers) {
+  school(3, 2, 1);
+  const qint16 zs = FindTeacher(QStringLiteral("张三"));
+  QList<qint16> asked;
+  pickers::SelectKM2 = [&](QWidget*, qint16 b, qint16 js, qint16, qint16 km) {
+    asked << b << js << km;
+    return pickers::CourseCellChoice{b, 1};
+  };
+  KBGrid g;
+  showClass(g);
+  g.PopupMenuHook = [](QMenu*) {};
+  g.LabKB_MouseUp(3, 2, 0, 10, 10);
+  g.Menu_R_Select_Click();
+  EXPECT_EQ(asked, (QList<qint16>{ban, 3, -2}));
+  EXPECT_EQ(course(3), QStringLiteral("数学"));
+  EXPECT_EQ(g.LabKB[3]->Caption(), QStringLiteral("数学"));
+  // A position without lessons is set in the preset view only.
+  M.预设课表[4] = QString();
+  g.LabKB_MouseUp(4, 2, 0, 10, 10);
+  g.Menu_R_Select_Click();
+  EXPECT_EQ(course(4), QString());
+  EXPECT_EQ(ui.Messages().last(), QStringLiteral("Ok|请在“预设”视图完成这个操作！"));
+  // The preset view of a class on the school's presets says it cannot.
+  g.Command2_Click(4);
+  g.LabKB_MouseUp(4, 2, 0, 10, 10);
+  g.Menu_R_Select_Click();
+  EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Ok|你不可以设置这个班的预设课表！")));
+  EXPECT_EQ(course(4), QString());
+  // A teacher view places the chosen teaching assignment in its class.
+  pickers::SelectKM3 = [&](QWidget*, qint16 b, qint16, qint16 t, qint16) {
+    EXPECT_EQ(b, -1);
+    EXPECT_EQ(t, zs);
+    return pickers::CourseCellChoice{ban, 0};
+  };
+  g.Tea = zs;
+  g.DispLR = 0;
+  g.ReWrite();
+  g.LabKB_MouseUp(5, 2, 0, 10, 10);
+  g.Menu_R_Select_Click();
+  EXPECT_EQ(course(5), QStringLiteral("语文"));
+  EXPECT_EQ(g.LabKB[5]->Caption(), QStringLiteral("语文"));
+  pickers::ResetPickers();
+}
+
+TEST_F(KBGridTest, RefusedCourseDropSaysWhy) {
+  school(3, 2, 1);
+  M.预设课表[4] = QString();
+  KBGrid g;
+  showClass(g);
+  const QRect target = tw(g.LabKB[4]);
+  const QPoint from = tw(g.LabKC[0]).topLeft() + tw(g.Picture4).topLeft();
+  g.LabKC_MouseDown(0, 1, 0, 10, 10);
+  g.LabKC_MouseMove(0, 1, 0, 10 + target.x() - from.x(), 10 + target.y() - from.y());
+  g.LabKC_MouseUp(0, 1, 0, 0, 0);
+  EXPECT_EQ(course(4), QString());
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("Ok|排课失败，原因是：")));
+  EXPECT_GT(ui.Messages()[0].size(), QStringLiteral("Ok|排课失败，原因是：").size());
+  EXPECT_TRUE(g.CommandL->isHidden());
+}
+
+TEST_F(KBGridTest, PresetsForOtherClassesAndTheSchool) {
+  school(3, 2, 1);
+  const qint16 other = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("二班"));
+  M.Classes[ban].默认预设课表 = -1;
+  M.Classes[ban].课表[2].预设 = QString();
+  KBGrid g;
+  g.DispLR = 4;
+  showClass(g);
+  g.PopupMenuHook = [](QMenu*) {};
+  g.LabKB_MouseUp(2, 2, 0, 10, 10);
+  EXPECT_TRUE(g.Menu_R_SetOther->isVisible());
+  pickers::SelectBan = [&](QWidget*, const QString&, const QString&) {
+    return QString::number(ban) + u'|' + QString::number(other) + u'|';
+  };
+  g.Menu_R_SetOther_Click();
+  EXPECT_EQ(PresetCourseOf(other, 2), QString());
+  EXPECT_EQ(ui.Messages().last(), QStringLiteral("Ok|有1个班的预设课表被设置成与当前样一样."));
+  g.Menu_R_SetAll_Click();
+  EXPECT_EQ(M.预设课表[2], QString());
+  EXPECT_EQ(M.预设课表[3], QStringLiteral("自动"));
+  EXPECT_EQ(M.Classes[ban].默认预设课表, 0);
+  EXPECT_EQ(ui.Messages().last(), QStringLiteral("Ok|全校的默认预设课表已设置成与这个班一样."));
+  pickers::SelectBan = [](QWidget*, const QString&, const QString&) { return QString(); };
+  const auto before = ui.Messages().size();
+  g.Menu_R_SetOther_Click();
+  EXPECT_EQ(ui.Messages().size(), before);
+  pickers::ResetPickers();
+}
+
+TEST_F(KBGridTest, ScrollBarsFollowTheCanvas) {
+  school(7, 8, 1);
+  KBGrid g;
+  g.Tea = -1;
+  g.Ban = ban;
+  g.resize(300, 200);
+  g.show();
+  g.ReWrite();
+  EXPECT_FALSE(g.HScroll1->isHidden());
+  EXPECT_FALSE(g.VScroll1->isHidden());
+  EXPECT_EQ(g.VScroll1->maximum(), tw(g.Picture1).height() - 200 * 15);
+  g.VScroll1->setValue(500);
+  EXPECT_EQ(tw(g.Picture1).y(), -500);
+  g.resize(900, 500);
+  EXPECT_TRUE(g.HScroll1->isHidden());
+  EXPECT_TRUE(g.VScroll1->isHidden());
+  EXPECT_EQ(g.HScroll1->maximum(), 0);
+  // The bottom bar sits at the bottom; the scroll bar right of the buttons.
+  EXPECT_EQ(tw(g.Picture2).y(), 500 * 15 - 300 - 30);
+  EXPECT_EQ(tw(g.HScroll1).x(), 495 * (1 + 4) + 495);
+}
+
+TEST_F(KBGridTest, PrintAndSettingsButtons) {
+  school(3, 2, 1);
+  QStringList log, opened;
+  SetPrintJobFactory([&] { return std::make_unique<test::RecordingJob>(&log); });
+  InstallWindow(LinkedWindow::SetBan,
+                [&](const WindowArgs& a) { opened << QStringLiteral("SetBan %1").arg(*a.index); });
+  InstallWindow(LinkedWindow::SetTea,
+                [&](const WindowArgs& a) { opened << QStringLiteral("SetTea %1").arg(*a.index); });
+  KBGrid g;
+  g.DispLR = 2;
+  showClass(g);
+  g.Command1_Click();
+  g.Command2_Click(5);
+  EXPECT_EQ(KBGrid::ButtonBack(g.Command2[2]), 0xFFFFu);
+  EXPECT_EQ(KBGrid::ButtonBack(g.Command2[5]), 0x8000000Fu);
+  g.Tea = FindTeacher(QStringLiteral("李四"));
+  g.ReWrite();
+  g.Command1_Click();
+  g.Command2_Click(5);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("Add 0 %1 0").arg(ban), QStringLiteral("PrintKB"),
+                              QStringLiteral("Add 1 %1 0").arg(g.Tea), QStringLiteral("PrintKB")}));
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("SetBan %1").arg(ban),
+                                 QStringLiteral("SetTea %1").arg(g.Tea)}));
+  SetPrintJobFactory(nullptr);
+  ResetInstalls();
 }
 
 }  // namespace
