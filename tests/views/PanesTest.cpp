@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSaveFile>
 #include <QTest>
 #include <memory>
 
@@ -230,7 +231,11 @@ TEST(SampleSchoolTest, ClassAndTeacherInTheClassicFace) {
     ASSERT_TRUE(r.isValid()) << key.toStdString();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     QTest::qWait(50);
-    if (!dir.isEmpty()) w->grab().save(dir + u'/' + QString::fromLatin1(file));
+    if (dir.isEmpty()) return;
+    QSaveFile out(dir + u'/' + QString::fromLatin1(file));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(w->grab().save(&out, "PNG"));
+    ASSERT_TRUE(out.commit());
   };
   const ClassRecord& c = M.Classes[0];
   showKey(QStringLiteral("Sba") + c.Key(), "classic-class.png");
