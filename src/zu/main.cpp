@@ -21,6 +21,7 @@
 #include "scheduling/SkedoForm2.h"
 #include "scheduling/SkedoForm3.h"
 #include "scheduling/SkedoForm4.h"
+#include "views/InstallClassicViews.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   zu::InstallClassDialogs();
   zu::InstallSubjectDialogs();
   zu::InstallTeacherDialogs();
+  zu::InstallClassicViews();
   // The full-automatic and interactive windows open each other.
   zu::SetInteractiveWindowOpener([](const QPoint& at) {
     if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
