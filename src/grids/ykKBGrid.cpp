@@ -641,6 +641,7 @@ void ykKBGrid::popup(QMenu* menu) {
 void ykKBGrid::KBLabel_MouseDown(int i, qint16 Button, qint16, float X, float Y) {
   if (Busy == -1 || i >= KBLabel.size()) return;
   SelJs = qint16(i);
+  SelCaption = KBLabel[i]->Caption();
   kmID = -1;
   MarkPlaces();
   if (Button != 1) return;
@@ -694,8 +695,8 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
     dragReady_ = false;
     const int target = dragged ? dropTarget() : i;
     const qint16 ban = KBLabMov->Ban();
-    if (target == i) {
-      // Nothing moved.
+    if (target == i || (target >= 0 && ban < 0)) {
+      // Nothing moved, or a free cell of the teacher: nothing to exchange.
     } else if (target >= 0) {
       if (showZou_ < 0) {
         ChangeRecord().SetDqPoint(0);

@@ -1,10 +1,12 @@
 // The cell, header and tile menus: what each place offers, and commands.
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include "GridFixture.h"
 #include "mainwindow/Pickers.h"
 #include "model/ChangeRecord.h"
+#include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/SpecialCourses.h"
 #include "support/TinySchool.h"
@@ -247,6 +249,59 @@ TEST_F(GridTest, TileCommands) {
   grid->kmID = 0;
   grid->Menu_R_Tea_Click();
   EXPECT_EQ(M.Classes[0].科目[0].教师, QStringLiteral("张老师"));
+}
+
+TEST_F(GridTest, ForbidAllClosesTheSlotAndAllowsItAgain) {
+  PutLesson(0, 3, QStringLiteral("语文"));
+  Show(QStringLiteral("Sba初一级1班"));
+  grid->PrepareCellMenu(3, 0, 3);
+  EXPECT_FALSE(grid->Menu_R_BZSK[0]->isChecked());
+  grid->Menu_R_BZSK[0]->trigger();
+  EXPECT_EQ(PresetCourseOf(0, 3), QString());
+  EXPECT_EQ(M.Classes[0].课表[3].课程, QString());
+  grid->PrepareCellMenu(3, 0, 3);
+  EXPECT_TRUE(grid->Menu_R_BZSK[0]->isChecked());
+  grid->Menu_R_BZSK[0]->trigger();
+  EXPECT_EQ(PresetCourseOf(0, 3), QStringLiteral("自动"));
+  // A subject item sets the subject's code and greys the slot for it.
+  grid->PrepareCellMenu(-1, 1, -1);
+  grid->Menu_R_BZSK[2]->trigger();
+  for (int d = 0; d < 5; ++d) EXPECT_EQ(M.Classes[0].科目[1].特殊[5 + d], 1) << d;
+  // The teacher's own slot in the teacher view.
+  grid->SetczStr(QStringLiteral("Ste张老师"));
+  grid->PrepareCellMenu(2, 0, 2);
+  grid->Menu_R_BZSK[0]->trigger();
+  EXPECT_EQ(M.Teachers[0].特殊情况.split(u'|').value(2), QStringLiteral("1"));
+  EXPECT_EQ(grid->KBLabel[2]->JinZhi(), 1);
+}
+
+TEST_F(GridTest, TileDeletedFromItsOwnMenu) {
+  Show(QStringLiteral("Sba初一级1班"));
+  grid->PopupHook = [this](QMenu* m, const QPoint&) {
+    popups << m->objectName();
+    grid->Menu_K_Del->trigger();
+  };
+  fe.answers = {MsgAnswer::Yes};
+  ykKBLable* tile = grid->KmLabel[1];
+  QTest::mouseClick(tile, Qt::RightButton, {}, tile->rect().center());
+  EXPECT_EQ(popups, QStringList{QStringLiteral("Menu_Km")});
+  EXPECT_EQ(grid->KmList.size(), 1);
+  EXPECT_EQ(M.Classes[0].科目.size(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(grid->KmLabel.size(), 1);
+}
+
+TEST_F(GridTest, DayDeletionAsksFirst) {
+  Show(QStringLiteral("Sba初一级1班"));
+  grid->PrepareCellMenu(2, -1, -1);
+  fe.answers = {MsgAnswer::No, MsgAnswer::Yes};
+  grid->Menu_R_S_DelDay->trigger();
+  EXPECT_EQ(M.上课天数, 5);
+  grid->Menu_R_S_DelDay->trigger();
+  EXPECT_EQ(M.上课天数, 4);
+  EXPECT_EQ(grid->KBLabel.size(), 32);
+  EXPECT_EQ(grid->TSLabel[2]->Caption(), QStringLiteral("星期三"));
+  EXPECT_EQ(grid->MenuTs, 0);
 }
 
 TEST_F(GridTest, ClipboardTextOfTheShownTimetable) {
