@@ -304,6 +304,27 @@ TEST_F(GridTest, DayDeletionAsksFirst) {
   EXPECT_EQ(grid->MenuTs, 0);
 }
 
+TEST_F(GridTest, HeaderClicksOpenTheMenuForTheirDayOrPeriod) {
+  Show(QStringLiteral("Sba初一级1班"));
+  Click(grid->TSLabel[2], Qt::MiddleButton);
+  EXPECT_TRUE(popups.isEmpty());
+  Click(grid->TSLabel[2]);
+  EXPECT_EQ(popups, QStringList{QStringLiteral("Menu_R")});
+  EXPECT_EQ(grid->MenuTs, 2);
+  EXPECT_EQ(grid->MenuJs, -1);
+  Click(grid->JSLabel[3], Qt::RightButton);
+  EXPECT_EQ(grid->MenuJs, 3);
+  EXPECT_EQ(grid->MenuCell, -1);
+  // The period's half-day moves the boundary.
+  ASSERT_TRUE(grid->Menu_R_S_SXW[0]->isChecked());
+  grid->Menu_R_S_SXW[1]->trigger();
+  for (int p = 0; p < 8; ++p) EXPECT_EQ(M.Periods[p].类型, p >= 3 ? 1 : 0) << p;
+  grid->PrepareCellMenu(-1, 5, -1);
+  EXPECT_TRUE(grid->Menu_R_S_SXW[1]->isChecked());
+  grid->Menu_R_S_SXW[0]->trigger();
+  for (int p = 0; p < 8; ++p) EXPECT_EQ(M.Periods[p].类型, p >= 6 ? 1 : 0) << p;
+}
+
 TEST_F(GridTest, ClipboardTextOfTheShownTimetable) {
   ResetSchool(2, 2, 1);
   const qint16 c = AddTinyClass(QStringLiteral("初一级"), QStringLiteral("1班"));
