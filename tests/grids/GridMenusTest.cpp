@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include "GridFixture.h"
+#include "grids/GridTexts.h"
 #include "mainwindow/Pickers.h"
+#include "mainwindow/Registry.h"
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -323,6 +325,64 @@ TEST_F(GridTest, HeaderClicksOpenTheMenuForTheirDayOrPeriod) {
   EXPECT_TRUE(grid->Menu_R_S_SXW[1]->isChecked());
   grid->Menu_R_S_SXW[0]->trigger();
   for (int p = 0; p < 8; ++p) EXPECT_EQ(M.Periods[p].类型, p >= 6 ? 1 : 0) << p;
+}
+
+TEST_F(GridTest, CombinedLessonMadeOpenedAndDissolvedFromACell) {
+  PutLesson(0, 4, QStringLiteral("语文"));
+  QStringList opened;
+  InstallWindow(LinkedWindow::SetKCts,
+                [&](const WindowArgs& a) { opened << QString::number(a.index.value_or(-9)); });
+  QString leftOut;
+  pickers::SelectBan = [&](QWidget*, const QString& no, const QString&) {
+    leftOut = no;
+    return QStringLiteral("1");
+  };
+  Show(QStringLiteral("Sba初一级1班"));
+  // An empty cell has nothing to share.
+  Click(grid->KBLabel[5], Qt::RightButton);
+  grid->Menu_R_HB_Ban->trigger();
+  EXPECT_EQ(fe.Messages().value(0), QStringLiteral("Ok|请先安排一门学科在这节课上！"));
+  Click(grid->KBLabel[4], Qt::RightButton);
+  ASSERT_EQ(grid->Menu_R_HB_Ban->text(), QStringLiteral("选班"));
+  grid->Menu_R_HB_Ban->trigger();
+  EXPECT_EQ(leftOut, QStringLiteral("0"));
+  EXPECT_EQ(M.Classes[0].课表[4].特殊, 1);
+  EXPECT_EQ(M.Classes[1].课表[4].特殊, 1);
+  Click(grid->KBLabel[4], Qt::RightButton);
+  EXPECT_EQ(grid->Menu_R_HB_Ban->text(), QStringLiteral("解散"));
+  EXPECT_TRUE(grid->Menu_R_HB_Set->isEnabled());
+  grid->Menu_R_HB_Set->trigger();
+  EXPECT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.value(0), QString::number(FindSpecialCourseConflict(QStringLiteral("0"),
+                                                                       SingleSlotMask(4, 40), -1)));
+  // 解散 frees the slot in both classes.
+  grid->PrepareCellMenu(4, 0, 4);
+  grid->Menu_R_HB_Ban->trigger();
+  EXPECT_EQ(M.Classes[1].课表[4].特殊, 0);
+  EXPECT_EQ(M.Classes[0].课表[4].特殊, 0);
+}
+
+TEST_F(GridTest, PlaceHereWithANewSubject) {
+  Show(QStringLiteral("Sba初一级1班"));
+  Click(grid->KBLabel[6], Qt::RightButton);
+  fe.inputs = {QStringLiteral("书法")};
+  grid->Menu_R_SKone[0]->trigger();
+  EXPECT_GE(FindGroup(QStringLiteral("书法")), 0);
+  ASSERT_EQ(grid->KmList.size(), 3);
+  EXPECT_EQ(grid->KmLabel[2]->KmName(), QStringLiteral("书法"));
+  EXPECT_EQ(M.Classes[0].课表[6].课程, QStringLiteral("书法"));
+  // A subject tile's item places that subject, as one undo step.
+  Click(grid->KBLabel[7], Qt::RightButton);
+  grid->Menu_R_SKone[2]->trigger();
+  EXPECT_EQ(M.Classes[0].课表[7].课程, QStringLiteral("数学"));
+  ChangeRecord().MovePre(0);
+  EXPECT_EQ(M.Classes[0].课表[7].课程, QString());
+  EXPECT_EQ(M.Classes[0].课表[6].课程, QStringLiteral("书法"));
+  // The teacher view cannot make subjects.
+  grid->SetczStr(QStringLiteral("Ste张老师"));
+  grid->PrepareCellMenu(0, 0, 0);
+  grid->Menu_R_SKone[0]->trigger();
+  EXPECT_EQ(fe.Messages().last(), QStringLiteral("Ok|请在班的课表中新建学科"));
 }
 
 TEST_F(GridTest, ClipboardTextOfTheShownTimetable) {
