@@ -230,6 +230,17 @@ void ykKBGrid::Setjs(qint16 v) {
   PrintGrid(true);
 }
 
+void ykKBGrid::WriteProperties(PropertyBag& bag) const {
+  bag.Write(QStringLiteral("js"), qint32(js_), qint32(6));
+  bag.Write(QStringLiteral("ts"), qint32(ts_), qint32(M.上课天数));
+}
+
+void ykKBGrid::ReadProperties(const PropertyBag& bag) {
+  ts_ = qint16(bag.ReadInt(QStringLiteral("ts"), M.上课天数));
+  js_ = qint16(bag.ReadInt(QStringLiteral("js"), 6));
+  PrintGrid(true);
+}
+
 void ykKBGrid::LoadGridSource() {
   const int cells = qMax(int(M.上课天数) * int(M.日课时) * int(M.周数), 0);
   JsBan = QList<qint16>(cells, -1);

@@ -16,6 +16,7 @@
 #include "grids/GridLayout.h"
 #include "mainwindow/TimetablePane.h"
 #include "widgets/DrawKit.h"
+#include "widgets/PropertyBag.h"
 
 class QAction;
 class QMenu;
@@ -58,6 +59,10 @@ class ykKBGrid : public QWidget, public TimetablePane {
   void Setts(qint16 v);
   qint16 js() const { return js_; }
   void Setjs(qint16 v);
+
+  // Design persistence: "js" (default 6) and "ts" (default the school's days).
+  void WriteProperties(PropertyBag& bag) const;
+  void ReadProperties(const PropertyBag& bag);
 
   // Pops up a menu at a global position; tests replace it.
   std::function<void(QMenu*, const QPoint&)> PopupHook;
