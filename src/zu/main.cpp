@@ -9,6 +9,7 @@
 #include "dialogs/SystemSet.h"
 #include "exams/ExamPlanWindow.h"
 #include "files/NewSystemForm.h"
+#include "grids/InstallGridView.h"
 #include "mainwindow/KbMain.h"
 #include "mainwindow/ProgramSetup.h"
 #include "mainwindow/QtFrontend.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   zu::InstallSubjectDialogs();
   zu::InstallTeacherDialogs();
   zu::InstallClassicViews();
+  zu::InstallGridView();
   // The full-automatic and interactive windows open each other.
   zu::SetInteractiveWindowOpener([](const QPoint& at) {
     if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
