@@ -187,7 +187,8 @@ void GpKBGrid::ReWrite() {
       for (int i = 0; i < shown.size(); ++i) {
         ShowKBCell* l = LabKB_.value(shown[i].first);
         if (!l) continue;
-        l->move(px(x + i * Bw), px(y));
+        const QRect at(px(x + i * Bw), px(y), px(615), px(225));
+        l->SetPlace(at, at);
         l->SetCaption(shown[i].second.caption);
         l->setToolTip(tipLines(shown[i].second.tip));
         l->SetForeColor(Qt::black);

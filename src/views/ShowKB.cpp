@@ -183,7 +183,9 @@ void ShowKB::Clear() {
       l->hide();
       l->SetCaption(QString());
       l->SetForeColor(Qt::black);
-      l->move(px(1560 + d * Bw + 80), px(1080 + p * Bh + 60));
+      const int left = 1560 + d * Bw, top = 1080 + p * Bh;
+      l->SetPlace(QRect(px(left + 80), px(top + 60), px(615), px(225)),
+                  QRect(px(left) + 2, px(top) + 2, px(Bw) - 3, px(Bh) - 3));
       l->setToolTip(QString());
     }
   colourSlotLabels();

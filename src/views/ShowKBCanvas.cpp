@@ -119,43 +119,90 @@ void ShowKBCanvas::paintEvent(QPaintEvent*) {
   }
 }
 
-ShowKBCell::ShowKBCell(QWidget* parent) : QLabel(parent) {
-  setAlignment(Qt::AlignCenter);
-  setAutoFillBackground(true);
-  setFixedSize(ShowKBCanvas::Px(615), ShowKBCanvas::Px(225));
+ShowKBCell::ShowKBCell(QWidget* parent) : QWidget(parent) {
+  designed_ = room_ = QRect(0, 0, ShowKBCanvas::Px(615), ShowKBCanvas::Px(225));
+  setGeometry(designed_);
+}
+
+void ShowKBCell::SetPlace(const QRect& designed, const QRect& room) {
+  designed_ = designed;
+  room_ = room.united(designed);
+  fit();
 }
 
 void ShowKBCell::SetCaption(const QString& text) {
-  // The designed size holds two characters; longer texts shrink to fit,
-  // down to a size that can still be read.
-  QFont f = parentWidget() ? parentWidget()->font() : font();
-  const double full = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
-  for (double pt = full; pt >= 6.0; pt -= 0.5) {
+  caption_ = text;
+  fit();
+}
+
+void ShowKBCell::fit() {
+  const double full = font().pointSizeF() > 0 ? font().pointSizeF() : 9.0;
+  constexpr double kSmallest = 6.5;
+  QFont f = font();
+  auto widthAt = [&f](double pt, const QString& s) {
     f.setPointSizeF(pt);
-    if (QFontMetrics(f).horizontalAdvance(text) <= width()) break;
+    return QFontMetrics(f).horizontalAdvance(s);
+  };
+  lines_ = caption_.isEmpty() ? QStringList() : QStringList{caption_};
+  // The designed label, then the whole cell, each at shrinking sizes.
+  for (const QRect& r : {designed_, room_})
+    for (double pt = full; pt >= kSmallest; pt -= 0.5)
+      if (widthAt(pt, caption_) <= r.width()) {
+        points_ = pt;
+        setGeometry(r);
+        update();
+        return;
+      }
+  // Two lines, split at the "|" nearest the middle (else in the middle).
+  int cut = int(caption_.size()) / 2;
+  const int middle = cut;
+  for (int i = 1, best = int(caption_.size()); i + 1 < caption_.size(); ++i)
+    if (caption_[i] == u'|' && qAbs(i + 1 - middle) < best) {
+      best = qAbs(i + 1 - middle);
+      cut = i + 1;
+    }
+  lines_ = {caption_.left(cut), caption_.mid(cut)};
+  points_ = kSmallest;
+  for (double pt = full; pt >= kSmallest; pt -= 0.5) {
+    f.setPointSizeF(pt);
+    const QFontMetrics m(f);
+    if (qMax(m.horizontalAdvance(lines_[0]), m.horizontalAdvance(lines_[1])) <= room_.width() &&
+        2 * m.height() <= room_.height()) {
+      points_ = pt;
+      break;
+    }
   }
-  setFont(f);
-  setText(text);
+  setGeometry(room_);
+  update();
 }
 
 void ShowKBCell::SetBackColor(const QColor& c) {
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, c);
-  setPalette(pal);
+  back_ = c;
+  update();
 }
 
 void ShowKBCell::SetForeColor(const QColor& c) {
-  QPalette pal = palette();
-  pal.setColor(QPalette::WindowText, c);
-  setPalette(pal);
+  fore_ = c;
+  update();
 }
 
-QColor ShowKBCell::BackColor() const { return palette().color(QPalette::Window); }
-QColor ShowKBCell::ForeColor() const { return palette().color(QPalette::WindowText); }
+void ShowKBCell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), back_);
+  QFont f = font();
+  f.setPointSizeF(points_);
+  p.setFont(f);
+  p.setPen(fore_);
+  const QFontMetrics m(f);
+  // Lines too long even so are cut with an ellipsis; the tip has them whole.
+  QStringList shown;
+  for (const QString& l : lines_) shown << m.elidedText(l, Qt::ElideRight, width());
+  p.drawText(rect(), Qt::AlignCenter, shown.join(u'\n'));
+}
 
 void ShowKBCell::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) emit Clicked();
-  QLabel::mousePressEvent(e);
+  QWidget::mousePressEvent(e);
 }
 
 }  // namespace zu

@@ -6,7 +6,6 @@
 // child widgets the owner places.
 
 #include <QColor>
-#include <QLabel>
 #include <QLine>
 #include <QList>
 #include <QStringList>
@@ -58,24 +57,41 @@ class ShowKBCanvas : public QWidget {
   int right_ = 0, bottom_ = 0, afternoonY_ = -1;
 };
 
-// A cell label of these grids: 615 × 225 twips, centred text, its own back
-// and text colour, a click reported. A text too wide for it is drawn smaller.
-class ShowKBCell : public QLabel {
+// A cell label of these grids: 615 × 225 twips with centred text, its own
+// back and text colour and a click reported. A text too wide for it is drawn
+// smaller, then across the cell's whole room, then on two lines.
+class ShowKBCell : public QWidget {
   Q_OBJECT
  public:
   explicit ShowKBCell(QWidget* parent = nullptr);
 
+  // Where the label stands and the room it may grow into (pixels).
+  void SetPlace(const QRect& designed, const QRect& room);
   void SetCaption(const QString& text);
+  QString text() const { return caption_; }
   void SetBackColor(const QColor& c);
   void SetForeColor(const QColor& c);
-  QColor BackColor() const;
-  QColor ForeColor() const;
+  QColor BackColor() const { return back_; }
+  QColor ForeColor() const { return fore_; }
+  // The lines drawn and their font size (points).
+  const QStringList& Lines() const { return lines_; }
+  double PointSize() const { return points_; }
 
  signals:
   void Clicked();
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  void fit();
+
+  QString caption_;
+  QStringList lines_;
+  double points_ = 9;
+  QRect designed_, room_;
+  QColor back_ = Qt::white, fore_ = Qt::black;
 };
 
 }  // namespace zu

@@ -27,7 +27,8 @@ QString fullText(const View& v, int cell) {
     case 0:
       return k->课程;
     case 1:
-      return k->教师;
+      // A teacher's own name says nothing in the teacher view: class and course.
+      return v.Tea < 0 ? k->教师 : ClassLabel(ownerOf(v, cell)) + u' ' + k->课程;
     case 2:
       return k->教室;
     case 3:
@@ -125,7 +126,7 @@ QString MergedCellText(const View& v, int slot) {
           e = k->课程.left(1);
           break;
         case 1:
-          e = k->教师.left(1);
+          e = v.Tea < 0 ? k->教师.left(1) : SingleWeekText(v, cell);
           break;
         case 2:
           e = k->教室.left(1);

@@ -1,6 +1,7 @@
 // The classroom and group pane: tree keys, week views, the detail box, print
 // and settings, and its install in the main window.
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>

@@ -167,6 +167,37 @@ TEST_F(ShowKBTest, ClickHighlightsEqualTextsUntilTheNextClick) {
   EXPECT_EQ(w->LabKB(9)->BackColor(), green);
   QTest::mouseClick(w->LabKB(2), Qt::LeftButton);
   for (int slot : {0, 3, 9}) EXPECT_EQ(w->LabKB(slot)->BackColor(), back) << slot;
+  if (!qEnvironmentVariableIsEmpty("ZU_VIEWS_SHOTS")) {
+    for (int p = 2; p < 4; ++p) M.Periods[p].类型 = 1;
+    ShowKB* t = ShowPopupTimetable(nullptr, -1, zhang, -1);
+    PutLesson(b, Cell(4, 1), QStringLiteral("语文"));
+    PutLesson(a, Cell(4, 0), QStringLiteral("语文"));
+    t->Command2(1)->click();
+    QTest::mouseClick(t->LabKB(4), Qt::LeftButton);
+    const QString dir = qEnvironmentVariable("ZU_VIEWS_SHOTS");
+    w->grab().save(dir + QStringLiteral("/showkb-class.png"));
+    t->grab().save(dir + QStringLiteral("/showkb-teacher.png"));
+  }
+}
+
+TEST_F(ShowKBTest, LongTextsShrinkThenTakeTwoLines) {
+  QWidget canvas;
+  ShowKBCell cell(&canvas);
+  const QRect designed(10, 10, 41, 15), room(5, 6, 50, 21);
+  cell.SetPlace(designed, room);
+  cell.SetCaption(QStringLiteral("语文"));
+  EXPECT_EQ(cell.geometry(), designed);
+  EXPECT_EQ(cell.Lines(), QStringList{QStringLiteral("语文")});
+  cell.SetCaption(QStringLiteral("一年级1班语|一年级2班语"));
+  EXPECT_EQ(cell.geometry(), room);
+  EXPECT_EQ(cell.Lines(), (QStringList{"一年级1班语|", "一年级2班语"}));
+  EXPECT_EQ(cell.text(), QStringLiteral("一年级1班语|一年级2班语"));
+  // A trailing "|" is no place to break.
+  cell.SetCaption(QStringLiteral("一年级1班语文课|"));
+  EXPECT_EQ(cell.Lines().size(), 2);
+  EXPECT_FALSE(cell.Lines().contains(QString()));
+  cell.SetCaption(QString());
+  EXPECT_EQ(cell.geometry(), designed);
 }
 
 TEST_F(ShowKBTest, TextColours) {

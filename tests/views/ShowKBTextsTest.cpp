@@ -64,7 +64,8 @@ TEST_F(ShowKBTextsTest, TeacherViewTextsPerMode) {
   };
   const Case cases[] = {
       {0, "语|", "语文", "语文"},
-      {1, "张|", "一年级1班语", "一年级2班语"},
+      // Class and course, not the teacher's own initial.
+      {1, "一年级1班语|", "一年级1班语", "一年级2班语"},
       {2, "2|", "201", ""},
       // The class itself, not a digit of its index.
       {3, "一年级1班|", "一年级1班", "一年级2班"},
@@ -81,6 +82,12 @@ TEST_F(ShowKBTextsTest, TeacherViewTextsPerMode) {
     EXPECT_EQ(showkb::SlotText(TeacherView(zhang, c.mode, 1), 0), QString()) << c.mode;
   }
   EXPECT_EQ(showkb::SlotTip(TeacherView(zhang, 3), 0), QStringLiteral("一年级1班/"));
+  EXPECT_EQ(showkb::SlotTip(TeacherView(zhang, 1), 1),
+            QStringLiteral("一年级2班 语文/一年级2班 语文"));
+  // Another course of the same class in week 2 tells the weeks apart.
+  PutLesson(b, Cell(1, 1), QStringLiteral("数学"));
+  M.Teachers[zhang].课表[Cell(1, 1)] = b;
+  EXPECT_EQ(showkb::SlotText(TeacherView(zhang, 1), 1), QStringLiteral("一年级2班语|一年级2班数"));
   M.课表简化 = -1;
   EXPECT_EQ(showkb::SlotText(TeacherView(zhang, 3), 1), QStringLiteral("一．2"));
   EXPECT_EQ(showkb::SlotText(TeacherView(zhang, 1, 0), 0), QStringLiteral("一．1语"));
