@@ -1,6 +1,5 @@
 #include "views/GpKBGrid.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,20 +13,10 @@
 namespace zu {
 namespace {
 
-const QColor kYellow(255, 255, 0);
 const QColor kLightGreen(102, 255, 102);
 
 int px(int twips) { return ShowKBCanvas::Px(twips); }
 int weeks() { return qMax<int>(1, M.周数); }
-
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
-
-void paintButton(QPushButton* b, const QColor& c) {
-  if (!b) return;
-  QPalette pal = b->palette();
-  pal.setColor(QPalette::Button, c);
-  b->setPalette(pal);
-}
 
 QWidget* whiteBar(QWidget* parent, const char* name) {
   auto* w = new QWidget(parent);
@@ -136,10 +125,8 @@ void GpKBGrid::ReWrite() {
     b->show();
   }
   ComZou_[1]->setText(QStringLiteral("全部"));
-  for (QPushButton* b : ComZou_) paintButton(b, buttonFace());
-  for (QPushButton* b : Command2_) paintButton(b, buttonFace());
-  paintButton(ComZou(qMin(DispZou + 1, w + 1)), kYellow);
-  paintButton(Command2(DispLR), kYellow);
+  ChooseButton(ComZou_, qMin(DispZou + 1, w + 1));
+  ChooseButton(Command2_, DispLR);
   Command1_->setEnabled(HasPrintJobs());
 
   if (Bh == 0) Bh = 360;
@@ -152,19 +139,7 @@ void GpKBGrid::ReWrite() {
   Picture1_->move(0, 0);
   const int days = qMax<int>(0, M.上课天数);
   const int periods = qMax<int>(0, M.日课时);
-  for (ShowKBCell* l : LabKB_) {
-    l->hide();
-    l->SetBackColor(Picture1_->BackColor());
-  }
-  while (LabKB_.size() < days * periods * w) {
-    const int cell = int(LabKB_.size());
-    auto* l = new ShowKBCell(Picture1_);
-    l->setObjectName(QStringLiteral("LabKB_%1").arg(cell));
-    l->SetBackColor(Picture1_->BackColor());
-    l->hide();
-    connect(l, &ShowKBCell::Clicked, this, [this, cell] { LabKB_Click(cell); });
-    LabKB_ << l;
-  }
+  Picture1_->ResetCells(LabKB_, days * periods * w, [this](int cell) { LabKB_Click(cell); });
   Picture1_->LayOut(column, Bh, 400, 400);
 
   for (int j = 0; j < periods; ++j)
@@ -222,8 +197,7 @@ void GpKBGrid::resizeEvent(QResizeEvent* e) {
 }
 
 void GpKBGrid::ComZou_Click(int i) {
-  for (QPushButton* b : ComZou_) paintButton(b, buttonFace());
-  paintButton(ComZou(i), kYellow);
+  ChooseButton(ComZou_, i);
   DispZou = qint16(i - 1);
   ReWrite();
 }

@@ -1,6 +1,5 @@
 #include "views/ShowKB.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -16,19 +15,9 @@ namespace {
 using showkb::View;
 
 const QColor kLightYellow(255, 255, 192);
-const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
 
 int px(int twips) { return ShowKBCanvas::Px(twips); }
-
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
-
-void paintButton(QPushButton* b, const QColor& c) {
-  if (!b) return;
-  QPalette pal = b->palette();
-  pal.setColor(QPalette::Button, c);
-  b->setPalette(pal);
-}
 
 QColor textColour(showkb::TextColour c) {
   switch (c) {
@@ -133,10 +122,8 @@ void ShowKB::setUpButtons() {
   }
   for (int w = weeks + 1; w < ComZou_.size(); ++w) ComZou_[w]->hide();
   ComZou_[0]->setText(QStringLiteral("全部"));
-  for (QPushButton* b : ComZou_) paintButton(b, buttonFace());
-  for (QPushButton* b : Command2_) paintButton(b, buttonFace());
-  paintButton(ComZou(DispZou + 1), kYellow);
-  paintButton(Command2(DispLR), kYellow);
+  ChooseButton(ComZou_, DispZou + 1);
+  ChooseButton(Command2_, DispLR);
   const bool classView = Tea < 0;
   Command2_[1]->setText(classView ? QStringLiteral("教师") : QStringLiteral("全部"));
   Command2_[3]->setText(classView ? QStringLiteral("全部") : QStringLiteral("班级"));
@@ -157,20 +144,8 @@ void ShowKB::Clear() {
   lastDay_ = days - 1;
   lastPeriod_ = periods - 1;
   weeks_ = M.周数;
-  for (ShowKBCell* l : LabKB_) {
-    l->hide();
-    l->SetCaption(QString());
-    l->SetBackColor(Picture1_->BackColor());
-  }
-  while (LabKB_.size() < days * periods) {
-    const int i = int(LabKB_.size());
-    auto* l = new ShowKBCell(Picture1_);
-    l->setObjectName(QStringLiteral("LabKB_%1").arg(i));
-    l->SetBackColor(Picture1_->BackColor());
-    l->hide();
-    connect(l, &ShowKBCell::Clicked, this, [this, i] { LabKB_Click(i); });
-    LabKB_ << l;
-  }
+  Picture1_->ResetCells(LabKB_, days * periods, [this](int i) { LabKB_Click(i); });
+  for (ShowKBCell* l : LabKB_) l->SetCaption(QString());
 
   Picture1_->LayOut(Bw, Bh, 200, 100);
   setFixedSize(Picture1_->size());
@@ -243,15 +218,13 @@ void ShowKB::colourSlotLabels() {
 }
 
 void ShowKB::Command2_Click(int i) {
-  for (QPushButton* b : Command2_) paintButton(b, buttonFace());
-  paintButton(Command2(i), kYellow);
+  ChooseButton(Command2_, i);
   DispLR = qint16(i);
   ReWrite();
 }
 
 void ShowKB::ComZou_Click(int i) {
-  for (QPushButton* b : ComZou_) paintButton(b, buttonFace());
-  paintButton(ComZou(i), kYellow);
+  ChooseButton(ComZou_, i);
   DispZou = qint16(i - 1);
   ReWrite();
 }

@@ -1,8 +1,10 @@
 #include "views/ShowKBCanvas.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include "model/School.h"
 #include "platform/PlatformFacts.h"
@@ -28,6 +30,15 @@ void drawHalfDay(QPainter& p, const QString& text, int y) {
 }
 
 }  // namespace
+
+void ChooseButton(const QList<QPushButton*>& row, int chosen) {
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  for (int i = 0; i < row.size(); ++i) {
+    QPalette pal = row[i]->palette();
+    pal.setColor(QPalette::Button, i == chosen ? QColor(255, 255, 0) : face);
+    row[i]->setPalette(pal);
+  }
+}
 
 ShowKBCanvas::ShowKBCanvas(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
@@ -94,6 +105,23 @@ void ShowKBCanvas::LayOut(int columnWidth, int rowHeight, int extraRight, int ex
 
   setFixedSize(Px(right_ + extraRight), Px(bottom_ + extraBottom));
   update();
+}
+
+void ShowKBCanvas::ResetCells(QList<ShowKBCell*>& cells, int count,
+                              const std::function<void(int)>& clicked) {
+  for (ShowKBCell* l : cells) {
+    l->hide();
+    l->SetBackColor(back_);
+  }
+  while (cells.size() < count) {
+    const int i = int(cells.size());
+    auto* l = new ShowKBCell(this);
+    l->setObjectName(QStringLiteral("LabKB_%1").arg(i));
+    l->SetBackColor(back_);
+    l->hide();
+    connect(l, &ShowKBCell::Clicked, this, [clicked, i] { clicked(i); });
+    cells << l;
+  }
 }
 
 void ShowKBCanvas::paintEvent(QPaintEvent*) {

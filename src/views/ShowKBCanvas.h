@@ -10,8 +10,17 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+
+class QPushButton;
 
 namespace zu {
+
+class ShowKBCell;
+
+// The mode and week buttons: every one of the row in the button face, the
+// chosen one yellow.
+void ChooseButton(const QList<QPushButton*>& row, int chosen);
 
 class ShowKBCanvas : public QWidget {
   Q_OBJECT
@@ -42,6 +51,10 @@ class ShowKBCanvas : public QWidget {
   int RowHeight() const { return rowHeight_; }
   const QStringList& DayNames() const { return days_; }
   const QStringList& PeriodNames() const { return periods_; }
+
+  // Hides every cell in the canvas colour and makes new ones up to `count`;
+  // a click on cell i calls `clicked(i)`.
+  void ResetCells(QList<ShowKBCell*>& cells, int count, const std::function<void(int)>& clicked);
 
   // Twips to pixels.
   static int Px(int twips);

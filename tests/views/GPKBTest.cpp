@@ -42,11 +42,7 @@ class GPKBTest : public PopupSchool {
  public:
   void SetUp() override {
     PopupSchool::SetUp();
-    M.Rooms = {RoomRecord{QStringLiteral("201"), {}, {}, 0}};
-    GroupRecord team;
-    team.名称 = QStringLiteral("语文组");
-    M.Groups.append(team);
-    M.Teachers[zhang].所属组 = QStringLiteral("语文组");
+    AddRoomAndTeams({"语文组"}, 1);
     for (qint16 ban : {a, b}) {
       PutLesson(ban, Cell(0, 0), QStringLiteral("语文"));
       At(ban, Cell(0, 0)).教室 = QStringLiteral("201");

@@ -11,13 +11,7 @@ class GpKBGridTextsTest : public PopupSchool {
  public:
   void SetUp() override {
     PopupSchool::SetUp();
-    M.Rooms = {RoomRecord{QStringLiteral("201"), {}, {}, 0}};
-    GroupRecord team;
-    team.名称 = QStringLiteral("语文组");
-    M.Groups.append(team);
-    team.名称 = QStringLiteral("班主任组");
-    M.Groups.append(team);
-    M.Teachers[zhang].所属组 = QStringLiteral("语文组|班主任组");
+    AddRoomAndTeams({"语文组", "班主任组"}, 2);
     M.Teachers[li].所属组 = QStringLiteral("数学组");
     AddTinyTeacher(QStringLiteral("王五"));
   }

@@ -31,6 +31,19 @@ class PopupSchool : public ::testing::Test {
     li = FindTeacher(QStringLiteral("李四"));
   }
 
+  // Room 201 and the teaching groups named, the first ones 张三's.
+  void AddRoomAndTeams(std::initializer_list<const char*> teams, int zhangs) {
+    M.Rooms = {RoomRecord{QStringLiteral("201"), {}, {}, 0}};
+    QStringList his;
+    for (const char* name : teams) {
+      GroupRecord team;
+      team.名称 = QString::fromUtf8(name);
+      M.Groups.append(team);
+      if (his.size() < zhangs) his << team.名称;
+    }
+    M.Teachers[zhang].所属组 = his.join(u'|');
+  }
+
   // The cell of slot `slot` in week `week` (0-based).
   static qint16 Cell(int slot, int week) { return qint16(slot * M.周数 + week); }
   CellRecord& At(qint16 ban, int cell) { return M.Classes[ban].课表[cell]; }
