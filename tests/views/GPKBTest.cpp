@@ -166,6 +166,9 @@ TEST_F(GPKBTest, ScrollBarsAppearWhenTheGridDoesNotFit) {
     pane.resize(900, 560);
     Grid().ComZou(1)->click();
     pane.grab().save(qEnvironmentVariable("ZU_VIEWS_SHOTS") + QStringLiteral("/gpkb.png"));
+    Grid().ComZou(0)->click();
+    QTest::mouseClick(Grid().LabKB(Cell(0, 0)), Qt::LeftButton);
+    pane.grab().save(qEnvironmentVariable("ZU_VIEWS_SHOTS") + QStringLiteral("/gpkb-wide.png"));
   }
 }
 
