@@ -159,6 +159,8 @@ void ShowKBCell::SetPlace(const QRect& designed, const QRect& room) {
 }
 
 void ShowKBCell::SetCaption(const QString& text) {
+  // Redraws after every lesson change rewrite every cell: keep unchanged ones.
+  if (text == caption_ && !caption_.isEmpty()) return;
   caption_ = text;
   fit();
 }
