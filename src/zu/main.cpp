@@ -10,6 +10,7 @@
 #include "exams/ExamPlanWindow.h"
 #include "files/NewSystemForm.h"
 #include "grids/InstallGridView.h"
+#include "grids/ykKBGrid.h"
 #include "mainwindow/KbMain.h"
 #include "mainwindow/ProgramSetup.h"
 #include "mainwindow/QtFrontend.h"
@@ -23,6 +24,10 @@
 #include "scheduling/SkedoForm3.h"
 #include "scheduling/SkedoForm4.h"
 #include "views/InstallClassicViews.h"
+#include "views/InstallPopupViews.h"
+#include "views/KBGrid.h"
+#include "views/KBTS.h"
+#include "views/ShowKB.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
   zu::InstallTeacherDialogs();
   zu::InstallClassicViews();
   zu::InstallGridView();
+  zu::InstallPopupViews();
   // The full-automatic and interactive windows open each other.
   zu::SetInteractiveWindowOpener([](const QPoint& at) {
     if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
@@ -66,6 +72,19 @@ int main(int argc, char** argv) {
   zu::InstallPrintKBForm(&window);
   zu::NewSystemFormLinks().SetShiJian = [&window] { zu::ShowPeriodPlan(&window); };
   zu::SetClassPaneLookup([&window](zu::PaneSlot s) { return window.Pane(s); });
+  // The views' links to the pop-up timetables.
+  zu::KBTS::OpenPopup = [&window](qint16 Ban, qint16 Tea) {
+    if (Tea < 0)
+      zu::ShowSharedPopupTimetable(&window, Ban);
+    else
+      zu::ShowPopupTimetable(&window, Ban, Tea);
+  };
+  zu::KBGrid::OpenPopup = [](QWidget* owner, qint16 Ban, qint16 Tea) {
+    zu::ShowPopupTimetable(owner, Ban, Tea);
+  };
+  zu::ykKBGrid::OpenShowKB = [](QWidget* owner, qint16 Tea, qint16 Ban, qint16 DispZou) {
+    zu::ShowPopupTimetable(owner, Ban, Tea, DispZou);
+  };
   zu::NewSystemFormLinks().SetBan = zu::OpenClassDialogFromWizard;
   zu::NewSystemFormLinks().SetTea = [&window] { zu::ShowSetTea(&window, &window, std::nullopt); };
 
