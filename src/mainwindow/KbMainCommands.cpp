@@ -22,6 +22,7 @@
 #include "operations/ModelCheck.h"
 #include "operations/Presets.h"
 #include "operations/WeekShape.h"
+#include "scheduling/RunGuard.h"
 
 namespace zu {
 
@@ -57,6 +58,8 @@ struct Command {
 };
 
 namespace {
+
+const QString kRunInProgressText = QStringLiteral("正在排课，请等排课结束后再操作。");
 
 constexpr int Opens(LinkedWindow w) { return int(w); }
 
@@ -240,6 +243,12 @@ void KbMain::buildCommands() {
 }
 
 void KbMain::runCommand(const Command& c, int position) {
+  // A run pumps events at its fixed points; nothing may change the school
+  // under it.
+  if (SchedulingRunInProgress()) {
+    message(kRunInProgressText);
+    return;
+  }
   if (const CommandHandler installed = InstalledCommand(QString::fromLatin1(c.name))) {
     installed(*this);
   } else if (position > 0) {
@@ -423,6 +432,11 @@ void KbMain::Menu_F_OutHtm_Click() { OpenWebAddress(TimetableWebAddress()); }
 void KbMain::Menu_F_Exit_Click() { close(); }
 
 void KbMain::closeEvent(QCloseEvent* e) {
+  if (SchedulingRunInProgress()) {
+    message(kRunInProgressText);
+    e->ignore();
+    return;
+  }
   if (!files_.MayClose()) {
     e->ignore();
     return;

@@ -36,6 +36,7 @@
 #include "operations/GradesClasses.h"
 #include "operations/RoomsGroups.h"
 #include "rules/LessonOps.h"
+#include "scheduling/RunGuard.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 #include "widgets/Resizer.h"
@@ -494,6 +495,19 @@ TEST_F(MainWindowTest, DispatcherShowsOneViewByKeyAndFace) {
   EXPECT_EQ(visible(), QStringList({"tea"}));
 }
 
+TEST_F(MainWindowTest, NothingRunsAndTheWindowStaysWhileASchedulingRunPumps) {
+  {
+    SchedulingRunGuard run;
+    fe.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    w->ToolbarButton(3)->trigger();  // 教师
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(fe.Messages(), QStringList(2, QStringLiteral("Ok|正在排课，请等排课结束后再操作。")));
+  }
+  w->ToolbarButton(3)->trigger();
+  EXPECT_EQ(opened.size(), 1);
+}
+
 TEST_F(MainWindowTest, ScheduleFromAClassNodeFillsThatClassAndShowsIt) {
   const qint16 ban = test::AddTinyClass("2006级", "1班");
   const qint16 other = test::AddTinyClass("2006级", "2班");
@@ -733,7 +747,8 @@ TEST(QtFrontend, CaptionFollowsTheTimetableNameAndANewTimetableKeepsARestoredWin
   w->Menu_F_New_Click();
   EXPECT_FALSE(w->isMaximized());
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->windowTitle(), QStringLiteral("Lumo排课系统单机版V6.01--[测试学校--") + M.课表名 + u']');
+  EXPECT_EQ(w->windowTitle(),
+            QStringLiteral("Lumo排课系统单机版V6.01--[测试学校--") + M.课表名 + u']');
   EXPECT_FALSE(w->windowTitle().contains(u"2026-9-1"));
   SetFrontend(nullptr);
 }
