@@ -126,6 +126,11 @@ void SelectTeaForm::showEvent(QShowEvent* e) {
   Text2->setFocus();
 }
 
+void SelectTeaForm::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Text2->setFocus();
+}
+
 void SelectTeaForm::addRow(const QString& text, int gender) {
   auto* it = new QListWidgetItem(TeacherIcon(gender), text, ListView1);
   it->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);

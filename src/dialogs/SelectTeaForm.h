@@ -49,6 +49,7 @@ class SelectTeaForm : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   bool single() const { return teaGs == 1; }

@@ -10,6 +10,7 @@
 #include "dialogs/SetKm.h"
 #include "mainwindow/Pickers.h"
 #include "mainwindow/Registry.h"
+#include "model/Frontend.h"
 #include "model/School.h"
 #include "operations/RoomsGroups.h"
 
@@ -92,6 +93,15 @@ void SetKmForm::Command1_Click() {
   if (subject.trimmed().isEmpty()) {
     TheSet.clear();
     accept();
+    return;
+  }
+  // The string has no quoting: a "," in a box would shift every later field.
+  QStringList boxes{subject, Text2->text(), Combo3->currentText(), Text1->text()};
+  for (QComboBox* c : Combo2) boxes << c->currentText();
+  for (const QString& b : boxes) {
+    if (!b.contains(u',')) continue;
+    UI().MessageBox(QStringLiteral("科目、教师、教室和课时中不能有“,”，请修改。"), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
     return;
   }
   if (Combo1->findText(subject, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)

@@ -140,6 +140,16 @@ TEST_F(CourseString, DialogLoadsCancelsAndConfirms) {
     EXPECT_GE(FindGroup(QStringLiteral("美术")), 0);
     EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1Add")).filter(QStringLiteral("美术")).size(), 1);
   }
+  {
+    // A "," would shift the fields: refused, the dialog stays open.
+    SetKmForm f(nullptr, KmsetToStr(ban, yw), 0);
+    f.show();
+    f.Combo3->setEditText(QStringLiteral("一楼,二楼"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.TheSet, KmsetToStr(ban, yw));
+    EXPECT_EQ(ui.Messages().size(), 1);
+  }
 }
 
 }  // namespace
