@@ -266,6 +266,15 @@ TEST_F(MasterGrid, DrawsTheGrid) {
   EXPECT_EQ(QColor(img.pixel(16, 200 / 15 + 40)), QColor(Qt::black));
   const QPoint inCell = cell(0, 0)->geometry().center();
   EXPECT_EQ(QColor(img.pixel(inCell.x() - 15, inCell.y() - 5)), QColor(102, 255, 102));
+  // The afternoon begins with period 3: its line reaches the left border.
+  const int above3 = (L3(true) + 2 * kRowHeight) / 15;
+  EXPECT_EQ(QColor(img.pixel(30, above3)), QColor(Qt::white));
+  M.Periods[2].类型 = 1;
+  M.Periods[3].类型 = 1;
+  grid.ReWrite();
+  const QImage after = grid.grab().toImage();
+  EXPECT_EQ(QColor(after.pixel(30, above3)), QColor(Qt::black));
+  EXPECT_EQ(QColor(after.pixel(30, above3 + 24)), QColor(Qt::white));
   const QByteArray out = qgetenv("ZU_GRAB_PNG");
   if (!out.isEmpty()) {
     QSaveFile f(QString::fromLocal8Bit(out));
