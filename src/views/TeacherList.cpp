@@ -190,12 +190,12 @@ void TeacherList::ListMouseUp(Qt::MouseButton button, const QPoint& pos) {
   if (picked_ < 0) return;
   // Straight to the teacher's timetable: the tree's key and the undo
   // history stay as they are.
-  if (Host()) Host()->CleaScr();
   const QString key = QStringLiteral("Ste") + M.Teachers[picked_].姓名;
   const bool classic = M.InterfaceMode == 1;
   TimetablePane* p =
       FindPane ? FindPane(classic ? PaneSlot::TeaKB1 : PaneSlot::ykKBGrid1) : nullptr;
-  if (!p) return;
+  if (!p) return;  // that view is not there: the list stays
+  if (Host()) Host()->CleaScr();
   p->SetczStr(key);
   if (classic) p->ReWrite();
   p->Widget()->setVisible(true);

@@ -163,6 +163,9 @@ TEST_F(TeacherPicker, ClickShowsTheTeachersTimetable) {
   QTest::mouseClick(list.ListView1->viewport(), Qt::LeftButton, {}, QPoint(490, 390));
   EXPECT_EQ(list.PickedTeacher(), -1);
   EXPECT_EQ(host.cleared, 2);
+  list.FindPane = nullptr;  // no teacher view installed: nothing is hidden
+  release(Qt::LeftButton, 1);
+  EXPECT_EQ(host.cleared, 2);
 }
 
 TEST_F(TeacherPicker, ContextMenuCommands) {
