@@ -9,10 +9,12 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "mainwindow/KbMain.h"
 #include "mainwindow/Registry.h"
 #include "model/School.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
+#include "views/InstallMasterViews.h"
 #include "views/TeacherList.h"
 
 namespace zu {
@@ -195,6 +197,33 @@ TEST_F(TeacherPicker, ContextMenuCommands) {
   test::ResetSchool();
   list.ReWrite();
   EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST(TeacherPickerInstalled, ShowsTheTimetableInTheMainWindowsGridView) {
+  test::FakeFrontend ui;
+  SetFrontend(&ui);
+  test::ResetSchool();
+  test::AddTinyTeacher(QStringLiteral("张三"));
+  InstallMasterViews();
+  {
+    KbMain w;
+    FakePane grid;
+    w.SetPane(PaneSlot::ykKBGrid1, &grid);
+    auto* list = dynamic_cast<TeacherList*>(w.Pane(PaneSlot::TeacherList1));
+    ASSERT_NE(list, nullptr);
+    w.resize(900, 600);
+    w.show();
+    list->ReWrite();
+    list->Widget()->show();
+    const QRect r = list->ListView1->visualItemRect(list->ListView1->item(0));
+    QTest::mouseClick(list->ListView1->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(grid.key, QStringLiteral("Ste张三"));
+    EXPECT_FALSE(grid.w.isHidden());
+    EXPECT_TRUE(list->isHidden());
+    w.SetPane(PaneSlot::ykKBGrid1, nullptr);
+  }
+  ResetInstalls();
+  SetFrontend(nullptr);
 }
 
 }  // namespace
