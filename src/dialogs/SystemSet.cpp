@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,9 +19,13 @@
 #include <QVBoxLayout>
 
 #include "dialogs/SetKeShiForm.h"
+#include "mainwindow/PaneHost.h"
 #include "model/Frontend.h"
 #include "model/Prompts.h"
 #include "model/School.h"
+#include "platform/WorkbookFile.h"
+#include "platform/WorkbookHandOver.h"
+#include "printing/PrintKBClass.h"
 
 namespace zu {
 namespace {
@@ -160,7 +165,17 @@ SystemSet::SystemSet(QWidget* owner) : QDialog(owner) {
   flags->addWidget(Print[13]);
   flags->addWidget(Print[12]);
   flags->addWidget(Print[14]);
+  EditTemplate = new QPushButton(QStringLiteral("修改模板"));
+  ResetTemplate = new QPushButton(QStringLiteral("重置模板"));
+  flags->addWidget(EditTemplate);
+  flags->addWidget(ResetTemplate);
   pl->addLayout(flags, 2, 1);
+  connect(Print[14], &QCheckBox::toggled, this, [this](bool on) {
+    EditTemplate->setEnabled(on);
+    ResetTemplate->setEnabled(on);
+  });
+  connect(EditTemplate, &QPushButton::clicked, this, &SystemSet::EditTemplate_Click);
+  connect(ResetTemplate, &QPushButton::clicked, this, &SystemSet::ResetTemplate_Click);
   TabStrip1->addTab(prt, QStringLiteral("打印选项"));
 
   // 排序
@@ -262,6 +277,8 @@ void SystemSet::ReWrite() {
     it->setCheckState(v.排课选项[i] ? Qt::Checked : Qt::Unchecked);
   }
   for (int i = 0; i < 15; ++i) Print[i]->setChecked(v.打印选项[i]);
+  EditTemplate->setEnabled(v.打印选项[14]);
+  ResetTemplate->setEnabled(v.打印选项[14]);
   TextPrintgs->setText(v.每排课表);
   (v.新版方式 ? NewStyle : Classic)->setChecked(true);
   AutoHelp->setChecked(v.自动帮助);
@@ -295,11 +312,16 @@ SettingsValues SystemSet::Values() const {
   return v;
 }
 
-void SystemSet::Command1_Click() {
+bool SystemSet::store(bool redistribute) {
   SettingsValues v = Values();
-  const bool stored = SaveSettings(v);
+  const bool stored = redistribute ? RedistributeLessonHours(v) : SaveSettings(v);
   LessonTypes->setText(v.所有课性质);
-  if (!stored) return;  // the edits stay for another try
+  if (stored && Host) Host->RefreshCaption();
+  return stored;
+}
+
+void SystemSet::Command1_Click() {
+  if (!store()) return;  // the edits stay for another try
   UI().reWriteKB();
   close();
 }
@@ -310,9 +332,34 @@ void SystemSet::Redistribute_Click() {
                          "时等。是否继续？"),
           MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
     return;
-  SettingsValues v = Values();
-  RedistributeLessonHours(v);
-  LessonTypes->setText(v.所有课性质);
+  store(true);
+}
+
+void SystemSet::EditTemplate_Click() {
+  const QString path = PrintTemplatePath();
+  if (QFileInfo::exists(path)) {
+    QString error;
+    std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path, &error);
+    if (!book) {
+      UI().MessageBox(QStringLiteral("无法打开打印模板：") + error, MsgButtons::Ok,
+                      MsgIcon::Exclamation);
+      return;
+    }
+    book->Saved = true;
+    platform::HandOverWorkbook(book, platform::HandOverMode::Show);
+    return;
+  }
+  if (!store()) return;
+  PrintKBClass().ResetPrintXLS();
+}
+
+void SystemSet::ResetTemplate_Click() {
+  if (UI().MessageBox(QStringLiteral("重置打印模板会删除您之前做的所有打印设置，请在重置完毕后，"
+                                     "点修改模板按钮重新设置打印样式。是否继续？"),
+                      MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+    return;
+  if (!store()) return;
+  PrintKBClass().ResetPrintXLS();
 }
 
 void SystemSet::FillOrderTree() {
@@ -374,8 +421,11 @@ void SystemSet::showEvent(QShowEvent* e) {
           20);
 }
 
-void ShowSchoolSettings(QWidget* owner, int page) {
+void ShowSchoolSettings(QWidget* owner, int page, PaneHost* host) {
   if (!g_settings) g_settings = new SystemSet(owner);
+  // The main window is the host when none is named.
+  if (!host) host = dynamic_cast<PaneHost*>(owner);
+  if (host) g_settings->Host = host;
   if (page >= 0 && page < 4) g_settings->TabStrip1->setCurrentIndex(page);
   g_settings->show();
   g_settings->raise();

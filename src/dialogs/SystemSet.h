@@ -16,9 +16,12 @@ class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
+class QPushButton;
 class QTreeWidget;
 
 namespace zu {
+
+class PaneHost;
 
 class SystemSet : public QDialog {
   Q_OBJECT
@@ -29,6 +32,8 @@ class SystemSet : public QDialog {
   SettingsValues Values() const;
   void Command1_Click();  // 确定
   void Redistribute_Click();
+  void EditTemplate_Click();   // 修改模板
+  void ResetTemplate_Click();  // 重置模板
   void FillOrderTree();
   void Move(int direction);
 
@@ -43,19 +48,27 @@ class SystemSet : public QDialog {
   std::array<QCheckBox*, 15> Print{};
   QPlainTextEdit *Header, *Footer;
   QLineEdit* TextPrintgs;
+  QPushButton *EditTemplate, *ResetTemplate;
   std::array<QRadioButton*, 3> OrderKind{};
   QTreeWidget* TreeView1;
   QLabel* LabWZ;
   bool OrderChanged = false;
+  // The main window, whose caption follows a stored 学校名 or 课表名.
+  PaneHost* Host = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+
+ private:
+  // The store step; false when a value was refused.
+  bool store(bool redistribute = false);
 };
 
 // Shows the one settings dialog, modeless and owned by `owner`, on page
-// `page` (0 基本信息, 1 排课选项, 2 打印选项, 3 排序).
-void ShowSchoolSettings(QWidget* owner, int page);
+// `page` (0 基本信息, 1 排课选项, 2 打印选项, 3 排序). `host` is the main
+// window as the dialog may ask it.
+void ShowSchoolSettings(QWidget* owner, int page, PaneHost* host = nullptr);
 // Reloads the settings dialog when it is open (after a new period plan).
 void ReloadSchoolSettings();
 

@@ -19,7 +19,6 @@
 #include "exams/ExamExport.h"
 #include "exams/ExamLists.h"
 #include "exams/ExamPlanFile.h"
-#include "exams/ExamProgressForm.h"
 #include "exams/ExamResult.h"
 #include "exams/ExamTimetable.h"
 #include "exams/PlanFileChooser.h"
@@ -31,9 +30,20 @@
 #include "model/Prompts.h"
 #include "model/School.h"
 #include "platform/TextConv.h"
+#include "printing/PrintKBForm.h"
 
 namespace zu {
 namespace {
+
+// The print jobs' waiting window, as the planner's runs see it.
+class ExamProgressForm final : public ExamProgress {
+ public:
+  ExamProgressForm(QWidget* owner, const QString& ShowTxt) : form_(owner, ShowTxt) {}
+  void SetText(const QString& text) override { form_.SetText(text); }
+
+ private:
+  PrintKBForm form_;
+};
 
 int px(int twips) { return twips / 15; }
 

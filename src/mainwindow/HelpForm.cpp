@@ -4,15 +4,13 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include "platform/PlatformFacts.h"
+#include "widgets/KBLable.h"
 
 namespace zu {
 namespace {
@@ -40,8 +38,28 @@ HelpTickerFactory& tickerFactory() {
   return factory;
 }
 
-const QColor kFrame(255, 192, 192);
-const QColor kFill(128, 128, 128);
+// The themed box the text stands on: a caption window in the box's own
+// colours, black to white, with a pink frame and no caption.
+KBLable* makeBox(QWidget* parent) {
+  auto* box = new KBLable(parent, QStringLiteral("KBLable1"));
+  box->setGeometry(0, 0, TwipsToPixels(5415), TwipsToPixels(3735));
+  box->SetStyle(4);
+  box->SetRoundedCornerTxtBox(true);
+  box->SetThemeColor(5);
+  box->SetColorFrom(0x000000);
+  box->SetBackColor(0xFFFFFF);
+  box->SetFrameColor(0xC0C0FF);
+  box->SetFillColor(0x808080);
+  box->SetBackColorOLD(0x80FFFF);
+  box->SetForeColor(0xFFFFFF);
+  box->SetCaption(QString());
+  QFont font(QStringLiteral("宋体"));
+  font.setPointSizeF(8.25);
+  box->SetFont(font);
+  // Presses, drags and clicks on the box are the bubble's own.
+  box->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return box;
+}
 
 }  // namespace
 
@@ -51,9 +69,14 @@ HelpForm::HelpForm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWind
   setObjectName(QStringLiteral("HelpForm"));
   setWindowTitle(QStringLiteral("HelpWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(TwipsToPixels(5430), TwipsToPixels(3765));
   setFocusPolicy(Qt::StrongFocus);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(true);
+
+  box_ = makeBox(this);
 
   label1_ = new QLabel(this);
   label1_->setObjectName(QStringLiteral("Label1"));
@@ -163,22 +186,6 @@ void HelpForm::changeEvent(QEvent* e) {
       FocusLost();
   }
   QWidget::changeEvent(e);
-}
-
-void HelpForm::paintEvent(QPaintEvent*) {
-  // The themed box: a rounded frame over a dark gradient that the white
-  // text stands on.
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(0, 0, TwipsToPixels(5415), TwipsToPixels(3735)).adjusted(1, 1, -1, -1);
-  QPainterPath path;
-  path.addRoundedRect(box, 10, 10);
-  QLinearGradient g(box.topLeft(), box.bottomLeft());
-  g.setColorAt(0, Qt::black);
-  g.setColorAt(1, kFill);
-  p.fillPath(path, g);
-  p.setPen(QPen(kFrame, 2));
-  p.drawPath(path);
 }
 
 void HelpForm::mousePressEvent(QMouseEvent* e) {

@@ -13,6 +13,8 @@ class QLabel;
 
 namespace zu {
 
+class KBLable;
+
 class HelpForm : public QWidget {
   Q_OBJECT
  public:
@@ -33,6 +35,7 @@ class HelpForm : public QWidget {
   static void SetTickerFactory(HelpTickerFactory factory);
 
   // Parts and state, for the views and tests.
+  KBLable* KBLable1() const { return box_; }
   QLabel* Label1() const { return label1_; }
   QLabel* Label2() const { return label2_; }
   HelpTicker& Timer2() const { return *timer2_; }
@@ -48,7 +51,6 @@ class HelpForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
   void changeEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -56,6 +58,7 @@ class HelpForm : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
+  KBLable* box_;
   QLabel* label1_;
   QLabel* label2_;
   std::unique_ptr<HelpTicker> timer2_;

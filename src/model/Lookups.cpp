@@ -1,6 +1,7 @@
 #include "model/Lookups.h"
 
 #include <QHash>
+#include <utility>
 
 #include "model/School.h"
 #include "platform/TextConv.h"
@@ -16,7 +17,7 @@ qint16 findFirst(const QList<T>& list, const F& field, const QString& value) {
   return -1;
 }
 
-const ClassRecord* classAt(qint16 ban) { return At(M.Classes, ban); }
+const ClassRecord* classAt(qint16 ban) { return At(std::as_const(M.Classes), ban); }
 
 }  // namespace
 
@@ -58,7 +59,7 @@ bool sameBuffer(const QString& now, const QString& pinned) {
 
 bool namesPinned(const TeacherNameIndex& x, qsizetype from, qsizetype to) {
   for (qsizetype i = from; i < to; ++i)
-    if (!sameBuffer(M.Teachers[i].姓名, x.pinned[i])) return false;
+    if (!sameBuffer(std::as_const(M.Teachers)[i].姓名, x.pinned[i])) return false;
   return true;
 }
 
@@ -69,7 +70,7 @@ void rebuild(TeacherNameIndex& x) {
   x.first.clear();
   x.first.reserve(n);
   for (qsizetype i = 0; i < n; ++i) {
-    const QString& name = M.Teachers[i].姓名;
+    const QString& name = std::as_const(M.Teachers)[i].姓名;
     x.pinned.append(name);
     if (!x.first.contains(name)) x.first.insert(name, qint16(i));
   }
@@ -103,7 +104,7 @@ qint16 FindTeacher(const QString& name) {
   const auto it = x.first.constFind(name);
   if (it != x.first.cend()) {
     const qint16 i = it.value();
-    if (M.Teachers[i].姓名 == name) return i;
+    if (std::as_const(M.Teachers)[i].姓名 == name) return i;
   } else if (namesPinned(x, 0, x.size)) {
     return -1;  // a miss looks at every buffer, comparing no text
   }
@@ -136,7 +137,7 @@ qint16 FindRoom(const QString& name) {
 qint16 FindGroup(const QString& name) {
   qint16 found = -1;
   for (qsizetype i = 0; i < M.Groups.size(); ++i)
-    if (M.Groups[i].名称 == name) found = qint16(i);
+    if (std::as_const(M.Groups)[i].名称 == name) found = qint16(i);
   return found;
 }
 
@@ -197,7 +198,7 @@ QString PresetCourseOf(qint16 ban, qint16 cell) {
     return k ? k->预设 : QString();
   }
   if (cell < 0 || cell >= M.预设课表.size()) return QString();
-  return M.预设课表[cell];
+  return std::as_const(M.预设课表)[cell];
 }
 
 qint16 RemainingLessons(qint16 ban, qint16 km) {

@@ -1,6 +1,7 @@
 #include "printing/PrintCellTexts.h"
 
 #include <QStringList>
+#include <functional>
 
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -33,6 +34,14 @@ bool allEqual(const QStringList& parts) {
 
 int weeks() { return M.周数 < 1 ? 1 : M.周数; }
 
+// The texts of the slot's week copies, one per week, from the text of one
+// copy (given its cell index).
+QStringList weekParts(qint16 slot, const std::function<QString(int cell)>& part) {
+  QStringList parts;
+  for (int w = 0; w < weeks(); ++w) parts << part(slot * weeks() + w);
+  return parts;
+}
+
 }  // namespace
 
 bool PrintOption(int n) { return n >= 1 && n <= M.打印选项.size() && M.打印选项[n - 1] == u'1'; }
@@ -50,9 +59,7 @@ qint16 LastMorningPeriod() {
 QString ClassCellText(qint16 ban, qint16 slot, qint32 mode, const QString& kind) {
   const ClassRecord* c = classAt(ban);
   const int first = kind == QLatin1String("ban") ? 1 : 4;
-  QStringList parts;
-  for (int w = 0; w < weeks(); ++w) {
-    const int cell = slot * weeks() + w;
+  QStringList parts = weekParts(slot, [&](int cell) {
     const CellRecord& k = cellOf(c, cell);
     QString part;
     switch (mode) {
@@ -77,8 +84,8 @@ QString ClassCellText(qint16 ban, qint16 slot, qint32 mode, const QString& kind)
         break;
     }
     dropLeadingLf(part);
-    parts << part;
-  }
+    return part;
+  });
   if (allEqual(parts)) return parts.value(0);
   for (int w = 0; w < parts.size(); ++w) parts[w].prepend(QString::number(w + 1) + u'.');
   return parts.join(kLf);
@@ -86,9 +93,7 @@ QString ClassCellText(qint16 ban, qint16 slot, qint32 mode, const QString& kind)
 
 QString TeacherCellText(qint16 tea, qint16 slot, qint32 mode) {
   const TeacherRecord* t = At(M.Teachers, tea);
-  QStringList parts;
-  for (int w = 0; w < weeks(); ++w) {
-    const int cell = slot * weeks() + w;
+  QStringList parts = weekParts(slot, [&](int cell) {
     QString part;
     const qint16 v = t ? t->课表.value(cell, -1) : qint16(-1);
     if (v >= 0) {
@@ -140,8 +145,8 @@ QString TeacherCellText(qint16 tea, qint16 slot, qint32 mode) {
       }
     }
     dropLeadingLf(part);
-    parts << part;
-  }
+    return part;
+  });
   if (allEqual(parts)) return parts.value(0);
   for (int w = 0; w < parts.size(); ++w)
     if (!parts[w].isEmpty()) parts[w].prepend(QString::number(w + 1) + u'.');
@@ -154,9 +159,7 @@ QString TeacherCellText(qint16 tea, qint16 slot, qint32 mode) {
 QString RoomGroupShareText(qint16 ban, qint16 slot, qint32 mode, const QString& name,
                            bool isGroup) {
   const ClassRecord* c = classAt(ban);
-  QStringList parts;
-  for (int w = 0; w < weeks(); ++w) {
-    const int cell = slot * weeks() + w;
+  QStringList parts = weekParts(slot, [&](int cell) {
     const CellRecord& k = cellOf(c, cell);
     bool belongs = false;
     if (!isGroup) {
@@ -188,8 +191,8 @@ QString RoomGroupShareText(qint16 ban, qint16 slot, qint32 mode, const QString& 
           break;
       }
     }
-    parts << part;
-  }
+    return part;
+  });
   QString s;
   if (allEqual(parts)) {
     s = parts.value(0).isEmpty() ? QString() : shortLabel(c) + parts.value(0);

@@ -1,5 +1,6 @@
 #include "printing/PrintGrids.h"
 
+#include "model/Lookups.h"
 #include "model/School.h"
 #include "printing/PrintCellTexts.h"
 
@@ -81,6 +82,27 @@ qint16 FillRoomGroupGrid(const QString& name, qint32 mode, bool isGroup) {
       while (cell.endsWith(u'\n')) cell.chop(1);
     }
   return qint16(periods() + 1);
+}
+
+qint16 FillSubjectTeacherRow(qint16 tea, const QString& subject, qint16 grade, qint16 firstCell) {
+  const int P = periods();
+  M.GridBuffer.Resize(1, days() * P);
+  const TeacherRecord* t = At(M.Teachers, tea);
+  if (!t) return 0;
+  const int step = qMax<int>(M.周数, 1);
+  qint16 count = 0;
+  for (qint16 c : ClassesOfGrade(grade)) {
+    const ClassRecord& k = M.Classes[c];
+    for (int cell = qMax<int>(firstCell, 0); cell <= M.LastCell && cell < k.课表.size();
+         cell += step) {
+      const CellRecord& r = k.课表[cell];
+      if (r.教师 != t->姓名 || r.课程 != subject) continue;
+      const int at = DayOfCell(qint16(cell)) * P + PeriodOfCell(qint16(cell));
+      if (at < M.GridBuffer.Columns()) M.GridBuffer(0, at) += k.班名简;
+      ++count;
+    }
+  }
+  return count;
 }
 
 qint16 TransposeGrid() {

@@ -13,6 +13,11 @@ qint16 FillTeacherGrid(qint16 tea, qint32 mode);
 // A grade index beyond the last grade means the whole school.
 qint16 FillGradeGrid(qint16 grade, qint32 mode);
 qint16 FillRoomGroupGrid(const QString& name, qint32 mode, bool isGroup);
+// One teacher row of the grade overview: GridBuffer becomes one row of
+// D × P texts (day d, period p at d × P + p) holding the short names of the
+// grade's classes where the teacher teaches the subject, from cell
+// `firstCell` on in steps of the cycle (0: week 0). Gives the lessons found.
+qint16 FillSubjectTeacherRow(qint16 tea, const QString& subject, qint16 grade, qint16 firstCell);
 // Swaps rows and columns; gives the new row count.
 qint16 TransposeGrid();
 // Column letters of a 1-based column: 1 "A", 27 "AA", 702 "ZZ".

@@ -1,5 +1,7 @@
 #include "printing/PrintKBClass.h"
 
+#include <QFileInfo>
+
 #include "platform/PlatformFacts.h"
 #include "platform/Workbook.h"
 #include "printing/PrintCellTexts.h"
@@ -7,8 +9,18 @@
 
 namespace zu {
 
-QString PrintTemplatePath() {
-  return platform::BesideProgramReadPath(QStringLiteral("打印模板.xls"));
+namespace {
+const QString kTemplateName = QStringLiteral("打印模板.xls");
+}
+
+QString PrintTemplatePath() { return platform::BesideProgramReadPath(kTemplateName); }
+
+QString PrintTemplateWritePath() {
+  // Replace the template in use where it can be written; else write one
+  // where it will be read first.
+  const QFileInfo current(PrintTemplatePath());
+  if (current.exists() && QFileInfo(current.absolutePath()).isWritable()) return current.filePath();
+  return platform::BesideProgramWritePath(kTemplateName);
 }
 
 PrintKBClass::PrintKBClass() : items_{PrintItem{}} {}

@@ -24,8 +24,10 @@ struct PrintItem {
   qint32 kblr = 0;  // content mode: 0 subject, 1 teacher, 2 room, 3 class, 4 preset
 };
 
-// The program-folder name of the print template and its sheet.
+// The print template beside the program (the one read), where a new one
+// is written, and its sheet.
 QString PrintTemplatePath();
+QString PrintTemplateWritePath();
 inline constexpr char16_t kTemplateSheet[] = u"课表模板";
 
 class PrintKBClass : public PrintJob {

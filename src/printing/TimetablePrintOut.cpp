@@ -8,11 +8,11 @@
 #include "model/School.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
-#include "platform/WorkbookHandOver.h"
 #include "printing/PrintCellTexts.h"
 #include "printing/PrintGrids.h"
 #include "printing/PrintKBClass.h"
 #include "printing/PrintProgress.h"
+#include "printing/ReportBooks.h"
 
 namespace zu {
 namespace {
@@ -411,14 +411,7 @@ bool usesTemplate(const QList<PrintItem>& items) {
 void PrintKBClass::printList(bool vertical) {
   outBook_ = std::make_shared<platform::Workbook>(1);
   outSheet_ = outBook_->Sheet(1);
-  platform::PageSetup& ps = outSheet_->PageSetup();
-  ps.PrintGridlines = false;
-  ps.CenterHorizontally = true;
-  ps.CenterVertically = false;
-  ps.Draft = false;
-  ps.PaperSize = 9;
-  ps.BlackAndWhite = false;
-  ps.Zoom = 100;
+  SetPrintPageSetup(outSheet_);
 
   std::unique_ptr<PrintProgress> progress =
       OpenPrintProgress(QStringLiteral("请稍候，正在生成课表..."));
@@ -442,8 +435,7 @@ void PrintKBClass::printList(bool vertical) {
                     MsgIcon::Exclamation);
     return;
   }
-  outBook_->Saved = true;
-  platform::HandOverWorkbook(outBook_, platform::HandOverMode::PrintPreview);
+  HandOverPreview(outBook_);
 }
 
 }  // namespace zu

@@ -1,10 +1,16 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "dialogs/InstallClassDialogs.h"
+#include "dialogs/InstallSubjectDialogs.h"
+#include "dialogs/InstallTeacherDialogs.h"
 #include "dialogs/SetShiJian.h"
+#include "dialogs/SetTeaForm.h"
 #include "dialogs/SystemSet.h"
 #include "exams/ExamPlanWindow.h"
 #include "files/NewSystemForm.h"
+#include "grids/InstallGridView.h"
+#include "grids/ykKBGrid.h"
 #include "mainwindow/KbMain.h"
 #include "mainwindow/ProgramSetup.h"
 #include "mainwindow/QtFrontend.h"
@@ -17,6 +23,11 @@
 #include "scheduling/SkedoForm2.h"
 #include "scheduling/SkedoForm3.h"
 #include "scheduling/SkedoForm4.h"
+#include "views/InstallClassicViews.h"
+#include "views/InstallPopupViews.h"
+#include "views/KBGrid.h"
+#include "views/KBTS.h"
+#include "views/ShowKB.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -32,13 +43,19 @@ int main(int argc, char** argv) {
     zu::ExamPlanWindow::ShowTest(a.owner, a.index.value_or(0));
   });
   zu::InstallWindow(zu::LinkedWindow::SystemSet, [](const zu::WindowArgs& a) {
-    zu::ShowSchoolSettings(a.owner, a.index.value_or(0));
+    zu::ShowSchoolSettings(a.owner, a.index.value_or(0), a.host);
   });
   zu::InstallWindow(zu::LinkedWindow::SetShiJian,
                     [](const zu::WindowArgs& a) { zu::ShowPeriodPlan(a.owner); });
   zu::InstallWindow(zu::LinkedWindow::PrintSelect,
                     [](const zu::WindowArgs& a) { (new zu::PrintSelect(a.owner))->show(); });
   zu::SetPrintJobFactory([] { return std::make_unique<zu::PrintKBClass>(); });
+  zu::InstallClassDialogs();
+  zu::InstallSubjectDialogs();
+  zu::InstallTeacherDialogs();
+  zu::InstallClassicViews();
+  zu::InstallGridView();
+  zu::InstallPopupViews();
   // The full-automatic and interactive windows open each other.
   zu::SetInteractiveWindowOpener([](const QPoint& at) {
     if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
@@ -54,6 +71,22 @@ int main(int argc, char** argv) {
   frontend.SetOwner(&window);
   zu::InstallPrintKBForm(&window);
   zu::NewSystemFormLinks().SetShiJian = [&window] { zu::ShowPeriodPlan(&window); };
+  zu::SetClassPaneLookup([&window](zu::PaneSlot s) { return window.Pane(s); });
+  // The views' links to the pop-up timetables.
+  zu::KBTS::OpenPopup = [&window](qint16 Ban, qint16 Tea) {
+    if (Tea < 0)
+      zu::ShowSharedPopupTimetable(&window, Ban);
+    else
+      zu::ShowPopupTimetable(&window, Ban, Tea);
+  };
+  zu::KBGrid::OpenPopup = [](QWidget* owner, qint16 Ban, qint16 Tea) {
+    zu::ShowPopupTimetable(owner, Ban, Tea);
+  };
+  zu::ykKBGrid::OpenShowKB = [](QWidget* owner, qint16 Tea, qint16 Ban, qint16 DispZou) {
+    zu::ShowPopupTimetable(owner, Ban, Tea, DispZou);
+  };
+  zu::NewSystemFormLinks().SetBan = zu::OpenClassDialogFromWizard;
+  zu::NewSystemFormLinks().SetTea = [&window] { zu::ShowSetTea(&window, &window, std::nullopt); };
 
   // The start procedure shows the main window and opens the timetable named
   // on the command line.

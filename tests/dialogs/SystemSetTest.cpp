@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "dialogs/SystemSet.h"
+#include "mainwindow/PaneHost.h"
 #include "model/School.h"
+#include "platform/Workbook.h"
+#include "platform/WorkbookHandOver.h"
+#include "printing/PrintKBClass.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 
@@ -44,6 +50,134 @@ TEST(SystemSetForm, RefusalKeepsTheDialogAndMovesRebuildTheTree) {
   EXPECT_TRUE(ui.CallsOf(QStringLiteral("WriteTreeview1")).isEmpty());
   QTest::mouseClick(button(d, QStringLiteral("取消")), Qt::LeftButton);
   EXPECT_EQ(ui.CallsOf(QStringLiteral("WriteTreeview1")).size(), 1);
+  SetFrontend(nullptr);
+}
+
+// The main window as the dialog sees it: counts caption refreshes.
+class CaptionHost : public QWidget, public PaneHost {
+ public:
+  int captions = 0;
+  void CleaScr() override {}
+  void Menu_R_KB_Click() override {}
+  void reWriteKB() override {}
+  void SwitchFace(qint16) override {}
+  void TreeView1Select(const QString&, const QString&) override {}
+  void TreeViewSelectChange(const QString&) override {}
+  void SetStatusHint(const QString&) override {}
+  QString SelectedKey() const override { return QString(); }
+  void RefreshCaption() override { ++captions; }
+};
+
+class SystemSetTemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFrontend(&ui);
+    test::ResetSchool(5, 8, 1);
+    for (int p = 0; p < 8; ++p) M.Periods[p].类型 = p < 4 ? 0 : 1;
+    M.打印选项 = QStringLiteral("100100100100001");
+    QFile::remove(PrintTemplatePath());
+    d = new SystemSet(nullptr);
+    d->Host = &host;
+    d->show();
+  }
+  void TearDown() override {
+    delete d;
+    QFile::remove(PrintTemplatePath());
+    SetFrontend(nullptr);
+  }
+  void Click(const char* caption) {
+    QTest::mouseClick(button(d, QString::fromUtf8(caption)), Qt::LeftButton);
+  }
+  test::FakeFrontend ui;
+  platform::WorkbookHandOverRecorder handed;
+  CaptionHost host;
+  SystemSet* d = nullptr;
+};
+
+TEST_F(SystemSetTemplateTest, ButtonsFollowTheTemplateBox) {
+  EXPECT_TRUE(d->EditTemplate->isEnabled());
+  EXPECT_TRUE(d->ResetTemplate->isEnabled());
+  d->Print[14]->setChecked(false);
+  EXPECT_FALSE(d->EditTemplate->isEnabled());
+  EXPECT_FALSE(d->ResetTemplate->isEnabled());
+  M.打印选项 = QStringLiteral("100100100100");
+  d->Print[14]->setChecked(true);
+  d->ReWrite();
+  EXPECT_FALSE(d->ResetTemplate->isEnabled());
+}
+
+TEST_F(SystemSetTemplateTest, ResetAsksThenStoresAndBuilds) {
+  d->TimetableName->setText(QStringLiteral("新课表"));
+  d->Print[12]->setChecked(true);  // days down, as the box now says
+  ui.answers.push_back(MsgAnswer::No);
+  Click("重置模板");
+  EXPECT_TRUE(handed.handed.empty());
+  EXPECT_NE(M.课表名, QStringLiteral("新课表"));
+  EXPECT_EQ(host.captions, 0);
+
+  ui.answers.push_back(MsgAnswer::Yes);
+  Click("重置模板");
+  ASSERT_EQ(ui.Messages().size(), 2);
+  EXPECT_TRUE(ui.Messages()[1].startsWith(
+      QStringLiteral("YesNo|重置打印模板会删除您之前做的所有打印设置")));
+  EXPECT_EQ(M.课表名, QStringLiteral("新课表"));
+  EXPECT_EQ(host.captions, 1);
+  ASSERT_EQ(handed.handed.size(), 1u);
+  EXPECT_EQ(handed.handed[0].mode, platform::HandOverMode::Show);
+  platform::Worksheet* t = handed.Last()->Sheet(QString::fromUtf16(kTemplateSheet));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ValueAt(3, 2).ToText(), QStringLiteral("上午"));  // the vertical variant
+  EXPECT_TRUE(QFile::exists(PrintTemplatePath()));
+  EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(SystemSetTemplateTest, EditBuildsAMissingTemplateElseOpensIt) {
+  d->TimetableName->setText(QStringLiteral("新课表"));
+  Click("修改模板");
+  EXPECT_EQ(M.课表名, QStringLiteral("新课表"));
+  EXPECT_EQ(host.captions, 1);
+  ASSERT_EQ(handed.handed.size(), 1u);
+  EXPECT_TRUE(QFile::exists(PrintTemplatePath()));
+
+  // Now it exists: shown as the file holds it, nothing stored.
+  d->TimetableName->setText(QStringLiteral("又一个课表"));
+  Click("修改模板");
+  EXPECT_EQ(M.课表名, QStringLiteral("新课表"));
+  EXPECT_EQ(host.captions, 1);
+  ASSERT_EQ(handed.handed.size(), 2u);
+  EXPECT_EQ(handed.handed[1].mode, platform::HandOverMode::Show);
+  EXPECT_EQ(handed.Last()->FullName, PrintTemplatePath());
+  platform::Worksheet* t = handed.Last()->Sheet(QString::fromUtf16(kTemplateSheet));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ValueAt(4, 3).ToText(), QStringLiteral("[J0W0]"));
+  EXPECT_TRUE(ui.Messages().isEmpty());
+}
+
+TEST_F(SystemSetTemplateTest, StoredNamesRefreshTheCaption) {
+  d->LessonTypes->setText(QStringLiteral("早自习"));
+  ui.answers.push_back(MsgAnswer::Ok);
+  Click("重置模板");  // refused: nothing stored, nothing built
+  EXPECT_EQ(host.captions, 0);
+  EXPECT_TRUE(handed.handed.empty());
+  d->LessonTypes->setText(QStringLiteral("正课"));
+  ui.answers.clear();
+  d->TimetableName->setText(QStringLiteral("春季课表"));
+  Click("确定");
+  EXPECT_EQ(M.课表名, QStringLiteral("春季课表"));
+  EXPECT_EQ(host.captions, 1);
+}
+
+TEST(SystemSetHost, TheOwningMainWindowIsTheHost) {
+  test::FakeFrontend ui;
+  SetFrontend(&ui);
+  test::ResetSchool(5, 4, 1);
+  CaptionHost owner;
+  ShowSchoolSettings(&owner, 0);
+  auto* d = owner.findChild<SystemSet*>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Host, &owner);
+  d->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SetFrontend(nullptr);
 }
 

@@ -19,6 +19,8 @@
 #include "model/Prompts.h"
 #include "model/School.h"
 #include "support/TinySchool.h"
+#include "widgets/DrawKit.h"
+#include "widgets/KBLable.h"
 
 namespace zu {
 namespace {
@@ -99,6 +101,24 @@ TEST_F(HelpFormTest, MinusOneNeverCloses) {
   EXPECT_TRUE(f->Label2()->text().isEmpty());
   EXPECT_FALSE(closed);
   EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(HelpFormTest, TheTextStandsOnTheThemedBox) {
+  HelpForm* f = Shown(-1);
+  KBLable* box = f->KBLable1();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->geometry(), QRect(0, 0, 361, 249));
+  EXPECT_EQ(box->Style(), 4);
+  EXPECT_EQ(box->DrawFrameColor(), draw::Bgr(0xC0C0FF));
+  // The box lies under both labels and passes the mouse to the bubble.
+  EXPECT_LT(f->children().indexOf(box), f->children().indexOf(f->Label1()));
+  EXPECT_LT(f->children().indexOf(box), f->children().indexOf(f->Label2()));
+  EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // The bubble shows the box's painting: its grey body and black rim.
+  const QImage shot = f->grab().toImage();
+  EXPECT_EQ(draw::ToBgr(shot.pixelColor(180, 200)), 0x808080u);
+  EXPECT_EQ(draw::ToBgr(shot.pixelColor(180, 248)), 0u);
+  EXPECT_EQ(shot.pixelColor(180, 200), box->Image().pixelColor(180, 200));
 }
 
 TEST_F(HelpFormTest, AClickClosesADragMovesWithoutClosing) {

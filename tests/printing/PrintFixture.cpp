@@ -1,6 +1,7 @@
 #include "PrintFixture.h"
 
 #include "model/School.h"
+#include "platform/PlatformFacts.h"
 
 namespace zu::test {
 namespace {
@@ -43,7 +44,17 @@ void PrintFixture::SetUp() {
   Build(5, 8, 1);
 }
 
-void PrintFixture::TearDown() { SetPrintProgressFactory(previous); }
+void PrintFixture::TearDown() {
+  SetPrintProgressFactory(previous);
+  templateLock.reset();
+}
+
+void PrintFixture::LockTemplate() {
+  templateLock =
+      std::make_unique<QLockFile>(platform::ProgramFolder() + QStringLiteral("/打印模板.lock"));
+  templateLock->setStaleLockTime(0);
+  ASSERT_TRUE(templateLock->lock());
+}
 
 void PrintFixture::Put(qint16 ban, int slot, int week, const QString& subject,
                        const QString& teacher, const QString& room) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLockFile>
 #include <memory>
 
 #include "platform/WorkbookHandOver.h"
@@ -23,10 +24,15 @@ class PrintFixture : public ::testing::Test {
   void Put(qint16 ban, int slot, int week, const QString& subject, const QString& teacher,
            const QString& room = QString());
 
+  // Tests that write or remove the print template beside the program take
+  // turns, also across test processes run side by side.
+  void LockTemplate();
+
   FakeFrontend ui;
   platform::WorkbookHandOverRecorder handed;
   QStringList progress;  // opening texts and step texts of every window
   PrintProgressFactory previous;
+  std::unique_ptr<QLockFile> templateLock;
 };
 
 }  // namespace zu::test

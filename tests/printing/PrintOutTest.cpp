@@ -221,6 +221,7 @@ class TemplatePrintTest : public PrintOutTest {
  protected:
   void SetUp() override {
     PrintOutTest::SetUp();
+    LockTemplate();
     path = PrintTemplatePath();
     QFile::remove(path);
   }

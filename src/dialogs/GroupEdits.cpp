@@ -1,0 +1,70 @@
+#include "dialogs/GroupEdits.h"
+
+#include "dialogs/SubjectEdits.h"
+#include "model/Frontend.h"
+#include "model/School.h"
+#include "operations/RoomsGroups.h"
+#include "platform/TextConv.h"
+#include "rules/SlotCodes.h"
+
+namespace zu {
+
+GroupListing ListGroup(qint16 gp) {
+  GroupListing out;
+  const GroupRecord* g = At(M.Groups, gp);
+  if (!g) return out;
+  out.teachers = GroupMemberNames(gp);
+  for (const ClassRecord& c : M.Classes)
+    for (const ClassSubjectRecord& s : c.科目) {
+      const bool listed =
+          g->是否科目 != 0 ? s.名称 == g->名称 : s.GroupList.split(u'|').contains(g->名称);
+      const QString text = c.年级名 + c.班名 + u' ' + s.名称;
+      if (listed && (g->是否科目 != 0 || !out.courses.contains(text))) out.courses.append(text);
+    }
+  return out;
+}
+
+GroupValues LoadGroupValues(qint16 gp) {
+  GroupValues v;
+  if (const GroupRecord* g = At(M.Groups, gp)) {
+    v.name = g->名称;
+    v.pinyin = g->拼音码;
+    v.teacherTs = g->特殊情况;
+    v.subjectCodes = SlotCodesToText(-1, gp);
+    v.isSubject = g->是否科目 != 0;
+  }
+  return v;
+}
+
+bool ApplyGroupValues(qint16 gp, const QString& loadedName, const GroupValues& v) {
+  GroupRecord* g = At(M.Groups, gp);
+  if (!g || g->名称 != loadedName) {
+    UI().MessageBox(QStringLiteral("这个科目/组已被删除或者改动，刚才的修改没有保存。"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+  }
+  if (v.name != g->名称) {
+    QString oldName = g->名称, newName = v.name;
+    RenameGroup(oldName, newName);  // a blank or used name is refused silently
+  }
+  g->特殊情况 = v.teacherTs;
+  QList<qint16> wanted, stored;
+  if (!CodesOfText(v.subjectCodes, wanted) || !CodesOfText(SlotCodesToText(-1, gp), stored) ||
+      wanted != stored)
+    TextToSlotCodes(-1, gp, v.subjectCodes);
+  g->拼音码 = v.pinyin;
+  g->是否科目 = conv::Flag(v.isSubject);
+  return true;
+}
+
+qint16 AddGroupsFromList(const QString& names, qint16 gp, qint16 isSubject) {
+  const QString all = conv::Trim(names);
+  if (all.isEmpty()) return gp;
+  for (const QString& piece : all.split(u'|')) {
+    const QString name = conv::Trim(piece);
+    if (!name.isEmpty()) gp = AddGroup(name, QString(), 0, isSubject);
+  }
+  return gp;
+}
+
+}  // namespace zu

@@ -1,0 +1,211 @@
+#include "dialogs/SetClassRom.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/InstallClassDialogs.h"
+#include "dialogs/SetClassRomValues.h"
+#include "mainwindow/Registry.h"
+#include "model/Frontend.h"
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "operations/RoomsGroups.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+namespace {
+
+QPointer<SetClassRom> g_room;
+qint16 g_crom = 0;
+
+QFrame* etchedLine() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+}  // namespace
+
+qint16& SetClassRomRoom() { return g_crom; }
+SetClassRom* OpenSetClassRom() { return g_room; }
+
+SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("设置教室"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* root = new QVBoxLayout(this);
+  ListView1 = classdlg::ReportList({QStringLiteral("科目"), QStringLiteral("教师")});
+  ListView1->setMinimumSize(6015 / 15, 1455 / 15);
+  // The class and subject need the room; the teacher's name is short.
+  ListView1->horizontalHeader()->setStretchLastSection(false);
+  ListView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  ListView1->setColumnWidth(1, 1800 / 15);
+  root->addWidget(ListView1);
+  root->addWidget(etchedLine());
+
+  auto* grid = new QGridLayout;
+  Text1 = new QLineEdit;
+  Text1->setObjectName(QStringLiteral("Text1"));
+  QFont bold = Text1->font();
+  bold.setBold(true);
+  bold.setPointSize(12);
+  Text1->setFont(bold);
+  Text1->setStyleSheet(QStringLiteral("color: blue"));
+  Text2 = new QLineEdit;
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text3 = new QLineEdit;
+  Text3->setObjectName(QStringLiteral("Text3"));
+  Text3->setReadOnly(true);
+  Text3->installEventFilter(this);
+  Up = classdlg::Button(QStringLiteral("↑"));
+  Down = classdlg::Button(QStringLiteral("↓"));
+  for (QPushButton* b : {Up, Down}) b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(0);
+  arrows->addWidget(Up);
+  arrows->addWidget(Down);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("教室名：")));
+  nameRow->addWidget(Text1);
+  nameRow->addLayout(arrows);
+  grid->addLayout(nameRow, 0, 0);
+  auto* limits = new QGridLayout;
+  limits->addWidget(new QLabel(QStringLiteral("能同时上课的班数(0表示不限制)：")), 0, 0);
+  limits->addWidget(Text2, 0, 1);
+  limits->addWidget(new QLabel(QStringLiteral("特殊情况：")), 1, 0, Qt::AlignRight);
+  limits->addWidget(Text3, 1, 1);
+  grid->addLayout(limits, 0, 1, 2, 1);
+  auto* actions = new QHBoxLayout;
+  New = classdlg::Button(QStringLiteral("新建"));
+  Delete = classdlg::Button(QStringLiteral("删除"));
+  Rename = classdlg::Button(QStringLiteral("改名"));
+  actions->addWidget(New);
+  actions->addWidget(Delete);
+  actions->addWidget(Rename);
+  actions->addStretch();
+  grid->addLayout(actions, 1, 0);
+  root->addLayout(grid);
+  root->addWidget(etchedLine());
+
+  auto* bottom = new QHBoxLayout;
+  Ok = classdlg::Button(QStringLiteral("确定"));
+  Cancel = classdlg::Button(QStringLiteral("取消"));
+  bottom->addStretch();
+  bottom->addWidget(Ok);
+  bottom->addWidget(Cancel);
+  root->addLayout(bottom);
+  root->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(New, &QPushButton::clicked, this, &SetClassRom::New_Click);
+  connect(Delete, &QPushButton::clicked, this, &SetClassRom::Delete_Click);
+  connect(Rename, &QPushButton::clicked, this, &SetClassRom::Rename_Click);
+  connect(Up, &QPushButton::clicked, this, [this] { Step(-1); });
+  connect(Down, &QPushButton::clicked, this, [this] { Step(1); });
+  connect(Ok, &QPushButton::clicked, this, [this] {
+    ApplyRoomEdits();
+    close();
+  });
+  connect(Cancel, &QPushButton::clicked, this, &SetClassRom::close);
+  ShowRoom();
+}
+
+bool SetClassRom::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text3 && event->type() == QEvent::MouseButtonRelease && Text3->isEnabled() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Special_Click();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void SetClassRom::ShowRoom() {
+  const bool any = At(M.Rooms, 0) && !M.Rooms[0].名称.isEmpty();
+  for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(any);
+  for (QWidget* w : {New, Ok, Cancel}) w->setEnabled(true);
+  ListView1->setRowCount(0);
+  Text1->clear();
+  Text3->clear();
+  Text2->setText(QStringLiteral("0"));
+  shownName_.clear();
+  const RoomRecord* r = At(M.Rooms, g_crom);
+  if (!r || r->名称.isEmpty()) return;
+  Text1->setText(r->名称);
+  Text3->setText(r->特殊情况);
+  Text2->setText(QString::number(r->班数));
+  shownName_ = r->名称;
+  for (const ClassRecord& c : M.Classes)
+    for (const ClassSubjectRecord& s : c.科目)
+      if (s.教室 == r->名称)
+        classdlg::AddReportRow(ListView1, {c.年级名 + c.班名 + u' ' + s.名称, s.教师});
+}
+
+void SetClassRom::ApplyRoomEdits() {
+  // Only the room the boxes were filled from takes them.
+  if (shownName_.isEmpty()) return;
+  const qint16 r = FindRoom(shownName_);
+  if (r < 0) return;
+  M.Rooms[r].特殊情况 = Text3->text();
+  M.Rooms[r].班数 = ClassesAtOnceOfText(Text2->text());
+}
+
+void SetClassRom::New_Click() {
+  const QString answer =
+      conv::Trim(UI().InputBox(QStringLiteral("请输入新教室的名称："), QString()));
+  if (answer.isEmpty()) return;
+  const qint16 r = AddRoom(answer, QString());
+  if (r < 0) return;
+  g_crom = r;
+  ShowRoom();
+}
+
+void SetClassRom::Delete_Click() {
+  if (shownName_.isEmpty()) return;
+  const qint16 r = DeleteRoom(shownName_);
+  if (r < 0) return;
+  g_crom = r > UBound(M.Rooms) ? 0 : r;
+  ShowRoom();
+}
+
+void SetClassRom::Rename_Click() {
+  if (shownName_.isEmpty() || FindRoom(shownName_) < 0) return;
+  QString answer = conv::Trim(UI().InputBox(QStringLiteral("请输入教室的新名字："), shownName_));
+  if (answer.isEmpty()) return;
+  const qint16 r = RenameRoom(shownName_, answer);
+  if (r < 0) return;
+  g_crom = r;
+  ShowRoom();
+}
+
+void SetClassRom::Step(int direction) {
+  const qint16 next = qint16(g_crom + direction);
+  if (next < 0 || next > UBound(M.Rooms)) return;
+  ApplyRoomEdits();
+  g_crom = next;
+  ShowRoom();
+}
+
+void SetClassRom::Special_Click() {
+  const SlotMaskDialog pick = InstalledSlotMaskDialog();
+  if (!pick) return;
+  Text3->setText(pick(QStringLiteral("不能上课的特殊安排"), Text3->text()));
+}
+
+void ShowSetClassRom(QWidget* owner, std::optional<qint16> crom) {
+  if (crom) g_crom = *crom;
+  if (!g_room) g_room = new SetClassRom(owner);
+  g_room->show();
+  g_room->raise();
+  g_room->activateWindow();
+}
+
+}  // namespace zu

@@ -1,0 +1,54 @@
+#pragma once
+// The combined-class editor "设置大课（合班课）": one course of
+// SpecialCourses at a time, its teachers, classes, slots and week.
+
+#include <QDialog>
+#include <QList>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace zu {
+
+class SetKCts : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SetKCts(QWidget* owner);
+
+  // The course shown; kept between openings.
+  static qint16 t;
+
+  QListWidget* List1;  // teachers
+  QListWidget* List2;  // classes, ticked when taking part
+  QLineEdit* Text1;    // course name
+  QLineEdit* Text2;    // slot text, edited through the slot window
+  QList<QRadioButton*> Option1;
+  QPushButton *Command12, *Command11;           // ↑ ↓
+  QPushButton *Command13, *Command14;           // 新建 删除
+  QPushButton *Command1, *Command2, *Command3;  // 确定 取消 帮助
+  QLabel* Label4;
+
+  void ReWrite();
+  void StoreCourse();
+  void NewCourse();
+  void DeleteCourse();
+  void Previous();
+  void Next();
+  void ChooseTeachers();
+  void ChooseSlots();
+  // False, with the message and every class unticked, while no course is named.
+  bool CheckNamed();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+// Opens the one editor: with `course` set, shows that course modally, else
+// modeless with the course shown last.
+void ShowSetKCts(QWidget* owner, std::optional<qint16> course);
+
+}  // namespace zu

@@ -1,0 +1,246 @@
+#include "dialogs/SetLj.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/InstallClassDialogs.h"
+#include "dialogs/NewBan.h"
+#include "dialogs/SetBan.h"
+#include "model/Frontend.h"
+#include "model/Lookups.h"
+#include "model/Prompts.h"
+#include "model/School.h"
+#include "operations/GradesClasses.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+namespace {
+
+QPointer<SetLj> g_setLj;
+qint16 g_lj = 0;
+bool g_newGradeTipShown = false;
+bool g_newClassTipShown = false;
+
+QPushButton* arrow(const QString& text) {
+  QPushButton* b = classdlg::Button(text);
+  b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
+  return b;
+}
+
+}  // namespace
+
+qint16& SetLjGrade() { return g_lj; }
+SetLj* OpenSetLj() { return g_setLj; }
+
+SetLj::SetLj(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("设置年级"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* root = new QVBoxLayout(this);
+  ListView1 = classdlg::ReportList({QStringLiteral("班"), QStringLiteral("班主任")});
+  ListView1->setMinimumSize(6255 / 15, 1815 / 15);
+  root->addWidget(ListView1);
+
+  auto* boxes = new QHBoxLayout;
+  Text1 = new QLineEdit;
+  Text1->setObjectName(QStringLiteral("Text1"));
+  QFont bold = Text1->font();
+  bold.setBold(true);
+  bold.setPointSize(12);
+  Text1->setFont(bold);
+  Text1->setStyleSheet(QStringLiteral("color: blue"));
+  Text2 = new QLineEdit;
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Up = arrow(QStringLiteral("↑"));
+  Down = arrow(QStringLiteral("↓"));
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(0);
+  arrows->addWidget(Up);
+  arrows->addWidget(Down);
+  boxes->addWidget(new QLabel(QStringLiteral("年级名称：")));
+  boxes->addWidget(Text1, 2);
+  boxes->addLayout(arrows);
+  boxes->addSpacing(12);
+  boxes->addWidget(new QLabel(QStringLiteral("简称：")));
+  boxes->addWidget(Text2, 1);
+  root->addLayout(boxes);
+
+  auto* actions = new QHBoxLayout;
+  New = classdlg::Button(QStringLiteral("新建"));
+  Delete = classdlg::Button(QStringLiteral("删除"));
+  Rename = classdlg::Button(QStringLiteral("改名"));
+  NewClass = classdlg::Button(QStringLiteral("新建班"));
+  DeleteClass = classdlg::Button(QStringLiteral("删除班"));
+  actions->addWidget(New);
+  actions->addWidget(Delete);
+  actions->addWidget(Rename);
+  actions->addStretch();
+  actions->addWidget(NewClass);
+  actions->addWidget(DeleteClass);
+  root->addLayout(actions);
+
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  root->addWidget(line);
+  auto* bottom = new QHBoxLayout;
+  Ok = classdlg::Button(QStringLiteral("确定"));
+  Cancel = classdlg::Button(QStringLiteral("取消"));
+  bottom->addStretch();
+  bottom->addWidget(Ok);
+  bottom->addWidget(Cancel);
+  root->addLayout(bottom);
+  root->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(New, &QPushButton::clicked, this, &SetLj::New_Click);
+  connect(Delete, &QPushButton::clicked, this, &SetLj::Delete_Click);
+  connect(Rename, &QPushButton::clicked, this, &SetLj::Rename_Click);
+  connect(NewClass, &QPushButton::clicked, this, &SetLj::NewClass_Click);
+  connect(DeleteClass, &QPushButton::clicked, this, &SetLj::DeleteClass_Click);
+  connect(Up, &QPushButton::clicked, this, [this] { Step(-1); });
+  connect(Down, &QPushButton::clicked, this, [this] { Step(1); });
+  connect(Ok, &QPushButton::clicked, this, [this] {
+    ApplyGradeEdits();
+    close();
+  });
+  connect(Cancel, &QPushButton::clicked, this, &SetLj::close);
+  connect(ListView1, &QTableWidget::itemSelectionChanged, this,
+          [this] { DeleteClass->setEnabled(classdlg::SelectedRow(ListView1) >= 0); });
+  connect(ListView1, &QTableWidget::itemDoubleClicked, this, &SetLj::List_DoubleClick);
+  ShowGrade();
+}
+
+void SetLj::ShowGrade() {
+  Text1->clear();
+  Text2->clear();
+  ListView1->setRowCount(0);
+  shown_ = false;
+  shownName_.clear();
+  const GradeRecord* g = At(M.Grades, g_lj);
+  if (!g) return;
+  const bool any = !M.Grades[0].名称.isEmpty();
+  for (QWidget* w : {static_cast<QWidget*>(ListView1), static_cast<QWidget*>(Text1),
+                     static_cast<QWidget*>(Text2), static_cast<QWidget*>(Delete),
+                     static_cast<QWidget*>(Rename), static_cast<QWidget*>(NewClass)})
+    w->setEnabled(any);
+  DeleteClass->setEnabled(false);
+  for (const ClassRecord& c : M.Classes)
+    if (!c.班名.isEmpty() && c.年级名 == g->名称)
+      classdlg::AddReportRow(ListView1, {c.班名, c.班主任});
+  Text1->setText(g->名称);
+  Text2->setText(g->简称);
+  shown_ = true;
+  shownName_ = g->名称;
+  DeleteClass->setEnabled(classdlg::SelectedRow(ListView1) >= 0);
+}
+
+void SetLj::ApplyGradeEdits() {
+  // Only the grade the boxes were filled from takes them, wherever it stands
+  // now; a grade deleted meanwhile takes nothing.
+  if (!shown_ || shownName_.isEmpty()) return;
+  const qint16 g = FindGrade(shownName_);
+  if (g < 0) return;
+  const QString shortText = Text2->text();
+  if (shortText != M.Grades[g].简称) RenameGradeShort(M.Grades[g].简称, shortText);
+  const QString name = Text1->text();
+  if (name != M.Grades[g].名称 && RenameGrade(M.Grades[g].名称, name) >= 0)
+    shownName_ = M.Grades[g].名称;
+}
+
+void SetLj::New_Click() {
+  const QString answer = conv::Trim(UI().InputBox(
+      QStringLiteral("请输入新年级的名称(比如2008级、一年级、高2009级)："), QString()));
+  if (answer.isEmpty()) return;
+  const qint16 g = AddGrade(answer);
+  if (g < 0) return;
+  const QString name = M.Grades[g].名称;
+  ApplyGradeEdits();
+  g_lj = FindGrade(name);
+  ShowGrade();
+  if (!g_newGradeTipShown) {
+    g_newGradeTipShown = true;
+    ShowTip(name + QStringLiteral("已经成功建立，请单击右边的“新建班”按钮为这个年级建立一些班吧。"
+                                  "\n\n使用“↑”“↓”按钮可以设置别的年级的属性。"),
+            5);
+  }
+}
+
+void SetLj::Delete_Click() {
+  if (!shown_ || FindGrade(shownName_) < 0) return;
+  DeleteGrade(shownName_);
+  if (g_lj > UBound(M.Grades)) g_lj = 0;
+  ShowGrade();
+}
+
+void SetLj::Rename_Click() {
+  if (!shown_) return;
+  const qint16 g = FindGrade(shownName_);
+  if (g < 0) return;
+  const QString answer =
+      conv::Trim(UI().InputBox(QStringLiteral("请输入新年级的名字："), M.Grades[g].名称));
+  if (answer.isEmpty()) return;
+  if (RenameGrade(M.Grades[g].名称, answer) < 0) return;
+  shownName_ = M.Grades[g].名称;
+  Text1->setText(shownName_);
+}
+
+void SetLj::NewClass_Click() {
+  if (!shown_ || FindGrade(shownName_) < 0) return;
+  RunNewBan(this, shownName_);
+  ApplyGradeEdits();
+  const qint16 g = FindGrade(shownName_);
+  if (g >= 0) g_lj = g;
+  ShowGrade();
+  if (!g_newClassTipShown) {
+    g_newClassTipShown = true;
+    ShowTip(QStringLiteral("双击新建的班可以修改新班的各种设置。"), 10);
+  }
+}
+
+void SetLj::DeleteClass_Click() {
+  const int row = classdlg::SelectedRow(ListView1);
+  if (row >= 0 && shown_) {
+    const QString ban = ListView1->item(row, 0)->text();
+    if (UI().MessageBox(QStringLiteral("您真的要删除") + shownName_ + ban + QStringLiteral("吗？"),
+                        MsgButtons::YesNo) == MsgAnswer::Yes) {
+      const qint16 c = FindClass(shownName_ + ban);
+      if (c >= 0) ::zu::DeleteClass(c);
+    }
+  }
+  ShowGrade();
+}
+
+void SetLj::Step(int direction) {
+  const qint16 next = qint16(g_lj + direction);
+  if (next < 0 || next > UBound(M.Grades)) return;
+  ApplyGradeEdits();
+  g_lj = next;
+  ShowGrade();
+}
+
+void SetLj::List_DoubleClick() {
+  const int row = classdlg::SelectedRow(ListView1);
+  if (row < 0 || !shown_) return;
+  const qint16 c = FindClass(shownName_ + ListView1->item(row, 0)->text());
+  if (c < 0) return;
+  ApplyGradeEdits();
+  QWidget* owner = classdlg::MainWindowOwner(parentWidget());
+  close();
+  ShowSetBan(owner, c);
+}
+
+void ShowSetLj(QWidget* owner, std::optional<qint16> lj) {
+  if (lj) g_lj = *lj;
+  if (!g_setLj) g_setLj = new SetLj(owner);
+  g_setLj->show();
+  g_setLj->raise();
+  g_setLj->activateWindow();
+}
+
+}  // namespace zu

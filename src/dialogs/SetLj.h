@@ -1,0 +1,51 @@
+#pragma once
+// The grade dialog "设置年级": one grade at a time with its classes and
+// their head teachers; grades and classes are created, renamed and deleted
+// from it.
+
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zu {
+
+class SetLj : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SetLj(QWidget* owner);
+
+  // Reloads the boxes and the class list for `lj`.
+  void ShowGrade();
+  // Applies the two boxes to the grade they show.
+  void ApplyGradeEdits();
+
+  void New_Click();
+  void Delete_Click();
+  void Rename_Click();
+  void NewClass_Click();
+  void DeleteClass_Click();
+  void Step(int direction);
+  void List_DoubleClick();
+
+  QTableWidget* ListView1;
+  QLineEdit* Text1;  // 年级名称
+  QLineEdit* Text2;  // 简称
+  QPushButton *Up, *Down, *New, *Delete, *Rename, *NewClass, *DeleteClass, *Ok, *Cancel;
+
+ private:
+  // The grade whose values the boxes hold ("" when none is shown).
+  QString shownName_;
+  bool shown_ = false;
+};
+
+// The exchange value `lj`: the grade shown.
+qint16& SetLjGrade();
+// Shows the one grade dialog, modeless, owned by `owner`; `lj` is set first
+// when given. An open dialog is only brought to the front.
+void ShowSetLj(QWidget* owner, std::optional<qint16> lj = std::nullopt);
+SetLj* OpenSetLj();
+
+}  // namespace zu

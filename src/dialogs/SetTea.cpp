@@ -1,0 +1,127 @@
+#include "dialogs/SetTea.h"
+
+#include <QRegularExpression>
+
+#include "model/Lookups.h"
+#include "model/Pinyin.h"
+#include "model/School.h"
+#include "operations/ClassSubjects.h"
+#include "operations/OperationHelpers.h"
+#include "platform/TextConv.h"
+
+namespace zu {
+
+TeacherCourseRow CourseRow(qint16 ban, qint16 km) {
+  TeacherCourseRow r;
+  const ClassRecord* c = At(M.Classes, ban);
+  if (!c) return r;
+  r.classKey = c->Key();
+  const ClassSubjectRecord* s = At(c->科目, km);
+  if (!s) return r;
+  r.名称 = s->名称;
+  for (qsizetype t = 0; t < M.所有课性质.size(); ++t) {
+    const LessonTypeSettings* ls = At(s->TypeSettings, t);
+    r.hours.append(ls ? ls->课时 : qint16(0));
+  }
+  return r;
+}
+
+QList<TeacherCourseRow> TeacherCourses(const QString& name) {
+  QList<TeacherCourseRow> rows;
+  if (name.isEmpty()) return rows;
+  for (qsizetype b = 0; b < M.Classes.size(); ++b)
+    for (qsizetype k = 0; k < M.Classes[b].科目.size(); ++k) {
+      const ClassSubjectRecord& s = M.Classes[b].科目[k];
+      if (!s.名称.isEmpty() && s.教师 == name) rows.append(CourseRow(qint16(b), qint16(k)));
+    }
+  return rows;
+}
+
+bool IsCourseListed(const QList<TeacherCourseRow>& rows, const QString& classKey,
+                    const QString& course) {
+  for (const TeacherCourseRow& r : rows)
+    if (r.classKey == classKey && r.名称 == course) return true;
+  return false;
+}
+
+QList<TeacherCourseRow> UnofferedCourses(const QList<TeacherCourseRow>& rows) {
+  QList<TeacherCourseRow> out;
+  for (const TeacherCourseRow& r : rows)
+    if (!r.名称.isEmpty() && FindGroup(r.名称) < 0) out.append(r);
+  return out;
+}
+
+HoursSummary TeacherHoursSummary(const QList<TeacherCourseRow>& rows) {
+  HoursSummary out;
+  QString over;
+  for (qsizetype t = 0; t < M.所有课性质.size(); ++t) {
+    int hours = 0;
+    for (const TeacherCourseRow& r : rows) hours += r.hours.value(t, 0);
+    int positions = 0;
+    for (qsizetype c = 0; c <= M.LastCell && c < M.预设课表.size(); ++c)
+      if (!M.预设课表[c].isEmpty() && M.课性质.value(c, 0) == t) ++positions;
+    out.text += QStringLiteral("%1[%2]:%3 ").arg(M.所有课性质[t]).arg(positions).arg(hours);
+    if (hours > positions) {
+      out.tooMany = true;
+      over += M.所有课性质[t] + QStringLiteral("太多了！ ");
+    }
+  }
+  if (out.tooMany) out.text += u'\n' + over;
+  return out;
+}
+
+void ApplyTeacherEdits(qint16 tea, const TeacherEdits& edits) {
+  TeacherRecord* t = At(M.Teachers, tea);
+  if (!t || t->姓名.isEmpty()) return;
+  const QString name = t->姓名;
+  t->所属组 = edits.groups;
+  t->拼音码 = conv::Trim(edits.pinyin);
+  t->性别 = edits.sex;
+
+  for (qsizetype b = 0; b < M.Classes.size(); ++b) {
+    const QString key = M.Classes[b].Key();
+    // Collected first: the removal may change the list it walks.
+    QStringList gone;
+    for (const ClassSubjectRecord& s : M.Classes[b].科目)
+      if (!s.名称.isEmpty() && s.教师 == name && !IsCourseListed(edits.rows, key, s.名称))
+        gone.append(s.名称);
+    for (const QString& course : gone) RemoveSubjectTeacher(qint16(b), name, course);
+  }
+
+  for (const TeacherCourseRow& r : edits.rows) {
+    if (r.名称.isEmpty()) continue;
+    const qint16 ban = FindClass(r.classKey);
+    if (ban < 0 || FindClassSubjectByTeacher(ban, name, r.名称) >= 0) continue;
+    const qint16 km = FindClassSubjectOrAuto(ban, r.名称);
+    if (km < 0) continue;
+    const QString current = M.Classes[ban].科目[km].教师;
+    if (current != name) ChangeSubjectTeacher(ban, current, r.名称, name);
+    AssignSubjectTeacher(ban, name, r.名称);
+  }
+
+  SetTeacherSlotConstraints(name, edits.special);
+
+  // " 张三" names the same teacher as "张三".
+  const QString wanted = edits.name.trimmed();
+  if (!wanted.isEmpty() && wanted != name) RenameTeacher(name, wanted);
+}
+
+QStringList SplitTeacherNames(const QString& text) {
+  static const QRegularExpression separators(QStringLiteral("\r\n|[\r\n\t|]"));
+  QStringList out;
+  for (const QString& piece : text.split(separators)) {
+    const QString name = piece.trimmed();
+    if (!name.isEmpty()) out.append(name);
+  }
+  return out;
+}
+
+qint16 AddTeachers(const QString& text, qint16 last) {
+  for (const QString& name : SplitTeacherNames(text)) {
+    const qint16 t = AddTeacher(name, QString());
+    if (t >= 0) last = t;
+  }
+  return last;
+}
+
+}  // namespace zu

@@ -1,0 +1,74 @@
+#pragma once
+// The teacher dialog "教师属性": one teacher at a time, its name, sex,
+// pinyin code, groups, special arrangement and courses.
+
+#include <QDialog>
+#include <QList>
+#include <optional>
+
+#include "dialogs/SetTea.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace zu {
+
+class PaneHost;
+
+class SetTea : public QDialog {
+  Q_OBJECT
+ public:
+  SetTea(QWidget* owner, PaneHost* host);
+
+  // The teacher shown; kept between uses.
+  static qint16 Tea;
+
+  QTreeWidget* ListView1;
+  QPushButton* Command1;                        // 任课情况
+  QLabel* Label4;                               // hours summary
+  QList<QLabel*> Image1;                        // none, 男, 女
+  QLineEdit* Text1;                             // name
+  QPushButton *Command7, *Command8;             // ↑ ↓
+  QList<QRadioButton*> Option1;                 // 男 女
+  QLineEdit *Text4, *Text2, *Text3;             // pinyin, groups, special arrangement
+  QPushButton *Command4, *Command5, *Command6;  // 新建 删除 改名
+  QPushButton *Command2, *Command3;             // 确定 取消
+  QMenu* Menu_R;
+
+  void LoadTeacher();
+  void ShowHoursSummary();
+  // Writes the working copy into the model; false when the user chose to go
+  // on editing a teacher without courses.
+  bool ApplyTeacher(bool ask);
+  void Courses_Click();  // 任课情况
+  void Previous();
+  void Next();
+  void NewTeacherClick();
+  void DeleteTeacherClick();
+  void RenameClick();
+  void EditRow();
+  void RemoveRow();
+  void SetSex(qint16 sex);
+  void ChooseGroups();
+  void ChooseSpecial();
+
+  QList<TeacherCourseRow> Rows() const;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void addRow(const TeacherCourseRow& r);
+  qint16 shownSex() const;
+  QString name() const;
+  PaneHost* host_;
+};
+
+// Shows the one dialog, modeless; `tea` set loads that teacher.
+void ShowSetTea(QWidget* owner, PaneHost* host, std::optional<qint16> tea);
+
+}  // namespace zu

@@ -1,0 +1,233 @@
+// The default print template in both variants, its saving, and a print-out
+// through it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QFile>
+
+#include "PrintFixture.h"
+#include "model/School.h"
+#include "platform/Workbook.h"
+#include "platform/WorkbookFile.h"
+#include "printing/PrintKBClass.h"
+
+namespace zu::test {
+namespace {
+
+using platform::BorderWeight;
+using platform::LineStyle;
+using platform::Worksheet;
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+class PrintTemplateTest : public PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    LockTemplate();
+    QFile::remove(PrintTemplatePath());
+  }
+  void TearDown() override {
+    QFile::remove(PrintTemplatePath());
+    PrintFixture::TearDown();
+  }
+  // Builds the template in the given variant; gives the sheet handed over.
+  Worksheet* Reset(bool vertical) {
+    M.打印选项[12] = vertical ? u'1' : u'0';
+    PrintKBClass().ResetPrintXLS();
+    if (handed.handed.empty()) return nullptr;
+    EXPECT_EQ(handed.handed.back().mode, platform::HandOverMode::Show);
+    return handed.Last()->Sheet(QString::fromUtf16(kTemplateSheet));
+  }
+  static QString Text(Worksheet* ws, const char* a) {
+    return ws->Range(QString::fromLatin1(a)).Text();
+  }
+  static QString MergeOf(Worksheet* ws, const char* a) {
+    const platform::Range r = ws->Range(QString::fromLatin1(a));
+    return r.MergeCells() ? r.MergeArea().Address() : QString();
+  }
+  static platform::BorderLine Edge(Worksheet* ws, int row, int col, platform::Edge e) {
+    return ws->EffectiveFormat(row, col).borders[e];
+  }
+};
+
+TEST_F(PrintTemplateTest, NormalVariantCellByCell) {
+  Worksheet* ws = Reset(false);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(handed.Last()->SheetNames(), QStringList({Q("课表模板"), Q("Sheet1")}));
+  EXPECT_TRUE(handed.Last()->Saved);
+  EXPECT_EQ(ws->UsedArea(), (platform::CellRange{1, 1, 11, 7}));
+  EXPECT_EQ(Text(ws, "A1"), Q("实验中学[KBNAME]"));
+  EXPECT_EQ(MergeOf(ws, "A1"), Q("A1:G1"));
+  EXPECT_EQ(Text(ws, "A2"), Q("[BAN-TEA]的课表"));
+  EXPECT_EQ(MergeOf(ws, "A2"), Q("A2:G2"));
+  EXPECT_EQ(MergeOf(ws, "A3"), Q("A3:B3"));
+  EXPECT_EQ(Edge(ws, 3, 1, platform::kDiagDown).style, LineStyle::Continuous);
+  EXPECT_EQ(Edge(ws, 3, 1, platform::kDiagUp).style, LineStyle::None);
+  EXPECT_EQ(Text(ws, "C3"), Q("星期日"));
+  EXPECT_EQ(Text(ws, "G3"), Q("星期四"));
+  EXPECT_EQ(Text(ws, "B4"), Q("第1节"));
+  EXPECT_EQ(Text(ws, "B11"), Q("第8节"));
+  EXPECT_EQ(Text(ws, "C4"), Q("[J0W0]"));
+  EXPECT_EQ(Text(ws, "D5"), Q("[J1W1]"));
+  EXPECT_EQ(Text(ws, "G11"), Q("[J7W4]"));
+  EXPECT_EQ(Text(ws, "A4"), Q("上午"));
+  EXPECT_EQ(MergeOf(ws, "A4"), Q("A4:A7"));
+  EXPECT_TRUE(ws->Cells(4, 1).Format().Stacked());
+  EXPECT_EQ(Text(ws, "A8"), Q("下午"));
+  EXPECT_EQ(MergeOf(ws, "A8"), Q("A8:A11"));
+  EXPECT_TRUE(ws->Cells(8, 1).Format().Stacked());
+  EXPECT_EQ(ws->ColumnWidth(1), 3.5);
+  EXPECT_FALSE(ws->HasColumnWidth(2));
+  for (int r : {1, 2}) EXPECT_EQ(ws->RowHeight(r), 22) << r;
+  for (int r = 3; r <= 11; ++r) EXPECT_EQ(ws->RowHeight(r), 42) << r;
+  EXPECT_FALSE(ws->HasRowHeight(12));
+  // Bold rows 1 to 3 only; everything centred.
+  EXPECT_TRUE(ws->Cells(1, 1).Font().Bold());
+  EXPECT_TRUE(ws->Cells(3, 7).Font().Bold());
+  EXPECT_FALSE(ws->Cells(4, 3).Font().Bold());
+  EXPECT_FALSE(ws->Cells(4, 2).Font().Bold());
+  EXPECT_EQ(ws->Cells(11, 7).HorizontalAlignment(), platform::HAlign::Center);
+  EXPECT_EQ(ws->Cells(1, 1).VerticalAlignment(), platform::VAlign::Center);
+  // Thin grid inside A3:G11, medium outline around it, nothing above.
+  EXPECT_EQ(Edge(ws, 5, 4, platform::kLeft).weight, BorderWeight::Thin);
+  EXPECT_EQ(Edge(ws, 5, 4, platform::kBottom).style, LineStyle::Continuous);
+  EXPECT_EQ(Edge(ws, 3, 3, platform::kTop).weight, BorderWeight::Medium);
+  EXPECT_EQ(Edge(ws, 11, 7, platform::kRight).weight, BorderWeight::Medium);
+  EXPECT_EQ(Edge(ws, 11, 7, platform::kBottom).weight, BorderWeight::Medium);
+  EXPECT_EQ(Edge(ws, 6, 1, platform::kLeft).weight, BorderWeight::Medium);
+  EXPECT_EQ(Edge(ws, 2, 3, platform::kLeft).style, LineStyle::None);
+  EXPECT_EQ(Edge(ws, 12, 3, platform::kLeft).style, LineStyle::None);
+}
+
+TEST_F(PrintTemplateTest, VerticalVariantCellByCell) {
+  Worksheet* ws = Reset(true);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ws->UsedArea(), (platform::CellRange{1, 1, 9, 9}));
+  EXPECT_EQ(MergeOf(ws, "A1"), Q("A1:I1"));
+  EXPECT_EQ(Text(ws, "A1"), Q("实验中学[KBNAME]"));
+  EXPECT_EQ(MergeOf(ws, "A2"), Q("A2:I2"));
+  EXPECT_EQ(MergeOf(ws, "A3"), Q("A3:A4"));
+  EXPECT_EQ(Edge(ws, 3, 1, platform::kDiagDown).style, LineStyle::Continuous);
+  EXPECT_EQ(Text(ws, "B3"), Q("上午"));
+  EXPECT_EQ(MergeOf(ws, "B3"), Q("B3:E3"));
+  EXPECT_EQ(Text(ws, "F3"), Q("下午"));
+  EXPECT_EQ(MergeOf(ws, "F3"), Q("F3:I3"));
+  EXPECT_FALSE(ws->Cells(3, 2).Format().Stacked());
+  EXPECT_EQ(Text(ws, "B4"), Q("第1节"));
+  EXPECT_EQ(Text(ws, "I4"), Q("第8节"));
+  EXPECT_EQ(Text(ws, "A5"), Q("星期日"));
+  EXPECT_EQ(Text(ws, "A9"), Q("星期四"));
+  EXPECT_EQ(Text(ws, "B5"), Q("[J0W0]"));
+  EXPECT_EQ(Text(ws, "C6"), Q("[J1W1]"));
+  EXPECT_EQ(Text(ws, "I9"), Q("[J7W4]"));
+  for (int r = 3; r <= 9; ++r) EXPECT_EQ(ws->RowHeight(r), 42) << r;
+  EXPECT_FALSE(ws->HasRowHeight(10));
+  EXPECT_FALSE(ws->HasColumnWidth(1));
+  EXPECT_TRUE(ws->Cells(2, 1).Font().Bold());
+  EXPECT_FALSE(ws->Cells(3, 2).Font().Bold());
+  EXPECT_EQ(Edge(ws, 9, 9, platform::kBottom).weight, BorderWeight::Medium);
+  EXPECT_EQ(Edge(ws, 6, 5, platform::kTop).weight, BorderWeight::Thin);
+  EXPECT_EQ(Edge(ws, 10, 9, platform::kLeft).style, LineStyle::None);
+}
+
+TEST_F(PrintTemplateTest, ShapesOfTheWeek) {
+  // Seven days of six periods, days down: day rows 5 to 11.
+  Build(7, 6, 1);
+  Worksheet* ws = Reset(true);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ws->Range(QStringLiteral("A11")).Text(), Q("星期六"));
+  EXPECT_EQ(ws->Range(QStringLiteral("G11")).Text(), Q("[J5W6]"));
+  for (int r = 3; r <= 11; ++r) EXPECT_EQ(ws->RowHeight(r), 42) << r;
+  EXPECT_EQ(MergeOf(ws, "F3"), Q("F3:G3"));
+
+  // Every period in the morning, a short options text: one block only,
+  // days across.
+  for (PeriodRecord& p : M.Periods) p.类型 = 0;
+  M.打印选项 = QStringLiteral("111");
+  handed.handed.clear();
+  PrintKBClass().ResetPrintXLS();
+  ASSERT_FALSE(handed.handed.empty());
+  ws = handed.Last()->Sheet(QString::fromUtf16(kTemplateSheet));
+  EXPECT_EQ(MergeOf(ws, "A4"), Q("A4:A9"));
+  EXPECT_EQ(ws->Range(QStringLiteral("C4")).Text(), Q("[J0W0]"));
+  EXPECT_TRUE(ws->ValueAt(10, 1).IsEmpty());
+  EXPECT_EQ(ws->UsedArea(), (platform::CellRange{1, 1, 9, 9}));
+}
+
+TEST_F(PrintTemplateTest, SavedTemplateDrivesThePrintOut) {
+  Put(0, 0, 0, "语文", "张");
+  ASSERT_NE(Reset(false), nullptr);
+  EXPECT_EQ(progress, QStringList({Q("请稍候，正在生成默认打印模板..."), Q("closed")}));
+  // The file holds the layout, under the name the readers look for.
+  const auto saved = platform::LoadWorkbook(PrintTemplatePath());
+  ASSERT_NE(saved, nullptr);
+  Worksheet* t = saved->Sheet(QString::fromUtf16(kTemplateSheet));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ValueAt(11, 7).ToText(), Q("[J7W4]"));
+  EXPECT_EQ(t->MergedAreaAt(4, 1)->Address(), Q("A4:A7"));
+
+  M.打印选项[14] = u'1';
+  handed.handed.clear();
+  PrintKBClass job;
+  job.Add(0, 0, 0);
+  job.PrintKB();
+  ASSERT_FALSE(handed.handed.empty());
+  Worksheet* ws = handed.Last()->ActiveSheet();
+  // The block starts in row 2.
+  EXPECT_EQ(ws->ValueAt(2, 1).ToText(), Q("实验中学秋季课表"));
+  EXPECT_EQ(ws->ValueAt(3, 1).ToText(), Q("初一1班的课表"));
+  EXPECT_EQ(ws->ValueAt(5, 3).ToText(), Q("语文\n张"));
+  EXPECT_EQ(ws->ValueAt(5, 2).ToText(), Q("第1节"));
+  EXPECT_EQ(ws->ValueAt(12, 7).ToText(), QString());
+}
+
+// Writing more than a few bytes fails while the limit holds.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit r = saved_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_;
+};
+
+TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
+  const QString path = PrintTemplateWritePath();
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  ui.answers.push_back(MsgAnswer::Ok);
+  {
+    const FileSizeLimit limit(64);
+    PrintKBClass().ResetPrintXLS();
+  }
+  EXPECT_EQ(ui.Messages(),
+            QStringList({Q("Ok|无法删除原来的模板文件，请关闭原来的模板文件再试试。")}));
+  EXPECT_TRUE(handed.handed.empty());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("old"));
+  f.close();
+
+  // Written whole, the new one replaces it.
+  PrintKBClass().ResetPrintXLS();
+  const auto saved = platform::LoadWorkbook(path);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_NE(saved->Sheet(QString::fromUtf16(kTemplateSheet)), nullptr);
+}
+
+}  // namespace
+}  // namespace zu::test
