@@ -72,6 +72,12 @@ class LjKBGrid::Picture : public QWidget {
 };
 
 LjKBGrid::LjKBGrid(QWidget* parent) : QWidget(parent) {
+  connect(this, &LjKBGrid::KBClick, this, [this](qint16 Ban, qint16 njs, bool Isban, qint16 z) {
+    if (GradeGrid::KBClick) GradeGrid::KBClick(Ban, njs, Isban, z);
+  });
+  connect(this, &LjKBGrid::KBmove, this, [this](qint16 Ban, qint16 njs, qint16 Zou) {
+    if (GradeGrid::KBmove) GradeGrid::KBmove(Ban, njs, Zou);
+  });
   Picture1 = new Picture(this, this);
   Picture2 = new Picture(nullptr, Picture1);
   static const char* const kModes[] = {"课程", "教师", "教室", "全部", "预设"};

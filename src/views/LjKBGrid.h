@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "views/LjKB.h"
 #include "views/LjKBGridLayout.h"
 
 class QLabel;
@@ -15,7 +16,7 @@ class QScrollBar;
 
 namespace zu {
 
-class LjKBGrid : public QWidget {
+class LjKBGrid : public QWidget, public GradeGrid {
   Q_OBJECT
  public:
   explicit LjKBGrid(QWidget* parent = nullptr);
@@ -24,8 +25,10 @@ class LjKBGrid : public QWidget {
   // and the first week column shown.
   qint16 lj = -1;
   qint16 StartL = 0;
+  void Setlj(qint16 value) override { lj = value; }
+  void SetStartL(qint16 value) override { StartL = value; }
   // Rebuilds the whole grid from lj, StartL and the school.
-  void ReWrite();
+  void ReWrite() override;
 
   // What a cell label shows: its class and cell (week 0 of the slot when
   // all weeks are shown).
@@ -64,6 +67,7 @@ class LjKBGrid : public QWidget {
   void LabKB_Click(int m);
 
  signals:
+  // Also handed to the grade pane's handlers of the same names.
   void KBClick(qint16 Ban, qint16 njs, bool Isban, qint16 DispZou);
   void KBmove(qint16 Ban, qint16 njs, qint16 Zou);
 

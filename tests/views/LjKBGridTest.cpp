@@ -10,11 +10,15 @@
 
 #include "mainwindow/Pickers.h"
 #include "mainwindow/PrintJob.h"
+#include "mainwindow/Registry.h"
 #include "model/ChangeRecord.h"
 #include "model/School.h"
 #include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
+#include "views/InstallMasterViews.h"
+#include "views/KBTS.h"
+#include "views/LjKB.h"
 #include "views/LjKBGrid.h"
 
 namespace zu {
@@ -282,6 +286,28 @@ TEST_F(MasterGrid, DrawsTheGrid) {
     img.save(&f, "PNG");
     ASSERT_TRUE(f.commit());
   }
+}
+
+TEST_F(MasterGrid, GradePaneHostsTheGrid) {
+  InstallMasterViews();
+  LjKB pane;
+  pane.resize(800, 600);
+  pane.SetczStr(QStringLiteral("Mlj一年级"));
+  pane.show();
+  pane.ReWrite();
+  auto* g = qobject_cast<LjKBGrid*>(pane.LjKBGrid1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->lj, 0);
+  QList<qint16> moved;
+  pane.KBmove = [&moved](qint16 Ban, qint16 njs, qint16 Zou, qint16) { moved = {Ban, njs, Zou}; };
+  QLabel* l = g->LabKB[M.日课时 + 1];  // 2班, period 2
+  g->LabKB_MouseMove(M.日课时 + 1, Qt::NoButton, QPoint(2, 2));
+  EXPECT_EQ(moved, (QList<qint16>{1, qint16(CellOf(1, 0, 0) / 2), -1}));
+  QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(pane.KBTS1->Ban(), 1);
+  EXPECT_EQ(pane.KBTS1->njs(), CellOf(1, 0, 0));
+  SetGradeGridFactory(nullptr);
+  ResetInstalls();
 }
 
 }  // namespace
