@@ -2,6 +2,7 @@
 #include <QStringList>
 
 #include "dialogs/InstallClassDialogs.h"
+#include "dialogs/InstallPickers.h"
 #include "dialogs/InstallSubjectDialogs.h"
 #include "dialogs/InstallTeacherDialogs.h"
 #include "dialogs/SetShiJian.h"
@@ -24,6 +25,7 @@
 #include "scheduling/SkedoForm3.h"
 #include "scheduling/SkedoForm4.h"
 #include "views/InstallClassicViews.h"
+#include "views/InstallMasterViews.h"
 #include "views/InstallPopupViews.h"
 #include "views/KBGrid.h"
 #include "views/KBTS.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
   zu::InstallClassicViews();
   zu::InstallGridView();
   zu::InstallPopupViews();
+  zu::InstallPickers();
+  zu::InstallMasterViews();
   // The full-automatic and interactive windows open each other.
   zu::SetInteractiveWindowOpener([](const QPoint& at) {
     if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
@@ -84,6 +88,14 @@ int main(int argc, char** argv) {
   };
   zu::ykKBGrid::OpenShowKB = [](QWidget* owner, qint16 Tea, qint16 Ban, qint16 DispZou) {
     zu::ShowPopupTimetable(owner, Ban, Tea, DispZou);
+  };
+  // The classic grid's teacher-list button.
+  zu::KBGrid::ShowTeacherList = [&window](zu::PaneHost* host) {
+    if (zu::TimetablePane* list = window.Pane(zu::PaneSlot::TeacherList1)) {
+      if (host) host->CleaScr();
+      list->ReWrite();
+      list->Widget()->show();
+    }
   };
   zu::NewSystemFormLinks().SetBan = zu::OpenClassDialogFromWizard;
   zu::NewSystemFormLinks().SetTea = [&window] { zu::ShowSetTea(&window, &window, std::nullopt); };
