@@ -52,11 +52,7 @@ void ClassicPane::resizeEvent(QResizeEvent* e) {
   Resizer1->setGeometry(0, 0, width(), height());
   // Placed in the main window for the first time: the strip keeps its
   // designed height and the grid takes the rest; later the user's split holds.
-  const int total = height() * platform::kTwipsPerPixel;
-  if (!sized_ && total > stripHeight_ + 45 + 1215) {
-    sized_ = true;
-    Resizer1->SetControl1Size(total - stripHeight_ - 45);
-  }
+  if (!sized_) sized_ = Resizer1->KeepControl2Size(stripHeight_, 1215);
 }
 
 BanKB::BanKB() : ClassicPane(PaneSlot::BanKB1, 1215, 3435) {}

@@ -18,6 +18,7 @@ GradeGridFactory& factory() {
 }
 
 constexpr int kT = platform::kTwipsPerPixel;
+constexpr int kStripHeight = 3195;
 
 }  // namespace
 
@@ -34,7 +35,7 @@ LjKB::LjKB() {
   auto* layout = new QVBoxLayout(GridArea);
   layout->setContentsMargins(0, 0, 0, 0);
   KBTS1 = new KBTS(Resizer1);
-  KBTS1->resize(4695 / kT, 3195 / kT);
+  KBTS1->resize(4695 / kT, kStripHeight / kT);
   Resizer1->AddControl(GridArea);
   Resizer1->AddControl(KBTS1);
   Resizer1->SetControl1Size(1455);
@@ -81,7 +82,11 @@ void LjKB::ReWrite() {
 
 void LjKB::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (Resizer1) Resizer1->setGeometry(0, 0, width(), height());
+  if (!Resizer1) return;
+  Resizer1->setGeometry(0, 0, width(), height());
+  // Placed in the main window for the first time: the strip keeps its
+  // designed height and the grid takes the rest; later the user's split holds.
+  if (!sized_) sized_ = Resizer1->KeepControl2Size(kStripHeight, 1455);
 }
 
 }  // namespace zu

@@ -59,6 +59,7 @@ class LjKB : public QWidget, public TimetablePane {
   GradeGrid* grid();
   QString czStr_;
   GradeGrid* grid_ = nullptr;
+  bool sized_ = false;
 };
 
 }  // namespace zu

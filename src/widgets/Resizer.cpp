@@ -215,6 +215,13 @@ void Resizer::SetControl1Size(qint32 twips) {
   Layout();
 }
 
+bool Resizer::KeepControl2Size(qint32 twips, qint32 minFirst) {
+  const qint32 outer = orientation_ == 0 ? height() * kTwips : width() * kTwips;
+  if (outer <= twips + separator_ + minFirst) return false;
+  SetControl1Size(outer - twips - separator_);
+  return true;
+}
+
 void Resizer::SetControl2Size(qint32 twips) {
   if (!child(2)) return;
   const qint32 outer = orientation_ == 0 ? height() * kTwips : width() * kTwips;

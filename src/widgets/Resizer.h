@@ -48,6 +48,10 @@ class Resizer : public QFrame {
   qint32 Control2Size() const { return extentOf(2); }
   void SetControl1Size(qint32 twips);
   void SetControl2Size(qint32 twips);
+  // Gives the second control `twips` and the first the rest, once the
+  // splitter is tall enough for the first to keep `minFirst`; says whether
+  // it did.
+  bool KeepControl2Size(qint32 twips, qint32 minFirst);
 
   // Where the child in a position stands, in twips (empty when none).
   QRect ControlRect(int position) const;

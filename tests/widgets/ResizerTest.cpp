@@ -29,6 +29,15 @@ class ResizerTest : public ::testing::Test {
   QWidget* b = nullptr;
 };
 
+TEST_F(ResizerTest, KeepControl2SizeGivesTheFirstTheRestOnlyWhenItFits) {
+  r->SetControl1Size(1000);
+  EXPECT_FALSE(r->KeepControl2Size(4000, 2000));  // 2000 + 45 + 4000 > 6000
+  EXPECT_EQ(r->Control1Size(), 1000);
+  EXPECT_TRUE(r->KeepControl2Size(3000, 2000));
+  EXPECT_EQ(r->Control1Size(), 2955);
+  EXPECT_EQ(r->ControlRect(2).width(), 3000);
+}
+
 TEST_F(ResizerTest, Control1SizeGivesTheTreeItsWidthAndThePaneTheRest) {
   ASSERT_EQ(W(), 6000);
   r->SetControl1Size(2200);
