@@ -421,34 +421,46 @@ bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain, bool rot
   return false;
 }
 
-bool FullAutoRun::freeTeacherElsewhere(qint16 ban, int d, qint16 km) {
+bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   const int W = Weeks();
-  const qint16 t = FindTeacher(M.Classes[ban].科目[km].教师);
-  if (t < 0) return false;
+  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
   struct Held {
     qint16 ban;
     int cell;
   };
   QList<Held> held;
-  for (int x = 0; x <= M.LastCell; x += W) {
-    const TeacherRecord& T = M.Teachers[t];
-    const qint16 there = rules::OccupancyAt(T, x);
-    if (there < 0 || there == ban || rules::CombinedAt(T, x)) continue;
-    if (x > lastCellOf(M.Classes[there]) || fixedCell(cellAt(there, x))) continue;
-    held.append({there, x});
-  }
-  for (const Held& h : held)
-    for (int y = 0; y <= lastCellOf(M.Classes[h.ban]); y += W) {
-      qint16 level = -1;
-      if (y == h.cell || CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
-        continue;
-      rules::LessonTransaction step;
-      SwapCellsAllWeeks(h.ban, qint16(h.cell), qint16(y), 0);
-      if (placeOrMove(ban, d, km, true, false)) {
-        step.Commit();
-        return true;
-      }
+  const auto hold = [&](qint16 there, int x) {
+    if (there >= 0 && there != ban && x <= lastCellOf(M.Classes[there]) &&
+        !fixedCell(cellAt(there, x)))
+      held.append({there, x});
+  };
+  // The lessons the course's teacher gives in other classes.
+  if (const qint16 t = FindTeacher(s.教师); t >= 0)
+    for (int x = 0; x <= M.LastCell; x += W)
+      if (!rules::CombinedAt(M.Teachers[t], x)) hold(rules::OccupancyAt(M.Teachers[t], x), x);
+  // The lessons of other classes in its shared room, where the room alone
+  // keeps the course out.
+  const qint16 room = rules::RoomNamed(s.教室);
+  if (room >= 0 && M.Rooms[room].班数 > 0)
+    for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
+      if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
+      for (qint16 c = 0; c < M.Classes.size(); ++c)
+        if (x < M.Classes[c].课表.size() && rules::SameText(cellAt(c, x).教室, s.教室)) hold(c, x);
     }
+  // Plain moves in this class first, then through a third cell.
+  for (bool rotate : {false, true})
+    for (const Held& h : held)
+      for (int y = 0; y <= lastCellOf(M.Classes[h.ban]); y += W) {
+        qint16 level = -1;
+        if (y == h.cell || CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
+          continue;
+        rules::LessonTransaction step;
+        SwapCellsAllWeeks(h.ban, qint16(h.cell), qint16(y), 0);
+        if (placeOrMove(ban, d, km, true, rotate)) {
+          step.Commit();
+          return true;
+        }
+      }
   return false;
 }
 
@@ -477,8 +489,8 @@ bool FullAutoRun::ForcedPasses(int r) {
         if (!cellAt(c, d).课程.isEmpty()) continue;
         for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
           if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
-          // A teacher's day may be full only through another class.
-          if (placeOrMove(c, d, k, true, true) || freeTeacherElsewhere(c, d, k)) break;
+          // A teacher's day or a room may be full only through other classes.
+          if (placeOrMove(c, d, k, true, true) || freeElsewhere(c, d, k)) break;
         }
       }
       OrderDayLessons(c);

@@ -129,10 +129,11 @@ class FullAutoRun {
   // Moves the lesson of week-0 cell e into empty cell d (chain exchange),
   // with `rotate` also through a third cell; true when e is then empty.
   bool emptyInto(qint16 ban, int d, int e, bool rotate);
-  // Moves one lesson that the course's teacher gives in another class to
-  // another cell of that class, when the course can then be placed at d;
+  // Moves one lesson that the course's teacher gives in another class, or
+  // that another class has in the course's full shared room, to another
+  // cell of that class, when the course can then be placed at d;
   // everything is put back otherwise.
-  bool freeTeacherElsewhere(qint16 ban, int d, qint16 km);
+  bool freeElsewhere(qint16 ban, int d, qint16 km);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);

@@ -155,6 +155,33 @@ TEST_F(ForcedAcrossClassesTest, TeacherMovedInTheOtherClassToFreeTheDay) {
   EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
 }
 
+TEST_F(ForcedAcrossClassesTest, LessonMovedInTheOtherClassToFreeTheRoom) {
+  // 英语 of 一班 instead, in a room for one class that 二班's 数学 holds
+  // at cell 0; 张三 is no obstacle.
+  M.极限参数[0] = 0;
+  RoomRecord room;
+  room.名称 = QStringLiteral("操场");
+  room.班数 = 1;
+  M.Rooms.append(room);
+  Type0(ban, yw).课时 = 0;
+  Type0(ban, yy).课时 = 1;
+  Course(ban, yy).教室 = room.名称;
+  Course(other, 1).教室 = room.名称;
+  Type0(other, 1).课时 = 1;
+  PutLesson(other, 0, 数学);
+  Cell(other, 0).教室 = room.名称;
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  ASSERT_EQ(Test(0, yy), 60);
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Cell(ban, 0).课程, 英语);
+  EXPECT_EQ(Count(other, 数学), 1);
+  EXPECT_NE(Cell(other, 0).课程, 数学);
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
 TEST_F(ForcedAcrossClassesTest, NothingMovedWhereTheOtherClassCannotGiveWay) {
   // 二班's lesson of 张三 is fixed too: everything stays as it was.
   Cell(other, 5).锁定 = -1;
