@@ -122,16 +122,20 @@ QString blockerText(qint16 code, const ClassSubjectRecord& s, qint16 type) {
   }
 }
 
-// Why course km of the class finds no slot of the lesson type: every
-// slot of that type judged with its lesson lifted out, the refusals
-// named and counted, the most frequent first.
+// Why course km of the class finds no slot of the lesson type: a class
+// without a free slot of the type, then every slot of that type judged
+// with its lesson lifted out, the refusals named and counted, the most
+// frequent first.
 QString blockers(qint16 ban, qint16 km, qint16 type) {
   const int W = Weeks();
   const ClassRecord& c = M.Classes[ban];
   const ClassSubjectRecord& s = c.科目[km];
   QList<std::pair<QString, int>> found;
+  bool full = true;
   for (int m = 0; m <= lastCellOf(c); m += W) {
-    if (TypeOf(m) != type || rules::PresetEmpty(c, m) || c.课表[m].课程 == s.名称) continue;
+    if (TypeOf(m) != type || rules::PresetEmpty(c, m)) continue;
+    full = full && !c.课表[m].课程.isEmpty();
+    if (c.课表[m].课程 == s.名称) continue;
     const qint16 code = liftedTest(ban, qint16(m), km, -1);
     if (code == 0) continue;
     const QString text = blockerText(code, s, type);
@@ -145,6 +149,7 @@ QString blockers(qint16 ban, qint16 km, qint16 type) {
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   QStringList parts;
+  if (full) parts << c.年级名 + c.班名 + QStringLiteral("已排满");
   for (const auto& [text, n] : found) parts << text + u'(' + num(n) + QStringLiteral("节)");
   return parts.join(QStringLiteral("，"));
 }

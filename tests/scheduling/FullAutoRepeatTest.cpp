@@ -231,6 +231,20 @@ TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
   }
 }
 
+TEST_F(FullAutoRepeatTest, ClassWithoutAFreeSlotIsNamed) {
+  Type0(ban, yw).课时 = 10;  // 22 lessons for 20 slots
+  FullAutoRun run = SeededRun(3);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(Count(ban, 语文) + Count(ban, 数学) + Count(ban, 英语), 20);
+  const QStringList lines = recorder.unfinished.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size() % 2, 0) << recorder.unfinished.toStdString();
+  for (int i = 1; i < lines.size(); i += 2)
+    EXPECT_TRUE(lines[i].startsWith(QStringLiteral("  原因：一年级一班已排满")))
+        << lines[i].toStdString();
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
 TEST_F(FullAutoRepeatTest, UnfinishedCoursesInLessonsPerCycle) {
   Build(2);
   Type0(ban, yw).课时 = 41;  // more than the 40 cells: one slot of each week short at least
