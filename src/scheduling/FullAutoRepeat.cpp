@@ -432,17 +432,18 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   struct Held {
     qint16 ban;
     int cell;
+    bool teacher;
   };
   QList<Held> held;
-  const auto hold = [&](qint16 there, int x) {
+  const auto hold = [&](qint16 there, int x, bool teacher) {
     if (there >= 0 && there != ban && x <= lastCellOf(M.Classes[there]) &&
         !fixedCell(cellAt(there, x)))
-      held.append({there, x});
+      held.append({there, x, teacher});
   };
   // The lessons the course's teacher gives in other classes.
   if (const qint16 t = FindTeacher(s.教师); t >= 0)
     for (int x = 0; x <= M.LastCell; x += W)
-      if (!rules::CombinedAt(M.Teachers[t], x)) hold(rules::OccupancyAt(M.Teachers[t], x), x);
+      if (!rules::CombinedAt(M.Teachers[t], x)) hold(rules::OccupancyAt(M.Teachers[t], x), x, true);
   // The lessons of other classes in its shared room, where the room alone
   // keeps the course out.
   const qint16 room = rules::RoomNamed(s.教室);
@@ -450,14 +451,17 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
-        if (x < M.Classes[c].课表.size() && rules::SameText(cellAt(c, x).教室, s.教室)) hold(c, x);
+        if (x < M.Classes[c].课表.size() && rules::SameText(cellAt(c, x).教室, s.教室))
+          hold(c, x, false);
     }
-  // Plain moves in this class first, then through a third cell.
+  // Plain moves in this class first, then, for the teacher's lessons (a
+  // room has too many holders for it), through a third cell.
   for (bool rotate : {false, true})
     for (const Held& h : held)
       for (int y = 0; y <= lastCellOf(M.Classes[h.ban]); y += W) {
         qint16 level = -1;
-        if (y == h.cell || CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
+        if ((rotate && !h.teacher) || y == h.cell ||
+            CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
           continue;
         rules::LessonTransaction step;
         SwapCellsAllWeeks(h.ban, qint16(h.cell), qint16(y), 0);
