@@ -447,21 +447,28 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   // The lessons of other classes in its shared room, where the room alone
   // keeps the course out.
   const qint16 room = rules::RoomNamed(s.教室);
-  if (room >= 0 && M.Rooms[room].班数 > 0)
+  // Classes in the room per cell: a lesson of the room can only go where
+  // the room has space.
+  QList<int> inRoom(qMax(0, M.LastCell + 1), 0);
+  if (room >= 0 && M.Rooms[room].班数 > 0) {
+    for (const ClassRecord& c : M.Classes)
+      for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
+        inRoom[y] += rules::SameText(c.课表[y].教室, s.教室);
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
         if (x < M.Classes[c].课表.size() && rules::SameText(cellAt(c, x).教室, s.教室))
           hold(c, x, false);
     }
+  }
   // Plain moves in this class first, then, for the teacher's lessons (a
   // room has too many holders for it), through a third cell.
   for (bool rotate : {false, true})
     for (const Held& h : held)
       for (int y = 0; y <= lastCellOf(M.Classes[h.ban]); y += W) {
         qint16 level = -1;
-        if ((rotate && !h.teacher) || y == h.cell ||
-            CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
+        if (!h.teacher && (rotate || inRoom[y] >= M.Rooms[room].班数)) continue;
+        if (y == h.cell || CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
           continue;
         rules::LessonTransaction step;
         SwapCellsAllWeeks(h.ban, qint16(h.cell), qint16(y), 0);
