@@ -2,6 +2,7 @@
 // refining and forced passes), the problem report, the optimisation towards
 // preferred slots and the result.
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "rules/DayOrder.h"
 #include "rules/Exchange.h"
 #include "rules/LessonCounters.h"
+#include "rules/LessonTransaction.h"
 #include "rules/RuleHelpers.h"
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/FullAutoRun.h"
@@ -47,25 +49,118 @@ bool onlyTheRoomIsFull(qint16 ban, int d, qint16 km) {
 
 }  // namespace
 
-qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km) {
+namespace {
+
+// The test of course km at the cell with the cell's own lesson lifted out
+// (its teacher's occupancy freed); everything is put back.
+qint16 liftedTest(qint16 ban, qint16 cell, qint16 km, qint16 mode) {
   ClassRecord* c = At(M.Classes, ban);
   CellRecord* k = c ? At(c->课表, cell) : nullptr;
   if (!k) return canPlace(ban, cell, km);
-  if (k->特殊 == 1) return 0;
   const CellRecord kept = *k;
-  TeacherRecord* t =
-      kept.教师.isEmpty() ? nullptr : At(M.Teachers, FindTeacher(kept.教师));
+  TeacherRecord* t = kept.教师.isEmpty() ? nullptr : At(M.Teachers, FindTeacher(kept.教师));
   const bool occupied = t && rules::OccupancyAt(*t, cell) == ban && !rules::CombinedAt(*t, cell);
-  // Out of the cell, the teacher's occupancy and the room count.
   k->课程.clear();
   k->教师.clear();
   k->教室.clear();
   if (occupied) t->课表[cell] = -1;
-  qint16 partner = -99, mode = 100, level = -1;
+  qint16 partner = -99, level = -1;
   const qint16 code = CanPlaceLesson(ban, cell, km, partner, mode, level);
   M.Classes[ban].课表[cell] = kept;
   if (occupied) t->课表[cell] = ban;
   return code;
+}
+
+// What a refusal code names for course km: its teacher, its room or the
+// rule itself.
+QString blockerText(qint16 code, const ClassSubjectRecord& s, qint16 type) {
+  const QString teacher = QStringLiteral("教师") + s.教师;
+  const QString room = QStringLiteral("教室") + s.教室;
+  const LessonTypeSettings* ts = At(s.TypeSettings, type);
+  switch (code) {
+    case 77:
+      return teacher + QStringLiteral("在别班上课");
+    case 12:
+    case 13:
+      return teacher + QStringLiteral("当天课时已满");
+    case 11:
+      return teacher + QStringLiteral("上午课时已满");
+    case 10:
+      return teacher + QStringLiteral("下午课时已满");
+    case 14:
+      return teacher + QStringLiteral("与不能同时上课的教师冲突");
+    case 94:
+      return teacher + QStringLiteral("上大课");
+    case 96:
+      return teacher + QStringLiteral("不排课");
+    case 95:
+      return s.名称 + QStringLiteral("所在的组不排课");
+    case 60:
+      return room + QStringLiteral("已满");
+    case 90:
+      return room + QStringLiteral("不能用");
+    case 91:
+      return s.名称 + QStringLiteral("不排");
+    case 19:
+      return s.名称 + QStringLiteral("每天最多") + num(ts ? ts->日最大课时 : 0) +
+             QStringLiteral("节");
+    case 20:
+      return s.名称 + QStringLiteral("上午最多") + num(ts ? ts->上午最大课时数 : 0) +
+             QStringLiteral("节");
+    case 21:
+      return s.名称 + QStringLiteral("下午最多") + num(ts ? ts->下午最大课时数 : 0) +
+             QStringLiteral("节");
+    case 80:
+    case 81:
+      return QStringLiteral("课已锁定");
+    case 82:
+      return QStringLiteral("合班课");
+    case 99:
+      return QStringLiteral("班级已锁定");
+    default:
+      return QStringLiteral("规则") + num(code);
+  }
+}
+
+// Why course km of the class finds no slot of the lesson type: a class
+// without a free slot of the type, then every slot of that type judged
+// with its lesson lifted out, the refusals named and counted, the most
+// frequent first.
+QString blockers(qint16 ban, qint16 km, qint16 type) {
+  const int W = Weeks();
+  const ClassRecord& c = M.Classes[ban];
+  const ClassSubjectRecord& s = c.科目[km];
+  QList<std::pair<QString, int>> found;
+  bool full = true;
+  for (int m = 0; m <= lastCellOf(c); m += W) {
+    if (TypeOf(m) != type || rules::PresetEmpty(c, m)) continue;
+    full = full && !c.课表[m].课程.isEmpty();
+    if (c.课表[m].课程 == s.名称) continue;
+    const qint16 code = liftedTest(ban, qint16(m), km, -1);
+    if (code == 0) continue;
+    const QString text = blockerText(code, s, type);
+    auto it =
+        std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == text; });
+    if (it == found.end())
+      found.append({text, 1});
+    else
+      ++it->second;
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  QStringList parts;
+  if (full) parts << c.年级名 + c.班名 + QStringLiteral("已排满");
+  for (const auto& [text, n] : found) parts << text + u'(' + num(n) + QStringLiteral("节)");
+  return parts.join(QStringLiteral("，"));
+}
+
+}  // namespace
+
+qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km) {
+  ClassRecord* c = At(M.Classes, ban);
+  CellRecord* k = c ? At(c->课表, cell) : nullptr;
+  if (k && k->特殊 == 1) return 0;
+  return liftedTest(ban, cell, km, 100);
 }
 
 qint16& FullAutoRun::remaining(qint16 ban, qint16 km, qint16 type) {
@@ -84,7 +179,9 @@ qint16 FullAutoRun::Remaining(qint16 ban, qint16 km, qint16 type) const {
 bool FullAutoRun::Repeat(int r) {
   ScoreAndClear(r);
   ClassPasses(r);
-  RoomOverflowPass();
+  // Lessons over a room's limit are judged and cleared by the next repeat;
+  // the last one has none to follow it.
+  RoomOverflowPass(r < 3);
   if (CountRemaining()) return false;
   MoveAndPlace();
   return !ForcedPasses(r);
@@ -210,7 +307,7 @@ void FullAutoRun::ClassPasses(int r) {
   }
 }
 
-void FullAutoRun::RoomOverflowPass() {
+void FullAutoRun::RoomOverflowPass(bool overLimit) {
   phase(QStringLiteral("正在完善已排的课表...."));
   const int W = Weeks();
   order(classOrder_);
@@ -221,7 +318,7 @@ void FullAutoRun::RoomOverflowPass() {
       courseOrder_ = QList<qint16>(M.Classes[c].科目.size(), 0);
       order(courseOrder_);
       for (qint16 k : courseOrder_) {
-        if (d <= lastCellOf(M.Classes[c]) && cellAt(c, d).课程.isEmpty() &&
+        if (overLimit && d <= lastCellOf(M.Classes[c]) && cellAt(c, d).课程.isEmpty() &&
             canPlaceAll(c, d, k) == 60 && onlyTheRoomIsFull(c, d, k))
           PlaceLessonAllWeeks(c, qint16(d), k, 0, 0);
         pump();
@@ -276,7 +373,29 @@ bool FullAutoRun::CountRemaining() {
   return complete;
 }
 
-bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain) {
+bool FullAutoRun::emptyInto(qint16 ban, int d, int e, bool rotate) {
+  if (ChainSwap(ban, qint16(d), qint16(e), -1, -1) == 0) return true;
+  if (!rotate) return false;
+  // Each way round has attempts of its own; the search goes on with the
+  // attempts it had.
+  const QList<SwapAttempt> searched = M.SwapAttempts;
+  const int W = Weeks();
+  for (int z = 0; z <= lastCellOf(M.Classes[ban]); z += W) {
+    qint16 level = -1;
+    if (z == d || z == e || CanSwapAllWeeks(ban, qint16(e), qint16(z), -1, level) != 0) continue;
+    rules::LessonTransaction step;
+    SwapCellsAllWeeks(ban, qint16(e), qint16(z), 0);
+    M.SwapAttempts = QList<SwapAttempt>(2);
+    if (ChainSwap(ban, qint16(d), qint16(e), -1, -1) == 0) {
+      step.Commit();
+      return true;
+    }
+  }
+  M.SwapAttempts = searched;
+  return false;
+}
+
+bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain, bool rotate) {
   const int W = Weeks();
   if (canPlaceAll(ban, d, km) == 0) {
     PlaceLessonAllWeeks(ban, qint16(d), km, 0, 0);
@@ -287,20 +406,77 @@ bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain) {
   if (chain) M.SwapAttempts = QList<SwapAttempt>(2);
   for (int e = 0; e <= last; e += W) {
     if (e == d || canPlaceAll(ban, e, km) != 0) continue;
+    rules::LessonTransaction step;
     if (chain) {
-      if (ChainSwap(ban, qint16(d), qint16(e), -1, -1) != 0) continue;
+      if (!emptyInto(ban, d, e, rotate)) continue;
     } else {
       qint16 level = -1;
       if (CanSwapAllWeeks(ban, qint16(e), qint16(d), -1, level) != 0) continue;
       SwapCellsAllWeeks(ban, qint16(e), qint16(d), 0);
     }
-    // An exchange put back leaves e's lesson in e: placing there would
-    // throw it away.
-    if (!cellAt(ban, e).课程.isEmpty()) return false;
+    // The chain may have moved the teacher's lessons of other classes onto
+    // e or its day, and an exchange put back leaves e's lesson in e: the
+    // course goes to e only when e is empty and the test still passes.
+    if (!cellAt(ban, e).课程.isEmpty() || canPlaceAll(ban, e, km) != 0) continue;
+    step.Commit();
     PlaceLessonAllWeeks(ban, qint16(e), km, 0, 0);
     remaining(ban, km, TypeOf(e)) -= W;
     return true;
   }
+  return false;
+}
+
+bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
+  const int W = Weeks();
+  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  struct Held {
+    qint16 ban;
+    int cell;
+    bool teacher;
+  };
+  QList<Held> held;
+  const auto hold = [&](qint16 there, int x, bool teacher) {
+    if (there >= 0 && there != ban && x <= lastCellOf(M.Classes[there]) &&
+        !fixedCell(cellAt(there, x)))
+      held.append({there, x, teacher});
+  };
+  // The lessons the course's teacher gives in other classes.
+  if (const qint16 t = FindTeacher(s.教师); t >= 0)
+    for (int x = 0; x <= M.LastCell; x += W)
+      if (!rules::CombinedAt(M.Teachers[t], x)) hold(rules::OccupancyAt(M.Teachers[t], x), x, true);
+  // The lessons of other classes in its shared room, where the room alone
+  // keeps the course out.
+  const qint16 room = rules::RoomNamed(s.教室);
+  // Classes in the room per cell: a lesson of the room can only go where
+  // the room has space.
+  QList<int> inRoom(qMax(0, M.LastCell + 1), 0);
+  if (room >= 0 && M.Rooms[room].班数 > 0) {
+    for (const ClassRecord& c : M.Classes)
+      for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
+        inRoom[y] += rules::SameText(c.课表[y].教室, s.教室);
+    for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
+      if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
+      for (qint16 c = 0; c < M.Classes.size(); ++c)
+        if (x < M.Classes[c].课表.size() && rules::SameText(cellAt(c, x).教室, s.教室))
+          hold(c, x, false);
+    }
+  }
+  // Plain moves in this class first, then, for the teacher's lessons (a
+  // room has too many holders for it), through a third cell.
+  for (bool rotate : {false, true})
+    for (const Held& h : held)
+      for (int y = 0; y <= lastCellOf(M.Classes[h.ban]); y += W) {
+        qint16 level = -1;
+        if (!h.teacher && (rotate || inRoom[y] >= M.Rooms[room].班数)) continue;
+        if (y == h.cell || CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
+          continue;
+        rules::LessonTransaction step;
+        SwapCellsAllWeeks(h.ban, qint16(h.cell), qint16(y), 0);
+        if (placeOrMove(ban, d, km, true, rotate)) {
+          step.Commit();
+          return true;
+        }
+      }
   return false;
 }
 
@@ -329,7 +505,8 @@ bool FullAutoRun::ForcedPasses(int r) {
         if (!cellAt(c, d).课程.isEmpty()) continue;
         for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
           if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
-          if (placeOrMove(c, d, k, true)) break;
+          // A teacher's day or a room may be full only through other classes.
+          if (placeOrMove(c, d, k, true, true) || freeElsewhere(c, d, k)) break;
         }
       }
       OrderDayLessons(c);
@@ -438,6 +615,11 @@ void FullAutoRun::Result() {
           text += c.年级名 + c.班名 + c.科目[k].名称 + QStringLiteral("还有") +
                   QString::number(double(r) / W, 'g', 15) + QStringLiteral("节") + M.所有课性质[t] +
                   QStringLiteral("没有排完\r\n");
+        // What keeps the missing lessons out, named on a line of its own.
+        if (r > 0) {
+          const QString why = blockers(i, k, t);
+          if (!why.isEmpty()) text += QStringLiteral("  原因：") + why + QStringLiteral("\r\n");
+        }
         pump();
       }
     advance();

@@ -93,7 +93,8 @@ class FullAutoRun {
   // The steps of a repeat.
   void ScoreAndClear(int r);
   void ClassPasses(int r);
-  void RoomOverflowPass();
+  // Without `overLimit` it walks the classes but places nothing.
+  void RoomOverflowPass(bool overLimit = true);
   // Rebuilds the remaining table; true when every course is complete.
   bool CountRemaining();
   void MoveAndPlace();
@@ -122,7 +123,17 @@ class FullAutoRun {
   // Places course `km` at empty week-0 cell `d` directly, else by moving
   // the lesson of another cell there (a plain or a chain exchange); true
   // when placed.
-  bool placeOrMove(qint16 ban, int d, qint16 km, bool chain);
+  // With `rotate`, a lesson that cannot go to d may first go to a third
+  // cell whose lesson can.
+  bool placeOrMove(qint16 ban, int d, qint16 km, bool chain, bool rotate = false);
+  // Moves the lesson of week-0 cell e into empty cell d (chain exchange),
+  // with `rotate` also through a third cell; true when e is then empty.
+  bool emptyInto(qint16 ban, int d, int e, bool rotate);
+  // Moves one lesson that the course's teacher gives in another class, or
+  // that another class has in the course's full shared room, to another
+  // cell of that class, when the course can then be placed at d;
+  // everything is put back otherwise.
+  bool freeElsewhere(qint16 ban, int d, qint16 km);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);

@@ -86,6 +86,9 @@ TEST_F(FullAutoRepeatTest, RoomOverflowOnlyWhereTheRoomAloneRefuses) {
   run.SetUp();
   qint16 partner = -99, level = -1;
   ASSERT_EQ(CanPlaceAllWeeks(ban, 0, yw, partner, -1, level), 60);
+  // With no repeat left to clear it, nothing goes over the limit.
+  run.RoomOverflowPass(false);
+  EXPECT_EQ(Count(ban, 语文), 0);
   run.RoomOverflowPass();
   EXPECT_EQ(Cell(ban, 0).课程, QString());  // 张三 busy there: never placed
   EXPECT_EQ(Count(ban, 语文), 1);           // elsewhere, the room alone refused
@@ -116,6 +119,130 @@ TEST_F(FullAutoRepeatTest, FullRunOnASmallSchoolKeepsEveryRule) {
     EXPECT_EQ(recorder.phases.last(), QStringLiteral("排课完毕！还有13节空课。"));
     EXPECT_EQ(recorder.value, recorder.maximum);
   }
+}
+
+// 一班 has one free cell, on day 0, and its other lessons are locked; 张三
+// may give one lesson a day and gives it in 二班 on day 0.
+class ForcedAcrossClassesTest : public FullAutoFixture {
+ public:
+  void SetUp() override {
+    FullAutoFixture::SetUp();
+    Type0(ban, yw).课时 = 1;
+    Type0(ban, sx).课时 = 0;
+    Type0(ban, yy).课时 = 0;
+    const qint16 zx = AddTinySubject(ban, QStringLiteral("自习"), QString(), 19);
+    for (qint16 cell = 1; cell < 20; ++cell) {
+      PutLesson(ban, cell, Course(ban, zx).名称);
+      Cell(ban, cell).锁定 = -1;
+    }
+    Type0(other, 0).课时 = 1;
+    Type0(other, 1).课时 = 0;
+    PutLesson(other, 5, 语文);
+    M.极限参数[0] = 1;
+  }
+};
+
+TEST_F(ForcedAcrossClassesTest, TeacherMovedInTheOtherClassToFreeTheDay) {
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  ASSERT_EQ(Test(0, yw), 13);
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Cell(ban, 0).课程, 语文);
+  EXPECT_EQ(Count(other, 语文), 1);
+  EXPECT_TRUE(Cell(other, 0).课程.isEmpty() && Cell(other, 5).课程.isEmpty());
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
+TEST_F(ForcedAcrossClassesTest, LessonMovedInTheOtherClassToFreeTheRoom) {
+  // 英语 of 一班 instead, in a room for one class that 二班's 数学 holds
+  // at cell 0; 张三 is no obstacle.
+  M.极限参数[0] = 0;
+  RoomRecord room;
+  room.名称 = QStringLiteral("操场");
+  room.班数 = 1;
+  M.Rooms.append(room);
+  Type0(ban, yw).课时 = 0;
+  Type0(ban, yy).课时 = 1;
+  Course(ban, yy).教室 = room.名称;
+  Course(other, 1).教室 = room.名称;
+  Type0(other, 1).课时 = 1;
+  PutLesson(other, 0, 数学);
+  Cell(other, 0).教室 = room.名称;
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  ASSERT_EQ(Test(0, yy), 60);
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Cell(ban, 0).课程, 英语);
+  EXPECT_EQ(Count(other, 数学), 1);
+  EXPECT_NE(Cell(other, 0).课程, 数学);
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
+TEST_F(ForcedAcrossClassesTest, NothingMovedWhereTheOtherClassCannotGiveWay) {
+  // 二班's lesson of 张三 is fixed too: everything stays as it was.
+  Cell(other, 5).锁定 = -1;
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  EXPECT_FALSE(run.ForcedPasses(0));
+  EXPECT_TRUE(Cell(ban, 0).课程.isEmpty());
+  EXPECT_EQ(Cell(other, 5).课程, 语文);
+  EXPECT_EQ(Count(other, 语文), 1);
+  EXPECT_EQ(Teacher(zhang).课表[5], other);
+  EXPECT_EQ(Teacher(zhang).课表[0], -1);
+}
+
+TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
+  // 张三 gives 语文 in both classes, 6 lessons each, at most 2 a day, and
+  // does not teach on days 3 and 4: 6 places for 12 lessons.
+  M.极限参数[0] = 2;
+  Type0(other, 1).课时 = 0;  // 李四 keeps within the limit
+  QStringList off(20);
+  for (int p = 0; p < 4; ++p) off[p * 5 + 3] = off[p * 5 + 4] = QStringLiteral("1");
+  Teacher(zhang).特殊情况 = off.join(u'|');
+  for (quint32 seed : {1u, 2u}) {
+    ClearAutoLessons(ban, 0), ClearAutoLessons(other, 0);
+    FullAutoRun run = SeededRun(seed);
+    ASSERT_TRUE(run.Run());
+    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+    EXPECT_EQ(Count(ban, 语文) + Count(other, 语文), 6) << seed;
+    EXPECT_EQ(Count(ban, 数学), 6) << seed;
+    EXPECT_EQ(run.Repeats(), 4);
+    EXPECT_EQ(TempLocked(), 0);
+    // Each unfinished line keeps its form; the line after it names the
+    // teacher and the rules that refuse the lessons.
+    const QStringList lines = recorder.unfinished.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << seed;
+    for (int i = 0; i < lines.size(); ++i) {
+      if (lines[i].startsWith(u' ')) continue;
+      EXPECT_TRUE(lines[i].contains(QStringLiteral("语文还有"))) << lines[i].toStdString();
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_TRUE(lines[i + 1].startsWith(QStringLiteral("  原因：")));
+      EXPECT_TRUE(lines[i + 1].contains(QStringLiteral("教师张三不排课(8节)")))
+          << lines[i + 1].toStdString();
+      EXPECT_TRUE(lines[i + 1].contains(QStringLiteral("教师张三当天课时已满")) ||
+                  lines[i + 1].contains(QStringLiteral("教师张三在别班上课")))
+          << lines[i + 1].toStdString();
+    }
+  }
+}
+
+TEST_F(FullAutoRepeatTest, ClassWithoutAFreeSlotIsNamed) {
+  Type0(ban, yw).课时 = 10;  // 22 lessons for 20 slots
+  FullAutoRun run = SeededRun(3);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(Count(ban, 语文) + Count(ban, 数学) + Count(ban, 英语), 20);
+  const QStringList lines = recorder.unfinished.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size() % 2, 0) << recorder.unfinished.toStdString();
+  for (int i = 1; i < lines.size(); i += 2)
+    EXPECT_TRUE(lines[i].startsWith(QStringLiteral("  原因：一年级一班已排满")))
+        << lines[i].toStdString();
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
 }
 
 TEST_F(FullAutoRepeatTest, UnfinishedCoursesInLessonsPerCycle) {
