@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/SetClassRomValues.h"
 #include "mainwindow/Registry.h"
@@ -28,13 +29,6 @@ namespace {
 QPointer<SetClassRom> g_room;
 qint16 g_crom = 0;
 
-QFrame* etchedLine() {
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
-
 }  // namespace
 
 qint16& SetClassRomRoom() { return g_crom; }
@@ -44,32 +38,27 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("设置教室"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* root = new QVBoxLayout(this);
-  ListView1 = classdlg::ReportList({QStringLiteral("科目"), QStringLiteral("教师")});
+  ListView1 = dialogkit::ReportList({QStringLiteral("科目"), QStringLiteral("教师")});
   ListView1->setMinimumSize(6015 / 15, 1455 / 15);
   // The class and subject need the room; the teacher's name is short.
   ListView1->horizontalHeader()->setStretchLastSection(false);
   ListView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   ListView1->setColumnWidth(1, 1800 / 15);
   root->addWidget(ListView1);
-  root->addWidget(etchedLine());
+  root->addWidget(dialogkit::EtchedLine());
 
   auto* grid = new QGridLayout;
   Text1 = new QLineEdit;
   Text1->setObjectName(QStringLiteral("Text1"));
-  QFont bold = Text1->font();
-  bold.setBold(true);
-  bold.setPointSize(12);
-  Text1->setFont(bold);
-  Text1->setStyleSheet(QStringLiteral("color: blue"));
+  dialogkit::NameBox(Text1);
   Text2 = new QLineEdit;
   Text2->setObjectName(QStringLiteral("Text2"));
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
   Text3->installEventFilter(this);
-  Up = classdlg::Button(QStringLiteral("↑"));
-  Down = classdlg::Button(QStringLiteral("↓"));
-  for (QPushButton* b : {Up, Down}) b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
+  Up = dialogkit::ArrowButton(QStringLiteral("↑"));
+  Down = dialogkit::ArrowButton(QStringLiteral("↓"));
   auto* arrows = new QVBoxLayout;
   arrows->setSpacing(0);
   arrows->addWidget(Up);
@@ -86,20 +75,20 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   limits->addWidget(Text3, 1, 1);
   grid->addLayout(limits, 0, 1, 2, 1);
   auto* actions = new QHBoxLayout;
-  New = classdlg::Button(QStringLiteral("新建"));
-  Delete = classdlg::Button(QStringLiteral("删除"));
-  Rename = classdlg::Button(QStringLiteral("改名"));
+  New = dialogkit::Button(QStringLiteral("新建"));
+  Delete = dialogkit::Button(QStringLiteral("删除"));
+  Rename = dialogkit::Button(QStringLiteral("改名"));
   actions->addWidget(New);
   actions->addWidget(Delete);
   actions->addWidget(Rename);
   actions->addStretch();
   grid->addLayout(actions, 1, 0);
   root->addLayout(grid);
-  root->addWidget(etchedLine());
+  root->addWidget(dialogkit::EtchedLine());
 
   auto* bottom = new QHBoxLayout;
-  Ok = classdlg::Button(QStringLiteral("确定"));
-  Cancel = classdlg::Button(QStringLiteral("取消"));
+  Ok = dialogkit::Button(QStringLiteral("确定"));
+  Cancel = dialogkit::Button(QStringLiteral("取消"));
   bottom->addStretch();
   bottom->addWidget(Ok);
   bottom->addWidget(Cancel);
@@ -146,7 +135,7 @@ void SetClassRom::ShowRoom() {
   for (const ClassRecord& c : M.Classes)
     for (const ClassSubjectRecord& s : c.科目)
       if (s.教室 == r->名称)
-        classdlg::AddReportRow(ListView1, {c.年级名 + c.班名 + u' ' + s.名称, s.教师});
+        dialogkit::AddReportRow(ListView1, {c.年级名 + c.班名 + u' ' + s.名称, s.教师});
 }
 
 void SetClassRom::ApplyRoomEdits() {
