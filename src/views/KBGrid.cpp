@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 #include "dialogs/SetKeJsForm.h"
 #include "mainwindow/Pickers.h"
@@ -114,6 +115,20 @@ void contained(F&& f) {
   } catch (...) {
     UI().MessageBox(QStringLiteral("未知原因导致操作失败!"), MsgButtons::Ok);
   }
+}
+
+// A grid handler of a numbered label's mouse event.
+using LabelMouse = void (KBGrid::*)(int, qint16, qint16, float, float);
+
+// Hands label `n`'s mouse down, move and up to the grid's handlers.
+void connectMouse(KBGrid* grid, DrawnControl* l, int n, LabelMouse down, LabelMouse move,
+                  LabelMouse up) {
+  for (auto [signal, handler] :
+       {std::pair{&DrawnControl::MouseDown, down}, std::pair{&DrawnControl::MouseMove, move},
+        std::pair{&DrawnControl::MouseUp, up}})
+    QObject::connect(l, signal, grid, [grid, n, handler](qint16 b, qint16 s, float x, float y) {
+      contained([&] { (grid->*handler)(n, b, s, x, y); });
+    });
 }
 
 }  // namespace
@@ -307,15 +322,8 @@ void KBGrid::ensureCells(int count) {
     styleCell(l);
     setTw(l, QRect(1680, 1320, 735, 255));
     l->hide();
-    connect(l, &DrawnControl::MouseDown, this, [this, n](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKB_MouseDown(n, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseMove, this, [this, n](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKB_MouseMove(n, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseUp, this, [this, n](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKB_MouseUp(n, b, s, x, y); });
-    });
+    connectMouse(this, l, n, &KBGrid::LabKB_MouseDown, &KBGrid::LabKB_MouseMove,
+                 &KBGrid::LabKB_MouseUp);
     LabKB.append(l);
   }
 }
@@ -326,15 +334,8 @@ void KBGrid::ensureCourse(int i) {
     auto* l = new JBLabel(Picture4);
     styleCell(l);
     setTw(l, QRect(120, 120, 735, 255));
-    connect(l, &DrawnControl::MouseDown, this, [this, k](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKC_MouseDown(k, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseMove, this, [this, k](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKC_MouseMove(k, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseUp, this, [this, k](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKC_MouseUp(k, b, s, x, y); });
-    });
+    connectMouse(this, l, k, &KBGrid::LabKC_MouseDown, &KBGrid::LabKC_MouseMove,
+                 &KBGrid::LabKC_MouseUp);
     LabKC.append(l);
     auto* t = new QLabel(Picture4);
     setTw(t, QRect(840, 120, 3975, 255));
