@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,23 @@ QPushButton* ArrowButton(const QString& text, QWidget* parent) {
   QPushButton* b = Button(text, parent);
   b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
   return b;
+}
+
+QList<QPushButton*> AddButtons(QBoxLayout* row, const QStringList& texts) {
+  QList<QPushButton*> made;
+  for (const QString& text : texts) made.append(Button(text));
+  for (QPushButton* b : made) row->addWidget(b);
+  return made;
+}
+
+QList<QPushButton*> EndWithButtons(QBoxLayout* root, const QStringList& texts) {
+  root->addWidget(EtchedLine());
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  const QList<QPushButton*> made = AddButtons(bottom, texts);
+  root->addLayout(bottom);
+  root->setSizeConstraint(QLayout::SetFixedSize);
+  return made;
 }
 
 QTableWidget* ReportList(const QStringList& columns, QWidget* parent) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include "platform/PlatformFacts.h"
 
+class QBoxLayout;
 class QFrame;
 class QLineEdit;
 class QListWidget;
@@ -68,6 +70,12 @@ void RememberMainWindow(QWidget* owner);
 QPushButton* Button(const QString& text, QWidget* parent = nullptr);
 // Button() sized as the ↑ / ↓ pair beside a name box of a laid-out dialog.
 QPushButton* ArrowButton(const QString& text, QWidget* parent = nullptr);
+
+// Button()s of `texts`, added to `row` in order.
+QList<QPushButton*> AddButtons(QBoxLayout* row, const QStringList& texts);
+// Ends a laid-out dialog: a sunken line, then Button()s of `texts` at the
+// right; the dialog keeps the size its layout asks for.
+QList<QPushButton*> EndWithButtons(QBoxLayout* root, const QStringList& texts);
 
 // A read-only report list with grid lines and whole-row selection.
 QTableWidget* ReportList(const QStringList& columns, QWidget* parent = nullptr);

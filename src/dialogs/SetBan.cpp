@@ -214,13 +214,12 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   nameRow->addWidget(Text2, 1);
   grid->addLayout(nameRow, 0, 0, 1, 2);
 
-  Command13 = dialogkit::Button(QStringLiteral("新建"));
-  Command14 = dialogkit::Button(QStringLiteral("删除"));
-  Command15 = dialogkit::Button(QStringLiteral("改名"));
   auto* classButtons = new QHBoxLayout;
-  classButtons->addWidget(Command13);
-  classButtons->addWidget(Command14);
-  classButtons->addWidget(Command15);
+  const QList<QPushButton*> edits = dialogkit::AddButtons(
+      classButtons, {QStringLiteral("新建"), QStringLiteral("删除"), QStringLiteral("改名")});
+  Command13 = edits[0];
+  Command14 = edits[1];
+  Command15 = edits[2];
   classButtons->addStretch();
   Check1 = new QCheckBox(QStringLiteral("自定义预设课表"));
   Check1->setToolTip(QStringLiteral("选中可以自定义作自安排，比如学前班就可以比别的班少上一节课"));
@@ -245,17 +244,11 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   grid->addLayout(headRow, 2, 0);
   root->addLayout(grid);
 
-  root->addWidget(dialogkit::EtchedLine());
-  auto* bottom = new QHBoxLayout;
-  Command1 = dialogkit::Button(QStringLiteral("确定"));
-  Command2 = dialogkit::Button(QStringLiteral("取消"));
-  Command16 = dialogkit::Button(QStringLiteral("帮助"));
-  bottom->addStretch();
-  bottom->addWidget(Command1);
-  bottom->addWidget(Command2);
-  bottom->addWidget(Command16);
-  root->addLayout(bottom);
-  root->setSizeConstraint(QLayout::SetFixedSize);
+  const QList<QPushButton*> closing = dialogkit::EndWithButtons(
+      root, {QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("帮助")});
+  Command1 = closing[0];
+  Command2 = closing[1];
+  Command16 = closing[2];
 
   Menu_R = new QMenu(this);
   Menu_R->setObjectName(QStringLiteral("Menu_R"));

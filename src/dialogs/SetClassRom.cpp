@@ -75,25 +75,19 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   limits->addWidget(Text3, 1, 1);
   grid->addLayout(limits, 0, 1, 2, 1);
   auto* actions = new QHBoxLayout;
-  New = dialogkit::Button(QStringLiteral("新建"));
-  Delete = dialogkit::Button(QStringLiteral("删除"));
-  Rename = dialogkit::Button(QStringLiteral("改名"));
-  actions->addWidget(New);
-  actions->addWidget(Delete);
-  actions->addWidget(Rename);
+  const QList<QPushButton*> edits = dialogkit::AddButtons(
+      actions, {QStringLiteral("新建"), QStringLiteral("删除"), QStringLiteral("改名")});
+  New = edits[0];
+  Delete = edits[1];
+  Rename = edits[2];
   actions->addStretch();
   grid->addLayout(actions, 1, 0);
   root->addLayout(grid);
-  root->addWidget(dialogkit::EtchedLine());
 
-  auto* bottom = new QHBoxLayout;
-  Ok = dialogkit::Button(QStringLiteral("确定"));
-  Cancel = dialogkit::Button(QStringLiteral("取消"));
-  bottom->addStretch();
-  bottom->addWidget(Ok);
-  bottom->addWidget(Cancel);
-  root->addLayout(bottom);
-  root->setSizeConstraint(QLayout::SetFixedSize);
+  const QList<QPushButton*> closing =
+      dialogkit::EndWithButtons(root, {QStringLiteral("确定"), QStringLiteral("取消")});
+  Ok = closing[0];
+  Cancel = closing[1];
 
   connect(New, &QPushButton::clicked, this, &SetClassRom::New_Click);
   connect(Delete, &QPushButton::clicked, this, &SetClassRom::Delete_Click);

@@ -63,28 +63,22 @@ SetLj::SetLj(QWidget* owner) : QDialog(owner) {
   root->addLayout(boxes);
 
   auto* actions = new QHBoxLayout;
-  New = dialogkit::Button(QStringLiteral("新建"));
-  Delete = dialogkit::Button(QStringLiteral("删除"));
-  Rename = dialogkit::Button(QStringLiteral("改名"));
-  NewClass = dialogkit::Button(QStringLiteral("新建班"));
-  DeleteClass = dialogkit::Button(QStringLiteral("删除班"));
-  actions->addWidget(New);
-  actions->addWidget(Delete);
-  actions->addWidget(Rename);
+  const QList<QPushButton*> edits = dialogkit::AddButtons(
+      actions, {QStringLiteral("新建"), QStringLiteral("删除"), QStringLiteral("改名")});
+  New = edits[0];
+  Delete = edits[1];
+  Rename = edits[2];
   actions->addStretch();
-  actions->addWidget(NewClass);
-  actions->addWidget(DeleteClass);
+  const QList<QPushButton*> classes =
+      dialogkit::AddButtons(actions, {QStringLiteral("新建班"), QStringLiteral("删除班")});
+  NewClass = classes[0];
+  DeleteClass = classes[1];
   root->addLayout(actions);
 
-  root->addWidget(dialogkit::EtchedLine());
-  auto* bottom = new QHBoxLayout;
-  Ok = dialogkit::Button(QStringLiteral("确定"));
-  Cancel = dialogkit::Button(QStringLiteral("取消"));
-  bottom->addStretch();
-  bottom->addWidget(Ok);
-  bottom->addWidget(Cancel);
-  root->addLayout(bottom);
-  root->setSizeConstraint(QLayout::SetFixedSize);
+  const QList<QPushButton*> closing =
+      dialogkit::EndWithButtons(root, {QStringLiteral("确定"), QStringLiteral("取消")});
+  Ok = closing[0];
+  Cancel = closing[1];
 
   connect(New, &QPushButton::clicked, this, &SetLj::New_Click);
   connect(Delete, &QPushButton::clicked, this, &SetLj::Delete_Click);
