@@ -25,6 +25,12 @@ void FixedDialog(QDialog* d, const QString& caption, int w, int h) {
   if (w > 0) d->setFixedSize(Twips(0, 0, w, h).size());
 }
 
+void Present(QWidget* w) {
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
 void RememberMainWindow(QWidget* owner) {
   if (owner) g_mainWindow = owner;
 }

@@ -40,6 +40,9 @@ W* Placed(W* w, int left, int top, int width, int height) {
 // (the size is left alone when `w` is 0).
 void FixedDialog(QDialog* d, const QString& caption, int w, int h);
 
+// Shows `w`, raised and active.
+void Present(QWidget* w);
+
 // Shows the one instance in `dialog`, made for `owner` when missing and
 // otherwise loaded afresh by `reload` (another window may have changed the
 // model meanwhile; unapplied boxes are dropped, as by the close box). A
@@ -56,9 +59,7 @@ void ShowSingle(QPointer<D>& dialog, QWidget* owner, bool modal, Reload reload) 
     dialog->exec();
     return;
   }
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
+  Present(dialog);
 }
 
 // The main window, as the owner of the modeless dialogs: the one the last

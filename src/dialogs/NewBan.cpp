@@ -86,9 +86,7 @@ qint16 RunNewBan(QWidget* owner, const QString& ljStr) {
 void ShowNewBan(QWidget* owner, const QString& ljStr) {
   g_newBanid = -1;
   NewBan* d = makeNewBan(owner, ljStr);
-  d->show();
-  d->raise();
-  d->activateWindow();
+  dialogkit::Present(d);
 }
 
 }  // namespace zu

@@ -46,9 +46,7 @@ void ShowNewTeacher(QWidget* owner, bool modal) {
     window = new NewTeacher(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
   }
-  window->show();
-  window->raise();
-  window->activateWindow();
+  dialogkit::Present(window);
 }
 
 }  // namespace zu

@@ -653,9 +653,7 @@ void ShowSetBan(QWidget* owner, std::optional<qint16> ban) {
     if (!At(M.Classes, g_ban)) g_ban = 0;
     g_setBan->LoadClass(g_ban);
   }
-  g_setBan->show();
-  g_setBan->raise();
-  g_setBan->activateWindow();
+  dialogkit::Present(g_setBan);
 }
 
 void ExecSetBan(QWidget* owner, qint16 ban) {

@@ -186,9 +186,7 @@ void SetClassRom::Special_Click() {
 void ShowSetClassRom(QWidget* owner, std::optional<qint16> crom) {
   if (crom) g_crom = *crom;
   if (!g_room) g_room = new SetClassRom(owner);
-  g_room->show();
-  g_room->raise();
-  g_room->activateWindow();
+  dialogkit::Present(g_room);
 }
 
 }  // namespace zu

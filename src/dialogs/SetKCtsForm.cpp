@@ -229,9 +229,7 @@ void ShowSetKCts(QWidget* owner, std::optional<qint16> course) {
     return;
   }
   if (!g_window) g_window = new SetKCts(owner);
-  g_window->show();
-  g_window->raise();
-  g_window->activateWindow();
+  dialogkit::Present(g_window);
 }
 
 }  // namespace zu

@@ -220,9 +220,7 @@ void SetLj::List_DoubleClick() {
 void ShowSetLj(QWidget* owner, std::optional<qint16> lj) {
   if (lj) g_lj = *lj;
   if (!g_setLj) g_setLj = new SetLj(owner);
-  g_setLj->show();
-  g_setLj->raise();
-  g_setLj->activateWindow();
+  dialogkit::Present(g_setLj);
 }
 
 }  // namespace zu

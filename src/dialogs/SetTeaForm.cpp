@@ -366,9 +366,7 @@ void ShowSetTea(QWidget* owner, PaneHost* host, std::optional<qint16> tea) {
   } else {
     g_window = new SetTea(owner, host);
   }
-  g_window->show();
-  g_window->raise();
-  g_window->activateWindow();
+  dialogkit::Present(g_window);
 }
 
 }  // namespace zu
