@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace zu::dialogkit {
 namespace {
@@ -49,10 +50,16 @@ QPushButton* Button(const QString& text, QWidget* parent) {
   return b;
 }
 
-QPushButton* ArrowButton(const QString& text, QWidget* parent) {
-  QPushButton* b = Button(text, parent);
-  b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
-  return b;
+QVBoxLayout* StepArrows(QPushButton*& up, QPushButton*& down) {
+  up = Button(QStringLiteral("↑"));
+  down = Button(QStringLiteral("↓"));
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(0);
+  for (QPushButton* b : {up, down}) {
+    b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
+    arrows->addWidget(b);
+  }
+  return arrows;
 }
 
 QList<QPushButton*> AddButtons(QBoxLayout* row, const QStringList& texts) {

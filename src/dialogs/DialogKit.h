@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace zu::dialogkit {
@@ -69,8 +70,9 @@ void RememberMainWindow(QWidget* owner);
 
 // A button that Enter in a text box does not press.
 QPushButton* Button(const QString& text, QWidget* parent = nullptr);
-// Button() sized as the ↑ / ↓ pair beside a name box of a laid-out dialog.
-QPushButton* ArrowButton(const QString& text, QWidget* parent = nullptr);
+// The ↑ / ↓ Button()s beside the name box of a laid-out dialog, stacked
+// without spacing.
+QVBoxLayout* StepArrows(QPushButton*& up, QPushButton*& down);
 
 // Button()s of `texts`, added to `row` in order.
 QList<QPushButton*> AddButtons(QBoxLayout* row, const QStringList& texts);

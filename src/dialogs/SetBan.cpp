@@ -194,12 +194,7 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setFont(big);
   Text1->setStyleSheet(QStringLiteral("color: blue"));
-  Command12 = dialogkit::ArrowButton(QStringLiteral("↑"));
-  Command11 = dialogkit::ArrowButton(QStringLiteral("↓"));
-  auto* arrows = new QVBoxLayout;
-  arrows->setSpacing(0);
-  arrows->addWidget(Command12);
-  arrows->addWidget(Command11);
+  QVBoxLayout* arrows = dialogkit::StepArrows(Command12, Command11);
   Label5 = new QLabel;
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

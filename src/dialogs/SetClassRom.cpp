@@ -57,12 +57,7 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
   Text3->installEventFilter(this);
-  Up = dialogkit::ArrowButton(QStringLiteral("↑"));
-  Down = dialogkit::ArrowButton(QStringLiteral("↓"));
-  auto* arrows = new QVBoxLayout;
-  arrows->setSpacing(0);
-  arrows->addWidget(Up);
-  arrows->addWidget(Down);
+  QVBoxLayout* arrows = dialogkit::StepArrows(Up, Down);
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(QStringLiteral("教室名：")));
   nameRow->addWidget(Text1);

@@ -48,12 +48,7 @@ SetLj::SetLj(QWidget* owner) : QDialog(owner) {
   dialogkit::NameBox(Text1);
   Text2 = new QLineEdit;
   Text2->setObjectName(QStringLiteral("Text2"));
-  Up = dialogkit::ArrowButton(QStringLiteral("↑"));
-  Down = dialogkit::ArrowButton(QStringLiteral("↓"));
-  auto* arrows = new QVBoxLayout;
-  arrows->setSpacing(0);
-  arrows->addWidget(Up);
-  arrows->addWidget(Down);
+  QVBoxLayout* arrows = dialogkit::StepArrows(Up, Down);
   boxes->addWidget(new QLabel(QStringLiteral("年级名称：")));
   boxes->addWidget(Text1, 2);
   boxes->addLayout(arrows);
