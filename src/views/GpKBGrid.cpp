@@ -7,6 +7,7 @@
 #include "mainwindow/PrintJob.h"
 #include "mainwindow/Registry.h"
 #include "model/School.h"
+#include "views/Background.h"
 #include "views/GpKBGridTexts.h"
 #include "views/ShowKBCanvas.h"
 
@@ -21,10 +22,7 @@ int weeks() { return qMax<int>(1, M.周数); }
 QWidget* whiteBar(QWidget* parent, const char* name) {
   auto* w = new QWidget(parent);
   w->setObjectName(QString::fromLatin1(name));
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  w->setPalette(pal);
+  FillBackground(w, Qt::white);
   return w;
 }
 
@@ -47,10 +45,7 @@ QString tipLines(QString tip) {
 
 GpKBGrid::GpKBGrid(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("GpKBGrid"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  FillBackground(this, Qt::white);
 
   Picture1_ = new ShowKBCanvas(this);
   Picture1_->setObjectName(QStringLiteral("Picture1"));

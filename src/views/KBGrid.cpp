@@ -29,6 +29,7 @@
 #include "rules/LessonOps.h"
 #include "rules/SwapOnDrop.h"
 #include "scheduling/SkedoForm3.h"
+#include "views/Background.h"
 #include "widgets/JBLabel.h"
 
 namespace zu {
@@ -86,10 +87,7 @@ void setLabelColours(QLabel* l, quint32 fore, quint32 back = kWhite) {
 
 QWidget* whiteBox(QWidget* parent) {
   auto* w = new QWidget(parent);
-  w->setAutoFillBackground(true);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Qt::white);
-  w->setPalette(p);
+  FillBackground(w, Qt::white);
   return w;
 }
 
@@ -137,10 +135,7 @@ void connectMouse(KBGrid* grid, DrawnControl* l, int n, LabelMouse down, LabelMo
 class KBGrid::Canvas : public QWidget {
  public:
   Canvas(KBGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    FillBackground(this, Qt::white);
   }
 
  protected:
@@ -174,10 +169,7 @@ void KBGrid::SetTwips(QWidget* w, const QRect& r) {
 quint32 KBGrid::ButtonBack(const QPushButton* b) { return b->property("BackColor").toUInt(); }
 
 KBGrid::KBGrid(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  FillBackground(this, Qt::white);
   resize(7305 / kT, 4425 / kT);
 
   Picture1 = new Canvas(this, this);

@@ -10,6 +10,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "platform/PlatformFacts.h"
+#include "views/Background.h"
 #include "views/KBTSRows.h"
 
 namespace zu {
@@ -57,10 +58,7 @@ TimetablePane* KBTS::ClassicPane(PaneSlot slot) {
 }
 
 KBTS::KBTS(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  FillBackground(this, Qt::white);
   resize(9210 / kTwips, 1800 / kTwips);
 
   Label1 = new QLabel(QStringLiteral("星期三第13节"), this);

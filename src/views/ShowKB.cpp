@@ -6,6 +6,7 @@
 
 #include "model/School.h"
 #include "scheduling/RunGuard.h"
+#include "views/Background.h"
 #include "views/ShowKBCanvas.h"
 #include "views/ShowKBTexts.h"
 
@@ -39,20 +40,14 @@ ShowKB::ShowKB(QWidget* owner)
                                                      Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ShowKB"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  FillBackground(this, Qt::white);
 
   Picture1_ = new ShowKBCanvas(this);
   Picture1_->setObjectName(QStringLiteral("Picture1"));
   Picture1_->SetBackColor(kLightYellow);
   Picture3_ = new QWidget(this);
   Picture3_->setObjectName(QStringLiteral("Picture3"));
-  Picture3_->setAutoFillBackground(true);
-  QPalette bar = Picture3_->palette();
-  bar.setColor(QPalette::Window, kLightYellow);
-  Picture3_->setPalette(bar);
+  FillBackground(Picture3_, kLightYellow);
 
   static const char* const kModes[] = {"课程", "教师", "教室", "班级", "预设"};
   for (int i = 0; i < 5; ++i) {
