@@ -26,14 +26,6 @@ QWidget* whiteBar(QWidget* parent, const char* name) {
   return w;
 }
 
-QPushButton* button(const QString& caption, QWidget* parent, int x, const QString& name) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setGeometry(px(x), 0, px(495), px(300));
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
 // One class a line, so that a lesson of many classes stays readable.
 QString tipLines(QString tip) {
   tip.replace(u'/', QStringLiteral("/\n"));
@@ -54,9 +46,9 @@ GpKBGrid::GpKBGrid(QWidget* parent) : QWidget(parent) {
   Picture3_ = whiteBar(this, "Picture3");
   static const char* const kModes[] = {"课程", "教师", "教室", "班级", "预设"};
   for (int i = 0; i < 5; ++i)
-    Command2_ << button(QString::fromUtf8(kModes[i]), Picture3_, 480 * (i + 1),
-                        QStringLiteral("Command2_%1").arg(i));
-  Command2_ << button(QStringLiteral("设置"), Picture3_, 0, QStringLiteral("Command2_5"));
+    Command2_ << BarButton(QString::fromUtf8(kModes[i]), Picture3_, 480 * (i + 1), 0,
+                           QStringLiteral("Command2_%1").arg(i));
+  Command2_ << BarButton(QStringLiteral("设置"), Picture3_, 0, 0, QStringLiteral("Command2_5"));
   connect(Command2_[5], &QPushButton::clicked, this, &GpKBGrid::Settings_Click);
   Label1_ = new QLabel(Picture3_);
   Label1_->setObjectName(QStringLiteral("Label1"));
@@ -71,9 +63,9 @@ GpKBGrid::GpKBGrid(QWidget* parent) : QWidget(parent) {
   Label1_->move(px(3120), px(20));
 
   Picture2_ = whiteBar(this, "Picture2");
-  Command1_ = button(QStringLiteral("打印"), Picture2_, 0, QStringLiteral("Command1"));
+  Command1_ = BarButton(QStringLiteral("打印"), Picture2_, 0, 0, QStringLiteral("Command1"));
   connect(Command1_, &QPushButton::clicked, this, &GpKBGrid::Command1_Click);
-  ComZou_ << button(QStringLiteral("展开"), Picture2_, 480, QStringLiteral("ComZou_0"));
+  ComZou_ << BarButton(QStringLiteral("展开"), Picture2_, 480, 0, QStringLiteral("ComZou_0"));
   connect(ComZou_[0], &QPushButton::clicked, this, [this] { ComZou_Click(0); });
 
   HScroll1_ = new QScrollBar(Qt::Horizontal, Picture2_);
@@ -111,7 +103,7 @@ void GpKBGrid::ReWrite() {
   for (int k = 1; k < ComZou_.size(); ++k) ComZou_[k]->hide();
   for (int k = 1; k <= w + 1; ++k) {
     if (k >= ComZou_.size()) {
-      ComZou_ << button(QString(), Picture2_, 0, QStringLiteral("ComZou_%1").arg(k));
+      ComZou_ << BarButton(QString(), Picture2_, 0, 0, QStringLiteral("ComZou_%1").arg(k));
       connect(ComZou_[k], &QPushButton::clicked, this, [this, k] { ComZou_Click(k); });
     }
     QPushButton* b = ComZou_[k];
