@@ -15,7 +15,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-#include "dialogs/SingleDialog.h"
+#include "dialogs/DialogKit.h"
 #include "mainwindow/Pickers.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -40,12 +40,12 @@ bool g_tipShown = false;
 
 QPushButton* button(QWidget* parent, const QString& text, int left, int top, int width,
                     int height) {
-  return single::Placed(new QPushButton(text, parent), left, top, width, height);
+  return dialogkit::Placed(new QPushButton(text, parent), left, top, width, height);
 }
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
               const QColor& colour = QColor()) {
-  auto* l = single::Placed(new QLabel(text, parent), left, top, width, height);
+  auto* l = dialogkit::Placed(new QLabel(text, parent), left, top, width, height);
   if (colour.isValid()) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -74,19 +74,17 @@ const char* const kHelp =
 }  // namespace
 
 KmForm::KmForm(QWidget* owner) : QDialog(owner) {
-  setWindowTitle(QStringLiteral("科目属性设置"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                 Qt::WindowTitleHint);
+  dialogkit::FixedDialog(this, QStringLiteral("科目属性设置"), 0, 0);
 
-  TabStrip2 = single::Placed(new QTabBar(this), 120, 120, 8775, 330);
-  Frame1[0] = single::Placed(new QFrame(this), 160, 440, 8550, 1575);
+  TabStrip2 = dialogkit::Placed(new QTabBar(this), 120, 120, 8775, 330);
+  Frame1[0] = dialogkit::Placed(new QFrame(this), 160, 440, 8550, 1575);
   ListView1 = new QTreeWidget(Frame1[0]);
   ListView1->setGeometry(0, 0, Frame1[0]->width(), Frame1[0]->height());
   ListView1->setRootIsDecorated(false);
   ListView1->setHeaderLabels({"性质", "课时", "连堂", "日最大课时", "间隔天数", "上午最多课时",
                               "下午最多课时", "分组", "工作量"});
   ListView1->header()->setDefaultSectionSize(62);
-  Frame1[1] = single::Placed(new QFrame(this), 120, 360, 8415, 1575);
+  Frame1[1] = dialogkit::Placed(new QFrame(this), 120, 360, 8415, 1575);
   Frame1[1]->move(Frame1[0]->pos());
   List1 = new QListWidget(Frame1[1]);
   List1->setGeometry(0, 0, Frame1[1]->width(), Frame1[1]->height());
@@ -95,12 +93,12 @@ KmForm::KmForm(QWidget* owner) : QDialog(owner) {
   List1->setToolTip(QStringLiteral("单击可以修改自定义组的成员列表"));
   List1->viewport()->installEventFilter(this);
 
-  TabStrip1 = single::Placed(new QTabBar(this), 120, 2160, 4695, 350);
-  Fram[0] = single::Placed(new QFrame(this), 240, 2520, 4455, 4095);
-  Fram[1] = single::Placed(new QFrame(this), 240, 2640, 4455, 4095);
-  Fram[2] = single::Placed(new QFrame(this), 240, 2520, 4455, 4095);
-  TSset1 = single::Placed(new TSset(Fram[1]), 120, 120, 4215, 3855);
-  TSset2 = single::Placed(new TSset(Fram[2]), 120, 120, 4215, 3975);
+  TabStrip1 = dialogkit::Placed(new QTabBar(this), 120, 2160, 4695, 350);
+  Fram[0] = dialogkit::Placed(new QFrame(this), 240, 2520, 4455, 4095);
+  Fram[1] = dialogkit::Placed(new QFrame(this), 240, 2640, 4455, 4095);
+  Fram[2] = dialogkit::Placed(new QFrame(this), 240, 2520, 4455, 4095);
+  TSset1 = dialogkit::Placed(new TSset(Fram[1]), 120, 120, 4215, 3855);
+  TSset2 = dialogkit::Placed(new TSset(Fram[2]), 120, 120, 4215, 3975);
 
   static const char* const kCaptions[] = {"课时：",        "每周连堂次数(*)：", "日最大课时：",
                                           "间隔天数(*)：", "上午最多课时：",    "下午最多课时：",
@@ -108,7 +106,7 @@ KmForm::KmForm(QWidget* owner) : QDialog(owner) {
   for (int k = 0; k < 8; ++k) {
     const QColor grey = k >= 1 && k <= 5 ? QColor(192, 192, 192) : QColor();
     Label1[k] = label(Fram[0], QString::fromUtf8(kCaptions[k]), 60, 375 + 360 * k, 1600, 270, grey);
-    Text1[k] = single::Placed(new QLineEdit(Fram[0]), 1680, 360 + 360 * k, 1455, 270);
+    Text1[k] = dialogkit::Placed(new QLineEdit(Fram[0]), 1680, 360 + 360 * k, 1455, 270);
     Text1[k]->installEventFilter(this);
     connect(Text1[k], &QLineEdit::textChanged, this, [this, k](const QString& text) {
       if (QTreeWidgetItem* row = ListView1->currentItem()) row->setText(k + 1, text);
@@ -122,9 +120,10 @@ KmForm::KmForm(QWidget* owner) : QDialog(owner) {
   Command9 = button(Fram[0], QStringLiteral("检测合理性"), 1560, 3600, 1215, 375);
   Command10 = button(Fram[0], QStringLiteral("同步课时"), 2880, 3600, 1215, 375);
 
-  Frame2 = single::Placed(new QGroupBox(QStringLiteral("基本属性"), this), 4920, 2160, 3975, 1935);
+  Frame2 =
+      dialogkit::Placed(new QGroupBox(QStringLiteral("基本属性"), this), 4920, 2160, 3975, 1935);
   label(Frame2, QStringLiteral("科目："), 120, 300, 600, 270);
-  Combo1 = single::Placed(new QComboBox(Frame2), 720, 240, 1935, 330);
+  Combo1 = dialogkit::Placed(new QComboBox(Frame2), 720, 240, 1935, 330);
   QFont big(QStringLiteral("宋体"), 14);
   big.setBold(true);
   Combo1->setFont(big);
@@ -132,13 +131,13 @@ KmForm::KmForm(QWidget* owner) : QDialog(owner) {
   Command12 = button(Frame2, QStringLiteral("↑"), 3000, 240, 375, 220);
   Command11 = button(Frame2, QStringLiteral("↓"), 3000, 480, 375, 220);
   label(Frame2, QStringLiteral("教室："), 120, 760, 600, 270);
-  Combo2 = single::Placed(new QComboBox(Frame2), 720, 720, 1935, 300);
+  Combo2 = dialogkit::Placed(new QComboBox(Frame2), 720, 720, 1935, 300);
   Combo2->setEditable(true);
   label(Frame2, QStringLiteral("教师："), 120, 1080, 600, 270);
-  Text2 = single::Placed(new QLineEdit(Frame2), 720, 1080, 1935, 270);
+  Text2 = dialogkit::Placed(new QLineEdit(Frame2), 720, 1080, 1935, 270);
   Text2->installEventFilter(this);
-  Check1 = single::Placed(new QCheckBox(QStringLiteral("学科"), Frame2), 3000, 840, 900, 240);
-  Check2 = single::Placed(new QCheckBox(QStringLiteral("主科"), Frame2), 3000, 1080, 900, 240);
+  Check1 = dialogkit::Placed(new QCheckBox(QStringLiteral("学科"), Frame2), 3000, 840, 900, 240);
+  Check2 = dialogkit::Placed(new QCheckBox(QStringLiteral("主科"), Frame2), 3000, 1080, 900, 240);
   Command3 = button(Frame2, QStringLiteral("新建"), 840, 1440, 855, 375);
   Command4 = button(Frame2, QStringLiteral("删除"), 1800, 1440, 855, 375);
   Command5 = button(Frame2, QStringLiteral("改名"), 2760, 1440, 855, 375);
@@ -558,7 +557,7 @@ void KmForm::showEvent(QShowEvent* event) {
 void ShowKmForm(QWidget* owner, std::optional<qint16> Ban, std::optional<qint16> km) {
   if (Ban) KmForm::Ban = *Ban < 0 ? qint16(-1) : *Ban;
   if (km) KmForm::km = *km;
-  single::Show(g_form, owner, KmForm::Ban >= 0, [](KmForm& f) { f.FormLoad(); });
+  dialogkit::ShowSingle(g_form, owner, KmForm::Ban >= 0, [](KmForm& f) { f.FormLoad(); });
 }
 
 KmForm* OpenKmForm() { return g_form; }

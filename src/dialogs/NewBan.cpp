@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/NewBanNames.h"
 #include "model/Frontend.h"
@@ -45,7 +46,7 @@ NewBan::NewBan(QWidget* owner) : QDialog(owner) {
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Text1 = new QLineEdit;
   Text1->setObjectName(QStringLiteral("Text1"));
-  Command1 = classdlg::Button(QStringLiteral("创建"));
+  Command1 = dialogkit::Button(QStringLiteral("创建"));
   grid->addWidget(new QLabel(QStringLiteral("新班所在的年级：")), 0, 0);
   grid->addWidget(Combo1, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("新班的名称：")), 1, 0);
@@ -85,9 +86,7 @@ qint16 RunNewBan(QWidget* owner, const QString& ljStr) {
 void ShowNewBan(QWidget* owner, const QString& ljStr) {
   g_newBanid = -1;
   NewBan* d = makeNewBan(owner, ljStr);
-  d->show();
-  d->raise();
-  d->activateWindow();
+  dialogkit::Present(d);
 }
 
 }  // namespace zu

@@ -5,28 +5,28 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/SetTea.h"
-#include "dialogs/TeacherDialogsCommon.h"
 
 namespace zu {
-using teacherdlg::Tw;
+using dialogkit::Twips;
 
 qint16 NewTeacher::NewTeaid = 0;
 
 NewTeacher::NewTeacher(QWidget* owner) : QDialog(owner) {
-  teacherdlg::FixedDialog(this, QStringLiteral("新增一个教师"), 5160, 2175);
+  dialogkit::FixedDialog(this, QStringLiteral("新增一个教师"), 5160, 2175);
   auto* l1 = new QLabel(QStringLiteral("新教师的名字(多个名字间用“|”或者回车分开)："), this);
-  l1->setGeometry(Tw(120, 120, 4815, 255));
+  l1->setGeometry(Twips(120, 120, 4815, 255));
   Text1 = new QPlainTextEdit(this);
-  Text1->setGeometry(Tw(120, 360, 4815, 1095));
+  Text1->setGeometry(Twips(120, 360, 4815, 1095));
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* l2 =
       new QLabel(QStringLiteral("    提示：您可以从电子表格中将名字复制后粘贴在这里！"), this);
-  l2->setGeometry(Tw(120, 1560, 3780, 480));
+  l2->setGeometry(Twips(120, 1560, 3780, 480));
   l2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   l2->setWordWrap(true);
   Command1 = new QPushButton(QStringLiteral("创建"), this);
-  Command1->setGeometry(Tw(3960, 1560, 975, 375));
+  Command1->setGeometry(Twips(3960, 1560, 975, 375));
   connect(Command1, &QPushButton::clicked, this, &NewTeacher::Command1_Click);
 }
 
@@ -46,9 +46,7 @@ void ShowNewTeacher(QWidget* owner, bool modal) {
     window = new NewTeacher(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
   }
-  window->show();
-  window->raise();
-  window->activateWindow();
+  dialogkit::Present(window);
 }
 
 }  // namespace zu

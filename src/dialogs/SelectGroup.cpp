@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/GroupEdits.h"
 #include "dialogs/SetGroup.h"
-#include "dialogs/SingleDialog.h"
 #include "model/School.h"
 
 namespace zu {
@@ -45,19 +45,20 @@ SelectGroup::SelectGroup(QWidget* owner) : QDialog(owner) {
   setFixedSize(5580 / 15, 3285 / 15);
   auto* list = new GroupList(this);
   ListView1 = list;
-  ListView1->setGeometry(single::Twips(0, 0, 5535, 2535));
+  ListView1->setGeometry(dialogkit::Twips(0, 0, 5535, 2535));
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListView1->setViewMode(QListView::IconMode);
   ListView1->setMovement(QListView::Static);
   ListView1->setResizeMode(QListView::Adjust);
   list->MouseUp = [this](Qt::MouseButton b, const QPoint& at) { ListMouseUp(b, at); };
-  (new QLabel(QStringLiteral("你已选择:"), this))->setGeometry(single::Twips(120, 2640, 855, 255));
+  (new QLabel(QStringLiteral("你已选择:"), this))
+      ->setGeometry(dialogkit::Twips(120, 2640, 855, 255));
   Text1 = new QLineEdit(this);
-  Text1->setGeometry(single::Twips(120, 2880, 3135, 270));
+  Text1->setGeometry(dialogkit::Twips(120, 2880, 3135, 270));
   Command1 = new QPushButton(QStringLiteral("确定"), this);
-  Command1->setGeometry(single::Twips(3600, 2760, 855, 375));
+  Command1->setGeometry(dialogkit::Twips(3600, 2760, 855, 375));
   Command2 = new QPushButton(QStringLiteral("取消"), this);
-  Command2->setGeometry(single::Twips(4560, 2760, 855, 375));
+  Command2->setGeometry(dialogkit::Twips(4560, 2760, 855, 375));
   Command1->setAutoDefault(false);
   Command2->setAutoDefault(false);
   connect(Command1, &QPushButton::clicked, this, [this] {
@@ -154,18 +155,18 @@ NewGp::NewGp(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("新建教研组"));
   setFixedSize(3930 / 15, 1245 / 15);
   (new QLabel(QStringLiteral("新组/科目的名字(多个名字间用“|”分开)："), this))
-      ->setGeometry(single::Twips(120, 120, 3615, 255));
+      ->setGeometry(dialogkit::Twips(120, 120, 3615, 255));
   Text1 = new QLineEdit(this);
-  Text1->setGeometry(single::Twips(120, 360, 3615, 270));
+  Text1->setGeometry(dialogkit::Twips(120, 360, 3615, 270));
   Option1_0 = new QRadioButton(QStringLiteral("学科"), this);
-  Option1_0->setGeometry(single::Twips(120, 720, 735, 255));
+  Option1_0->setGeometry(dialogkit::Twips(120, 720, 735, 255));
   Option1_1 = new QRadioButton(QStringLiteral("组"), this);
-  Option1_1->setGeometry(single::Twips(1080, 720, 735, 255));
+  Option1_1->setGeometry(dialogkit::Twips(1080, 720, 735, 255));
   Option1_1->setChecked(true);
   Option1_0->setEnabled(false);
   Option1_1->setEnabled(false);
   Command1 = new QPushButton(QStringLiteral("创建"), this);
-  Command1->setGeometry(single::Twips(2760, 720, 975, 375));
+  Command1->setGeometry(dialogkit::Twips(2760, 720, 975, 375));
   Command1->setDefault(true);  // Enter in the names box creates
   connect(Command1, &QPushButton::clicked, this, &NewGp::Command1_Click);
 }

@@ -4,29 +4,26 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "dialogs/TeacherDialogsCommon.h"
+#include "dialogs/DialogKit.h"
 #include "model/School.h"
 
 namespace zu {
-using teacherdlg::Tw;
+using dialogkit::Twips;
 
 SelectKM4::SelectKM4(QWidget* owner, qint16 tea, const QString& sstr)
     : QDialog(owner), Tea(tea), Sstr(sstr) {
-  teacherdlg::FixedDialog(this, QStringLiteral("选择科目"), 6225, 4830);
+  dialogkit::FixedDialog(this, QStringLiteral("选择科目"), 6225, 4830);
   TabStrip1 = new QTabBar(this);
-  TabStrip1->setGeometry(Tw(120, 120, 6015, 480));
+  TabStrip1->setGeometry(Twips(120, 120, 6015, 480));
   TabStrip1->setExpanding(false);
-  List1 = new QListWidget(this);
-  List1->setGeometry(Tw(240, 600, 5775, 3420));
-  List1->setFlow(QListView::TopToBottom);
-  List1->setWrapping(true);
-  List1->setResizeMode(QListView::Adjust);
+  List1 = dialogkit::ColumnList(this);
+  List1->setGeometry(Twips(240, 600, 5775, 3420));
   Command3 = new QPushButton(QStringLiteral("全清"), this);
-  Command3->setGeometry(Tw(240, 4320, 975, 375));
+  Command3->setGeometry(Twips(240, 4320, 975, 375));
   Command1 = new QPushButton(QStringLiteral("确定"), this);
-  Command1->setGeometry(Tw(3840, 4320, 975, 375));
+  Command1->setGeometry(Twips(3840, 4320, 975, 375));
   Command2 = new QPushButton(QStringLiteral("取消"), this);
-  Command2->setGeometry(Tw(5040, 4320, 975, 375));
+  Command2->setGeometry(Twips(5040, 4320, 975, 375));
 
   for (const GradeRecord& g : M.Grades) TabStrip1->addTab(g.名称);
   entries = StrtoSZ(Sstr);

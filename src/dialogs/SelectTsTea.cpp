@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "dialogs/TeacherDialogsCommon.h"
+#include "dialogs/DialogKit.h"
 #include "mainwindow/Pickers.h"
 
 namespace zu {
@@ -11,7 +11,7 @@ namespace zu {
 SelectTsTea::SelectTsTea(QWidget* owner, const QString& ts, const QString& SM)
     : SlotGridDialog(owner, ts, Layout{165, 45, 405, 435, 195, 60, true}) {
   Label1 = new QLabel(Picture1);
-  Label1->setGeometry(teacherdlg::Tw(2160, 0, 3600, 375));
+  Label1->setGeometry(dialogkit::Twips(2160, 0, 3600, 375));
   Menu_R_Yes = Menu_R->addAction(QStringLiteral("允许"));
   Menu_R_No = Menu_R->addAction(QStringLiteral("禁止"));
   Menu_R_Tea = Menu_R->addAction(QStringLiteral("互斥教师"));

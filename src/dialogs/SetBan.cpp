@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include "dialogs/ClassSettings.h"
+#include "dialogs/DialogKit.h"
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/NewBan.h"
 #include "dialogs/SetLj.h"
@@ -94,7 +95,7 @@ const char* const kHelp =
     "  本系统可以设置每一个班的课都不相同,每一个班的作息也可以不相同.";
 
 QPushButton* courseButton(const QString& text, const QString& tip) {
-  QPushButton* b = classdlg::Button(text);
+  QPushButton* b = dialogkit::Button(text);
   b->setToolTip(tip);
   return b;
 }
@@ -143,8 +144,8 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   Label4->setFont(clipFont);
   Label4->setStyleSheet(QStringLiteral("color: gray"));
   quick->addWidget(Label4, 1);
-  Command9 = classdlg::Button(QStringLiteral("复制设置"));
-  Command10 = classdlg::Button(QStringLiteral("粘贴设置"));
+  Command9 = dialogkit::Button(QStringLiteral("复制设置"));
+  Command10 = dialogkit::Button(QStringLiteral("粘贴设置"));
   quick->addWidget(Command9);
   quick->addWidget(Command10);
   root->addLayout(quick);
@@ -155,7 +156,7 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   QStringList columns = {QStringLiteral("名称"), QStringLiteral("教师"), QStringLiteral("教室"),
                          QStringLiteral("特殊要求"), QStringLiteral("正课")};
   for (qsizetype t = 1; t < M.所有课性质.size(); ++t) columns.append(M.所有课性质[t]);
-  ListView1 = classdlg::ReportList(columns);
+  ListView1 = dialogkit::ReportList(columns);
   ListView1->setToolTip(
       QStringLiteral("当前班的所有学科，可以用鼠标右键操作，可以单击下面的“增加”按钮添加新学科。"));
   ListView1->setMinimumSize(6975 / 15, 1995 / 15);
@@ -184,9 +185,7 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
 
   // The class itself.
   auto* grid = new QGridLayout;
-  QFont big = font();
-  big.setBold(true);
-  big.setPointSize(12);
+  const QFont big = dialogkit::NameFont(font());
   Combo1 = new QComboBox;
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setFont(big);
@@ -195,14 +194,7 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setFont(big);
   Text1->setStyleSheet(QStringLiteral("color: blue"));
-  Command12 = classdlg::Button(QStringLiteral("↑"));
-  Command11 = classdlg::Button(QStringLiteral("↓"));
-  auto* arrows = new QVBoxLayout;
-  arrows->setSpacing(0);
-  for (QPushButton* b : {Command12, Command11}) {
-    b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
-    arrows->addWidget(b);
-  }
+  QVBoxLayout* arrows = dialogkit::StepArrows(Command12, Command11);
   Label5 = new QLabel;
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -217,13 +209,12 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   nameRow->addWidget(Text2, 1);
   grid->addLayout(nameRow, 0, 0, 1, 2);
 
-  Command13 = classdlg::Button(QStringLiteral("新建"));
-  Command14 = classdlg::Button(QStringLiteral("删除"));
-  Command15 = classdlg::Button(QStringLiteral("改名"));
   auto* classButtons = new QHBoxLayout;
-  classButtons->addWidget(Command13);
-  classButtons->addWidget(Command14);
-  classButtons->addWidget(Command15);
+  const QList<QPushButton*> edits = dialogkit::AddButtons(
+      classButtons, {QStringLiteral("新建"), QStringLiteral("删除"), QStringLiteral("改名")});
+  Command13 = edits[0];
+  Command14 = edits[1];
+  Command15 = edits[2];
   classButtons->addStretch();
   Check1 = new QCheckBox(QStringLiteral("自定义预设课表"));
   Check1->setToolTip(QStringLiteral("选中可以自定义作自安排，比如学前班就可以比别的班少上一节课"));
@@ -248,20 +239,11 @@ SetBan::SetBan(QWidget* owner) : QDialog(owner) {
   grid->addLayout(headRow, 2, 0);
   root->addLayout(grid);
 
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  root->addWidget(line);
-  auto* bottom = new QHBoxLayout;
-  Command1 = classdlg::Button(QStringLiteral("确定"));
-  Command2 = classdlg::Button(QStringLiteral("取消"));
-  Command16 = classdlg::Button(QStringLiteral("帮助"));
-  bottom->addStretch();
-  bottom->addWidget(Command1);
-  bottom->addWidget(Command2);
-  bottom->addWidget(Command16);
-  root->addLayout(bottom);
-  root->setSizeConstraint(QLayout::SetFixedSize);
+  const QList<QPushButton*> closing = dialogkit::EndWithButtons(
+      root, {QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("帮助")});
+  Command1 = closing[0];
+  Command2 = closing[1];
+  Command16 = closing[2];
 
   Menu_R = new QMenu(this);
   Menu_R->setObjectName(QStringLiteral("Menu_R"));
@@ -352,7 +334,7 @@ qint16 SetBan::shownClass() const {
 bool SetBan::hasCourseRows() const { return ListView1->rowCount() > 0; }
 
 QString SetBan::selectedSubject() const {
-  const int row = classdlg::SelectedRow(ListView1);
+  const int row = dialogkit::SelectedRow(ListView1);
   return row >= 0 ? ListView1->item(row, 0)->text() : QString();
 }
 
@@ -415,7 +397,7 @@ void SetBan::LoadClass(qint16 ban) {
     s.TypeSettings.resize(types);
     QStringList texts = {s.名称, s.教师, s.教室, SlotCodesToText(ban, k)};
     for (const LessonTypeSettings& t : s.TypeSettings) texts.append(QString::number(t.课时));
-    const int row = classdlg::AddReportRow(ListView1, texts);
+    const int row = dialogkit::AddReportRow(ListView1, texts);
     for (int col = kFirstCountColumn; col < ListView1->columnCount(); ++col)
       if (QTableWidgetItem* it = ListView1->item(row, col)) it->setTextAlignment(Qt::AlignCenter);
   }
@@ -512,7 +494,7 @@ void SetBan::New_Click() {
   const Busy busy(this);
   if (!At(M.Grades, 0) || M.Grades[0].名称.isEmpty()) {
     UI().MessageBox(QStringLiteral("请先新建一个年级！"), MsgButtons::Ok);
-    QWidget* owner = classdlg::MainWindowOwner(parentWidget());
+    QWidget* owner = dialogkit::MainWindowOwner(parentWidget());
     close();
     ShowSetLj(owner, 0);
     return;
@@ -584,7 +566,7 @@ void SetBan::AddCourse_Click() {
   const qint16 km = AddClassSubject(g_ban, name, QString());
   if (km >= 0) {
     OpenWindow(LinkedWindow::KmForm,
-               WindowArgs{.index = km, .index2 = g_ban, .owner = classdlg::MainWindowOwner(this)});
+               WindowArgs{.index = km, .index2 = g_ban, .owner = dialogkit::MainWindowOwner(this)});
   }
   LoadClass(g_ban);
 }
@@ -600,7 +582,7 @@ void SetBan::EditCourse_Click() {
   const qint16 km = FindClassSubject(g_ban, name);
   if (km >= 0 && !name.isEmpty())
     OpenWindow(LinkedWindow::KmForm,
-               WindowArgs{.index = km, .index2 = g_ban, .owner = classdlg::MainWindowOwner(this)});
+               WindowArgs{.index = km, .index2 = g_ban, .owner = dialogkit::MainWindowOwner(this)});
   LoadClass(g_ban);
   selectSubject(name);
 }
@@ -666,9 +648,7 @@ void ShowSetBan(QWidget* owner, std::optional<qint16> ban) {
     if (!At(M.Classes, g_ban)) g_ban = 0;
     g_setBan->LoadClass(g_ban);
   }
-  g_setBan->show();
-  g_setBan->raise();
-  g_setBan->activateWindow();
+  dialogkit::Present(g_setBan);
 }
 
 void ExecSetBan(QWidget* owner, qint16 ban) {

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/SetClassRomValues.h"
 #include "mainwindow/Registry.h"
@@ -28,13 +29,6 @@ namespace {
 QPointer<SetClassRom> g_room;
 qint16 g_crom = 0;
 
-QFrame* etchedLine() {
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
-
 }  // namespace
 
 qint16& SetClassRomRoom() { return g_crom; }
@@ -44,36 +38,26 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("设置教室"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* root = new QVBoxLayout(this);
-  ListView1 = classdlg::ReportList({QStringLiteral("科目"), QStringLiteral("教师")});
+  ListView1 = dialogkit::ReportList({QStringLiteral("科目"), QStringLiteral("教师")});
   ListView1->setMinimumSize(6015 / 15, 1455 / 15);
   // The class and subject need the room; the teacher's name is short.
   ListView1->horizontalHeader()->setStretchLastSection(false);
   ListView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   ListView1->setColumnWidth(1, 1800 / 15);
   root->addWidget(ListView1);
-  root->addWidget(etchedLine());
+  root->addWidget(dialogkit::EtchedLine());
 
   auto* grid = new QGridLayout;
   Text1 = new QLineEdit;
   Text1->setObjectName(QStringLiteral("Text1"));
-  QFont bold = Text1->font();
-  bold.setBold(true);
-  bold.setPointSize(12);
-  Text1->setFont(bold);
-  Text1->setStyleSheet(QStringLiteral("color: blue"));
+  dialogkit::NameBox(Text1);
   Text2 = new QLineEdit;
   Text2->setObjectName(QStringLiteral("Text2"));
   Text3 = new QLineEdit;
   Text3->setObjectName(QStringLiteral("Text3"));
   Text3->setReadOnly(true);
   Text3->installEventFilter(this);
-  Up = classdlg::Button(QStringLiteral("↑"));
-  Down = classdlg::Button(QStringLiteral("↓"));
-  for (QPushButton* b : {Up, Down}) b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
-  auto* arrows = new QVBoxLayout;
-  arrows->setSpacing(0);
-  arrows->addWidget(Up);
-  arrows->addWidget(Down);
+  QVBoxLayout* arrows = dialogkit::StepArrows(Up, Down);
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(QStringLiteral("教室名：")));
   nameRow->addWidget(Text1);
@@ -86,25 +70,19 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   limits->addWidget(Text3, 1, 1);
   grid->addLayout(limits, 0, 1, 2, 1);
   auto* actions = new QHBoxLayout;
-  New = classdlg::Button(QStringLiteral("新建"));
-  Delete = classdlg::Button(QStringLiteral("删除"));
-  Rename = classdlg::Button(QStringLiteral("改名"));
-  actions->addWidget(New);
-  actions->addWidget(Delete);
-  actions->addWidget(Rename);
+  const QList<QPushButton*> edits = dialogkit::AddButtons(
+      actions, {QStringLiteral("新建"), QStringLiteral("删除"), QStringLiteral("改名")});
+  New = edits[0];
+  Delete = edits[1];
+  Rename = edits[2];
   actions->addStretch();
   grid->addLayout(actions, 1, 0);
   root->addLayout(grid);
-  root->addWidget(etchedLine());
 
-  auto* bottom = new QHBoxLayout;
-  Ok = classdlg::Button(QStringLiteral("确定"));
-  Cancel = classdlg::Button(QStringLiteral("取消"));
-  bottom->addStretch();
-  bottom->addWidget(Ok);
-  bottom->addWidget(Cancel);
-  root->addLayout(bottom);
-  root->setSizeConstraint(QLayout::SetFixedSize);
+  const QList<QPushButton*> closing =
+      dialogkit::EndWithButtons(root, {QStringLiteral("确定"), QStringLiteral("取消")});
+  Ok = closing[0];
+  Cancel = closing[1];
 
   connect(New, &QPushButton::clicked, this, &SetClassRom::New_Click);
   connect(Delete, &QPushButton::clicked, this, &SetClassRom::Delete_Click);
@@ -146,7 +124,7 @@ void SetClassRom::ShowRoom() {
   for (const ClassRecord& c : M.Classes)
     for (const ClassSubjectRecord& s : c.科目)
       if (s.教室 == r->名称)
-        classdlg::AddReportRow(ListView1, {c.年级名 + c.班名 + u' ' + s.名称, s.教师});
+        dialogkit::AddReportRow(ListView1, {c.年级名 + c.班名 + u' ' + s.名称, s.教师});
 }
 
 void SetClassRom::ApplyRoomEdits() {
@@ -203,9 +181,7 @@ void SetClassRom::Special_Click() {
 void ShowSetClassRom(QWidget* owner, std::optional<qint16> crom) {
   if (crom) g_crom = *crom;
   if (!g_room) g_room = new SetClassRom(owner);
-  g_room->show();
-  g_room->raise();
-  g_room->activateWindow();
+  dialogkit::Present(g_room);
 }
 
 }  // namespace zu

@@ -11,8 +11,8 @@
 #include <QResizeEvent>
 #include <cmath>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/GroupEdits.h"
-#include "dialogs/SingleDialog.h"
 #include "mainwindow/Registry.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -30,21 +30,13 @@ namespace {
 QPointer<SetGroup> g_dialog;
 
 QPushButton* button(QWidget* parent, const QString& text, int left, int top) {
-  return single::Placed(new QPushButton(text, parent), left, top, 1095, 375);
+  return dialogkit::Placed(new QPushButton(text, parent), left, top, 1095, 375);
 }
 
 // A list laid out in `columns` columns filled top to bottom.
 void setColumns(QListWidget* list, int columns) {
   columns = qMax(1, columns);
   list->setGridSize(QSize(qMax(20, (list->width() - 2 * list->frameWidth()) / columns), 18));
-}
-
-QListWidget* columnList(QWidget* parent) {
-  auto* l = new QListWidget(parent);
-  l->setFlow(QListView::TopToBottom);
-  l->setWrapping(true);
-  l->setResizeMode(QListView::Adjust);
-  return l;
 }
 
 const char* const kHelp =
@@ -66,37 +58,35 @@ SetGroup::SetGroup(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("设置科目/组"));
   setMinimumSize(6660 / 15, 5475 / 15);
   resize(6660 / 15, 5475 / 15);
-  List1 = single::Placed(columnList(this), 120, 120, 6255, 1140);
-  List2 = single::Placed(columnList(this), 120, 1320, 6255, 1140);
-  Picture1 = single::Placed(new QFrame(this), 0, 2640, 6495, 2055);
+  List1 = dialogkit::Placed(dialogkit::ColumnList(this), 120, 120, 6255, 1140);
+  List2 = dialogkit::Placed(dialogkit::ColumnList(this), 120, 1320, 6255, 1140);
+  Picture1 = dialogkit::Placed(new QFrame(this), 0, 2640, 6495, 2055);
   QWidget* p = Picture1;
-  single::Placed(new QLabel(QStringLiteral("组名："), p), 120, 255, 720, 255);
-  Text1 = single::Placed(new QLineEdit(p), 840, 135, 1695, 375);
+  dialogkit::Placed(new QLabel(QStringLiteral("组名："), p), 120, 255, 720, 255);
+  Text1 = dialogkit::Placed(new QLineEdit(p), 840, 135, 1695, 375);
   QFont bold(QStringLiteral("宋体"), 10);
   bold.setBold(true);
   Text1->setFont(bold);
   Text1->setStyleSheet(QStringLiteral("color: blue;"));
-  Command7 = single::Placed(new QPushButton(QStringLiteral("↑"), p), 2760, 135, 375, 220);
-  Command8 = single::Placed(new QPushButton(QStringLiteral("↓"), p), 2760, 375, 375, 220);
-  Option1_0 = single::Placed(new QRadioButton(QStringLiteral("学科"), p), 3240, 135, 735, 255);
-  Option1_1 = single::Placed(new QRadioButton(QStringLiteral("组"), p), 3240, 375, 735, 255);
-  single::Placed(new QLabel(QStringLiteral("拼音码："), p), 4560, 135, 720, 255);
-  Text4 = single::Placed(new QLineEdit(p), 5280, 120, 1095, 270);
-  single::Placed(new QLabel(QStringLiteral("科目特殊要求："), p), 4080, 495, 1200, 255);
-  Text2 = single::Placed(new QLineEdit(p), 5280, 495, 1095, 270);
-  single::Placed(new QLabel(QStringLiteral("教师特殊要求："), p), 4080, 855, 1200, 255);
-  Text3 = single::Placed(new QLineEdit(p), 5280, 840, 1095, 270);
+  Command7 = dialogkit::Placed(new QPushButton(QStringLiteral("↑"), p), 2760, 135, 375, 220);
+  Command8 = dialogkit::Placed(new QPushButton(QStringLiteral("↓"), p), 2760, 375, 375, 220);
+  Option1_0 = dialogkit::Placed(new QRadioButton(QStringLiteral("学科"), p), 3240, 135, 735, 255);
+  Option1_1 = dialogkit::Placed(new QRadioButton(QStringLiteral("组"), p), 3240, 375, 735, 255);
+  dialogkit::Placed(new QLabel(QStringLiteral("拼音码："), p), 4560, 135, 720, 255);
+  Text4 = dialogkit::Placed(new QLineEdit(p), 5280, 120, 1095, 270);
+  dialogkit::Placed(new QLabel(QStringLiteral("科目特殊要求："), p), 4080, 495, 1200, 255);
+  Text2 = dialogkit::Placed(new QLineEdit(p), 5280, 495, 1095, 270);
+  dialogkit::Placed(new QLabel(QStringLiteral("教师特殊要求："), p), 4080, 855, 1200, 255);
+  Text3 = dialogkit::Placed(new QLineEdit(p), 5280, 840, 1095, 270);
   Text2->installEventFilter(this);
   Text3->installEventFilter(this);
   Command4 = button(p, QStringLiteral("新建"), 120, 735);
   Command5 = button(p, QStringLiteral("删除"), 1440, 735);
   Command6 = button(p, QStringLiteral("改名"), 2760, 735);
-  auto* line0 = single::Placed(new QFrame(p), 0, 1200, 6495, 30);
-  line0->setFrameShape(QFrame::HLine);
-  line0->setFrameShadow(QFrame::Sunken);
-  Command1 = single::Placed(new QPushButton(QStringLiteral("确定"), p), 3000, 1455, 975, 375);
-  Command2 = single::Placed(new QPushButton(QStringLiteral("取消"), p), 4200, 1455, 975, 375);
-  Command9 = single::Placed(new QPushButton(QStringLiteral("帮助"), p), 5400, 1455, 975, 375);
+  dialogkit::Placed(dialogkit::EtchedLine(p), 0, 1200, 6495, 30);
+  Command1 = dialogkit::Placed(new QPushButton(QStringLiteral("确定"), p), 3000, 1455, 975, 375);
+  Command2 = dialogkit::Placed(new QPushButton(QStringLiteral("取消"), p), 4200, 1455, 975, 375);
+  Command9 = dialogkit::Placed(new QPushButton(QStringLiteral("帮助"), p), 5400, 1455, 975, 375);
 
   connect(Command1, &QPushButton::clicked, this, &SetGroup::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &QDialog::close);
@@ -224,7 +214,7 @@ void SetGroup::resizeEvent(QResizeEvent* event) {
 
 void ShowSetGroup(QWidget* owner, std::optional<qint16> gp, bool modal) {
   if (gp) SetGroup::gp = *gp;
-  single::Show(g_dialog, owner, modal, [](SetGroup& d) { d.LoadGroup(); });
+  dialogkit::ShowSingle(g_dialog, owner, modal, [](SetGroup& d) { d.LoadGroup(); });
 }
 
 SetGroup* OpenSetGroup() { return g_dialog; }

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/SetKCts.h"
-#include "dialogs/TeacherDialogsCommon.h"
 #include "dialogs/selectTsSJ.h"
 #include "mainwindow/Pickers.h"
 #include "model/Frontend.h"
@@ -19,7 +19,7 @@
 namespace zu {
 namespace {
 
-using teacherdlg::Tw;
+using dialogkit::Twips;
 
 QPointer<SetKCts> g_window;
 
@@ -38,67 +38,55 @@ QString helpText() {
       "确实有必要，请避免使用合班课。");
 }
 
-QListWidget* columnList(QWidget* parent) {
-  auto* l = new QListWidget(parent);
-  l->setFlow(QListView::TopToBottom);
-  l->setWrapping(true);
-  l->setResizeMode(QListView::Adjust);
-  return l;
-}
-
 }  // namespace
 
 qint16 SetKCts::t = 0;
 
 SetKCts::SetKCts(QWidget* owner) : QDialog(owner) {
-  teacherdlg::FixedDialog(this, QStringLiteral("设置大课（合班课）"), 7425, 4425);
+  dialogkit::FixedDialog(this, QStringLiteral("设置大课（合班课）"), 7425, 4425);
   setAttribute(Qt::WA_DeleteOnClose);
 
-  (new QLabel(QStringLiteral("教师列表:"), this))->setGeometry(Tw(120, 120, 1500, 255));
-  List1 = columnList(this);
-  List1->setGeometry(Tw(120, 360, 3495, 1335));
-  (new QLabel(QStringLiteral("班级列表:"), this))->setGeometry(Tw(3720, 120, 1500, 255));
-  List2 = columnList(this);
-  List2->setGeometry(Tw(3720, 360, 3585, 2895));
+  (new QLabel(QStringLiteral("教师列表:"), this))->setGeometry(Twips(120, 120, 1500, 255));
+  List1 = dialogkit::ColumnList(this);
+  List1->setGeometry(Twips(120, 360, 3495, 1335));
+  (new QLabel(QStringLiteral("班级列表:"), this))->setGeometry(Twips(3720, 120, 1500, 255));
+  List2 = dialogkit::ColumnList(this);
+  List2->setGeometry(Twips(3720, 360, 3585, 2895));
 
-  (new QLabel(QStringLiteral("课程名称"), this))->setGeometry(Tw(120, 1860, 855, 255));
+  (new QLabel(QStringLiteral("课程名称"), this))->setGeometry(Twips(120, 1860, 855, 255));
   Text1 = new QLineEdit(this);
-  Text1->setGeometry(Tw(960, 1800, 2055, 375));
-  QFont big = Text1->font();
-  big.setPointSize(12);
-  big.setBold(true);
-  Text1->setFont(big);
-  Text1->setStyleSheet(QStringLiteral("color: blue"));
+  Text1->setGeometry(Twips(960, 1800, 2055, 375));
+  dialogkit::NameBox(Text1);
   Command12 = new QPushButton(QStringLiteral("↑"), this);
-  Command12->setGeometry(Tw(3120, 1785, 375, 200));
+  Command12->setGeometry(Twips(3120, 1785, 375, 200));
   Command11 = new QPushButton(QStringLiteral("↓"), this);
-  Command11->setGeometry(Tw(3120, 1985, 375, 200));
+  Command11->setGeometry(Twips(3120, 1985, 375, 200));
 
-  (new QLabel(QStringLiteral("课表"), this))->setGeometry(Tw(120, 2400, 855, 255));
+  (new QLabel(QStringLiteral("课表"), this))->setGeometry(Twips(120, 2400, 855, 255));
   Text2 = new QLineEdit(this);
   Text2->setReadOnly(true);
-  Text2->setGeometry(Tw(960, 2340, 2535, 315));
+  Text2->setGeometry(Twips(960, 2340, 2535, 315));
   Text2->installEventFilter(this);
 
   const char* const options[] = {"全部", "第1周", "第2周", "第3周", "第4周"};
   for (int i = 0; i < 5; ++i) {
     auto* o = new QRadioButton(QString::fromUtf8(options[i]), this);
-    o->setGeometry(Tw(120 + 1000 * i, 2820, 975, 255));
+    o->setGeometry(Twips(120 + 1000 * i, 2820, 975, 255));
     Option1.append(o);
   }
 
   Command13 = new QPushButton(QStringLiteral("新建"), this);
-  Command13->setGeometry(Tw(120, 3360, 975, 375));
+  Command13->setGeometry(Twips(120, 3360, 975, 375));
   Command14 = new QPushButton(QStringLiteral("删除"), this);
-  Command14->setGeometry(Tw(1200, 3360, 975, 375));
+  Command14->setGeometry(Twips(1200, 3360, 975, 375));
   Label4 = new QLabel(this);
-  Label4->setGeometry(Tw(2400, 3420, 1215, 255));
+  Label4->setGeometry(Twips(2400, 3420, 1215, 255));
   Command1 = new QPushButton(QStringLiteral("确定"), this);
-  Command1->setGeometry(Tw(3720, 3360, 975, 375));
+  Command1->setGeometry(Twips(3720, 3360, 975, 375));
   Command2 = new QPushButton(QStringLiteral("取消"), this);
-  Command2->setGeometry(Tw(4920, 3360, 975, 375));
+  Command2->setGeometry(Twips(4920, 3360, 975, 375));
   Command3 = new QPushButton(QStringLiteral("帮助"), this);
-  Command3->setGeometry(Tw(6120, 3360, 975, 375));
+  Command3->setGeometry(Twips(6120, 3360, 975, 375));
   connect(Command1, &QPushButton::clicked, this, [this] {
     StoreCourse();
     close();
@@ -241,9 +229,7 @@ void ShowSetKCts(QWidget* owner, std::optional<qint16> course) {
     return;
   }
   if (!g_window) g_window = new SetKCts(owner);
-  g_window->show();
-  g_window->raise();
-  g_window->activateWindow();
+  dialogkit::Present(g_window);
 }
 
 }  // namespace zu

@@ -7,13 +7,14 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "dialogs/DialogKit.h"
 #include "model/Frontend.h"
 #include "model/Prompts.h"
 #include "model/School.h"
 
 namespace zu {
 namespace {
-QRect tw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+using dialogkit::Twips;
 QPointer<SetKeShiForm> g_limits;
 }  // namespace
 
@@ -25,17 +26,17 @@ SetKeShiForm::SetKeShiForm(QWidget* owner) : QDialog(owner) {
                                        "下午最大课时", "连堂次数",   "间隔天数"};
   static const int kX[] = {120, 1080, 2160, 3480, 4800, 6000};
   for (int i = 0; i < 6; ++i)
-    (new QLabel(QString::fromUtf8(kHeads[i]), this))->setGeometry(tw(kX[i], 120, 1300, 255));
+    (new QLabel(QString::fromUtf8(kHeads[i]), this))->setGeometry(Twips(kX[i], 120, 1300, 255));
   Label2 = new QLabel(this);
   Label2->setAlignment(Qt::AlignCenter);
   QFont f(QStringLiteral("宋体"), 10);
   f.setBold(true);
   Label2->setFont(f);
-  Label2->setGeometry(tw(240, 360, 615, 270));
+  Label2->setGeometry(Twips(240, 360, 615, 270));
   static const int kBoxX[] = {1080, 2160, 3480, 4680, 5880};
   for (int k = 0; k < 5; ++k) {
     Text1[k] = new QLineEdit(this);
-    Text1[k]->setGeometry(tw(kBoxX[k], 360, 975, 270));
+    Text1[k]->setGeometry(Twips(kBoxX[k], 360, 975, 270));
     connect(Text1[k], &QLineEdit::textEdited, this, [this, k](const QString& t) {
       if (QTreeWidgetItem* it = ListView1->topLevelItem(current_ - 1)) it->setText(k + 1, t);
     });
@@ -46,18 +47,18 @@ SetKeShiForm::SetKeShiForm(QWidget* owner) : QDialog(owner) {
                               QStringLiteral("上午最大课时"), QStringLiteral("下午最大课时"),
                               QStringLiteral("连堂次数"), QStringLiteral("间隔天数")});
   ListView1->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
-  ListView1->setGeometry(tw(120, 840, 6735, 2535));
+  ListView1->setGeometry(Twips(120, 840, 6735, 2535));
   connect(ListView1, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* it) { SelectRow(it->text(0).toInt()); });
   Check1 = new QCheckBox(QStringLiteral("将所有课型都纳入周课时"), this);
-  Check1->setGeometry(tw(120, 3480, 2600, 255));
-  (new QLabel(QStringLiteral("-1表示不作限制"), this))->setGeometry(tw(120, 3840, 2400, 255));
+  Check1->setGeometry(Twips(120, 3480, 2600, 255));
+  (new QLabel(QStringLiteral("-1表示不作限制"), this))->setGeometry(Twips(120, 3840, 2400, 255));
   static const char* const kButtons[] = {"计算", "确定", "取消", "帮助"};
   static const int kBx[] = {2760, 3840, 4920, 6000};
   QPushButton* b[4];
   for (int i = 0; i < 4; ++i) {
     b[i] = new QPushButton(QString::fromUtf8(kButtons[i]), this);
-    b[i]->setGeometry(tw(kBx[i], 3720, 855, 375));
+    b[i]->setGeometry(Twips(kBx[i], 3720, 855, 375));
   }
   connect(b[0], &QPushButton::clicked, this, &SetKeShiForm::Command3_Click);
   connect(b[1], &QPushButton::clicked, this, &SetKeShiForm::Command1_Click);

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/NewBan.h"
 #include "dialogs/SetBan.h"
@@ -28,12 +29,6 @@ qint16 g_lj = 0;
 bool g_newGradeTipShown = false;
 bool g_newClassTipShown = false;
 
-QPushButton* arrow(const QString& text) {
-  QPushButton* b = classdlg::Button(text);
-  b->setFixedSize(375 / 15 + 4, 220 / 15 + 2);
-  return b;
-}
-
 }  // namespace
 
 qint16& SetLjGrade() { return g_lj; }
@@ -43,26 +38,17 @@ SetLj::SetLj(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("设置年级"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* root = new QVBoxLayout(this);
-  ListView1 = classdlg::ReportList({QStringLiteral("班"), QStringLiteral("班主任")});
+  ListView1 = dialogkit::ReportList({QStringLiteral("班"), QStringLiteral("班主任")});
   ListView1->setMinimumSize(6255 / 15, 1815 / 15);
   root->addWidget(ListView1);
 
   auto* boxes = new QHBoxLayout;
   Text1 = new QLineEdit;
   Text1->setObjectName(QStringLiteral("Text1"));
-  QFont bold = Text1->font();
-  bold.setBold(true);
-  bold.setPointSize(12);
-  Text1->setFont(bold);
-  Text1->setStyleSheet(QStringLiteral("color: blue"));
+  dialogkit::NameBox(Text1);
   Text2 = new QLineEdit;
   Text2->setObjectName(QStringLiteral("Text2"));
-  Up = arrow(QStringLiteral("↑"));
-  Down = arrow(QStringLiteral("↓"));
-  auto* arrows = new QVBoxLayout;
-  arrows->setSpacing(0);
-  arrows->addWidget(Up);
-  arrows->addWidget(Down);
+  QVBoxLayout* arrows = dialogkit::StepArrows(Up, Down);
   boxes->addWidget(new QLabel(QStringLiteral("年级名称：")));
   boxes->addWidget(Text1, 2);
   boxes->addLayout(arrows);
@@ -72,31 +58,22 @@ SetLj::SetLj(QWidget* owner) : QDialog(owner) {
   root->addLayout(boxes);
 
   auto* actions = new QHBoxLayout;
-  New = classdlg::Button(QStringLiteral("新建"));
-  Delete = classdlg::Button(QStringLiteral("删除"));
-  Rename = classdlg::Button(QStringLiteral("改名"));
-  NewClass = classdlg::Button(QStringLiteral("新建班"));
-  DeleteClass = classdlg::Button(QStringLiteral("删除班"));
-  actions->addWidget(New);
-  actions->addWidget(Delete);
-  actions->addWidget(Rename);
+  const QList<QPushButton*> edits = dialogkit::AddButtons(
+      actions, {QStringLiteral("新建"), QStringLiteral("删除"), QStringLiteral("改名")});
+  New = edits[0];
+  Delete = edits[1];
+  Rename = edits[2];
   actions->addStretch();
-  actions->addWidget(NewClass);
-  actions->addWidget(DeleteClass);
+  const QList<QPushButton*> classes =
+      dialogkit::AddButtons(actions, {QStringLiteral("新建班"), QStringLiteral("删除班")});
+  NewClass = classes[0];
+  DeleteClass = classes[1];
   root->addLayout(actions);
 
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  root->addWidget(line);
-  auto* bottom = new QHBoxLayout;
-  Ok = classdlg::Button(QStringLiteral("确定"));
-  Cancel = classdlg::Button(QStringLiteral("取消"));
-  bottom->addStretch();
-  bottom->addWidget(Ok);
-  bottom->addWidget(Cancel);
-  root->addLayout(bottom);
-  root->setSizeConstraint(QLayout::SetFixedSize);
+  const QList<QPushButton*> closing =
+      dialogkit::EndWithButtons(root, {QStringLiteral("确定"), QStringLiteral("取消")});
+  Ok = closing[0];
+  Cancel = closing[1];
 
   connect(New, &QPushButton::clicked, this, &SetLj::New_Click);
   connect(Delete, &QPushButton::clicked, this, &SetLj::Delete_Click);
@@ -111,7 +88,7 @@ SetLj::SetLj(QWidget* owner) : QDialog(owner) {
   });
   connect(Cancel, &QPushButton::clicked, this, &SetLj::close);
   connect(ListView1, &QTableWidget::itemSelectionChanged, this,
-          [this] { DeleteClass->setEnabled(classdlg::SelectedRow(ListView1) >= 0); });
+          [this] { DeleteClass->setEnabled(dialogkit::SelectedRow(ListView1) >= 0); });
   connect(ListView1, &QTableWidget::itemDoubleClicked, this, &SetLj::List_DoubleClick);
   ShowGrade();
 }
@@ -132,12 +109,12 @@ void SetLj::ShowGrade() {
   DeleteClass->setEnabled(false);
   for (const ClassRecord& c : M.Classes)
     if (!c.班名.isEmpty() && c.年级名 == g->名称)
-      classdlg::AddReportRow(ListView1, {c.班名, c.班主任});
+      dialogkit::AddReportRow(ListView1, {c.班名, c.班主任});
   Text1->setText(g->名称);
   Text2->setText(g->简称);
   shown_ = true;
   shownName_ = g->名称;
-  DeleteClass->setEnabled(classdlg::SelectedRow(ListView1) >= 0);
+  DeleteClass->setEnabled(dialogkit::SelectedRow(ListView1) >= 0);
 }
 
 void SetLj::ApplyGradeEdits() {
@@ -204,7 +181,7 @@ void SetLj::NewClass_Click() {
 }
 
 void SetLj::DeleteClass_Click() {
-  const int row = classdlg::SelectedRow(ListView1);
+  const int row = dialogkit::SelectedRow(ListView1);
   if (row >= 0 && shown_) {
     const QString ban = ListView1->item(row, 0)->text();
     if (UI().MessageBox(QStringLiteral("您真的要删除") + shownName_ + ban + QStringLiteral("吗？"),
@@ -225,12 +202,12 @@ void SetLj::Step(int direction) {
 }
 
 void SetLj::List_DoubleClick() {
-  const int row = classdlg::SelectedRow(ListView1);
+  const int row = dialogkit::SelectedRow(ListView1);
   if (row < 0 || !shown_) return;
   const qint16 c = FindClass(shownName_ + ListView1->item(row, 0)->text());
   if (c < 0) return;
   ApplyGradeEdits();
-  QWidget* owner = classdlg::MainWindowOwner(parentWidget());
+  QWidget* owner = dialogkit::MainWindowOwner(parentWidget());
   close();
   ShowSetBan(owner, c);
 }
@@ -238,9 +215,7 @@ void SetLj::List_DoubleClick() {
 void ShowSetLj(QWidget* owner, std::optional<qint16> lj) {
   if (lj) g_lj = *lj;
   if (!g_setLj) g_setLj = new SetLj(owner);
-  g_setLj->show();
-  g_setLj->raise();
-  g_setLj->activateWindow();
+  dialogkit::Present(g_setLj);
 }
 
 }  // namespace zu

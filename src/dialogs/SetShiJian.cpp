@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/SetKeJsForm.h"
 #include "dialogs/SystemSet.h"
 #include "model/Frontend.h"
@@ -225,9 +226,7 @@ void ShowPeriodPlan(QWidget* owner) {
     g_window = new SetShiJian(owner);
     g_window->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   }
-  g_window->show();
-  g_window->raise();
-  g_window->activateWindow();
+  dialogkit::Present(g_window);
 }
 
 }  // namespace zu

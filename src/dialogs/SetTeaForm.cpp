@@ -12,10 +12,10 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/NewTeacher.h"
 #include "dialogs/SelectTsTea.h"
 #include "dialogs/TeacherAssignment.h"
-#include "dialogs/TeacherDialogsCommon.h"
 #include "mainwindow/PaneHost.h"
 #include "mainwindow/Pickers.h"
 #include "mainwindow/Registry.h"
@@ -28,17 +28,14 @@
 namespace zu {
 namespace {
 
-using teacherdlg::Tw;
+using dialogkit::Twips;
 
 const QString kNoCourse = QStringLiteral("你至少应该为一个班设置一门学科！请在班属性里进行设置。");
 
 QPointer<SetTea> g_window;
 
 void separator(QWidget* parent, int y) {
-  auto* f = new QFrame(parent);
-  f->setFrameShape(QFrame::HLine);
-  f->setFrameShadow(QFrame::Sunken);
-  f->setGeometry(Tw(0, y, 6645, 30));
+  dialogkit::Placed(dialogkit::EtchedLine(parent), 0, y, 6645, 30);
 }
 
 }  // namespace
@@ -46,31 +43,32 @@ void separator(QWidget* parent, int y) {
 qint16 SetTea::Tea = 0;
 
 SetTea::SetTea(QWidget* owner, PaneHost* host) : QDialog(owner), host_(host) {
-  teacherdlg::FixedDialog(this, QStringLiteral("教师属性"), 6645, 4515);
+  dialogkit::FixedDialog(this, QStringLiteral("教师属性"), 6645, 4515);
   setAttribute(Qt::WA_DeleteOnClose);
 
   ListView1 = new QTreeWidget(this);
-  ListView1->setGeometry(Tw(0, 120, 6615, 1815));
+  ListView1->setGeometry(Twips(0, 120, 6615, 1815));
   ListView1->setRootIsDecorated(false);
   ListView1->setContextMenuPolicy(Qt::NoContextMenu);
   QStringList headers{QStringLiteral("科目"), QStringLiteral("班级")};
   headers += M.所有课性质;
   ListView1->setHeaderLabels(headers);
-  ListView1->setColumnWidth(0, Tw(0, 0, 700, 0).width());
-  ListView1->setColumnWidth(1, Tw(0, 0, 1440, 0).width());
-  for (int c = 2; c < headers.size(); ++c) ListView1->setColumnWidth(c, Tw(0, 0, 700, 0).width());
+  ListView1->setColumnWidth(0, Twips(0, 0, 700, 0).width());
+  ListView1->setColumnWidth(1, Twips(0, 0, 1440, 0).width());
+  for (int c = 2; c < headers.size(); ++c)
+    ListView1->setColumnWidth(c, Twips(0, 0, 700, 0).width());
   ListView1->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
   ListView1->viewport()->installEventFilter(this);
 
   Command1 = new QPushButton(QStringLiteral("任课情况"), this);
-  Command1->setGeometry(Tw(5400, 2040, 975, 375));
+  Command1->setGeometry(Twips(5400, 2040, 975, 375));
   Label4 = new QLabel(this);
-  Label4->setGeometry(Tw(840, 2040, 4500, 450));
+  Label4->setGeometry(Twips(840, 2040, 4500, 450));
   const char* const faces[] = {"?", "男", "女"};
   const char* const colours[] = {"#c0c0c0", "#4080ff", "#ff70a0"};
   for (int i = 0; i < 3; ++i) {
     auto* l = new QLabel(QString::fromUtf8(faces[i]), this);
-    l->setGeometry(Tw(150, 1980, 480, 480));
+    l->setGeometry(Twips(150, 1980, 480, 480));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 16px; "
                                     "font-weight: bold")
@@ -80,50 +78,46 @@ SetTea::SetTea(QWidget* owner, PaneHost* host) : QDialog(owner), host_(host) {
   }
   separator(this, 2505);
 
-  (new QLabel(QStringLiteral("教师姓名："), this))->setGeometry(Tw(120, 2760, 975, 255));
+  (new QLabel(QStringLiteral("教师姓名："), this))->setGeometry(Twips(120, 2760, 975, 255));
   Text1 = new QLineEdit(this);
-  Text1->setGeometry(Tw(960, 2640, 1215, 375));
-  QFont big = Text1->font();
-  big.setPointSize(12);
-  big.setBold(true);
-  Text1->setFont(big);
-  Text1->setStyleSheet(QStringLiteral("color: blue"));
+  Text1->setGeometry(Twips(960, 2640, 1215, 375));
+  dialogkit::NameBox(Text1);
   Command7 = new QPushButton(QStringLiteral("↑"), this);
-  Command7->setGeometry(Tw(2280, 2600, 375, 220));
+  Command7->setGeometry(Twips(2280, 2600, 375, 220));
   Command8 = new QPushButton(QStringLiteral("↓"), this);
-  Command8->setGeometry(Tw(2280, 2840, 375, 220));
+  Command8->setGeometry(Twips(2280, 2840, 375, 220));
   for (int i = 0; i < 2; ++i) {
     auto* o = new QRadioButton(i == 0 ? QStringLiteral("男") : QStringLiteral("女"), this);
-    o->setGeometry(Tw(2880, 2640 + 240 * i, 615, 255));
+    o->setGeometry(Twips(2880, 2640 + 240 * i, 615, 255));
     o->setAutoExclusive(false);
     connect(o, &QRadioButton::clicked, this, [this, i] { SetSex(qint16(i + 1)); });
     Option1.append(o);
   }
-  (new QLabel(QStringLiteral("拼音码："), this))->setGeometry(Tw(4080, 2640, 735, 270));
+  (new QLabel(QStringLiteral("拼音码："), this))->setGeometry(Twips(4080, 2640, 735, 270));
   Text4 = new QLineEdit(this);
-  Text4->setGeometry(Tw(4800, 2640, 1455, 270));
-  (new QLabel(QStringLiteral("所属组："), this))->setGeometry(Tw(4080, 3000, 735, 270));
+  Text4->setGeometry(Twips(4800, 2640, 1455, 270));
+  (new QLabel(QStringLiteral("所属组："), this))->setGeometry(Twips(4080, 3000, 735, 270));
   Text2 = new QLineEdit(this);
-  Text2->setGeometry(Tw(4800, 3000, 1455, 270));
+  Text2->setGeometry(Twips(4800, 3000, 1455, 270));
   Text2->setReadOnly(true);
   Text2->installEventFilter(this);
-  (new QLabel(QStringLiteral("特殊情况："), this))->setGeometry(Tw(3840, 3360, 975, 270));
+  (new QLabel(QStringLiteral("特殊情况："), this))->setGeometry(Twips(3840, 3360, 975, 270));
   Text3 = new QLineEdit(this);
-  Text3->setGeometry(Tw(4800, 3360, 1455, 270));
+  Text3->setGeometry(Twips(4800, 3360, 1455, 270));
   Text3->setReadOnly(true);
   Text3->installEventFilter(this);
 
   Command4 = new QPushButton(QStringLiteral("新建"), this);
-  Command4->setGeometry(Tw(120, 3240, 975, 375));
+  Command4->setGeometry(Twips(120, 3240, 975, 375));
   Command5 = new QPushButton(QStringLiteral("删除"), this);
-  Command5->setGeometry(Tw(1200, 3240, 975, 375));
+  Command5->setGeometry(Twips(1200, 3240, 975, 375));
   Command6 = new QPushButton(QStringLiteral("改名"), this);
-  Command6->setGeometry(Tw(2280, 3240, 975, 375));
+  Command6->setGeometry(Twips(2280, 3240, 975, 375));
   separator(this, 3720);
   Command2 = new QPushButton(QStringLiteral("确定"), this);
-  Command2->setGeometry(Tw(4200, 3960, 975, 375));
+  Command2->setGeometry(Twips(4200, 3960, 975, 375));
   Command3 = new QPushButton(QStringLiteral("取消"), this);
-  Command3->setGeometry(Tw(5400, 3960, 975, 375));
+  Command3->setGeometry(Twips(5400, 3960, 975, 375));
 
   Menu_R = new QMenu(this);
   connect(Menu_R->addAction(QStringLiteral("增加")), &QAction::triggered, this,
@@ -372,9 +366,7 @@ void ShowSetTea(QWidget* owner, PaneHost* host, std::optional<qint16> tea) {
   } else {
     g_window = new SetTea(owner, host);
   }
-  g_window->show();
-  g_window->raise();
-  g_window->activateWindow();
+  dialogkit::Present(g_window);
 }
 
 }  // namespace zu

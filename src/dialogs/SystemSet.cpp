@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/SetKeShiForm.h"
 #include "mainwindow/PaneHost.h"
 #include "model/Frontend.h"
@@ -427,9 +428,7 @@ void ShowSchoolSettings(QWidget* owner, int page, PaneHost* host) {
   if (!host) host = dynamic_cast<PaneHost*>(owner);
   if (host) g_settings->Host = host;
   if (page >= 0 && page < 4) g_settings->TabStrip1->setCurrentIndex(page);
-  g_settings->show();
-  g_settings->raise();
-  g_settings->activateWindow();
+  dialogkit::Present(g_settings);
 }
 
 void ReloadSchoolSettings() {

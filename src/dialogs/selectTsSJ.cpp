@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "dialogs/TeacherDialogsCommon.h"
+#include "dialogs/DialogKit.h"
 #include "model/School.h"
 #include "operations/OperationHelpers.h"
 
@@ -21,7 +21,7 @@ int px(int twips) { return platform::TwipsToPixels(twips); }
 
 SlotGridDialog::SlotGridDialog(QWidget* owner, const QString& ts, const Layout& layout)
     : QDialog(owner), TsString(ts), layout_(layout) {
-  teacherdlg::FixedDialog(this, QString(), 0, 0);
+  dialogkit::FixedDialog(this, QString(), 0, 0);
   D = std::max<int>(0, M.上课天数);
   P = std::max<int>(0, M.日课时);
   entries = ops::SlotEntries(ts, D * P);

@@ -49,6 +49,22 @@ qint16 subjectOfClassCell(qint16 ban, int cell) {
   return e ? FindClassSubject(ban, e->课程) : qint16(-1);
 }
 
+// A grid handler of a numbered label's mouse event.
+using LabelMouse = void (ykKBGrid::*)(int, qint16, qint16, float, float);
+
+// Hands label `n`'s mouse down, move, up and double click to the grid's
+// handlers.
+void connectMouse(ykKBGrid* grid, ykKBLable* c, int n, LabelMouse down, LabelMouse move,
+                  LabelMouse up, void (ykKBGrid::*dblClick)(int)) {
+  for (auto [signal, handler] :
+       {std::pair{&DrawnControl::MouseDown, down}, std::pair{&DrawnControl::MouseMove, move},
+        std::pair{&DrawnControl::MouseUp, up}})
+    QObject::connect(c, signal, grid, [grid, n, handler](qint16 b, qint16 s, float x, float y) {
+      (grid->*handler)(n, b, s, x, y);
+    });
+  QObject::connect(c, &ykKBLable::DblClick, grid, [grid, n, dblClick] { (grid->*dblClick)(n); });
+}
+
 }  // namespace
 
 QString MenuText(const QString& caption) {
@@ -96,26 +112,16 @@ void ykKBGrid::retire(QWidget* w) {
 ykKBLable* ykKBGrid::newCell(int i) {
   auto* c = new ykKBLable(this, QStringLiteral("KBLabel"));
   c->SetFont(songFont(9.75));
-  connect(c, &DrawnControl::MouseDown, this,
-          [this, i](qint16 b, qint16 s, float x, float y) { KBLabel_MouseDown(i, b, s, x, y); });
-  connect(c, &DrawnControl::MouseMove, this,
-          [this, i](qint16 b, qint16 s, float x, float y) { KBLabel_MouseMove(i, b, s, x, y); });
-  connect(c, &DrawnControl::MouseUp, this,
-          [this, i](qint16 b, qint16 s, float x, float y) { KBLabel_MouseUp(i, b, s, x, y); });
-  connect(c, &ykKBLable::DblClick, this, [this, i] { KBLabel_DblClick(i); });
+  connectMouse(this, c, i, &ykKBGrid::KBLabel_MouseDown, &ykKBGrid::KBLabel_MouseMove,
+               &ykKBGrid::KBLabel_MouseUp, &ykKBGrid::KBLabel_DblClick);
   return c;
 }
 
 ykKBLable* ykKBGrid::newTile(int k) {
   auto* c = new ykKBLable(this, QStringLiteral("KmLabel"));
   c->SetFont(songFont(9));
-  connect(c, &DrawnControl::MouseDown, this,
-          [this, k](qint16 b, qint16 s, float x, float y) { KmLabel_MouseDown(k, b, s, x, y); });
-  connect(c, &DrawnControl::MouseMove, this,
-          [this, k](qint16 b, qint16 s, float x, float y) { KmLabel_MouseMove(k, b, s, x, y); });
-  connect(c, &DrawnControl::MouseUp, this,
-          [this, k](qint16 b, qint16 s, float x, float y) { KmLabel_MouseUp(k, b, s, x, y); });
-  connect(c, &ykKBLable::DblClick, this, [this, k] { KmLabel_DblClick(k); });
+  connectMouse(this, c, k, &ykKBGrid::KmLabel_MouseDown, &ykKBGrid::KmLabel_MouseMove,
+               &ykKBGrid::KmLabel_MouseUp, &ykKBGrid::KmLabel_DblClick);
   return c;
 }
 

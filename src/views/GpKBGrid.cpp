@@ -7,6 +7,7 @@
 #include "mainwindow/PrintJob.h"
 #include "mainwindow/Registry.h"
 #include "model/School.h"
+#include "views/Background.h"
 #include "views/GpKBGridTexts.h"
 #include "views/ShowKBCanvas.h"
 
@@ -21,19 +22,8 @@ int weeks() { return qMax<int>(1, M.周数); }
 QWidget* whiteBar(QWidget* parent, const char* name) {
   auto* w = new QWidget(parent);
   w->setObjectName(QString::fromLatin1(name));
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  w->setPalette(pal);
+  FillBackground(w, Qt::white);
   return w;
-}
-
-QPushButton* button(const QString& caption, QWidget* parent, int x, const QString& name) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setGeometry(px(x), 0, px(495), px(300));
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
 }
 
 // One class a line, so that a lesson of many classes stays readable.
@@ -47,10 +37,7 @@ QString tipLines(QString tip) {
 
 GpKBGrid::GpKBGrid(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("GpKBGrid"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  FillBackground(this, Qt::white);
 
   Picture1_ = new ShowKBCanvas(this);
   Picture1_->setObjectName(QStringLiteral("Picture1"));
@@ -59,9 +46,9 @@ GpKBGrid::GpKBGrid(QWidget* parent) : QWidget(parent) {
   Picture3_ = whiteBar(this, "Picture3");
   static const char* const kModes[] = {"课程", "教师", "教室", "班级", "预设"};
   for (int i = 0; i < 5; ++i)
-    Command2_ << button(QString::fromUtf8(kModes[i]), Picture3_, 480 * (i + 1),
-                        QStringLiteral("Command2_%1").arg(i));
-  Command2_ << button(QStringLiteral("设置"), Picture3_, 0, QStringLiteral("Command2_5"));
+    Command2_ << BarButton(QString::fromUtf8(kModes[i]), Picture3_, 480 * (i + 1), 0,
+                           QStringLiteral("Command2_%1").arg(i));
+  Command2_ << BarButton(QStringLiteral("设置"), Picture3_, 0, 0, QStringLiteral("Command2_5"));
   connect(Command2_[5], &QPushButton::clicked, this, &GpKBGrid::Settings_Click);
   Label1_ = new QLabel(Picture3_);
   Label1_->setObjectName(QStringLiteral("Label1"));
@@ -76,9 +63,9 @@ GpKBGrid::GpKBGrid(QWidget* parent) : QWidget(parent) {
   Label1_->move(px(3120), px(20));
 
   Picture2_ = whiteBar(this, "Picture2");
-  Command1_ = button(QStringLiteral("打印"), Picture2_, 0, QStringLiteral("Command1"));
+  Command1_ = BarButton(QStringLiteral("打印"), Picture2_, 0, 0, QStringLiteral("Command1"));
   connect(Command1_, &QPushButton::clicked, this, &GpKBGrid::Command1_Click);
-  ComZou_ << button(QStringLiteral("展开"), Picture2_, 480, QStringLiteral("ComZou_0"));
+  ComZou_ << BarButton(QStringLiteral("展开"), Picture2_, 480, 0, QStringLiteral("ComZou_0"));
   connect(ComZou_[0], &QPushButton::clicked, this, [this] { ComZou_Click(0); });
 
   HScroll1_ = new QScrollBar(Qt::Horizontal, Picture2_);
@@ -116,7 +103,7 @@ void GpKBGrid::ReWrite() {
   for (int k = 1; k < ComZou_.size(); ++k) ComZou_[k]->hide();
   for (int k = 1; k <= w + 1; ++k) {
     if (k >= ComZou_.size()) {
-      ComZou_ << button(QString(), Picture2_, 0, QStringLiteral("ComZou_%1").arg(k));
+      ComZou_ << BarButton(QString(), Picture2_, 0, 0, QStringLiteral("ComZou_%1").arg(k));
       connect(ComZou_[k], &QPushButton::clicked, this, [this, k] { ComZou_Click(k); });
     }
     QPushButton* b = ComZou_[k];

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 #include "dialogs/SetKeJsForm.h"
 #include "mainwindow/Pickers.h"
@@ -28,6 +29,7 @@
 #include "rules/LessonOps.h"
 #include "rules/SwapOnDrop.h"
 #include "scheduling/SkedoForm3.h"
+#include "views/Background.h"
 #include "widgets/JBLabel.h"
 
 namespace zu {
@@ -85,10 +87,7 @@ void setLabelColours(QLabel* l, quint32 fore, quint32 back = kWhite) {
 
 QWidget* whiteBox(QWidget* parent) {
   auto* w = new QWidget(parent);
-  w->setAutoFillBackground(true);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Qt::white);
-  w->setPalette(p);
+  FillBackground(w, Qt::white);
   return w;
 }
 
@@ -116,16 +115,27 @@ void contained(F&& f) {
   }
 }
 
+// A grid handler of a numbered label's mouse event.
+using LabelMouse = void (KBGrid::*)(int, qint16, qint16, float, float);
+
+// Hands label `n`'s mouse down, move and up to the grid's handlers.
+void connectMouse(KBGrid* grid, DrawnControl* l, int n, LabelMouse down, LabelMouse move,
+                  LabelMouse up) {
+  for (auto [signal, handler] :
+       {std::pair{&DrawnControl::MouseDown, down}, std::pair{&DrawnControl::MouseMove, move},
+        std::pair{&DrawnControl::MouseUp, up}})
+    QObject::connect(l, signal, grid, [grid, n, handler](qint16 b, qint16 s, float x, float y) {
+      contained([&] { (grid->*handler)(n, b, s, x, y); });
+    });
+}
+
 }  // namespace
 
 // The canvas draws the grid's lines below its labels.
 class KBGrid::Canvas : public QWidget {
  public:
   Canvas(KBGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    FillBackground(this, Qt::white);
   }
 
  protected:
@@ -159,10 +169,7 @@ void KBGrid::SetTwips(QWidget* w, const QRect& r) {
 quint32 KBGrid::ButtonBack(const QPushButton* b) { return b->property("BackColor").toUInt(); }
 
 KBGrid::KBGrid(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  FillBackground(this, Qt::white);
   resize(7305 / kT, 4425 / kT);
 
   Picture1 = new Canvas(this, this);
@@ -307,15 +314,8 @@ void KBGrid::ensureCells(int count) {
     styleCell(l);
     setTw(l, QRect(1680, 1320, 735, 255));
     l->hide();
-    connect(l, &DrawnControl::MouseDown, this, [this, n](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKB_MouseDown(n, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseMove, this, [this, n](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKB_MouseMove(n, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseUp, this, [this, n](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKB_MouseUp(n, b, s, x, y); });
-    });
+    connectMouse(this, l, n, &KBGrid::LabKB_MouseDown, &KBGrid::LabKB_MouseMove,
+                 &KBGrid::LabKB_MouseUp);
     LabKB.append(l);
   }
 }
@@ -326,15 +326,8 @@ void KBGrid::ensureCourse(int i) {
     auto* l = new JBLabel(Picture4);
     styleCell(l);
     setTw(l, QRect(120, 120, 735, 255));
-    connect(l, &DrawnControl::MouseDown, this, [this, k](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKC_MouseDown(k, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseMove, this, [this, k](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKC_MouseMove(k, b, s, x, y); });
-    });
-    connect(l, &DrawnControl::MouseUp, this, [this, k](qint16 b, qint16 s, float x, float y) {
-      contained([&] { LabKC_MouseUp(k, b, s, x, y); });
-    });
+    connectMouse(this, l, k, &KBGrid::LabKC_MouseDown, &KBGrid::LabKC_MouseMove,
+                 &KBGrid::LabKC_MouseUp);
     LabKC.append(l);
     auto* t = new QLabel(Picture4);
     setTw(t, QRect(840, 120, 3975, 255));

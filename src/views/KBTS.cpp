@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "dialogs/DialogKit.h"
 #include "mainwindow/TimetablePane.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "platform/PlatformFacts.h"
+#include "views/Background.h"
 #include "views/KBTSRows.h"
 
 namespace zu {
@@ -19,9 +21,7 @@ constexpr int kTwips = platform::kTwipsPerPixel;
 const QString kTeaTip = QStringLiteral("可以在这里击左键或者右键打开课表窗口。");
 constexpr int kRowTop = 480, kRowHeight = 375;
 
-QRect twipsRect(int x, int y, int w, int h) {
-  return QRect(x / kTwips, y / kTwips, w / kTwips, h / kTwips);
-}
+using dialogkit::Twips;
 
 QFont songFont(bool bold, bool underline) {
   QFont f(QStringLiteral("宋体"));
@@ -58,15 +58,12 @@ TimetablePane* KBTS::ClassicPane(PaneSlot slot) {
 }
 
 KBTS::KBTS(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  FillBackground(this, Qt::white);
   resize(9210 / kTwips, 1800 / kTwips);
 
   Label1 = new QLabel(QStringLiteral("星期三第13节"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(twipsRect(0, 120, 2655, 255));
+  Label1->setGeometry(Twips(0, 120, 2655, 255));
   Label1->setFont(songFont(true, true));
   setFore(Label1, "#0000ff");
   Label1->setToolTip(QStringLiteral("可以在这里击左键或者右键"));
@@ -80,14 +77,14 @@ KBTS::KBTS(QWidget* parent) : QWidget(parent) {
       {"性质", 6480, 855}, {"教师", 2760, 1215}, {"教室", 4200, 975}, {"预设", 5400, 855}};
   for (int i = 0; i < 4; ++i) {
     Labhead[i] = new QLabel(QString::fromUtf8(heads[i].text), this);
-    Labhead[i]->setGeometry(twipsRect(heads[i].x, 120, heads[i].w, 255));
+    Labhead[i]->setGeometry(Twips(heads[i].x, 120, heads[i].w, 255));
     Labhead[i]->setFont(songFont(true, false));
     setFore(Labhead[i], "black");
   }
 
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(twipsRect(120, 1080, 7335, 1575));
+  Label2->setGeometry(Twips(120, 1080, 7335, 1575));
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setFore(Label2, "#808080");
   Label2->hide();
@@ -100,7 +97,7 @@ void KBTS::loadRow() {
   const int top = kRowTop + w * kRowHeight;
   auto make = [&](QList<QLabel*>& list, int x, int width) {
     auto* l = new QLabel(this);
-    l->setGeometry(twipsRect(x, top, width, kRowHeight));
+    l->setGeometry(Twips(x, top, width, kRowHeight));
     setFore(l, "black");
     l->show();
     list.append(l);

@@ -6,6 +6,7 @@
 
 #include "model/School.h"
 #include "scheduling/RunGuard.h"
+#include "views/Background.h"
 #include "views/ShowKBCanvas.h"
 #include "views/ShowKBTexts.h"
 
@@ -39,34 +40,24 @@ ShowKB::ShowKB(QWidget* owner)
                                                      Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ShowKB"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  FillBackground(this, Qt::white);
 
   Picture1_ = new ShowKBCanvas(this);
   Picture1_->setObjectName(QStringLiteral("Picture1"));
   Picture1_->SetBackColor(kLightYellow);
   Picture3_ = new QWidget(this);
   Picture3_->setObjectName(QStringLiteral("Picture3"));
-  Picture3_->setAutoFillBackground(true);
-  QPalette bar = Picture3_->palette();
-  bar.setColor(QPalette::Window, kLightYellow);
-  Picture3_->setPalette(bar);
+  FillBackground(Picture3_, kLightYellow);
 
   static const char* const kModes[] = {"课程", "教师", "教室", "班级", "预设"};
   for (int i = 0; i < 5; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(kModes[i]), Picture3_);
-    b->setObjectName(QStringLiteral("Command2_%1").arg(i));
-    b->setGeometry(px(480 * i), px(40), px(495), px(300));
-    b->setFocusPolicy(Qt::NoFocus);
+    QPushButton* b = BarButton(QString::fromUtf8(kModes[i]), Picture3_, 480 * i, 40,
+                               QStringLiteral("Command2_%1").arg(i));
     connect(b, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     Command2_ << b;
   }
-  auto* all = new QPushButton(QStringLiteral("全部"), Picture3_);
-  all->setObjectName(QStringLiteral("ComZou_0"));
-  all->setGeometry(px(2880), px(40), px(495), px(300));
-  all->setFocusPolicy(Qt::NoFocus);
+  QPushButton* all =
+      BarButton(QStringLiteral("全部"), Picture3_, 2880, 40, QStringLiteral("ComZou_0"));
   connect(all, &QPushButton::clicked, this, [this] { ComZou_Click(0); });
   ComZou_ << all;
 }

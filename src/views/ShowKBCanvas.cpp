@@ -40,6 +40,15 @@ void ChooseButton(const QList<QPushButton*>& row, int chosen) {
   }
 }
 
+QPushButton* BarButton(const QString& caption, QWidget* bar, int x, int y, const QString& name) {
+  auto* b = new QPushButton(caption, bar);
+  b->setObjectName(name);
+  b->setGeometry(ShowKBCanvas::Px(x), ShowKBCanvas::Px(y), ShowKBCanvas::Px(495),
+                 ShowKBCanvas::Px(300));
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
 ShowKBCanvas::ShowKBCanvas(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   SetBackColor(back_);

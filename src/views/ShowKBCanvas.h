@@ -21,6 +21,9 @@ class ShowKBCell;
 // The mode and week buttons: every one of the row in the button face, the
 // chosen one yellow.
 void ChooseButton(const QList<QPushButton*>& row, int chosen);
+// A mode or week button named `name` on `bar`, at `x`, `y` twips, 495 × 300
+// twips, never taking the focus.
+QPushButton* BarButton(const QString& caption, QWidget* bar, int x, int y, const QString& name);
 
 class ShowKBCanvas : public QWidget {
   Q_OBJECT

@@ -11,6 +11,7 @@
 
 #include "model/School.h"
 #include "platform/TextConv.h"
+#include "views/Background.h"
 
 namespace zu {
 namespace {
@@ -66,10 +67,7 @@ qint16 codeOf(const QLabel* l) {
 QLabel* newLabel(QWidget* parent, const QColor& background) {
   auto* l = new QLabel(parent);
   l->setAlignment(Qt::AlignCenter);
-  l->setAutoFillBackground(true);
-  QPalette p = l->palette();
-  p.setColor(QPalette::Window, background);
-  l->setPalette(p);
+  FillBackground(l, background);
   return l;
 }
 
@@ -90,10 +88,7 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 }  // namespace
 
 TSset::TSset(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, kHeader);
-  setPalette(p);
+  FillBackground(this, kHeader);
   Menu_R = new QMenu(this);
   M_DONOT = Menu_R->addAction(QStringLiteral("禁止排课"));
   M_NOT = Menu_R->addAction(QStringLiteral("尽量不排"));

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "DialogTestHelpers.h"
 #include "dialogs/ClassSettings.h"
 #include "mainwindow/Pickers.h"
 #include "mainwindow/Registry.h"
@@ -38,10 +39,9 @@ class ClassDialogsTest : public ::testing::Test {
   }
 
   static QPushButton* ButtonOf(QWidget* w, const QString& text) {
-    for (auto* b : w->findChildren<QPushButton*>())
-      if (b->text() == text) return b;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
+    QPushButton* b = ButtonWithText(w, text);
+    if (!b) ADD_FAILURE() << "no button " << text.toStdString();
+    return b;
   }
   static void Click(QWidget* w, const QString& text) {
     if (QPushButton* b = ButtonOf(w, text)) QTest::mouseClick(b, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "DialogTestHelpers.h"
 #include "dialogs/SetKeJsForm.h"
 #include "dialogs/SetKeShiForm.h"
 #include "dialogs/SetShiJian.h"
@@ -16,12 +17,6 @@
 
 namespace zu {
 namespace {
-
-QPushButton* button(QWidget* w, const QString& text) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
 
 class PeriodForms : public ::testing::Test {
  protected:
@@ -38,12 +33,12 @@ TEST_F(PeriodForms, PropertiesDialogShowsAndReturnsTimes) {
   EXPECT_EQ(f.Text2->text(), QStringLiteral("8:0"));
   EXPECT_EQ(f.Text3->text(), QStringLiteral("8:45"));
   f.Text2->setText(QStringLiteral("8:30"));
-  QTest::mouseClick(button(&f, QStringLiteral("确定")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(&f, QStringLiteral("确定")), Qt::LeftButton);
   EXPECT_EQ(f.JsStr, QStringLiteral("|第一节|True|上午课|510|525|"));
 
   SetKeJsForm g(nullptr, QStringLiteral("|a|True|下午课|1|2"));
   g.Text1->setText(QStringLiteral("b"));
-  QTest::mouseClick(button(&g, QStringLiteral("取消")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(&g, QStringLiteral("取消")), Qt::LeftButton);
   EXPECT_EQ(g.JsStr, QStringLiteral("|a|True|下午课|1|2"));
 }
 
@@ -57,21 +52,21 @@ TEST_F(PeriodForms, LimitsEditComputeAndRefuse) {
   d->Text1[0]->clear();
   QTest::keyClicks(d->Text1[0], QStringLiteral("3"));
   EXPECT_EQ(d->ListView1->topLevelItem(11)->text(1), QStringLiteral("3"));
-  QTest::mouseClick(button(d, QStringLiteral("计算")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("计算")), Qt::LeftButton);
   EXPECT_EQ(d->ListView1->topLevelItem(5)->text(1), QStringLiteral("2"));
   EXPECT_EQ(d->ListView1->topLevelItem(5)->text(4), QStringLiteral("1"));
   EXPECT_EQ(M.最值, before);  // nothing reaches the model before "确定"
   d->SelectRow(3);
   d->Text1[2]->clear();
   QTest::keyClicks(d->Text1[2], QStringLiteral("x"));
-  QTest::mouseClick(button(d, QStringLiteral("确定")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("确定")), Qt::LeftButton);
   EXPECT_EQ(ui.Messages().size(), 1);
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(M.最值, before);
   d->Text1[2]->clear();
   QTest::keyClicks(d->Text1[2], QStringLiteral("-1"));
   d->Check1->setChecked(true);
-  QTest::mouseClick(button(d, QStringLiteral("确定")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("确定")), Qt::LeftButton);
   EXPECT_EQ(M.最值.下午[3], -1);
   EXPECT_EQ(M.最值.日[6], 2);
   EXPECT_EQ(M.最值全部计算, -1);

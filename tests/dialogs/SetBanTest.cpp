@@ -15,21 +15,10 @@
 #include "mainwindow/TimetablePane.h"
 #include "model/Lookups.h"
 #include "operations/GradesClasses.h"
+#include "support/RecordingPane.h"
 
 namespace zu::test {
 namespace {
-
-// A view of the right pane that remembers what it was given.
-class RecordingPane : public TimetablePane {
- public:
-  QWidget* Widget() override { return &widget; }
-  QString czStr() const override { return key; }
-  void SetczStr(const QString& k) override { key = k; }
-  void ReWrite() override { ++rewrites; }
-  QWidget widget;
-  QString key;
-  int rewrites = 0;
-};
 
 class ClassDialog : public ClassDialogsTest {
  protected:

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "DialogTestHelpers.h"
 #include "dialogs/SystemSet.h"
 #include "mainwindow/PaneHost.h"
 #include "model/School.h"
@@ -18,12 +19,6 @@
 
 namespace zu {
 namespace {
-
-QPushButton* button(QWidget* w, const QString& text) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
 
 TEST(SystemSetForm, RefusalKeepsTheDialogAndMovesRebuildTheTree) {
   test::FakeFrontend ui;
@@ -37,18 +32,18 @@ TEST(SystemSetForm, RefusalKeepsTheDialogAndMovesRebuildTheTree) {
   ui.calls.clear();
   d->LessonTypes->setText(QStringLiteral("早自习,正课"));
   d->TimetableName->setText(QStringLiteral("新课表"));
-  QTest::mouseClick(button(d, QStringLiteral("确定")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("确定")), Qt::LeftButton);
   EXPECT_EQ(ui.Messages().size(), 1);
   EXPECT_TRUE(d->isVisible());
   EXPECT_NE(M.课表名, QStringLiteral("新课表"));
 
   QTreeWidgetItem* first = d->TreeView1->topLevelItem(0)->child(0);
   d->TreeView1->setCurrentItem(first);
-  QTest::mouseClick(button(d, QStringLiteral("↓")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("↓")), Qt::LeftButton);
   EXPECT_EQ(M.Classes[2].Key(), QStringLiteral("2008级1班"));
   EXPECT_EQ(d->TreeView1->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("BA_2"));
   EXPECT_TRUE(ui.CallsOf(QStringLiteral("WriteTreeview1")).isEmpty());
-  QTest::mouseClick(button(d, QStringLiteral("取消")), Qt::LeftButton);
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("取消")), Qt::LeftButton);
   EXPECT_EQ(ui.CallsOf(QStringLiteral("WriteTreeview1")).size(), 1);
   SetFrontend(nullptr);
 }
@@ -86,7 +81,7 @@ class SystemSetTemplateTest : public ::testing::Test {
     SetFrontend(nullptr);
   }
   void Click(const char* caption) {
-    QTest::mouseClick(button(d, QString::fromUtf8(caption)), Qt::LeftButton);
+    QTest::mouseClick(test::ButtonWithText(d, QString::fromUtf8(caption)), Qt::LeftButton);
   }
   test::FakeFrontend ui;
   platform::WorkbookHandOverRecorder handed;

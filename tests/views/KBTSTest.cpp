@@ -9,6 +9,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "support/FakeFrontend.h"
+#include "support/RecordingPane.h"
 #include "support/TinySchool.h"
 #include "views/KBTS.h"
 #include "views/KBTSRows.h"
@@ -19,6 +20,7 @@ namespace {
 using test::AddTinyClass;
 using test::AddTinySubject;
 using test::PutLesson;
+using test::RecordingPane;
 
 // Two weeks, three days, two periods; class 0 "一年级一班" with 语文/张三,
 // class 1 "一年级二班".
@@ -158,17 +160,6 @@ TEST_F(KBTSTest, RowsLoadedForALongerCycleStayVisibleAndEmpty) {
   EXPECT_FALSE(strip.LabZou[2]->isHidden());
 }
 
-class RecordingPane : public TimetablePane {
- public:
-  QWidget* Widget() override { return &w; }
-  QString czStr() const override { return key; }
-  void SetczStr(const QString& k) override { key = k; }
-  void ReWrite() override { ++rewrites; }
-  QWidget w;
-  QString key;
-  int rewrites = 0;
-};
-
 class RecordingHost : public PaneHost {
  public:
   void CleaScr() override { calls << QStringLiteral("CleaScr"); }
@@ -200,7 +191,7 @@ TEST_F(KBTSTest, LinksOpenTheClassicPanesOrPopups) {
   strip.Label1_MouseUp(1);
   EXPECT_EQ(banPane.key, QStringLiteral("Sba一年级一班"));
   EXPECT_EQ(banPane.rewrites, 1);
-  EXPECT_FALSE(banPane.w.isHidden());
+  EXPECT_FALSE(banPane.widget.isHidden());
   strip.LabTea_MouseUp(1, 1);  // week 2 is empty: no link
   EXPECT_EQ(teaPane.rewrites, 0);
   strip.LabTea_MouseUp(0, 1);
