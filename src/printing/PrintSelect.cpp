@@ -22,6 +22,20 @@ QRect twips(int left, int top, int width, int height) {
                TwipsToPixels(height));
 }
 
+// Shares the strip's width among the tabs, so all five show without
+// scroll buttons.
+class FittingTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize s = QTabBar::tabSizeHint(index);
+    if (count() > 0 && width() > 0) s.setWidth(qMin(s.width(), width() / count()));
+    return s;
+  }
+};
+
 // Picture 1 for parent nodes, 2 for objects.
 QIcon nodeIcon(int image) {
   QPixmap pm(16, 16);
@@ -55,7 +69,7 @@ PrintSelect::PrintSelect(QWidget* owner)
   auto* tabFrame = new QFrame(this);
   tabFrame->setFrameShape(QFrame::StyledPanel);
   tabFrame->setGeometry(twips(120, 120 + 300, 3135, 5415 - 300));
-  tabStrip1_ = new QTabBar(this);
+  tabStrip1_ = new FittingTabBar(this);
   for (const char16_t* t : {u"年级", u"班", u"教师", u"学科", u"教室"})
     tabStrip1_->addTab(QString::fromUtf16(t));
   tabStrip1_->setGeometry(twips(120, 120, 3135, 330));
@@ -72,8 +86,9 @@ PrintSelect::PrintSelect(QWidget* owner)
   command1_[0]->setGeometry(twips(3480, 360, 855, 375));
   command1_[1] = new QPushButton(QStringLiteral("全不选"), this);
   command1_[1]->setGeometry(twips(4560, 360, 855, 375));
-  check1_ = new QCheckBox(QStringLiteral("只显示课表有变动的教师或者班"), this);
-  check1_->setGeometry(twips(3480, 960, 1935, 375 * 2));
+  // Two lines: the caption is wider than the dialog's right column.
+  check1_ = new QCheckBox(QStringLiteral("只显示课表有变动的\n教师或者班"), this);
+  check1_->setGeometry(twips(3480, 840, 2055, 660));
 
   frame1_ = new QGroupBox(QStringLiteral("排序方式"), this);
   frame1_->setGeometry(twips(3480, 1560, 2055, 975));
