@@ -68,16 +68,22 @@ PrintSelect::PrintSelect(QWidget* owner)
 
   auto* tabFrame = new QFrame(this);
   tabFrame->setFrameShape(QFrame::StyledPanel);
-  tabFrame->setGeometry(twips(120, 120 + 300, 3135, 5415 - 300));
   tabStrip1_ = new FittingTabBar(this);
   for (const char16_t* t : {u"年级", u"班", u"教师", u"学科", u"教室"})
     tabStrip1_->addTab(QString::fromUtf16(t));
-  tabStrip1_->setGeometry(twips(120, 120, 3135, 330));
   tabStrip1_->setExpanding(false);
+  // The tabs take their own height; the page and the tree start below them.
+  const QRect strip = twips(120, 120, 3135, 5415);
+  const int tabH = qMax(TwipsToPixels(330), tabStrip1_->sizeHint().height());
+  tabStrip1_->setGeometry(strip.left(), strip.top(), strip.width(), tabH);
+  tabFrame->setGeometry(strip.left(), strip.top() + tabH - 1, strip.width(),
+                        strip.height() - tabH + 1);
 
   treeView1_ = new QTreeWidget(this);
   treeView1_->setHeaderHidden(true);
-  treeView1_->setGeometry(twips(240, 480, 2895, 4935));
+  QRect tree = twips(240, 480, 2895, 4935);
+  tree.setTop(qMax(tree.top(), strip.top() + tabH + 2));
+  treeView1_->setGeometry(tree);
   // Emitted on release, after the tree has toggled the box.
   connect(treeView1_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { TreeView1_MouseUp(item); });

@@ -92,8 +92,11 @@ TEST_F(PrintSelectTest, EveryTabAndTheFilterCaptionShowInFull) {
   PrintSelect dlg;
   dlg.show();
   QTabBar* tabs = dlg.TabStrip1();
-  for (int i = 0; i < tabs->count(); ++i)
+  for (int i = 0; i < tabs->count(); ++i) {
     EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1) << i;
+    EXPECT_LE(tabs->tabRect(i).bottom(), tabs->height() - 1) << i;
+  }
+  EXPECT_LE(tabs->geometry().bottom(), dlg.TreeView1()->geometry().top());
   QCheckBox* filter = dlg.Check1();
   EXPECT_LE(filter->sizeHint().width(), filter->width());
   EXPECT_LE(filter->sizeHint().height(), filter->height());
