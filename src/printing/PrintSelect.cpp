@@ -22,6 +22,20 @@ QRect twips(int left, int top, int width, int height) {
                TwipsToPixels(height));
 }
 
+// Shares the strip's width among the tabs, so all five show without
+// scroll buttons.
+class FittingTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize s = QTabBar::tabSizeHint(index);
+    if (count() > 0 && width() > 0) s.setWidth(qMin(s.width(), width() / count()));
+    return s;
+  }
+};
+
 // Picture 1 for parent nodes, 2 for objects.
 QIcon nodeIcon(int image) {
   QPixmap pm(16, 16);
@@ -54,16 +68,22 @@ PrintSelect::PrintSelect(QWidget* owner)
 
   auto* tabFrame = new QFrame(this);
   tabFrame->setFrameShape(QFrame::StyledPanel);
-  tabFrame->setGeometry(twips(120, 120 + 300, 3135, 5415 - 300));
-  tabStrip1_ = new QTabBar(this);
+  tabStrip1_ = new FittingTabBar(this);
   for (const char16_t* t : {u"年级", u"班", u"教师", u"学科", u"教室"})
     tabStrip1_->addTab(QString::fromUtf16(t));
-  tabStrip1_->setGeometry(twips(120, 120, 3135, 330));
   tabStrip1_->setExpanding(false);
+  // The tabs take their own height; the page and the tree start below them.
+  const QRect strip = twips(120, 120, 3135, 5415);
+  const int tabH = qMax(TwipsToPixels(330), tabStrip1_->sizeHint().height());
+  tabStrip1_->setGeometry(strip.left(), strip.top(), strip.width(), tabH);
+  tabFrame->setGeometry(strip.left(), strip.top() + tabH - 1, strip.width(),
+                        strip.height() - tabH + 1);
 
   treeView1_ = new QTreeWidget(this);
   treeView1_->setHeaderHidden(true);
-  treeView1_->setGeometry(twips(240, 480, 2895, 4935));
+  QRect tree = twips(240, 480, 2895, 4935);
+  tree.setTop(qMax(tree.top(), strip.top() + tabH + 2));
+  treeView1_->setGeometry(tree);
   // Emitted on release, after the tree has toggled the box.
   connect(treeView1_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { TreeView1_MouseUp(item); });
@@ -72,8 +92,9 @@ PrintSelect::PrintSelect(QWidget* owner)
   command1_[0]->setGeometry(twips(3480, 360, 855, 375));
   command1_[1] = new QPushButton(QStringLiteral("全不选"), this);
   command1_[1]->setGeometry(twips(4560, 360, 855, 375));
-  check1_ = new QCheckBox(QStringLiteral("只显示课表有变动的教师或者班"), this);
-  check1_->setGeometry(twips(3480, 960, 1935, 375 * 2));
+  // Two lines: the caption is wider than the dialog's right column.
+  check1_ = new QCheckBox(QStringLiteral("只显示课表有变动的\n教师或者班"), this);
+  check1_->setGeometry(twips(3480, 840, 2055, 660));
 
   frame1_ = new QGroupBox(QStringLiteral("排序方式"), this);
   frame1_->setGeometry(twips(3480, 1560, 2055, 975));

@@ -88,6 +88,22 @@ TEST_F(PrintSelectTest, NothingTickedPrintsAnEmptySheetAndTabsRebuild) {
   EXPECT_TRUE(handed.Last()->ActiveSheet()->IsEmpty());
 }
 
+TEST_F(PrintSelectTest, EveryTabAndTheFilterCaptionShowInFull) {
+  PrintSelect dlg;
+  dlg.show();
+  QTabBar* tabs = dlg.TabStrip1();
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1) << i;
+    EXPECT_LE(tabs->tabRect(i).bottom(), tabs->height() - 1) << i;
+  }
+  EXPECT_LE(tabs->geometry().bottom(), dlg.TreeView1()->geometry().top());
+  QCheckBox* filter = dlg.Check1();
+  EXPECT_LE(filter->sizeHint().width(), filter->width());
+  EXPECT_LE(filter->sizeHint().height(), filter->height());
+  EXPECT_LE(filter->geometry().bottom(), dlg.Frame1()->geometry().top());
+  EXPECT_LE(filter->geometry().right(), dlg.width() - 1);
+}
+
 // Renders a class print-out for a look: PRINT_PDF_DIR=/some/dir.
 TEST_F(PrintSelectTest, RenderClassPrintOut) {
   const QByteArray dir = qgetenv("PRINT_PDF_DIR");
