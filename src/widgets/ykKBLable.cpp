@@ -1,5 +1,6 @@
 #include "widgets/ykKBLable.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -154,6 +155,13 @@ void ykKBLable::ReWrite() { PaintCell(); }
 void ykKBLable::paintText(QPainter& p, const QString& text, int points, Bgr colour, int top,
                           int bottom, quint32 format, int left, int right) {
   draw::SetPoints(font_, points);
+  // A one-line text sized by the band alone can be wider than the cell:
+  // smaller, down to 10 points, until it fits.
+  if (format & draw::kTextSingleLine) {
+    const int room = right - left;
+    while (points > 10 && QFontMetrics(draw::PixelFont(font_)).horizontalAdvance(text) > room)
+      draw::SetPoints(font_, --points);
+  }
   foreColor_ = colour;
   p.setFont(draw::PixelFont(font_));
   p.setPen(draw::Color(colour));

@@ -139,6 +139,27 @@ TEST_F(CellPaintTest, ThreeRowsOnlyAboveThirtyPixels) {
   EXPECT_FALSE(paintedIn(cell, 0, 30, 0xFFFFFF));  // one line: the empty caption
 }
 
+TEST_F(CellPaintTest, AOneLineCaptionShrinksToFitTheCellWidth) {
+  cell.SetShowType(1);
+  cell.SetKmSet(QStringLiteral("自动"));
+  cell.SetColorFrom(0xFFFFFF);
+  cell.SetColorTo(0xFFFFFF);
+  cell.SetCaption(QStringLiteral("语文"));
+  cell.resize(120, 90);  // the band alone asks for 53 points
+  cell.ReWrite();
+  // Centred and whole: the columns next to both margins stay white.
+  auto column = [&](int x) {
+    for (int y = 0; y < 90; ++y)
+      if (at(cell, x, y) != 0xFFFFFFu) return true;
+    return false;
+  };
+  EXPECT_FALSE(column(7));
+  EXPECT_FALSE(column(112));
+  bool painted = false;
+  for (int x = 8; x < 112; ++x) painted = painted || column(x);
+  EXPECT_TRUE(painted);
+}
+
 TEST_F(CellPaintTest, GreyedRowsKeepTheirGrey) {
   cell.SetDispStat(1);
   cell.resize(80, 45);
