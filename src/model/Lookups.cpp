@@ -115,12 +115,12 @@ qint16 FindTeacher(const QString& name) {
 
 qint16 FindTeacherByPinyin(const QString& code) {
   return findFirst(
-      M.Teachers, [](const TeacherRecord& t) { return t.拼音码; }, code);
+      M.Teachers, [](const TeacherRecord& t) -> const QString& { return t.拼音码; }, code);
 }
 
 qint16 FindGrade(const QString& name) {
   return findFirst(
-      M.Grades, [](const GradeRecord& g) { return g.名称; }, name);
+      M.Grades, [](const GradeRecord& g) -> const QString& { return g.名称; }, name);
 }
 
 qint16 FindClass(const QString& classKey) {
@@ -131,7 +131,7 @@ qint16 FindClass(const QString& classKey) {
 qint16 FindRoom(const QString& name) {
   if (conv::Trim(name).isEmpty()) return -1;
   return findFirst(
-      M.Rooms, [](const RoomRecord& r) { return r.名称; }, name);
+      M.Rooms, [](const RoomRecord& r) -> const QString& { return r.名称; }, name);
 }
 
 qint16 FindGroup(const QString& name) {
@@ -150,7 +150,7 @@ qint16 FindClassSubject(qint16 ban, const QString& name) {
   const ClassRecord* c = classAt(ban);
   if (!c) return -1;
   return findFirst(
-      c->科目, [](const ClassSubjectRecord& s) { return s.名称; }, name);
+      c->科目, [](const ClassSubjectRecord& s) -> const QString& { return s.名称; }, name);
 }
 
 qint16 FindClassSubjectByTeacher(qint16 ban, const QString& teacher, const QString& subject) {
