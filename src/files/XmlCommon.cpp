@@ -30,6 +30,21 @@ bool plainInteger(const char* s, long& out, char stop = '\0') {
   return true;
 }
 
+bool plainInteger(std::string_view s, long& out) {
+  size_t i = 0;
+  const bool neg = !s.empty() && s[0] == '-';
+  if (neg) ++i;
+  if (i == s.size() || s[i] < '0' || s[i] > '9') return false;
+  long v = 0;
+  for (int digits = 0; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    if (++digits > 9) return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  if (i != s.size()) return false;
+  out = neg ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 std::optional<QString> ChildText(pugi::xml_node n, const char* name) {
@@ -54,6 +69,16 @@ std::optional<qint16> Int16Of(const char* s) {
 }
 
 std::optional<qint16> Int16Of(const QString& s) { return conv::ToInt16(s); }
+
+std::optional<qint16> Int16OfPiece(std::string_view s) {
+  long v = 0;
+  if (plainInteger(s, v)) {
+    if (v < -32768 || v > 32767) return std::nullopt;
+    return qint16(v);
+  }
+  if (s.empty()) return std::nullopt;
+  return conv::ToInt16(QString::fromUtf8(s.data(), qsizetype(s.size())));
+}
 
 std::optional<qint32> Int32Of(const char* s) {
   long v = 0;

@@ -5,7 +5,8 @@
 #include <QStringDecoder>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "files/DayLimits.h"
 #include "files/FilePassword.h"
@@ -61,7 +62,12 @@ qint16 fileNumber(pugi::xml_node sys, const char* name, qint16 current) {
   return current;
 }
 
-bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3) {
+// Subject and cell elements of each class, as counted for the shape.
+struct ClassCounts {
+  qsizetype subjects = 0, cells = 0;
+};
+
+bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3, std::vector<ClassCounts>& counts) {
   const qint32 days = v3 ? 7 : fileNumber(sys, "上课天数", M.上课天数);
   const qint32 periods = fileNumber(sys, "日课时", M.日课时);
   const qint32 weeks = fileNumber(sys, "周数", M.周数);
@@ -82,6 +88,7 @@ bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3) {
     const qsizetype s = CountChildren(c.child("科目"), "科目");
     const qsizetype k = CountChildren(c.child("课表"), "课表");
     if (s > kMaxEntries || k > kMaxCellIndexes) return false;
+    counts.push_back({s, k});
     subjects += qMax<qsizetype>(s, 1);
     classCells += qMax(k, cells);
     if (classCells > kMaxClassCells) return false;
@@ -102,39 +109,84 @@ bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3) {
 // ---- small readers --------------------------------------------------------
 
 // Calls f(index, piece) for the pieces of a `sep`-joined UTF-8 text, at most
-// `max` of them; an empty text has no pieces.
+// `max` of them; an empty text has no pieces. The pieces point into `s`.
 template <class F>
 void forEachPiece(const char* s, char sep, qsizetype max, F f) {
   if (!*s) return;
-  std::string piece;
   for (qsizetype i = 0; i < max; ++i) {
-    const char* end = std::strchr(s, sep);
-    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
-    f(i, piece.c_str());
-    if (!end) return;
+    const char* end = s;
+    while (*end && *end != sep) ++end;
+    f(i, std::string_view(s, size_t(end - s)));
+    if (!*end) return;
     s = end + 1;
   }
+}
+
+// Calls f(index, value) for the pieces of forEachPiece that are 16-bit
+// numbers. Short plain integers, nearly all of them, are read in place.
+template <class F>
+void forEachNumber(const char* s, char sep, qsizetype max, F f) {
+  forEachPiece(s, sep, max, [&](qsizetype i, std::string_view piece) {
+    const size_t sign = !piece.empty() && piece[0] == '-';
+    if (piece.size() > sign && piece.size() - sign <= 4) {
+      int v = 0;
+      size_t k = sign;
+      for (; k < piece.size() && piece[k] >= '0' && piece[k] <= '9'; ++k)
+        v = v * 10 + (piece[k] - '0');
+      if (k == piece.size()) {
+        f(i, qint16(sign ? -v : v));
+        return;
+      }
+    }
+    if (const auto v = Int16OfPiece(piece)) f(i, *v);
+  });
 }
 
 void readList(pugi::xml_node n, const char* name, QStringList& field) {
   if (const auto t = ChildText(n, name)) field = conv::Split(*t, QStringLiteral(","));
 }
 
-// Cells repeat the same few names; equal texts share one string.
+// Cells repeat the same few names; equal texts share one string. The keys
+// point into the parsed document, which outlives the cache. A returned text
+// is to be copied before the next call.
 class TextCache {
  public:
-  QString Get(const char* s) {
-    if (!*s) return QString();
-    key_.assign(s);
-    if (const auto it = map_.find(key_); it != map_.end()) return it->second;
-    const QString text = QString::fromUtf8(key_.data(), qsizetype(key_.size()));
-    map_.emplace(key_, text);
-    return text;
+  const QString& Get(std::string_view s) {
+    if (s.empty()) return empty_;
+    size_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char ch : s) h = (h ^ uchar(ch)) * 1099511628211ull;
+    if (2 * (entries_.size() + 1) > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = h & mask;
+    for (; slots_[i] != kFree; i = (i + 1) & mask) {
+      const Entry& e = entries_[slots_[i]];
+      if (e.hash == h && e.key == s) return e.text;
+    }
+    slots_[i] = entries_.size();
+    entries_.push_back({s, h, QString::fromUtf8(s.data(), qsizetype(s.size()))});
+    return entries_.back().text;
   }
+  const QString& Get(const char* s) { return Get(std::string_view(s)); }
 
  private:
-  std::string key_;
-  std::unordered_map<std::string, QString> map_;
+  static constexpr size_t kFree = size_t(-1);
+  struct Entry {
+    std::string_view key;
+    size_t hash;
+    QString text;
+  };
+  void grow() {
+    slots_.assign(qMax<size_t>(64, 2 * slots_.size()), kFree);
+    const size_t mask = slots_.size() - 1;
+    for (size_t n = 0; n < entries_.size(); ++n) {
+      size_t i = entries_[n].hash & mask;
+      while (slots_[i] != kFree) i = (i + 1) & mask;
+      slots_[i] = n;
+    }
+  }
+  QString empty_;
+  std::vector<Entry> entries_;
+  std::vector<size_t> slots_;
 };
 
 // The lists of one class subject or group template, one entry per lesson
@@ -144,9 +196,7 @@ bool readTypeLists(ChildIndex& e, QList<LessonTypeSettings>& s, TextCache& cache
   auto numbers = [&](const char* name, qint16 LessonTypeSettings::*field) {
     const pugi::xml_node c = e(name);
     if (!c) return false;
-    forEachPiece(c.child_value(), ',', n, [&](qsizetype t, const char* piece) {
-      if (const auto v = Int16Of(piece)) s[t].*field = *v;
-    });
+    forEachNumber(c.child_value(), ',', n, [&](qsizetype t, qint16 v) { s[t].*field = v; });
     return true;
   };
   auto texts = [&](const char* name, QString LessonTypeSettings::*field) {
@@ -154,7 +204,7 @@ bool readTypeLists(ChildIndex& e, QList<LessonTypeSettings>& s, TextCache& cache
     if (!c) return;
     for (LessonTypeSettings& t : s) (t.*field).clear();
     forEachPiece(c.child_value(), ',', n,
-                 [&](qsizetype t, const char* piece) { s[t].*field = cache.Get(piece); });
+                 [&](qsizetype t, std::string_view piece) { s[t].*field = cache.Get(piece); });
   };
   // Each list sets fields of its own, so they are taken in the writer's
   // order. 连堂, 分组 and 尽量排 are always in files of this program; an
@@ -184,6 +234,7 @@ void sizeRecords(QList<T>& list, qsizetype n) {
 
 struct Reader {
   TextCache cache;
+  std::vector<ClassCounts> classCounts;  // from the shape check
   void text(pugi::xml_node c, QString& field) {
     if (c) field = cache.Get(c.child_value());
   }
@@ -293,9 +344,7 @@ void Reader::weekPlan(pugi::xml_node sys) {
     qsizetype n = 1;
     for (const char* p = s; *p; ++p) n += *p == ',';
     QList<qint16> list(n, 0);
-    forEachPiece(s, ',', n, [&](qsizetype i, const char* piece) {
-      if (const auto v = Int16Of(piece)) list[i] = *v;
-    });
+    forEachNumber(s, ',', n, [&](qsizetype i, qint16 v) { list[i] = v; });
     M.课性质 = list;
   }
   const pugi::xml_node periods = sys.child("课时");
@@ -324,9 +373,7 @@ void Reader::courses(pugi::xml_node root) {
     SpecialCourseRecord& c = M.SpecialCourses[i];
     QList<qint16> list(slotCount, 0);
     if (const pugi::xml_node t = e.child("课表"))
-      forEachPiece(t.child_value(), ',', slotCount, [&](qsizetype s, const char* piece) {
-        if (const auto v = Int16Of(piece)) list[s] = *v;
-      });
+      forEachNumber(t.child_value(), ',', slotCount, [&](qsizetype s, qint16 v) { list[s] = v; });
     c.课表 = list;
     ReadText(e, "课程", c.课程);
     ReadInt16(e, "周", c.周);
@@ -394,7 +441,7 @@ void Reader::gradesAndRooms(pugi::xml_node root) {
 
 void Reader::classes(pugi::xml_node root) {
   const pugi::xml_node section = root.child("班");
-  const qsizetype n = CountChildren(section, "班");
+  const qsizetype n = qsizetype(classCounts.size());
   if (n == 0) return;
   sizeRecords(M.Classes, n);
   qsizetype k = 0;
@@ -411,7 +458,7 @@ void Reader::classes(pugi::xml_node root) {
     SetFlag(f("锁定"), c.锁定);
 
     const pugi::xml_node subjects = f("科目");
-    if (const qsizetype ns = CountChildren(subjects, "科目")) {
+    if (const qsizetype ns = classCounts[size_t(k)].subjects) {
       sizeRecords(c.科目, ns);
       qsizetype s = 0;
       for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
@@ -433,7 +480,7 @@ void Reader::classes(pugi::xml_node root) {
     }
 
     const pugi::xml_node cells = f("课表");
-    if (const qsizetype nc = CountChildren(cells, "课表")) {
+    if (const qsizetype nc = classCounts[size_t(k)].cells) {
       sizeRecords(c.课表, nc);
       qsizetype m = 0;
       for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++m) {
@@ -476,10 +523,10 @@ void Reader::teachers(pugi::xml_node root) {
       t.课表 = OccupancyOf(c.child_value(), cells);
     if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
     t.大课.resize(cells, 0);
-    if (const pugi::xml_node c = f("大课"))
-      forEachPiece(c.child_value(), '|', cells, [&](qsizetype m, const char* piece) {
-        if (const auto v = Int16Of(piece)) t.大课[m] = *v;
-      });
+    if (const pugi::xml_node c = f("大课")) {
+      qint16* big = t.大课.data();
+      forEachNumber(c.child_value(), '|', cells, [&](qsizetype m, qint16 v) { big[m] = v; });
+    }
   }
 }
 
@@ -560,7 +607,8 @@ XmlOpenResult OpenXML(const QString& FileName) {
     return XmlOpenResult::WrongVersion;
   }
   const bool v3 = v == QLatin1String("V3.0");
-  if (!saneShape(root, sys, v3)) return notTimetable();
+  std::vector<ClassCounts> classCounts;
+  if (!saneShape(root, sys, v3, classCounts)) return notTimetable();
 
   const QString stored = conv::Trim(ChildText(sys, "密码").value_or(QString()));
   const QString typed = FileValues().TypedPassword;
@@ -574,6 +622,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   bool lackingLimits = false, codesRead = false;
   {
     Reader r;
+    r.classCounts = std::move(classCounts);
     r.settings(sys, v3);
     r.courses(root);
     r.groups(sys);
