@@ -10,8 +10,7 @@ namespace {
 
 // Plain decimal integers ("-12", "0") are by far the most common texts; read
 // them without building a QString. Anything else takes the general path.
-// `stop` ends the number as the end of the text does.
-bool plainInteger(const char* s, long& out, char stop = '\0') {
+bool plainInteger(const char* s, long& out) {
   const char* p = s;
   bool neg = false;
   if (*p == '-') {
@@ -25,7 +24,7 @@ bool plainInteger(const char* s, long& out, char stop = '\0') {
     if (++digits > 9) return false;
     v = v * 10 + (*p - '0');
   }
-  if (*p && *p != stop) return false;
+  if (*p) return false;
   out = neg ? -v : v;
   return true;
 }
@@ -159,25 +158,26 @@ qsizetype CountChildren(pugi::xml_node n, const char* name) {
 }
 
 QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
-  QList<qint16> list;
   qsizetype pieces = 1;
   for (const char* p = text; *p; ++p) pieces += *p == ',';
-  list.resize(pieces, 0);
+  QList<qint16> list(pieces, 0);
+  qint16* out = list.data();
   std::string piece;
   const char* s = text;
   for (qsizetype i = 0; i < pieces; ++i) {
-    const char* end = std::strchr(s, ',');
+    const char* end = s;
+    while (*end && *end != ',') ++end;
     long plain = 0;
     std::optional<qint16> v;
-    if (plainInteger(s, plain, ',')) {
+    if (plainInteger(std::string_view(s, size_t(end - s)), plain)) {
       if (plain >= -32768 && plain <= 32767) v = qint16(plain);
     } else {
-      piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+      piece.assign(s, size_t(end - s));
       v = Int16Of(piece.c_str());
     }
     if (!v) break;
-    list[i] = *v;
-    if (!end) break;
+    out[i] = *v;
+    if (!*end) break;
     s = end + 1;
   }
   list.resize(qMax<qsizetype>(0, cells), 0);

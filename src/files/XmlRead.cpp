@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -236,7 +237,11 @@ struct Reader {
   TextCache cache;
   std::vector<ClassCounts> classCounts;  // from the shape check
   void text(pugi::xml_node c, QString& field) {
-    if (c) field = cache.Get(c.child_value());
+    if (c) textOf(c.child_value(), field);
+  }
+  void textOf(const char* s, QString& field) {
+    const QString& t = cache.Get(s);
+    if (!(t.isNull() && field.isNull())) field = t;
   }
   qsizetype slotCount = 0;  // 上课天数 × 日课时 of the file
   qsizetype types = 0;      // lesson types of the file
@@ -252,6 +257,7 @@ struct Reader {
   void classes(pugi::xml_node root);
   void teachers(pugi::xml_node root);
   void storeCodes(pugi::xml_node c, QList<qint16>& codes);
+  void cell(pugi::xml_node e, CellRecord& cell);
 };
 
 void Reader::settings(pugi::xml_node sys, bool v3) {
@@ -482,19 +488,64 @@ void Reader::classes(pugi::xml_node root) {
     const pugi::xml_node cells = f("课表");
     if (const qsizetype nc = classCounts[size_t(k)].cells) {
       sizeRecords(c.课表, nc);
-      qsizetype m = 0;
-      for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++m) {
-        CellRecord& cell = c.课表[m];
-        ChildIndex cf(ce);
-        text(cf("课程"), cell.课程);
-        text(cf("预设"), cell.预设);
-        text(cf("教室"), cell.教室);
-        SetInt16(cf("连堂"), cell.连堂);
-        text(cf("教师"), cell.教师);
-        SetInt16(cf("特殊"), cell.特殊);
-        SetFlag(cf("锁定"), cell.锁定);
-        cell.OwnerClass = qint16(k);
+      CellRecord* out = c.课表.data();
+      for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++out) {
+        cell(ce, *out);
+        out->OwnerClass = qint16(k);
       }
+    }
+  }
+}
+
+namespace {
+
+bool sameName(const char* a, const char* b) {
+  for (; *a == *b; ++a, ++b)
+    if (!*a) return true;
+  return false;
+}
+
+}  // namespace
+
+// The cells are most of the file: their children are taken in one walk,
+// the first of each name counting, whatever their order.
+void Reader::cell(pugi::xml_node e, CellRecord& cell) {
+  static constexpr const char* kNames[] = {"课程", "预设", "教室", "连堂", "教师", "特殊", "锁定"};
+  constexpr int kFields = int(std::size(kNames));
+  unsigned seen = 0;
+  int next = 0;  // the field the writer puts next
+  for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const char* name = c.name();
+    int f = next < kFields && sameName(name, kNames[next]) ? next : -1;
+    for (int i = 0; f < 0 && i < kFields; ++i)
+      if (sameName(name, kNames[i])) f = i;
+    if (f < 0 || seen & (1u << f)) continue;
+    seen |= 1u << f;
+    next = f + 1;
+    const char* value = c.child_value();
+    switch (f) {
+      case 0:
+        textOf(value, cell.课程);
+        break;
+      case 1:
+        textOf(value, cell.预设);
+        break;
+      case 2:
+        textOf(value, cell.教室);
+        break;
+      case 3:
+        if (const auto v = Int16Of(value)) cell.连堂 = *v;
+        break;
+      case 4:
+        textOf(value, cell.教师);
+        break;
+      case 5:
+        if (const auto v = Int16Of(value)) cell.特殊 = *v;
+        break;
+      default:
+        if (const auto v = FlagOf(value)) cell.锁定 = conv::Flag(*v);
+        break;
     }
   }
 }
@@ -510,7 +561,7 @@ void Reader::teachers(pugi::xml_node root) {
     ChildIndex f(e);
     {
       TeacherRecord& t = M.Teachers[i];
-      SetText(f("姓名"), t.姓名);
+      text(f("姓名"), t.姓名);  // shared with the cells that name the teacher
       SetInt16(f("ID"), t.ID);
       SetText(f("拼音码"), t.拼音码);
       SetInt16(f("性别"), t.性别);

@@ -50,13 +50,18 @@ void deleteTeacherAt(qsizetype i) {
 const QList<TeacherRecord>& teachers() { return M.Teachers; }
 const QList<ClassRecord>& classes() { return M.Classes; }
 
+// Texts read from a file share their buffers; equal buffers need no compare.
+bool sameText(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 void checkTeacherEntries(qsizetype ti, Count& count) {
   for (qsizetype k = 0; k < teachers()[ti].课表.size(); ++k) {
     const TeacherRecord& t = teachers()[ti];
     if (at(t.大课, k, 0) != 0 || t.课表[k] < 0) continue;
     const ClassRecord* c = At(classes(), t.课表[k]);
     const CellRecord* cell = c ? At(c->课表, k) : nullptr;
-    if (!cell || cell->教师 != t.姓名) {
+    if (!cell || !sameText(cell->教师, t.姓名)) {
       M.Teachers[ti].课表[k] = -1;
       count.add();
     }
@@ -108,9 +113,38 @@ void freeTeacher(const QString& name, qint16 cell, qint16 ban) {
     M.Teachers[t].课表[cell] = -1;
 }
 
+// FindTeacher over the few name texts the cells of a class share, by
+// buffer. Emptied at every repair, which may touch the teachers.
+class TeacherMemo {
+ public:
+  qint16 Find(const QString& name) {
+    for (int i = 0; i < n_; ++i)
+      if (data_[i] == name.constData() && size_[i] == name.size()) return index_[i];
+    const qint16 found = FindTeacher(name);
+    if (n_ < kSize) {
+      data_[n_] = name.constData();
+      size_[n_] = name.size();
+      index_[n_++] = found;
+    }
+    return found;
+  }
+  void Clear() { n_ = 0; }
+
+ private:
+  static constexpr int kSize = 16;
+  const QChar* data_[kSize];
+  qsizetype size_[kSize];
+  qint16 index_[kSize];
+  int n_ = 0;
+};
+
 void checkCells(qint16 ban, Count& count) {
   auto cell = [ban](qint16 l) -> const CellRecord& { return classes()[ban].课表[l]; };
-  auto edit = [ban](qint16 l) -> CellRecord& { return M.Classes[ban].课表[l]; };
+  TeacherMemo teachers;
+  auto edit = [ban, &teachers](qint16 l) -> CellRecord& {
+    teachers.Clear();
+    return M.Classes[ban].课表[l];
+  };
   for (qint16 l = 0; l <= M.LastCell; ++l) {
     if (cell(l).特殊 != 0) continue;
     if (!cell(l).课程.isEmpty() && PresetCourseOf(ban, l).isEmpty()) {
@@ -121,7 +155,7 @@ void checkCells(qint16 ban, Count& count) {
       k.锁定 = 0;
       count.add();
     }
-    if (!cell(l).教师.isEmpty() && !bookedHere(FindTeacher(cell(l).教师), l, ban)) {
+    if (!cell(l).教师.isEmpty() && !bookedHere(teachers.Find(cell(l).教师), l, ban)) {
       emptyCell(edit(l));
       count.add();
     }
