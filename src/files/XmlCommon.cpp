@@ -186,19 +186,32 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
 
 std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCount) {
   QList<qint16> codes(slotCount, 0);
+  qint16* out = codes.data();
   std::string piece, number;
   const char* s = text;
   for (qsizetype i = 0; i < slotCount && *s; ++i) {
     const char* end = std::strchr(s, '|');
-    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+    const size_t n = end ? size_t(end - s) : std::strlen(s);
+    // Mostly empty pieces and short codes.
+    size_t digits = 0;
+    int v = 0;
+    while (digits < n && digits < 5 && s[digits] >= '0' && s[digits] <= '9')
+      v = v * 10 + (s[digits++] - '0');
+    if (digits == n && n < 5) {
+      out[i] = qint16(v);
+      if (!end) break;
+      s = end + 1;
+      continue;
+    }
+    piece.assign(s, n);
     // Blanks at the ends go; the piece is read as "0" & piece.
     const size_t a = piece.find_first_not_of(' ');
     if (a != std::string::npos) {
       number.assign(1, '0');
       number.append(piece, a, piece.find_last_not_of(' ') - a + 1);
-      const auto v = Int16Of(number.c_str());
-      if (!v) return std::nullopt;
-      codes[i] = *v;
+      const auto code = Int16Of(number.c_str());
+      if (!code) return std::nullopt;
+      out[i] = *code;
     }
     if (!end) break;
     s = end + 1;

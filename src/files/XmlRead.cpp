@@ -154,22 +154,38 @@ class TextCache {
  public:
   const QString& Get(std::string_view s) {
     if (s.empty()) return empty_;
-    size_t h = 14695981039346656037ull;  // FNV-1a
-    for (const char ch : s) h = (h ^ uchar(ch)) * 1099511628211ull;
+    size_t h = kBasis;
+    for (const char ch : s) h = (h ^ uchar(ch)) * kPrime;
+    return find(s, h);
+  }
+  const QString& Get(const char* s) {
+    if (!*s) return empty_;
+    size_t h = kBasis;
+    const char* p = s;
+    for (; *p; ++p) h = (h ^ uchar(*p)) * kPrime;
+    return find(std::string_view(s, size_t(p - s)), h);
+  }
+
+ private:
+  static constexpr size_t kBasis = 14695981039346656037ull, kPrime = 1099511628211ull;  // FNV-1a
+  static bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  const QString& find(std::string_view s, size_t h) {
     if (2 * (entries_.size() + 1) > slots_.size()) grow();
     const size_t mask = slots_.size() - 1;
     size_t i = h & mask;
     for (; slots_[i] != kFree; i = (i + 1) & mask) {
       const Entry& e = entries_[slots_[i]];
-      if (e.hash == h && e.key == s) return e.text;
+      if (e.hash == h && same(e.key, s)) return e.text;
     }
     slots_[i] = entries_.size();
     entries_.push_back({s, h, QString::fromUtf8(s.data(), qsizetype(s.size()))});
     return entries_.back().text;
   }
-  const QString& Get(const char* s) { return Get(std::string_view(s)); }
-
- private:
   static constexpr size_t kFree = size_t(-1);
   struct Entry {
     std::string_view key;

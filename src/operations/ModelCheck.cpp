@@ -113,14 +113,16 @@ void freeTeacher(const QString& name, qint16 cell, qint16 ban) {
     M.Teachers[t].课表[cell] = -1;
 }
 
-// FindTeacher over the few name texts the cells of a class share, by
-// buffer. Emptied at every repair, which may touch the teachers.
-class TeacherMemo {
+// A lookup by name over the few texts the cells of a class share, by
+// buffer. Emptied at every repair, which may touch what is looked up.
+template <class Lookup>
+class NameMemo {
  public:
+  explicit NameMemo(Lookup lookup) : lookup_(lookup) {}
   qint16 Find(const QString& name) {
     for (int i = 0; i < n_; ++i)
       if (data_[i] == name.constData() && size_[i] == name.size()) return index_[i];
-    const qint16 found = FindTeacher(name);
+    const qint16 found = lookup_(name);
     if (n_ < kSize) {
       data_[n_] = name.constData();
       size_[n_] = name.size();
@@ -132,6 +134,7 @@ class TeacherMemo {
 
  private:
   static constexpr int kSize = 16;
+  Lookup lookup_;
   const QChar* data_[kSize];
   qsizetype size_[kSize];
   qint16 index_[kSize];
@@ -140,9 +143,11 @@ class TeacherMemo {
 
 void checkCells(qint16 ban, Count& count) {
   auto cell = [ban](qint16 l) -> const CellRecord& { return classes()[ban].课表[l]; };
-  TeacherMemo teachers;
-  auto edit = [ban, &teachers](qint16 l) -> CellRecord& {
+  NameMemo teachers([](const QString& name) { return FindTeacher(name); });
+  NameMemo subjects([ban](const QString& name) { return FindClassSubject(ban, name); });
+  auto edit = [ban, &teachers, &subjects](qint16 l) -> CellRecord& {
     teachers.Clear();
+    subjects.Clear();
     return M.Classes[ban].课表[l];
   };
   for (qint16 l = 0; l <= M.LastCell; ++l) {
@@ -160,7 +165,7 @@ void checkCells(qint16 ban, Count& count) {
       count.add();
     }
     if (!cell(l).课程.isEmpty()) {
-      const qint16 s = FindClassSubject(ban, cell(l).课程);
+      const qint16 s = subjects.Find(cell(l).课程);
       const QString& teacher = s >= 0 ? classes()[ban].科目[s].教师 : cell(l).教师;
       // A subject whose teacher the school does not have keeps its lessons:
       // placed again they would name that nobody, and the next check would
