@@ -699,7 +699,9 @@ XmlOpenResult OpenXML(const QString& FileName) {
     lackingLimits = r.lackingLimits;
     codesRead = r.codesRead;
   }
-  d.reset();
+  // The document is freed with the open: freed here, its memory would be
+  // scattered by the steps below, and the next open would parse slower.
+
 
   if (codesRead) {
     ChangeRecord().Clear();
