@@ -165,7 +165,17 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
   std::string piece;
   const char* s = text;
   for (qsizetype i = 0; i < pieces; ++i) {
-    const char* end = s;
+    // Short plain numbers ("-1", "12") are nearly all of them.
+    const char* digits = s + (*s == '-');
+    const char* end = digits;
+    int small = 0;
+    while (end - digits < 5 && *end >= '0' && *end <= '9') small = small * 10 + (*end++ - '0');
+    if (end != digits && end - digits < 5 && (*end == ',' || !*end)) {
+      out[i] = qint16(*s == '-' ? -small : small);
+      if (!*end) break;
+      s = end + 1;
+      continue;
+    }
     while (*end && *end != ',') ++end;
     long plain = 0;
     std::optional<qint16> v;
