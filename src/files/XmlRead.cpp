@@ -243,6 +243,7 @@ bool readTypeLists(ChildIndex& e, QList<LessonTypeSettings>& s, TextCache& cache
 // Record 0 keeps what it held, records 1.. start blank.
 template <class T>
 void sizeRecords(QList<T>& list, qsizetype n) {
+  if (list.isEmpty()) list.reserve(n);
   list.resize(1);
   list.resize(n);
 }
@@ -530,8 +531,8 @@ void Reader::cell(pugi::xml_node e, CellRecord& cell) {
   constexpr int kFields = int(std::size(kNames));
   unsigned seen = 0;
   int next = 0;  // the field the writer puts next
+  // Texts between the elements have no name and match none.
   for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
     const char* name = c.name();
     int f = next < kFields && sameName(name, kNames[next]) ? next : -1;
     for (int i = 0; f < 0 && i < kFields; ++i)
@@ -701,7 +702,6 @@ XmlOpenResult OpenXML(const QString& FileName) {
   }
   // The document is freed with the open: freed here, its memory would be
   // scattered by the steps below, and the next open would parse slower.
-
 
   if (codesRead) {
     ChangeRecord().Clear();
