@@ -1,5 +1,6 @@
 #include "files/UserSet.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <pugixml.hpp>
 #include <sstream>
@@ -42,7 +43,15 @@ bool CheckMenuFile(QString FileName) {
     else
       text += ch;
   }
-  QSaveFile file(UserSetPath());
+  const QString path = UserSetPath();
+  {
+    // Opening the file it already names leaves it as it is.
+    QFile old(path);
+    if (old.size() == qint64(text.size()) && old.open(QIODevice::ReadOnly) &&
+        old.readAll() == QByteArrayView(text.data(), qsizetype(text.size())))
+      return true;
+  }
+  QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
     file.cancelWriting();

@@ -10,8 +10,7 @@ namespace {
 
 // Plain decimal integers ("-12", "0") are by far the most common texts; read
 // them without building a QString. Anything else takes the general path.
-// `stop` ends the number as the end of the text does.
-bool plainInteger(const char* s, long& out, char stop = '\0') {
+bool plainInteger(const char* s, long& out) {
   const char* p = s;
   bool neg = false;
   if (*p == '-') {
@@ -25,7 +24,22 @@ bool plainInteger(const char* s, long& out, char stop = '\0') {
     if (++digits > 9) return false;
     v = v * 10 + (*p - '0');
   }
-  if (*p && *p != stop) return false;
+  if (*p) return false;
+  out = neg ? -v : v;
+  return true;
+}
+
+bool plainInteger(std::string_view s, long& out) {
+  size_t i = 0;
+  const bool neg = !s.empty() && s[0] == '-';
+  if (neg) ++i;
+  if (i == s.size() || s[i] < '0' || s[i] > '9') return false;
+  long v = 0;
+  for (int digits = 0; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    if (++digits > 9) return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  if (i != s.size()) return false;
   out = neg ? -v : v;
   return true;
 }
@@ -54,6 +68,16 @@ std::optional<qint16> Int16Of(const char* s) {
 }
 
 std::optional<qint16> Int16Of(const QString& s) { return conv::ToInt16(s); }
+
+std::optional<qint16> Int16OfPiece(std::string_view s) {
+  long v = 0;
+  if (plainInteger(s, v)) {
+    if (v < -32768 || v > 32767) return std::nullopt;
+    return qint16(v);
+  }
+  if (s.empty()) return std::nullopt;
+  return conv::ToInt16(QString::fromUtf8(s.data(), qsizetype(s.size())));
+}
 
 std::optional<qint32> Int32Of(const char* s) {
   long v = 0;
@@ -134,25 +158,36 @@ qsizetype CountChildren(pugi::xml_node n, const char* name) {
 }
 
 QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
-  QList<qint16> list;
   qsizetype pieces = 1;
   for (const char* p = text; *p; ++p) pieces += *p == ',';
-  list.resize(pieces, 0);
+  QList<qint16> list(pieces, 0);
+  qint16* out = list.data();
   std::string piece;
   const char* s = text;
   for (qsizetype i = 0; i < pieces; ++i) {
-    const char* end = std::strchr(s, ',');
+    // Short plain numbers ("-1", "12") are nearly all of them.
+    const char* digits = s + (*s == '-');
+    const char* end = digits;
+    int small = 0;
+    while (end - digits < 5 && *end >= '0' && *end <= '9') small = small * 10 + (*end++ - '0');
+    if (end != digits && end - digits < 5 && (*end == ',' || !*end)) {
+      out[i] = qint16(*s == '-' ? -small : small);
+      if (!*end) break;
+      s = end + 1;
+      continue;
+    }
+    while (*end && *end != ',') ++end;
     long plain = 0;
     std::optional<qint16> v;
-    if (plainInteger(s, plain, ',')) {
+    if (plainInteger(std::string_view(s, size_t(end - s)), plain)) {
       if (plain >= -32768 && plain <= 32767) v = qint16(plain);
     } else {
-      piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+      piece.assign(s, size_t(end - s));
       v = Int16Of(piece.c_str());
     }
     if (!v) break;
-    list[i] = *v;
-    if (!end) break;
+    out[i] = *v;
+    if (!*end) break;
     s = end + 1;
   }
   list.resize(qMax<qsizetype>(0, cells), 0);
@@ -161,19 +196,32 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
 
 std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCount) {
   QList<qint16> codes(slotCount, 0);
+  qint16* out = codes.data();
   std::string piece, number;
   const char* s = text;
   for (qsizetype i = 0; i < slotCount && *s; ++i) {
     const char* end = std::strchr(s, '|');
-    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
+    const size_t n = end ? size_t(end - s) : std::strlen(s);
+    // Mostly empty pieces and short codes.
+    size_t digits = 0;
+    int v = 0;
+    while (digits < n && digits < 5 && s[digits] >= '0' && s[digits] <= '9')
+      v = v * 10 + (s[digits++] - '0');
+    if (digits == n && n < 5) {
+      out[i] = qint16(v);
+      if (!end) break;
+      s = end + 1;
+      continue;
+    }
+    piece.assign(s, n);
     // Blanks at the ends go; the piece is read as "0" & piece.
     const size_t a = piece.find_first_not_of(' ');
     if (a != std::string::npos) {
       number.assign(1, '0');
       number.append(piece, a, piece.find_last_not_of(' ') - a + 1);
-      const auto v = Int16Of(number.c_str());
-      if (!v) return std::nullopt;
-      codes[i] = *v;
+      const auto code = Int16Of(number.c_str());
+      if (!code) return std::nullopt;
+      out[i] = *code;
     }
     if (!end) break;
     s = end + 1;

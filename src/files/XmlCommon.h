@@ -8,6 +8,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 
 namespace zu::xmlfile {
 
@@ -21,6 +22,8 @@ QString NodeText(pugi::xml_node n);
 // nullopt for empty, non-numeric or out-of-range texts.
 std::optional<qint16> Int16Of(const char* s);
 std::optional<qint16> Int16Of(const QString& s);
+// The same on a piece of a longer text.
+std::optional<qint16> Int16OfPiece(std::string_view s);
 std::optional<qint32> Int32Of(const char* s);
 // "0" false, other numbers true, "True"/"False" in any case.
 std::optional<bool> FlagOf(const char* s);

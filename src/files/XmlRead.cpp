@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstring>
+#include <iterator>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "files/DayLimits.h"
 #include "files/FilePassword.h"
@@ -61,7 +63,12 @@ qint16 fileNumber(pugi::xml_node sys, const char* name, qint16 current) {
   return current;
 }
 
-bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3) {
+// Subject and cell elements of each class, as counted for the shape.
+struct ClassCounts {
+  qsizetype subjects = 0, cells = 0;
+};
+
+bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3, std::vector<ClassCounts>& counts) {
   const qint32 days = v3 ? 7 : fileNumber(sys, "上课天数", M.上课天数);
   const qint32 periods = fileNumber(sys, "日课时", M.日课时);
   const qint32 weeks = fileNumber(sys, "周数", M.周数);
@@ -82,6 +89,7 @@ bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3) {
     const qsizetype s = CountChildren(c.child("科目"), "科目");
     const qsizetype k = CountChildren(c.child("课表"), "课表");
     if (s > kMaxEntries || k > kMaxCellIndexes) return false;
+    counts.push_back({s, k});
     subjects += qMax<qsizetype>(s, 1);
     classCells += qMax(k, cells);
     if (classCells > kMaxClassCells) return false;
@@ -102,39 +110,100 @@ bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3) {
 // ---- small readers --------------------------------------------------------
 
 // Calls f(index, piece) for the pieces of a `sep`-joined UTF-8 text, at most
-// `max` of them; an empty text has no pieces.
+// `max` of them; an empty text has no pieces. The pieces point into `s`.
 template <class F>
 void forEachPiece(const char* s, char sep, qsizetype max, F f) {
   if (!*s) return;
-  std::string piece;
   for (qsizetype i = 0; i < max; ++i) {
-    const char* end = std::strchr(s, sep);
-    piece.assign(s, end ? size_t(end - s) : std::strlen(s));
-    f(i, piece.c_str());
-    if (!end) return;
+    const char* end = s;
+    while (*end && *end != sep) ++end;
+    f(i, std::string_view(s, size_t(end - s)));
+    if (!*end) return;
     s = end + 1;
   }
+}
+
+// Calls f(index, value) for the pieces of forEachPiece that are 16-bit
+// numbers. Short plain integers, nearly all of them, are read in place.
+template <class F>
+void forEachNumber(const char* s, char sep, qsizetype max, F f) {
+  forEachPiece(s, sep, max, [&](qsizetype i, std::string_view piece) {
+    const size_t sign = !piece.empty() && piece[0] == '-';
+    if (piece.size() > sign && piece.size() - sign <= 4) {
+      int v = 0;
+      size_t k = sign;
+      for (; k < piece.size() && piece[k] >= '0' && piece[k] <= '9'; ++k)
+        v = v * 10 + (piece[k] - '0');
+      if (k == piece.size()) {
+        f(i, qint16(sign ? -v : v));
+        return;
+      }
+    }
+    if (const auto v = Int16OfPiece(piece)) f(i, *v);
+  });
 }
 
 void readList(pugi::xml_node n, const char* name, QStringList& field) {
   if (const auto t = ChildText(n, name)) field = conv::Split(*t, QStringLiteral(","));
 }
 
-// Cells repeat the same few names; equal texts share one string.
+// Cells repeat the same few names; equal texts share one string. The keys
+// point into the parsed document, which outlives the cache. A returned text
+// is to be copied before the next call.
 class TextCache {
  public:
-  QString Get(const char* s) {
-    if (!*s) return QString();
-    key_.assign(s);
-    if (const auto it = map_.find(key_); it != map_.end()) return it->second;
-    const QString text = QString::fromUtf8(key_.data(), qsizetype(key_.size()));
-    map_.emplace(key_, text);
-    return text;
+  const QString& Get(std::string_view s) {
+    if (s.empty()) return empty_;
+    size_t h = kBasis;
+    for (const char ch : s) h = (h ^ uchar(ch)) * kPrime;
+    return find(s, h);
+  }
+  const QString& Get(const char* s) {
+    if (!*s) return empty_;
+    size_t h = kBasis;
+    const char* p = s;
+    for (; *p; ++p) h = (h ^ uchar(*p)) * kPrime;
+    return find(std::string_view(s, size_t(p - s)), h);
   }
 
  private:
-  std::string key_;
-  std::unordered_map<std::string, QString> map_;
+  static constexpr size_t kBasis = 14695981039346656037ull, kPrime = 1099511628211ull;  // FNV-1a
+  static bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  const QString& find(std::string_view s, size_t h) {
+    if (2 * (entries_.size() + 1) > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = h & mask;
+    for (; slots_[i] != kFree; i = (i + 1) & mask) {
+      const Entry& e = entries_[slots_[i]];
+      if (e.hash == h && same(e.key, s)) return e.text;
+    }
+    slots_[i] = entries_.size();
+    entries_.push_back({s, h, QString::fromUtf8(s.data(), qsizetype(s.size()))});
+    return entries_.back().text;
+  }
+  static constexpr size_t kFree = size_t(-1);
+  struct Entry {
+    std::string_view key;
+    size_t hash;
+    QString text;
+  };
+  void grow() {
+    slots_.assign(qMax<size_t>(64, 2 * slots_.size()), kFree);
+    const size_t mask = slots_.size() - 1;
+    for (size_t n = 0; n < entries_.size(); ++n) {
+      size_t i = entries_[n].hash & mask;
+      while (slots_[i] != kFree) i = (i + 1) & mask;
+      slots_[i] = n;
+    }
+  }
+  QString empty_;
+  std::vector<Entry> entries_;
+  std::vector<size_t> slots_;
 };
 
 // The lists of one class subject or group template, one entry per lesson
@@ -144,9 +213,7 @@ bool readTypeLists(ChildIndex& e, QList<LessonTypeSettings>& s, TextCache& cache
   auto numbers = [&](const char* name, qint16 LessonTypeSettings::*field) {
     const pugi::xml_node c = e(name);
     if (!c) return false;
-    forEachPiece(c.child_value(), ',', n, [&](qsizetype t, const char* piece) {
-      if (const auto v = Int16Of(piece)) s[t].*field = *v;
-    });
+    forEachNumber(c.child_value(), ',', n, [&](qsizetype t, qint16 v) { s[t].*field = v; });
     return true;
   };
   auto texts = [&](const char* name, QString LessonTypeSettings::*field) {
@@ -154,7 +221,7 @@ bool readTypeLists(ChildIndex& e, QList<LessonTypeSettings>& s, TextCache& cache
     if (!c) return;
     for (LessonTypeSettings& t : s) (t.*field).clear();
     forEachPiece(c.child_value(), ',', n,
-                 [&](qsizetype t, const char* piece) { s[t].*field = cache.Get(piece); });
+                 [&](qsizetype t, std::string_view piece) { s[t].*field = cache.Get(piece); });
   };
   // Each list sets fields of its own, so they are taken in the writer's
   // order. 连堂, 分组 and 尽量排 are always in files of this program; an
@@ -176,6 +243,7 @@ bool readTypeLists(ChildIndex& e, QList<LessonTypeSettings>& s, TextCache& cache
 // Record 0 keeps what it held, records 1.. start blank.
 template <class T>
 void sizeRecords(QList<T>& list, qsizetype n) {
+  if (list.isEmpty()) list.reserve(n);
   list.resize(1);
   list.resize(n);
 }
@@ -184,8 +252,13 @@ void sizeRecords(QList<T>& list, qsizetype n) {
 
 struct Reader {
   TextCache cache;
+  std::vector<ClassCounts> classCounts;  // from the shape check
   void text(pugi::xml_node c, QString& field) {
-    if (c) field = cache.Get(c.child_value());
+    if (c) textOf(c.child_value(), field);
+  }
+  void textOf(const char* s, QString& field) {
+    const QString& t = cache.Get(s);
+    if (!(t.isNull() && field.isNull())) field = t;
   }
   qsizetype slotCount = 0;  // 上课天数 × 日课时 of the file
   qsizetype types = 0;      // lesson types of the file
@@ -201,6 +274,7 @@ struct Reader {
   void classes(pugi::xml_node root);
   void teachers(pugi::xml_node root);
   void storeCodes(pugi::xml_node c, QList<qint16>& codes);
+  void cell(pugi::xml_node e, CellRecord& cell);
 };
 
 void Reader::settings(pugi::xml_node sys, bool v3) {
@@ -293,9 +367,7 @@ void Reader::weekPlan(pugi::xml_node sys) {
     qsizetype n = 1;
     for (const char* p = s; *p; ++p) n += *p == ',';
     QList<qint16> list(n, 0);
-    forEachPiece(s, ',', n, [&](qsizetype i, const char* piece) {
-      if (const auto v = Int16Of(piece)) list[i] = *v;
-    });
+    forEachNumber(s, ',', n, [&](qsizetype i, qint16 v) { list[i] = v; });
     M.课性质 = list;
   }
   const pugi::xml_node periods = sys.child("课时");
@@ -324,9 +396,7 @@ void Reader::courses(pugi::xml_node root) {
     SpecialCourseRecord& c = M.SpecialCourses[i];
     QList<qint16> list(slotCount, 0);
     if (const pugi::xml_node t = e.child("课表"))
-      forEachPiece(t.child_value(), ',', slotCount, [&](qsizetype s, const char* piece) {
-        if (const auto v = Int16Of(piece)) list[s] = *v;
-      });
+      forEachNumber(t.child_value(), ',', slotCount, [&](qsizetype s, qint16 v) { list[s] = v; });
     c.课表 = list;
     ReadText(e, "课程", c.课程);
     ReadInt16(e, "周", c.周);
@@ -394,7 +464,7 @@ void Reader::gradesAndRooms(pugi::xml_node root) {
 
 void Reader::classes(pugi::xml_node root) {
   const pugi::xml_node section = root.child("班");
-  const qsizetype n = CountChildren(section, "班");
+  const qsizetype n = qsizetype(classCounts.size());
   if (n == 0) return;
   sizeRecords(M.Classes, n);
   qsizetype k = 0;
@@ -411,7 +481,7 @@ void Reader::classes(pugi::xml_node root) {
     SetFlag(f("锁定"), c.锁定);
 
     const pugi::xml_node subjects = f("科目");
-    if (const qsizetype ns = CountChildren(subjects, "科目")) {
+    if (const qsizetype ns = classCounts[size_t(k)].subjects) {
       sizeRecords(c.科目, ns);
       qsizetype s = 0;
       for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
@@ -433,21 +503,66 @@ void Reader::classes(pugi::xml_node root) {
     }
 
     const pugi::xml_node cells = f("课表");
-    if (const qsizetype nc = CountChildren(cells, "课表")) {
+    if (const qsizetype nc = classCounts[size_t(k)].cells) {
       sizeRecords(c.课表, nc);
-      qsizetype m = 0;
-      for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++m) {
-        CellRecord& cell = c.课表[m];
-        ChildIndex cf(ce);
-        text(cf("课程"), cell.课程);
-        text(cf("预设"), cell.预设);
-        text(cf("教室"), cell.教室);
-        SetInt16(cf("连堂"), cell.连堂);
-        text(cf("教师"), cell.教师);
-        SetInt16(cf("特殊"), cell.特殊);
-        SetFlag(cf("锁定"), cell.锁定);
-        cell.OwnerClass = qint16(k);
+      CellRecord* out = c.课表.data();
+      for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++out) {
+        cell(ce, *out);
+        out->OwnerClass = qint16(k);
       }
+    }
+  }
+}
+
+namespace {
+
+bool sameName(const char* a, const char* b) {
+  for (; *a == *b; ++a, ++b)
+    if (!*a) return true;
+  return false;
+}
+
+}  // namespace
+
+// The cells are most of the file: their children are taken in one walk,
+// the first of each name counting, whatever their order.
+void Reader::cell(pugi::xml_node e, CellRecord& cell) {
+  static constexpr const char* kNames[] = {"课程", "预设", "教室", "连堂", "教师", "特殊", "锁定"};
+  constexpr int kFields = int(std::size(kNames));
+  unsigned seen = 0;
+  int next = 0;  // the field the writer puts next
+  // Texts between the elements have no name and match none.
+  for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+    const char* name = c.name();
+    int f = next < kFields && sameName(name, kNames[next]) ? next : -1;
+    for (int i = 0; f < 0 && i < kFields; ++i)
+      if (sameName(name, kNames[i])) f = i;
+    if (f < 0 || seen & (1u << f)) continue;
+    seen |= 1u << f;
+    next = f + 1;
+    const char* value = c.child_value();
+    switch (f) {
+      case 0:
+        textOf(value, cell.课程);
+        break;
+      case 1:
+        textOf(value, cell.预设);
+        break;
+      case 2:
+        textOf(value, cell.教室);
+        break;
+      case 3:
+        if (const auto v = Int16Of(value)) cell.连堂 = *v;
+        break;
+      case 4:
+        textOf(value, cell.教师);
+        break;
+      case 5:
+        if (const auto v = Int16Of(value)) cell.特殊 = *v;
+        break;
+      default:
+        if (const auto v = FlagOf(value)) cell.锁定 = conv::Flag(*v);
+        break;
     }
   }
 }
@@ -463,7 +578,7 @@ void Reader::teachers(pugi::xml_node root) {
     ChildIndex f(e);
     {
       TeacherRecord& t = M.Teachers[i];
-      SetText(f("姓名"), t.姓名);
+      text(f("姓名"), t.姓名);  // shared with the cells that name the teacher
       SetInt16(f("ID"), t.ID);
       SetText(f("拼音码"), t.拼音码);
       SetInt16(f("性别"), t.性别);
@@ -476,10 +591,10 @@ void Reader::teachers(pugi::xml_node root) {
       t.课表 = OccupancyOf(c.child_value(), cells);
     if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
     t.大课.resize(cells, 0);
-    if (const pugi::xml_node c = f("大课"))
-      forEachPiece(c.child_value(), '|', cells, [&](qsizetype m, const char* piece) {
-        if (const auto v = Int16Of(piece)) t.大课[m] = *v;
-      });
+    if (const pugi::xml_node c = f("大课")) {
+      qint16* big = t.大课.data();
+      forEachNumber(c.child_value(), '|', cells, [&](qsizetype m, qint16 v) { big[m] = v; });
+    }
   }
 }
 
@@ -560,7 +675,8 @@ XmlOpenResult OpenXML(const QString& FileName) {
     return XmlOpenResult::WrongVersion;
   }
   const bool v3 = v == QLatin1String("V3.0");
-  if (!saneShape(root, sys, v3)) return notTimetable();
+  std::vector<ClassCounts> classCounts;
+  if (!saneShape(root, sys, v3, classCounts)) return notTimetable();
 
   const QString stored = conv::Trim(ChildText(sys, "密码").value_or(QString()));
   const QString typed = FileValues().TypedPassword;
@@ -574,6 +690,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   bool lackingLimits = false, codesRead = false;
   {
     Reader r;
+    r.classCounts = std::move(classCounts);
     r.settings(sys, v3);
     r.courses(root);
     r.groups(sys);
@@ -583,7 +700,8 @@ XmlOpenResult OpenXML(const QString& FileName) {
     lackingLimits = r.lackingLimits;
     codesRead = r.codesRead;
   }
-  d.reset();
+  // The document is freed with the open: freed here, its memory would be
+  // scattered by the steps below, and the next open would parse slower.
 
   if (codesRead) {
     ChangeRecord().Clear();

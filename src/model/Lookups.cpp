@@ -10,10 +10,14 @@ namespace zu {
 namespace {
 
 // Index of the first (or last) record whose field equals `value`; -1 if none.
+// Texts read from one file share their buffers: those need no compare.
 template <class T, class F>
 qint16 findFirst(const QList<T>& list, const F& field, const QString& value) {
-  for (qsizetype i = 0; i < list.size(); ++i)
-    if (field(list[i]) == value) return qint16(i);
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const QString& f = field(list[i]);
+    if ((f.constData() == value.constData() && f.size() == value.size()) || f == value)
+      return qint16(i);
+  }
   return -1;
 }
 
@@ -115,12 +119,12 @@ qint16 FindTeacher(const QString& name) {
 
 qint16 FindTeacherByPinyin(const QString& code) {
   return findFirst(
-      M.Teachers, [](const TeacherRecord& t) { return t.拼音码; }, code);
+      M.Teachers, [](const TeacherRecord& t) -> const QString& { return t.拼音码; }, code);
 }
 
 qint16 FindGrade(const QString& name) {
   return findFirst(
-      M.Grades, [](const GradeRecord& g) { return g.名称; }, name);
+      M.Grades, [](const GradeRecord& g) -> const QString& { return g.名称; }, name);
 }
 
 qint16 FindClass(const QString& classKey) {
@@ -131,7 +135,7 @@ qint16 FindClass(const QString& classKey) {
 qint16 FindRoom(const QString& name) {
   if (conv::Trim(name).isEmpty()) return -1;
   return findFirst(
-      M.Rooms, [](const RoomRecord& r) { return r.名称; }, name);
+      M.Rooms, [](const RoomRecord& r) -> const QString& { return r.名称; }, name);
 }
 
 qint16 FindGroup(const QString& name) {
@@ -150,7 +154,7 @@ qint16 FindClassSubject(qint16 ban, const QString& name) {
   const ClassRecord* c = classAt(ban);
   if (!c) return -1;
   return findFirst(
-      c->科目, [](const ClassSubjectRecord& s) { return s.名称; }, name);
+      c->科目, [](const ClassSubjectRecord& s) -> const QString& { return s.名称; }, name);
 }
 
 qint16 FindClassSubjectByTeacher(qint16 ban, const QString& teacher, const QString& subject) {

@@ -44,36 +44,58 @@ void deleteTeacherAt(qsizetype i) {
   DeleteTeacher(name);
 }
 
-void checkTeacherEntries(TeacherRecord& t, Count& count) {
-  for (qsizetype k = 0; k < t.课表.size(); ++k) {
+// The school is read through const views and written only where a repair is
+// needed: the lists share their data with the snapshots taken at the open,
+// and a write detaches (copies) them.
+const QList<TeacherRecord>& teachers() { return M.Teachers; }
+const QList<ClassRecord>& classes() { return M.Classes; }
+
+// Texts read from a file share their buffers; equal buffers need no compare.
+bool sameText(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+void checkTeacherEntries(qsizetype ti, Count& count) {
+  for (qsizetype k = 0; k < teachers()[ti].课表.size(); ++k) {
+    const TeacherRecord& t = teachers()[ti];
     if (at(t.大课, k, 0) != 0 || t.课表[k] < 0) continue;
-    const ClassRecord* c = At(M.Classes, t.课表[k]);
+    const ClassRecord* c = At(classes(), t.课表[k]);
     const CellRecord* cell = c ? At(c->课表, k) : nullptr;
-    if (!cell || cell->教师 != t.姓名) {
-      t.课表[k] = -1;
+    if (!cell || !sameText(cell->教师, t.姓名)) {
+      M.Teachers[ti].课表[k] = -1;
       count.add();
     }
   }
 }
 
-void checkSubjectSettings(ClassSubjectRecord& s, Count& count) {
-  s.特殊.resize(qsizetype(M.上课天数) * M.日课时);
-  for (LessonTypeSettings& l : s.TypeSettings) {
-    QString rest = l.分组;
-    rest.remove(u'/');
-    for (QChar d = u'0'; d <= u'9'; d = QChar(d.unicode() + 1)) rest.remove(d);
-    if (!rest.isEmpty()) {
-      l.分组.clear();
+// 分组 holds digits and "/" only.
+bool plainGrouping(const QString& text) {
+  for (const QChar ch : text)
+    if (ch != u'/' && (ch < u'0' || ch > u'9')) return false;
+  return true;
+}
+
+void checkSubjectSettings(qsizetype b, qsizetype si, Count& count) {
+  auto subject = [&]() -> const ClassSubjectRecord& { return classes()[b].科目[si]; };
+  auto edit = [&]() -> ClassSubjectRecord& { return M.Classes[b].科目[si]; };
+  const qsizetype slotCount = qsizetype(M.上课天数) * M.日课时;
+  if (subject().特殊.size() != slotCount) edit().特殊.resize(slotCount);
+  for (qsizetype i = 0; i < subject().TypeSettings.size(); ++i) {
+    if (!plainGrouping(subject().TypeSettings[i].分组)) {
+      edit().TypeSettings[i].分组.clear();
       count.add();
     }
+    const LessonTypeSettings& l = subject().TypeSettings[i];
     if (l.课时 <= 0) continue;
     if (l.日最大课时 <= 0) {
-      l.日最大课时 = l.课时;
+      LessonTypeSettings& w = edit().TypeSettings[i];
+      w.日最大课时 = w.课时;
       count.add();
     }
-    if (l.上午最大课时数 + l.下午最大课时数 <= 0) {
-      l.上午最大课时数 = l.课时;
-      l.下午最大课时数 = l.课时;
+    if (subject().TypeSettings[i].上午最大课时数 + subject().TypeSettings[i].下午最大课时数 <= 0) {
+      LessonTypeSettings& w = edit().TypeSettings[i];
+      w.上午最大课时数 = w.课时;
+      w.下午最大课时数 = w.课时;
       count.add();
     }
   }
@@ -81,50 +103,86 @@ void checkSubjectSettings(ClassSubjectRecord& s, Count& count) {
 
 // Is teacher `t` booked for class `ban` at `cell` (not a combined lesson)?
 bool bookedHere(qint16 t, qint16 cell, qint16 ban) {
-  const TeacherRecord* r = At(M.Teachers, t);
+  const TeacherRecord* r = At(teachers(), t);
   return r && at(r->大课, cell, 0) == 0 && at(r->课表, cell, -1) == ban;
 }
 
 void freeTeacher(const QString& name, qint16 cell, qint16 ban) {
   const qint16 t = FindTeacher(name);
-  if (TeacherRecord* r = At(M.Teachers, t); r && at(r->课表, cell, -1) == ban) r->课表[cell] = -1;
+  if (const TeacherRecord* r = At(teachers(), t); r && at(r->课表, cell, -1) == ban)
+    M.Teachers[t].课表[cell] = -1;
 }
 
+// A lookup by name over the few texts the cells of a class share, by
+// buffer. Emptied at every repair, which may touch what is looked up.
+template <class Lookup>
+class NameMemo {
+ public:
+  explicit NameMemo(Lookup lookup) : lookup_(lookup) {}
+  qint16 Find(const QString& name) {
+    for (int i = 0; i < n_; ++i)
+      if (data_[i] == name.constData() && size_[i] == name.size()) return index_[i];
+    const qint16 found = lookup_(name);
+    if (n_ < kSize) {
+      data_[n_] = name.constData();
+      size_[n_] = name.size();
+      index_[n_++] = found;
+    }
+    return found;
+  }
+  void Clear() { n_ = 0; }
+
+ private:
+  static constexpr int kSize = 16;
+  Lookup lookup_;
+  const QChar* data_[kSize];
+  qsizetype size_[kSize];
+  qint16 index_[kSize];
+  int n_ = 0;
+};
+
 void checkCells(qint16 ban, Count& count) {
+  auto cell = [ban](qint16 l) -> const CellRecord& { return classes()[ban].课表[l]; };
+  NameMemo teachers([](const QString& name) { return FindTeacher(name); });
+  NameMemo subjects([ban](const QString& name) { return FindClassSubject(ban, name); });
+  auto edit = [ban, &teachers, &subjects](qint16 l) -> CellRecord& {
+    teachers.Clear();
+    subjects.Clear();
+    return M.Classes[ban].课表[l];
+  };
   for (qint16 l = 0; l <= M.LastCell; ++l) {
-    CellRecord* k = &M.Classes[ban].课表[l];
-    if (k->特殊 != 0) continue;
-    if (PresetCourseOf(ban, l).isEmpty() && !k->课程.isEmpty()) {
-      k->特殊 = 0;
-      k->教室.clear();
-      k->课程.clear();
-      k->锁定 = 0;
+    if (cell(l).特殊 != 0) continue;
+    if (!cell(l).课程.isEmpty() && PresetCourseOf(ban, l).isEmpty()) {
+      CellRecord& k = edit(l);
+      k.特殊 = 0;
+      k.教室.clear();
+      k.课程.clear();
+      k.锁定 = 0;
       count.add();
     }
-    if (!k->教师.isEmpty() && !bookedHere(FindTeacher(k->教师), l, ban)) {
-      emptyCell(*k);
+    if (!cell(l).教师.isEmpty() && !bookedHere(teachers.Find(cell(l).教师), l, ban)) {
+      emptyCell(edit(l));
       count.add();
     }
-    if (!k->课程.isEmpty()) {
-      const qint16 s = FindClassSubject(ban, k->课程);
-      const QString& teacher = s >= 0 ? M.Classes[ban].科目[s].教师 : k->教师;
+    if (!cell(l).课程.isEmpty()) {
+      const qint16 s = subjects.Find(cell(l).课程);
+      const QString& teacher = s >= 0 ? classes()[ban].科目[s].教师 : cell(l).教师;
       // A subject whose teacher the school does not have keeps its lessons:
       // placed again they would name that nobody, and the next check would
       // empty them.
-      if (teacher != k->教师 && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
-        if (!k->教师.isEmpty()) freeTeacher(k->教师, l, ban);
-        emptyCell(*k);
+      if (teacher != cell(l).教师 && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
+        if (!cell(l).教师.isEmpty()) freeTeacher(cell(l).教师, l, ban);
+        emptyCell(edit(l));
         qint16 partner = -99, mode = -1, level = -1, waive = 0;
         if (CanPlaceLesson(ban, l, s, partner, mode, level) == 0)
           PlaceLesson(ban, l, s, 0, 0, waive);
-        k = &M.Classes[ban].课表[l];
         count.add();
       }
     }
-    if (!k->教师.isEmpty() && k->课程.isEmpty()) {
-      if (FindTeacher(k->教师) >= 0) {
-        freeTeacher(k->教师, l, ban);
-        emptyCell(*k);
+    if (!cell(l).教师.isEmpty() && cell(l).课程.isEmpty()) {
+      if (FindTeacher(cell(l).教师) >= 0) {
+        freeTeacher(cell(l).教师, l, ban);
+        emptyCell(edit(l));
         count.add();
       }
     }
@@ -169,7 +227,7 @@ qint16 CheckModel() {
 
   if (M.Teachers.size() >= 2)
     for (qsizetype i = M.Teachers.size() - 1; i >= 0; --i)
-      if (i < M.Teachers.size() && M.Teachers[i].姓名.isEmpty()) {
+      if (i < M.Teachers.size() && teachers()[i].姓名.isEmpty()) {
         deleteTeacherAt(i);
         count.add();
       }
@@ -180,26 +238,31 @@ qint16 CheckModel() {
       count.add();
     }
 
-  for (TeacherRecord& t : M.Teachers) {
-    if (t.课表.size() != cellCount) {
-      t.课表.resize(cellCount);  // new entries 0, settled below
+  for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
+    if (teachers()[i].课表.size() != cellCount) {
+      M.Teachers[i].课表.resize(cellCount);  // new entries 0, settled below
       count.add();
     }
-    t.大课.resize(cellCount);
-    if (t.ID <= 0) t.ID = NextTeacherId();
-    if (!t.姓名.isEmpty()) checkTeacherEntries(t, count);
+    if (teachers()[i].大课.size() != cellCount) M.Teachers[i].大课.resize(cellCount);
+    if (teachers()[i].ID <= 0) {
+      const qint16 id = NextTeacherId();
+      M.Teachers[i].ID = id;
+    }
+    if (!teachers()[i].姓名.isEmpty()) checkTeacherEntries(i, count);
   }
 
   for (qsizetype b = 0; b < M.Classes.size(); ++b) {
-    ClassRecord& c = M.Classes[b];
-    if (c.课表.size() != cellCount) {
-      c.课表.resize(cellCount);
+    if (classes()[b].课表.size() != cellCount) {
+      M.Classes[b].课表.resize(cellCount);
       count.add();
     }
-    if (c.ID <= 0) c.ID = NextClassId();
-    for (ClassSubjectRecord& s : c.科目)
-      if (!s.名称.isEmpty()) checkSubjectSettings(s, count);
-    if (!c.班名.isEmpty()) checkCells(qint16(b), count);
+    if (classes()[b].ID <= 0) {
+      const qint16 id = NextClassId();
+      M.Classes[b].ID = id;
+    }
+    for (qsizetype s = 0; s < classes()[b].科目.size(); ++s)
+      if (!classes()[b].科目[s].名称.isEmpty()) checkSubjectSettings(b, s, count);
+    if (!classes()[b].班名.isEmpty()) checkCells(qint16(b), count);
   }
 
   return qint16(count.n);

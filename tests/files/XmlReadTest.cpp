@@ -389,6 +389,35 @@ TEST_F(XmlReadTest, SubjectListsAndRequirementCodes) {
   }
 }
 
+TEST_F(XmlReadTest, NumbersOfEveryLengthInSubjectLists) {
+  ResetSchool(5, 7, 1);
+  Open(k5x7 + k3Types,
+       subject(QStringLiteral("<课时>9999,10000,-32768</课时><连堂>-9999,0012, 3 </连堂>"
+                              "<特殊>9999|12345|32767|0007|| 8 </特殊>") +
+               kAllLimits));
+  ASSERT_EQ(M.Classes.size(), 1);
+  const ClassSubjectRecord& s = M.Classes[0].科目[0];
+  EXPECT_EQ(s.TypeSettings[0].课时, 9999);
+  EXPECT_EQ(s.TypeSettings[1].课时, 10000);
+  EXPECT_EQ(s.TypeSettings[2].课时, -32768);
+  EXPECT_EQ(s.TypeSettings[0].连堂, -9999);
+  EXPECT_EQ(s.TypeSettings[1].连堂, 12);
+  EXPECT_EQ(s.TypeSettings[2].连堂, 3);
+  EXPECT_EQ(s.特殊.mid(0, 7), QList<qint16>({9999, 12345, 32767, 7, 0, 8, 0}));
+  // A code beyond 16 bits leaves the whole list unread.
+  ResetSchool(5, 7, 1);
+  Open(k5x7 + k3Types, subject(QStringLiteral("<特殊>1|32768</特殊>") + kAllLimits));
+  EXPECT_EQ(M.Classes[0].科目[0].特殊.count(1), 0);
+}
+
+TEST_F(FilesTest, OccupancyNumbersOfEveryLength) {
+  ResetSchool(5, 7, 1);
+  AddTinyTeacher(QStringLiteral("张三"));
+  TeacherKBText(0, QStringLiteral("9999,10000,-9999,-10000,32767,-32768,00001,-0,32768,5"));
+  EXPECT_EQ(M.Teachers[0].课表.mid(0, 10),
+            QList<qint16>({9999, 10000, -9999, -10000, 32767, -32768, 1, 0, 0, 0}));
+}
+
 // ---- groups, grades, rooms, combined courses, teachers ------------------------
 
 TEST_F(XmlReadTest, GroupsReadingRules) {

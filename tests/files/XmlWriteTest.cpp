@@ -1,5 +1,7 @@
 // The document the writer builds: order, text forms, the golden school.
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <pugixml.hpp>
 
@@ -153,6 +155,40 @@ TEST_F(FilesTest, RememberedPathKeepsEveryCharacter) {
   ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
   EXPECT_EQ(QString::fromUtf8(doc.child("用户设置").child("课表文件").child("文件").text().get()),
             path);
+}
+
+TEST_F(FilesTest, RememberingTheSameFileAgainLeavesTheRecordAlone) {
+  auto inode = [] {
+    struct stat st {};
+    return ::stat(UserSetPath().toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  auto remembered = [this] {
+    pugi::xml_document doc;
+    const QByteArray bytes = UserSet();
+    doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    return QString::fromUtf8(doc.child("用户设置").child("课表文件").child("文件").text().get());
+  };
+  ASSERT_TRUE(CheckMenuFile(QStringLiteral("/课表/a.ykb")));
+  const ino_t first = inode();
+  ASSERT_NE(first, ino_t(0));
+  ASSERT_TRUE(CheckMenuFile(QStringLiteral("/课表/a.ykb")));
+  EXPECT_EQ(inode(), first);  // not written again
+  // Another name of the same length, a longer and a shorter one replace it.
+  for (const QString& name : {QStringLiteral("/课表/b.ykb"), QStringLiteral("/课表/bb.ykb"),
+                              QStringLiteral("/课表/c.ykb")}) {
+    ASSERT_TRUE(CheckMenuFile(name));
+    EXPECT_EQ(remembered(), name);
+  }
+  // So does a record that says the same in other bytes.
+  QFile file(UserSetPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QByteArray bytes =
+      "<用户设置><课表文件><文件>/课表/c.ykb</文件></课表文件><联系人></联系人></用户设置>";
+  file.write(bytes);
+  file.close();
+  ASSERT_TRUE(CheckMenuFile(QStringLiteral("/课表/c.ykb")));
+  EXPECT_NE(UserSet(), bytes);
+  EXPECT_EQ(remembered(), QStringLiteral("/课表/c.ykb"));
 }
 
 TEST_F(FilesTest, TeacherOccupancyText) {

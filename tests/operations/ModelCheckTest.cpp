@@ -50,6 +50,32 @@ TEST_F(ModelCheckTest, SoundSchoolNeedsNoRepair) {
   EXPECT_EQ(M.Teachers[zhang()].课表[1], b);
 }
 
+TEST_F(ModelCheckTest, ACopyTakenBeforeTheCheckKeepsTheSchoolAsItWas) {
+  cell(a, 0).教师 = QStringLiteral("无名");
+  M.Teachers[zhang()].课表[5] = b;
+  M.Classes[a].科目[0].TypeSettings[0].分组 = QStringLiteral("2,1");
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+  EXPECT_GT(CheckModel(), 0);
+  EXPECT_TRUE(cell(a, 0).课程.isEmpty());
+  EXPECT_EQ(M.Teachers[zhang()].课表[5], -1);
+  EXPECT_EQ(classes[a].课表[0].教师, QStringLiteral("无名"));
+  EXPECT_EQ(classes[a].课表[0].课程, QStringLiteral("语文"));
+  EXPECT_EQ(teachers[zhang()].课表[5], b);
+  EXPECT_EQ(classes[a].科目[0].TypeSettings[0].分组, QStringLiteral("2,1"));
+}
+
+TEST_F(ModelCheckTest, ASoundSchoolIsCheckedWithoutCopyingItsLists) {
+  ASSERT_EQ(CheckModel(), 0);
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+  EXPECT_EQ(CheckModel(), 0);
+  const QList<ClassRecord>& now = M.Classes;
+  ASSERT_EQ(now.constData(), classes.constData());
+  const QList<TeacherRecord>& nowTeachers = M.Teachers;
+  ASSERT_EQ(nowTeachers.constData(), teachers.constData());
+}
+
 TEST_F(ModelCheckTest, MoreLessonTypesAndWeeksSwitchMinimalModeOffAndCount) {
   build(2, 3);
   EXPECT_EQ(CheckModel(), 2);
