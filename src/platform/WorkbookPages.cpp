@@ -167,7 +167,8 @@ void DrawLine(QPainter* p, const BorderLine& b, QPointF from, QPointF to, bool b
 
 QFont WorkbookFont(const FontSpec& spec, double pointsPerUnit) {
   QFont f(spec.name);
-  f.setPointSizeF(std::max(1.0, spec.size * pointsPerUnit));
+  // The floor applies to the workbook's size, not to the device-scaled one.
+  f.setPointSizeF(std::max(1.0, spec.size) * pointsPerUnit);
   f.setBold(spec.bold);
   f.setItalic(spec.italic);
   f.setUnderline(spec.underline);

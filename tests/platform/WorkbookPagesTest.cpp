@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "platform/WorkbookPages.h"
 #include "platform/WorkbookWindow.h"
@@ -39,6 +40,22 @@ QImage Render(const WorkbookPages& pages, int page = 0) {
   img.fill(Qt::white);
   QPainter p(&img);
   pages.PaintPage(&p, page, QRectF(QPointF(0, 0), pages.PaperSize()));
+  return img;
+}
+
+// Paints the part `area` (points of the paper) of page 0 at `dpi`, as a
+// printer or the print preview does, onto white.
+QImage RenderAt(const WorkbookPages& pages, double dpi, const QRectF& area) {
+  const double k = dpi / 72;
+  QImage img(int(std::ceil(area.width() * k)), int(std::ceil(area.height() * k)),
+             QImage::Format_RGB32);
+  const int dpm = int(std::lround(dpi / 0.0254));
+  img.setDotsPerMeterX(dpm);
+  img.setDotsPerMeterY(dpm);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.translate(-area.topLeft() * k);
+  pages.PaintPage(&p, 0, QRectF(QPointF(0, 0), pages.PaperSize() * k));
   return img;
 }
 
@@ -143,6 +160,34 @@ TEST(WorkbookPages, RowsGrowWithLineFeedsUnlessAHeightIsSet) {
   EXPECT_DOUBLE_EQ(l.RowHeight(6), kStandardRowHeight);  // merged cells do not grow rows
   EXPECT_NEAR(l.ColumnWidth(1), ColumnWidthPoints(kStandardColumnWidth), 1e-9);
   EXPECT_NEAR(ColumnWidthPoints(2.75), 18.19, 0.01);
+}
+
+TEST(WorkbookPages, TextKeepsItsSizeOnHighResolutionDevices) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Cells(1, 1).SetValue(Q("语文\n王明"));
+  ws->Cells(1, 1).Font().SetSize(10);
+  ws->Columns(1).SetColumnWidth(12);
+  const WorkbookPages pages(*ws);
+  const QRectF cell = pages.CellRectOnPage(0, 1, 1);
+  ASSERT_FALSE(cell.isEmpty());
+  const QRect at72 = InkIn(RenderAt(pages, 72, cell), QRect(0, 0, 1 << 20, 1 << 20));
+  ASSERT_FALSE(at72.isEmpty());
+  EXPECT_LT(at72.width(), 24);  // two ideographs of 10 points
+  for (const double dpi : {300.0, 600.0, 1200.0}) {
+    SCOPED_TRACE(dpi);
+    const QImage img = RenderAt(pages, dpi, cell);
+    const QRect ink = InkIn(img, img.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    const double k = dpi / 72;
+    EXPECT_NEAR(ink.width() / k, at72.width(), 2);
+    EXPECT_NEAR(ink.height() / k, at72.height(), 2);
+    // A blank scan line parts the two lines of the cell.
+    bool gap = false;
+    for (int y = ink.top(); y <= ink.bottom() && !gap; ++y)
+      gap = InkIn(img, QRect(ink.left(), y, ink.width(), 1)).isEmpty();
+    EXPECT_TRUE(gap);
+  }
 }
 
 TEST(WorkbookPages, HeaderAndFooterCarryPageNumbers) {
