@@ -212,7 +212,7 @@ TEST_F(SummarySheetsTest, RenderForALook) {
   LockTemplate();
   M.Classes[1].科目[0].教师 = Q("张");
   AddTinySubject(1, Q("数学"), Q("李"), 5);
-  for (int slot = 0; slot < 40; slot += 3) {
+  for (int slot = 0; slot + 1 < 40; slot += 3) {
     Put(0, slot, 0, slot % 2 ? "数学" : "语文", slot % 2 ? "李" : "张");
     Put(1, slot + 1, 0, slot % 2 ? "语文" : "数学", slot % 2 ? "张" : "李");
   }
