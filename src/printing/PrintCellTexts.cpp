@@ -42,6 +42,23 @@ QStringList weekParts(qint16 slot, const std::function<QString(int cell)>& part)
   return parts;
 }
 
+// The text of a lesson cell of class `ban` in the modes that show one field:
+// 1 teacher, 2 room, 3 class name, 4 preset; "" for the others.
+QString fieldText(qint32 mode, const ClassRecord* c, const CellRecord& k, qint16 ban, int cell) {
+  switch (mode) {
+    case 1:
+      return k.教师;
+    case 2:
+      return k.教室;
+    case 3:
+      return fullLabel(c);
+    case 4:
+      return c ? PresetCourseOf(ban, qint16(cell)) : QString();
+    default:
+      return QString();
+  }
+}
+
 }  // namespace
 
 bool PrintOption(int n) { return n >= 1 && n <= M.打印选项.size() && M.打印选项[n - 1] == u'1'; }
@@ -62,26 +79,12 @@ QString ClassCellText(qint16 ban, qint16 slot, qint32 mode, const QString& kind)
   QStringList parts = weekParts(slot, [&](int cell) {
     const CellRecord& k = cellOf(c, cell);
     QString part;
-    switch (mode) {
-      case 0:
-        if (PrintOption(first)) part = k.课程;
-        if (PrintOption(first + 1)) part += kLf + k.教师;
-        if (PrintOption(first + 2) && !k.教室.isEmpty()) part += kLf + k.教室;
-        break;
-      case 1:
-        part = k.教师;
-        break;
-      case 2:
-        part = k.教室;
-        break;
-      case 3:
-        part = fullLabel(c);
-        break;
-      case 4:
-        part = c ? PresetCourseOf(ban, qint16(cell)) : QString();
-        break;
-      default:
-        break;
+    if (mode == 0) {
+      if (PrintOption(first)) part = k.课程;
+      if (PrintOption(first + 1)) part += kLf + k.教师;
+      if (PrintOption(first + 2) && !k.教室.isEmpty()) part += kLf + k.教室;
+    } else {
+      part = fieldText(mode, c, k, ban, cell);
     }
     dropLeadingLf(part);
     return part;
@@ -120,27 +123,13 @@ QString TeacherCellText(qint16 tea, qint16 slot, qint32 mode) {
       } else {
         const ClassRecord* c = classAt(v);
         const CellRecord& k = cellOf(c, cell);
-        switch (mode) {
-          case 0:
-            if (PrintOption(7)) part = k.课程;
-            if (PrintOption(8) && !k.课程.isEmpty())
-              part += kLf + (M.课表简化 == -1 ? shortLabel(c) : fullLabel(c));
-            if (PrintOption(9) && !k.教室.isEmpty()) part += kLf + k.教室;
-            break;
-          case 1:
-            part = k.教师;
-            break;
-          case 2:
-            part = k.教室;
-            break;
-          case 3:
-            part = fullLabel(c);
-            break;
-          case 4:
-            part = c ? PresetCourseOf(v, qint16(cell)) : QString();
-            break;
-          default:
-            break;
+        if (mode == 0) {
+          if (PrintOption(7)) part = k.课程;
+          if (PrintOption(8) && !k.课程.isEmpty())
+            part += kLf + (M.课表简化 == -1 ? shortLabel(c) : fullLabel(c));
+          if (PrintOption(9) && !k.教室.isEmpty()) part += kLf + k.教室;
+        } else {
+          part = fieldText(mode, c, k, v, cell);
         }
       }
     }
