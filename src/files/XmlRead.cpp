@@ -47,10 +47,12 @@ bool loadDocument(const QString& path, Document& d) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   d.text = TimetableTextAsUtf8(file.readAll());
   if (d.text.isEmpty()) return false;
-  const pugi::xml_parse_result r = d.doc.load_buffer_inplace(
-      d.text.data(), size_t(d.text.size()),
-      // A text of blanks only is a text like any other.
-      pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+  const pugi::xml_parse_result r =
+      d.doc.load_buffer_inplace(d.text.data(), size_t(d.text.size()),
+                                // A text of blanks only is a text like any other.
+                                pugi::parse_cdata | pugi::parse_escapes |
+                                    pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
+                                pugi::encoding_utf8);
   return bool(r);
 }
 
