@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <pugixml.hpp>
+#include <utility>
 #include <vector>
 
 #include "LargeSchool.h"
@@ -80,29 +81,44 @@ BENCHMARK(BM_CheckModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildDocument)->Unit(benchmark::kMillisecond);
 namespace {
 
-struct Times {
-  double wall = 0, cpu = 0;  // milliseconds, medians
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Wall and CPU milliseconds of one call.
+template <class F>
+std::pair<double, double> timed(F f) {
+  timespec c0, c1;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+  const auto w0 = std::chrono::steady_clock::now();
+  f();
+  const auto w1 = std::chrono::steady_clock::now();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  return {std::chrono::duration<double, std::milli>(w1 - w0).count(),
+          (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6};
+}
+
+struct Ratio {
+  double wall = 0, cpu = 0;               // medians of the ratios of neighbouring calls
+  double aWall = 0, bWall = 0, bCpu = 0;  // medians of the calls, milliseconds
 };
 
-template <class F>
-Times measure(F f, int runs = 21) {
-  std::vector<double> wall, cpu;
-  f();  // warm
+// a against b, called in turn, so that a slower moment of the machine
+// weighs on both.
+template <class A, class B>
+Ratio compare(A a, B b, int runs = 41) {
+  std::vector<double> wall, cpu, aw, bw, bc;
   for (int i = 0; i < runs; ++i) {
-    timespec c0, c1;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
-    const auto w0 = std::chrono::steady_clock::now();
-    f();
-    const auto w1 = std::chrono::steady_clock::now();
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
-    wall.push_back(std::chrono::duration<double, std::milli>(w1 - w0).count());
-    cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
+    const auto [ta, ca] = timed(a);
+    const auto [tb, cb] = timed(b);
+    wall.push_back(ta / tb);
+    cpu.push_back(ca / cb);
+    aw.push_back(ta);
+    bw.push_back(tb);
+    bc.push_back(cb);
   }
-  auto median = [](std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  return {median(wall), median(cpu)};
+  return {median(wall), median(cpu), median(aw), median(bw), median(bc)};
 }
 
 // The open against a bare parse of the same file, the save against the
@@ -124,16 +140,16 @@ void printRatios() {
     open();
     parse();
   }
-  const Times parsed = measure(parse);
-  const Times opened = measure(open);
-  const Times check = measure([] { zu::CheckModel(); });
-  const Times saved = measure(save);
+  const Ratio opened = compare(open, parse);
+  std::vector<double> check;
+  for (int i = 0; i < 21; ++i) check.push_back(timed([] { zu::CheckModel(); }).first);
+  const Ratio saved = compare(save, open);
   std::printf(
       "open / bare parse: %.1fx wall, %.1fx cpu (open %.1f ms, parse %.1f ms; the model check "
       "alone %.1f ms)\n",
-      opened.wall / parsed.wall, opened.cpu / parsed.cpu, opened.wall, parsed.wall, check.wall);
-  std::printf("save / open:       %.1fx wall, %.1fx cpu (save %.1f ms, %.1f ms cpu)\n",
-              saved.wall / opened.wall, saved.cpu / opened.cpu, saved.wall, saved.cpu);
+      opened.wall, opened.cpu, opened.aWall, opened.bWall, median(check));
+  std::printf("save / open:       %.1fx wall, %.1fx cpu (save %.1f ms, open %.1f ms)\n", saved.wall,
+              saved.cpu, saved.aWall, saved.bWall);
 }
 
 }  // namespace
