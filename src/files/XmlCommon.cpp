@@ -113,7 +113,7 @@ ChildIndex::ChildIndex(pugi::xml_node e) : e_(e), next_(elementFrom(e.first_chil
 
 pugi::xml_node ChildIndex::operator()(const char* name) {
   if (inOrder_) {
-    if (next_ && std::strcmp(next_.name(), name) == 0) {
+    if (next_ && SameName(next_.name(), name)) {
       const pugi::xml_node found = next_;
       next_ = elementFrom(next_.next_sibling());
       return found;
@@ -158,13 +158,11 @@ qsizetype CountChildren(pugi::xml_node n, const char* name) {
 }
 
 QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
-  qsizetype pieces = 1;
-  for (const char* p = text; *p; ++p) pieces += *p == ',';
-  QList<qint16> list(pieces, 0);
+  QList<qint16> list(qMax<qsizetype>(0, cells), 0);
   qint16* out = list.data();
   std::string piece;
   const char* s = text;
-  for (qsizetype i = 0; i < pieces; ++i) {
+  for (qsizetype i = 0; i < list.size(); ++i) {
     // Short plain numbers ("-1", "12") are nearly all of them.
     const char* digits = s + (*s == '-');
     const char* end = digits;
@@ -190,7 +188,6 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
     if (!*end) break;
     s = end + 1;
   }
-  list.resize(qMax<qsizetype>(0, cells), 0);
   return list;
 }
 
@@ -200,8 +197,9 @@ std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCo
   std::string piece, number;
   const char* s = text;
   for (qsizetype i = 0; i < slotCount && *s; ++i) {
-    const char* end = std::strchr(s, '|');
-    const size_t n = end ? size_t(end - s) : std::strlen(s);
+    const char* end = s;
+    while (*end && *end != '|') ++end;
+    const size_t n = size_t(end - s);
     // Mostly empty pieces and short codes.
     size_t digits = 0;
     int v = 0;
@@ -209,7 +207,7 @@ std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCo
       v = v * 10 + (s[digits++] - '0');
     if (digits == n && n < 5) {
       out[i] = qint16(v);
-      if (!end) break;
+      if (!*end) break;
       s = end + 1;
       continue;
     }
@@ -223,7 +221,7 @@ std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCo
       if (!code) return std::nullopt;
       out[i] = *code;
     }
-    if (!end) break;
+    if (!*end) break;
     s = end + 1;
   }
   return codes;

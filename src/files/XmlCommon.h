@@ -14,6 +14,13 @@ namespace zu::xmlfile {
 
 // ---- reading --------------------------------------------------------------
 
+// Element names are short: compared in place, without a library call.
+inline bool SameName(const char* a, const char* b) {
+  for (; *a == *b; ++a, ++b)
+    if (!*a) return true;
+  return false;
+}
+
 // Text of the first child element `name`; nullopt when there is none.
 std::optional<QString> ChildText(pugi::xml_node n, const char* name);
 QString NodeText(pugi::xml_node n);

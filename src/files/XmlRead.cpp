@@ -65,12 +65,23 @@ qint16 fileNumber(pugi::xml_node sys, const char* name, qint16 current) {
   return current;
 }
 
-// Subject and cell elements of each class, as counted for the shape.
-struct ClassCounts {
-  qsizetype subjects = 0, cells = 0;
-};
+// A cell element takes at least "<课表/>", 9 bytes of the text: where a class
+// lies in the text bounds its cells without counting them.
+constexpr qsizetype kLeastCellBytes = 9;
 
-bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3, std::vector<ClassCounts>& counts) {
+// The cell elements of a class, counted or, unless `exact`, bounded from
+// above by the bytes up to the next class (or the end of the section).
+qsizetype cellsOf(pugi::xml_node c, pugi::xml_node next, ptrdiff_t sectionEnd, bool exact) {
+  const ptrdiff_t from = c.offset_debug(), to = next ? next.offset_debug() : sectionEnd;
+  if (!exact && from >= 0 && to >= from) return qsizetype(to - from) / kLeastCellBytes;
+  return CountChildren(c.child("课表"), "课表");
+}
+
+// Checks the sizes the file gives, with the cells of the classes bounded
+// or, unless `exact`, counted; the subjects of each class go to `subjects`.
+// A bound that passes means the counts pass.
+bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3, ptrdiff_t textSize, bool exact,
+               std::vector<qsizetype>& subjectCounts) {
   const qint32 days = v3 ? 7 : fileNumber(sys, "上课天数", M.上课天数);
   const qint32 periods = fileNumber(sys, "日课时", M.日课时);
   const qint32 weeks = fileNumber(sys, "周数", M.周数);
@@ -85,13 +96,18 @@ bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3, std::vector<Cla
 
   qsizetype classCells = 0, subjects = 0;
   const pugi::xml_node classes = root.child("班");
+  ptrdiff_t sectionEnd = textSize;
+  if (const pugi::xml_node after = classes.next_sibling(); after && after.offset_debug() >= 0)
+    sectionEnd = after.offset_debug();
   qsizetype classCount = 0;
-  for (pugi::xml_node c = classes.child("班"); c; c = c.next_sibling("班")) {
+  subjectCounts.clear();
+  for (pugi::xml_node c = classes.child("班"), next; c; c = next) {
+    next = c.next_sibling("班");
     if (++classCount > kMaxEntries) return false;
     const qsizetype s = CountChildren(c.child("科目"), "科目");
-    const qsizetype k = CountChildren(c.child("课表"), "课表");
+    const qsizetype k = cellsOf(c, next, sectionEnd, exact);
     if (s > kMaxEntries || k > kMaxCellIndexes) return false;
-    counts.push_back({s, k});
+    subjectCounts.push_back(s);
     subjects += qMax<qsizetype>(s, 1);
     classCells += qMax(k, cells);
     if (classCells > kMaxClassCells) return false;
@@ -156,20 +172,38 @@ class TextCache {
  public:
   const QString& Get(std::string_view s) {
     if (s.empty()) return empty_;
-    size_t h = kBasis;
-    for (const char ch : s) h = (h ^ uchar(ch)) * kPrime;
-    return find(s, h);
+    return find(s, hashOf(s));
   }
   const QString& Get(const char* s) {
     if (!*s) return empty_;
-    size_t h = kBasis;
     const char* p = s;
-    for (; *p; ++p) h = (h ^ uchar(*p)) * kPrime;
-    return find(std::string_view(s, size_t(p - s)), h);
+    while (*p) ++p;
+    return find(std::string_view(s, size_t(p - s)), hashOf(std::string_view(s, size_t(p - s))));
   }
 
  private:
-  static constexpr size_t kBasis = 14695981039346656037ull, kPrime = 1099511628211ull;  // FNV-1a
+  // Eight bytes at a time: the texts are short.
+  static size_t hashOf(std::string_view s) {
+    constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+    quint64 h = s.size() * kMul;
+    const char* p = s.data();
+    size_t n = s.size();
+    auto mix = [&](quint64 w) {
+      h = (h ^ w) * kMul;
+      h ^= h >> 32;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+      quint64 w;
+      std::memcpy(&w, p, 8);
+      mix(w);
+    }
+    if (n) {
+      quint64 w = 0;
+      for (size_t i = 0; i < n; ++i) w |= quint64(uchar(p[i])) << (8 * i);
+      mix(w);
+    }
+    return size_t(h);
+  }
   static bool same(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -250,11 +284,22 @@ void sizeRecords(QList<T>& list, qsizetype n) {
   list.resize(n);
 }
 
+// The same for the i-th of elements read one by one, about `expected` of
+// them.
+template <class T>
+T& nextRecord(QList<T>& list, qsizetype i, qsizetype expected) {
+  if (i > 0) return list.emplace_back();
+  if (list.isEmpty()) list.reserve(expected);
+  list.resize(1);
+  list.reserve(expected);
+  return list[0];
+}
+
 // ---- sections -------------------------------------------------------------
 
 struct Reader {
   TextCache cache;
-  std::vector<ClassCounts> classCounts;  // from the shape check
+  std::vector<qsizetype> subjectCounts;  // from the shape check
   void text(pugi::xml_node c, QString& field) {
     if (c) textOf(c.child_value(), field);
   }
@@ -466,7 +511,7 @@ void Reader::gradesAndRooms(pugi::xml_node root) {
 
 void Reader::classes(pugi::xml_node root) {
   const pugi::xml_node section = root.child("班");
-  const qsizetype n = qsizetype(classCounts.size());
+  const qsizetype n = qsizetype(subjectCounts.size());
   if (n == 0) return;
   sizeRecords(M.Classes, n);
   qsizetype k = 0;
@@ -483,7 +528,7 @@ void Reader::classes(pugi::xml_node root) {
     SetFlag(f("锁定"), c.锁定);
 
     const pugi::xml_node subjects = f("科目");
-    if (const qsizetype ns = classCounts[size_t(k)].subjects) {
+    if (const qsizetype ns = subjectCounts[size_t(k)]) {
       sizeRecords(c.科目, ns);
       qsizetype s = 0;
       for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
@@ -505,26 +550,15 @@ void Reader::classes(pugi::xml_node root) {
     }
 
     const pugi::xml_node cells = f("课表");
-    if (const qsizetype nc = classCounts[size_t(k)].cells) {
-      sizeRecords(c.课表, nc);
-      CellRecord* out = c.课表.data();
-      for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++out) {
-        cell(ce, *out);
-        out->OwnerClass = qint16(k);
-      }
+    const qsizetype expected = qsizetype(M.LastCell) + 1;
+    qsizetype nc = 0;
+    for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++nc) {
+      CellRecord& out = nextRecord(c.课表, nc, expected);
+      cell(ce, out);
+      out.OwnerClass = qint16(k);
     }
   }
 }
-
-namespace {
-
-bool sameName(const char* a, const char* b) {
-  for (; *a == *b; ++a, ++b)
-    if (!*a) return true;
-  return false;
-}
-
-}  // namespace
 
 // The cells are most of the file: their children are taken in one walk,
 // the first of each name counting, whatever their order.
@@ -536,9 +570,9 @@ void Reader::cell(pugi::xml_node e, CellRecord& cell) {
   // Texts between the elements have no name and match none.
   for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
     const char* name = c.name();
-    int f = next < kFields && sameName(name, kNames[next]) ? next : -1;
+    int f = next < kFields && SameName(name, kNames[next]) ? next : -1;
     for (int i = 0; f < 0 && i < kFields; ++i)
-      if (sameName(name, kNames[i])) f = i;
+      if (SameName(name, kNames[i])) f = i;
     if (f < 0 || seen & (1u << f)) continue;
     seen |= 1u << f;
     next = f + 1;
@@ -677,8 +711,11 @@ XmlOpenResult OpenXML(const QString& FileName) {
     return XmlOpenResult::WrongVersion;
   }
   const bool v3 = v == QLatin1String("V3.0");
-  std::vector<ClassCounts> classCounts;
-  if (!saneShape(root, sys, v3, classCounts)) return notTimetable();
+  std::vector<qsizetype> subjectCounts;
+  const ptrdiff_t textSize = ptrdiff_t(d->text.size());
+  if (!saneShape(root, sys, v3, textSize, false, subjectCounts) &&
+      !saneShape(root, sys, v3, textSize, true, subjectCounts))
+    return notTimetable();
 
   const QString stored = conv::Trim(ChildText(sys, "密码").value_or(QString()));
   const QString typed = FileValues().TypedPassword;
@@ -692,7 +729,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   bool lackingLimits = false, codesRead = false;
   {
     Reader r;
-    r.classCounts = std::move(classCounts);
+    r.subjectCounts = std::move(subjectCounts);
     r.settings(sys, v3);
     r.courses(root);
     r.groups(sys);

@@ -38,6 +38,14 @@ QByteArray manyClasses(int n) {
       QStringLiteral("<班>") + QStringLiteral("<班/>").repeated(n) + QStringLiteral("</班>"));
 }
 
+// A class whose text would hold more than 32768 of the smallest cells, with
+// one cell.
+QByteArray oneLongCell() {
+  return Doc(QString(), QStringLiteral("<班><班><课表><课表><课程>") +
+                            QStringLiteral("x").repeated(300000) +
+                            QStringLiteral("</课程></课表></课表></班></班>"));
+}
+
 class OpenFailureTest : public FilesTest {};
 
 TEST_F(OpenFailureTest, BadFilesLeaveTheSchoolAsItWas) {
@@ -65,6 +73,11 @@ TEST_F(OpenFailureTest, BadFilesLeaveTheSchoolAsItWas) {
       {"cells beyond 16 bits", shape("200", "200", "1"), XmlOpenResult::NotTimetable, true},
       {"huge number", shape("99999999999", "x", ""), XmlOpenResult::Opened, false},
       {"too many class cells", manyClasses(5000), XmlOpenResult::NotTimetable, true},
+      {"one class of more cells than 16 bits index",
+       Doc(QString(), QStringLiteral("<班><班><课表>") + QStringLiteral("<课表/>").repeated(32769) +
+                          QStringLiteral("</课表></班></班>")),
+       XmlOpenResult::NotTimetable, true},
+      {"a long class of few cells", oneLongCell(), XmlOpenResult::Opened, false},
       {"no lesson types", Doc(QStringLiteral("<所有课性质/>")), XmlOpenResult::NotTimetable, true},
       {"too many teachers",
        Doc(QStringLiteral("<上课天数>7</上课天数><日课时>16</日课时><周数>4</周数>"),
