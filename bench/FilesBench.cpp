@@ -145,10 +145,10 @@ void printRatios() {
   for (int i = 0; i < 21; ++i) check.push_back(timed([] { zu::CheckModel(); }).first);
   const Ratio saved = compare(save, open);
   std::printf(
-      "open / bare parse: %.1fx wall, %.1fx cpu (open %.1f ms, parse %.1f ms; the model check "
+      "open / bare parse: %.2fx wall, %.2fx cpu (open %.1f ms, parse %.1f ms; the model check "
       "alone %.1f ms)\n",
       opened.wall, opened.cpu, opened.aWall, opened.bWall, median(check));
-  std::printf("save / open:       %.1fx wall, %.1fx cpu (save %.1f ms, open %.1f ms)\n", saved.wall,
+  std::printf("save / open:       %.2fx wall, %.2fx cpu (save %.1f ms, open %.1f ms)\n", saved.wall,
               saved.cpu, saved.aWall, saved.bWall);
 }
 

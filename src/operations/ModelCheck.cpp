@@ -1,6 +1,8 @@
 #include "operations/ModelCheck.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <utility>
 
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -56,16 +58,22 @@ bool sameText(const QString& a, const QString& b) {
 }
 
 void checkTeacherEntries(qsizetype ti, Count& count) {
-  for (qsizetype k = 0; k < teachers()[ti].课表.size(); ++k) {
-    const TeacherRecord& t = teachers()[ti];
+  // The cells the entries name are gathered first: reading them one after
+  // the other then overlaps in memory.
+  const TeacherRecord& t = teachers()[ti];
+  QVarLengthArray<std::pair<qsizetype, const QString*>, 128> named;
+  for (qsizetype k = 0; k < t.课表.size(); ++k) {
     if (at(t.大课, k, 0) != 0 || t.课表[k] < 0) continue;
     const ClassRecord* c = At(classes(), t.课表[k]);
     const CellRecord* cell = c ? At(c->课表, k) : nullptr;
-    if (!cell || !sameText(cell->教师, t.姓名)) {
+    named.append({k, cell ? &cell->教师 : nullptr});
+  }
+  const QString name = t.姓名;
+  for (const auto& [k, teacher] : named)
+    if (!teacher || !sameText(*teacher, name)) {
       M.Teachers[ti].课表[k] = -1;
       count.add();
     }
-  }
 }
 
 // 分组 holds digits and "/" only.
