@@ -172,13 +172,22 @@ class TextCache {
  public:
   const QString& Get(std::string_view s) {
     if (s.empty()) return empty_;
-    return find(s, hashOf(s));
+    return entries_[find(s, hashOf(s))].text;
   }
   const QString& Get(const char* s) {
     if (!*s) return empty_;
-    const char* p = s;
-    while (*p) ++p;
-    return find(std::string_view(s, size_t(p - s)), hashOf(std::string_view(s, size_t(p - s))));
+    return entries_[find(s)].text;
+  }
+  // The same, first trying the text this memo was last given: neighbouring
+  // cells mostly repeat one another.
+  struct Memo {
+    const char* key = nullptr;
+    size_t entry = 0;
+  };
+  const QString& Get(const char* s, Memo& memo) {
+    if (!*s) return empty_;
+    if (!memo.key || !SameName(memo.key, s)) memo = {s, find(s)};
+    return entries_[memo.entry].text;
   }
 
  private:
@@ -210,17 +219,23 @@ class TextCache {
       if (a[i] != b[i]) return false;
     return true;
   }
-  const QString& find(std::string_view s, size_t h) {
+  size_t find(const char* s) {
+    const char* p = s;
+    while (*p) ++p;
+    const std::string_view v(s, size_t(p - s));
+    return find(v, hashOf(v));
+  }
+  size_t find(std::string_view s, size_t h) {
     if (2 * (entries_.size() + 1) > slots_.size()) grow();
     const size_t mask = slots_.size() - 1;
     size_t i = h & mask;
     for (; slots_[i] != kFree; i = (i + 1) & mask) {
       const Entry& e = entries_[slots_[i]];
-      if (e.hash == h && same(e.key, s)) return e.text;
+      if (e.hash == h && same(e.key, s)) return slots_[i];
     }
     slots_[i] = entries_.size();
     entries_.push_back({s, h, QString::fromUtf8(s.data(), qsizetype(s.size()))});
-    return entries_.back().text;
+    return slots_[i];
   }
   static constexpr size_t kFree = size_t(-1);
   struct Entry {
@@ -284,17 +299,6 @@ void sizeRecords(QList<T>& list, qsizetype n) {
   list.resize(n);
 }
 
-// The same for the i-th of elements read one by one, about `expected` of
-// them.
-template <class T>
-T& nextRecord(QList<T>& list, qsizetype i, qsizetype expected) {
-  if (i > 0) return list.emplace_back();
-  if (list.isEmpty()) list.reserve(expected);
-  list.resize(1);
-  list.reserve(expected);
-  return list[0];
-}
-
 // ---- sections -------------------------------------------------------------
 
 struct Reader {
@@ -303,12 +307,16 @@ struct Reader {
   void text(pugi::xml_node c, QString& field) {
     if (c) textOf(c.child_value(), field);
   }
-  void textOf(const char* s, QString& field) {
-    const QString& t = cache.Get(s);
+  void textOf(const char* s, QString& field) { assign(cache.Get(s), field); }
+  void textOf(const char* s, QString& field, TextCache::Memo& memo) {
+    assign(cache.Get(s, memo), field);
+  }
+  static void assign(const QString& t, QString& field) {
     if (!(t.isNull() && field.isNull())) field = t;
   }
-  qsizetype slotCount = 0;  // 上课天数 × 日课时 of the file
-  qsizetype types = 0;      // lesson types of the file
+  TextCache::Memo cellMemos[4];  // 课程, 预设, 教室, 教师 of the last cell
+  qsizetype slotCount = 0;       // 上课天数 × 日课时 of the file
+  qsizetype types = 0;           // lesson types of the file
   bool lackingLimits = false;
   bool codesRead = false;
 
@@ -553,10 +561,15 @@ void Reader::classes(pugi::xml_node root) {
     const qsizetype expected = qsizetype(M.LastCell) + 1;
     qsizetype nc = 0;
     for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++nc) {
-      CellRecord& out = nextRecord(c.课表, nc, expected);
+      if (nc == 0)
+        sizeRecords(c.课表, qMax<qsizetype>(1, expected));
+      else if (nc == c.课表.size())
+        c.课表.emplace_back();
+      CellRecord& out = c.课表[nc];
       cell(ce, out);
       out.OwnerClass = qint16(k);
     }
+    if (nc > 0 && nc < c.课表.size()) c.课表.resize(nc);
   }
 }
 
@@ -579,19 +592,19 @@ void Reader::cell(pugi::xml_node e, CellRecord& cell) {
     const char* value = c.child_value();
     switch (f) {
       case 0:
-        textOf(value, cell.课程);
+        textOf(value, cell.课程, cellMemos[0]);
         break;
       case 1:
-        textOf(value, cell.预设);
+        textOf(value, cell.预设, cellMemos[1]);
         break;
       case 2:
-        textOf(value, cell.教室);
+        textOf(value, cell.教室, cellMemos[2]);
         break;
       case 3:
         if (const auto v = Int16Of(value)) cell.连堂 = *v;
         break;
       case 4:
-        textOf(value, cell.教师);
+        textOf(value, cell.教师, cellMemos[3]);
         break;
       case 5:
         if (const auto v = Int16Of(value)) cell.特殊 = *v;
