@@ -57,8 +57,9 @@ QString SubstituteFamily(const QString& windowsName) {
 }
 
 void SetUpApplication(QApplication& app, const QString& title) {
+  // Only the name: a display name of its own would be added to every
+  // window caption by the window system.
   app.setApplicationName(title);
-  app.setApplicationDisplayName(title);
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
   const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

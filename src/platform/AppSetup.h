@@ -10,8 +10,8 @@ class QApplication;
 
 namespace platform {
 
-// Names the application, loads Qt's Chinese translations (standard buttons
-// read 是/否/取消) and maps the Windows font names onto the CJK font.
+// Names the application (no display name: captions stand as set), loads Qt's Chinese translations
+// (standard buttons read 是/否/取消) and maps the Windows font names onto the CJK font.
 void SetUpApplication(QApplication& app, const QString& title);
 
 // Adds the substitutions "宋体", "黑体" and friends → installed CJK fonts.

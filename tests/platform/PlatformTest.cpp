@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFont>
@@ -39,11 +40,19 @@ TEST(PlatformFacts, BesideProgramPathsUseTheProgramFolderWhenWritable) {
 }
 
 TEST(AppSetup, StandardButtonsReadInChinese) {
-  QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No |
-                       QDialogButtonBox::Cancel);
+  QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
   EXPECT_TRUE(box.button(QDialogButtonBox::Yes)->text().startsWith(QStringLiteral("是")));
   EXPECT_TRUE(box.button(QDialogButtonBox::No)->text().startsWith(QStringLiteral("否")));
   EXPECT_TRUE(box.button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+}
+
+// A display name set on its own would be appended to every window caption
+// by the window system; one that follows the name was never set.
+TEST(AppSetup, NoDisplayNameIsPinned) {
+  const QString name = QApplication::applicationName();
+  QApplication::setApplicationName(QStringLiteral("probe"));
+  EXPECT_EQ(QApplication::applicationDisplayName(), u"probe");
+  QApplication::setApplicationName(name);
 }
 
 TEST(AppSetup, WindowsFontNamesMapToAnInstalledCjkFont) {
