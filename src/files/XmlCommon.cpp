@@ -100,22 +100,16 @@ std::optional<bool> FlagOf(const char* s) {
   return conv::ToBool(QString::fromUtf8(s));
 }
 
-namespace {
-
-pugi::xml_node elementFrom(pugi::xml_node n) {
-  while (n && n.type() != pugi::node_element) n = n.next_sibling();
-  return n;
-}
-
-}  // namespace
-
-ChildIndex::ChildIndex(pugi::xml_node e) : e_(e), next_(elementFrom(e.first_child())) {}
+ChildIndex::ChildIndex(pugi::xml_node e) : e_(e), next_(e.first_child()) {}
 
 pugi::xml_node ChildIndex::operator()(const char* name) {
   if (inOrder_) {
-    if (next_ && SameName(next_.name(), name)) {
+    // Only elements have names: texts between them are passed over.
+    const char* n = "";
+    while (next_ && !*(n = next_.name())) next_ = next_.next_sibling();
+    if (next_ && SameName(n, name)) {
       const pugi::xml_node found = next_;
-      next_ = elementFrom(next_.next_sibling());
+      next_ = next_.next_sibling();
       return found;
     }
     inOrder_ = false;

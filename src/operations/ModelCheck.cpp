@@ -9,6 +9,7 @@
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
 #include "rules/LessonOps.h"
+#include "rules/RuleHelpers.h"
 
 namespace zu {
 namespace {
@@ -160,7 +161,7 @@ void checkCells(qint16 ban, Count& count) {
   };
   for (qint16 l = 0; l <= M.LastCell; ++l) {
     if (cell(l).特殊 != 0) continue;
-    if (!cell(l).课程.isEmpty() && PresetCourseOf(ban, l).isEmpty()) {
+    if (!cell(l).课程.isEmpty() && rules::PresetEmpty(classes()[ban], l)) {
       CellRecord& k = edit(l);
       k.特殊 = 0;
       k.教室.clear();
@@ -178,7 +179,7 @@ void checkCells(qint16 ban, Count& count) {
       // A subject whose teacher the school does not have keeps its lessons:
       // placed again they would name that nobody, and the next check would
       // empty them.
-      if (teacher != cell(l).教师 && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
+      if (!sameText(teacher, cell(l).教师) && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
         if (!cell(l).教师.isEmpty()) freeTeacher(cell(l).教师, l, ban);
         emptyCell(edit(l));
         qint16 partner = -99, mode = -1, level = -1, waive = 0;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <utility>
 
 #include "model/School.h"
 
@@ -41,7 +42,7 @@ inline qint16 CodeAt(const QList<qint16>& codes, int slot) {
 // the same answer as PresetCourseOf(...).isEmpty(), without the copy.
 inline bool PresetEmpty(const ClassRecord& c, int cell) {
   if (c.默认预设课表 == -1) return cell < 0 || cell >= c.课表.size() || c.课表[cell].预设.isEmpty();
-  return cell < 0 || cell >= M.预设课表.size() || M.预设课表[cell].isEmpty();
+  return cell < 0 || cell >= M.预设课表.size() || std::as_const(M.预设课表)[cell].isEmpty();
 }
 
 // Exact text equality for the short names of the inner loops: the same

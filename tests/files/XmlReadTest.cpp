@@ -98,7 +98,11 @@ TEST_F(XmlReadTest, ChildrenInAnyOrderAndTheFirstOfANameCounts) {
                             "<课表><课表><锁定>-1</锁定><教师>张三</教师><课程>语文</课程>"
                             "<课程>数学</课程><连堂>2</连堂></课表>"
                             "<课表><课程>数学</课程><x/><连堂>1</连堂><课程>语文</课程></课表>"
-                            "</课表></班></班>"));
+                            "</课表></班>"
+                            // Texts between the children, in the writer's order.
+                            "<班>甲<班名>3班</班名>乙<年级名>初一级</年级名>丙<ID>7</ID>丁"
+                            "<课表>戊<课表>己<课程>语文</课程>庚<教师>张三</教师></课表></课表>"
+                            "</班></班>"));
   const ClassRecord& c = M.Classes[0];
   EXPECT_EQ(c.班名, QStringLiteral("1班"));
   EXPECT_EQ(c.锁定, -1);
@@ -108,6 +112,12 @@ TEST_F(XmlReadTest, ChildrenInAnyOrderAndTheFirstOfANameCounts) {
   EXPECT_EQ(M.ClassSnapshot[0].课表[0].锁定, -1);
   EXPECT_EQ(M.ClassSnapshot[0].课表[1].课程, QStringLiteral("数学"));
   EXPECT_EQ(M.ClassSnapshot[0].课表[1].连堂, 1);
+  const ClassRecord& d = M.ClassSnapshot[1];
+  EXPECT_EQ(d.班名, QStringLiteral("3班"));
+  EXPECT_EQ(d.年级名, QStringLiteral("初一级"));
+  EXPECT_EQ(d.ID, 7);
+  EXPECT_EQ(d.课表[0].课程, QStringLiteral("语文"));
+  EXPECT_EQ(d.课表[0].教师, QStringLiteral("张三"));
 }
 
 TEST_F(XmlReadTest, SnapshotsHoldTheRecordsAsRead) {
