@@ -15,6 +15,7 @@
 #include "platform/WorkbookHandOver.h"
 #include "printing/PrintKBClass.h"
 #include "support/FakeFrontend.h"
+#include "support/TemplateLock.h"
 #include "support/TinySchool.h"
 
 namespace zu {
@@ -66,6 +67,8 @@ class CaptionHost : public QWidget, public PaneHost {
 class SystemSetTemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    templateLock = test::LockPrintTemplate();
+    ASSERT_NE(templateLock, nullptr);
     SetFrontend(&ui);
     test::ResetSchool(5, 8, 1);
     for (int p = 0; p < 8; ++p) M.Periods[p].类型 = p < 4 ? 0 : 1;
@@ -83,6 +86,7 @@ class SystemSetTemplateTest : public ::testing::Test {
   void Click(const char* caption) {
     QTest::mouseClick(test::ButtonWithText(d, QString::fromUtf8(caption)), Qt::LeftButton);
   }
+  std::unique_ptr<QLockFile> templateLock;
   test::FakeFrontend ui;
   platform::WorkbookHandOverRecorder handed;
   CaptionHost host;

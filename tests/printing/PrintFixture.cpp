@@ -50,10 +50,8 @@ void PrintFixture::TearDown() {
 }
 
 void PrintFixture::LockTemplate() {
-  templateLock =
-      std::make_unique<QLockFile>(platform::ProgramFolder() + QStringLiteral("/打印模板.lock"));
-  templateLock->setStaleLockTime(0);
-  ASSERT_TRUE(templateLock->lock());
+  templateLock = LockPrintTemplate();
+  ASSERT_NE(templateLock, nullptr);
 }
 
 void PrintFixture::Put(qint16 ban, int slot, int week, const QString& subject,

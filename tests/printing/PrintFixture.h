@@ -10,6 +10,7 @@
 #include "platform/WorkbookHandOver.h"
 #include "printing/PrintProgress.h"
 #include "support/FakeFrontend.h"
+#include "support/TemplateLock.h"
 #include "support/TinySchool.h"
 
 namespace zu::test {
@@ -24,8 +25,7 @@ class PrintFixture : public ::testing::Test {
   void Put(qint16 ban, int slot, int week, const QString& subject, const QString& teacher,
            const QString& room = QString());
 
-  // Tests that write or remove the print template beside the program take
-  // turns, also across test processes run side by side.
+  // Taken by the tests that write or remove the print template.
   void LockTemplate();
 
   FakeFrontend ui;
