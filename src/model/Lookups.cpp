@@ -10,13 +10,10 @@ namespace zu {
 namespace {
 
 // Index of the first (or last) record whose field equals `value`; -1 if none.
-// Texts read from one file share their buffers: those need no compare.
 template <class T, class F>
 qint16 findFirst(const QList<T>& list, const F& field, const QString& value) {
   for (qsizetype i = 0; i < list.size(); ++i) {
-    const QString& f = field(list[i]);
-    if ((f.constData() == value.constData() && f.size() == value.size()) || f == value)
-      return qint16(i);
+    if (SameText(field(list[i]), value)) return qint16(i);
   }
   return -1;
 }

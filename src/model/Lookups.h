@@ -3,8 +3,24 @@
 // exact (case-sensitive, untrimmed); the first match is taken unless noted.
 
 #include <QString>
+#include <QStringView>
 
 namespace zu {
+
+// Exact text equality for the short names of the inner loops: the same
+// answer as ==, without a library call for texts of unequal length or a
+// differing first character, and none for texts sharing one buffer.
+inline bool SameText(QStringView a, QStringView b) {
+  const qsizetype n = a.size();
+  if (n != b.size()) return false;
+  const QChar* pa = a.data();
+  const QChar* pb = b.data();
+  if (pa == pb || n == 0) return true;
+  if (pa[0] != pb[0]) return false;
+  for (qsizetype i = 1; i < n; ++i)
+    if (pa[i] != pb[i]) return false;
+  return true;
+}
 
 // cell = (period × 上课天数 + day) × 周数 + week
 qint16 PeriodOfCell(qint16 cell);

@@ -53,11 +53,6 @@ void deleteTeacherAt(qsizetype i) {
 const QList<TeacherRecord>& teachers() { return M.Teachers; }
 const QList<ClassRecord>& classes() { return M.Classes; }
 
-// Texts read from a file share their buffers; equal buffers need no compare.
-bool sameText(const QString& a, const QString& b) {
-  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 void checkTeacherEntries(qsizetype ti, Count& count) {
   // The cells the entries name are gathered first: reading them one after
   // the other then overlaps in memory.
@@ -71,7 +66,7 @@ void checkTeacherEntries(qsizetype ti, Count& count) {
   }
   const QString name = t.姓名;
   for (const auto& [k, teacher] : named)
-    if (!teacher || !sameText(*teacher, name)) {
+    if (!teacher || !SameText(*teacher, name)) {
       M.Teachers[ti].课表[k] = -1;
       count.add();
     }
@@ -179,7 +174,7 @@ void checkCells(qint16 ban, Count& count) {
       // A subject whose teacher the school does not have keeps its lessons:
       // placed again they would name that nobody, and the next check would
       // empty them.
-      if (!sameText(teacher, cell(l).教师) && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
+      if (!SameText(teacher, cell(l).教师) && (teacher.isEmpty() || FindTeacher(teacher) >= 0)) {
         if (!cell(l).教师.isEmpty()) freeTeacher(cell(l).教师, l, ban);
         emptyCell(edit(l));
         qint16 partner = -99, mode = -1, level = -1, waive = 0;

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <utility>
 
+#include "model/Lookups.h"
 #include "model/School.h"
 
 namespace zu::rules {
@@ -43,21 +44,6 @@ inline qint16 CodeAt(const QList<qint16>& codes, int slot) {
 inline bool PresetEmpty(const ClassRecord& c, int cell) {
   if (c.默认预设课表 == -1) return cell < 0 || cell >= c.课表.size() || c.课表[cell].预设.isEmpty();
   return cell < 0 || cell >= M.预设课表.size() || std::as_const(M.预设课表)[cell].isEmpty();
-}
-
-// Exact text equality for the short names of the inner loops: the same
-// answer as ==, without a library call for texts of unequal length or a
-// differing first character.
-inline bool SameText(QStringView a, QStringView b) {
-  const qsizetype n = a.size();
-  if (n != b.size()) return false;
-  const QChar* pa = a.data();
-  const QChar* pb = b.data();
-  if (pa == pb || n == 0) return true;
-  if (pa[0] != pb[0]) return false;
-  for (qsizetype i = 1; i < n; ++i)
-    if (pa[i] != pb[i]) return false;
-  return true;
 }
 
 // First teacher / room of that exact name, last group of that name; -1 when

@@ -60,7 +60,7 @@ qint16 AutoSameDayLimits(qint16 ban, qint16 km, qint16 cell, qint16& week) {
   int n = 0, morning = 0, afternoon = 0;
   for (int p = 0; p < P; ++p) {
     const int x = (p * D + d) * W + week;
-    if (x >= c->课表.size() || TypeOf(x) != type || !rules::SameText(c->课表[x].课程, s->名称))
+    if (x >= c->课表.size() || TypeOf(x) != type || !SameText(c->课表[x].课程, s->名称))
       continue;
     ++n;
     const PeriodRecord* period = At(M.Periods, p);
@@ -76,7 +76,7 @@ qint16 AutoSameDayLimits(qint16 ban, qint16 km, qint16 cell, qint16& week) {
   const auto holds = [&](int day) {
     for (int p = 0; p < P; ++p) {
       const int x = (p * D + day) * W + w;
-      if (x < c->课表.size() && rules::SameText(c->课表[x].课程, s->名称)) return true;
+      if (x < c->课表.size() && SameText(c->课表[x].课程, s->名称)) return true;
     }
     return false;
   };

@@ -335,7 +335,7 @@ static bool roomOverfull() {
     for (int cell = 0; cell <= M.LastCell; ++cell) {
       int n = 0;
       for (const ClassRecord& c : M.Classes)
-        n += cell < c.课表.size() && rules::SameText(c.课表[cell].教室, room.名称);
+        n += cell < c.课表.size() && SameText(c.课表[cell].教室, room.名称);
       if (n > room.班数) return true;
     }
   }
@@ -356,7 +356,7 @@ bool FullAutoRun::CountRemaining() {
       QList<qint16>& counts = table[k];
       counts = QList<qint16>(types, 0);
       for (int d = 0; d < cls.课表.size() && d <= M.LastCell; ++d)
-        if (rules::SameText(cls.课表[d].课程, s.名称)) {
+        if (SameText(cls.课表[d].课程, s.名称)) {
           const qint16 t = TypeOf(d);
           if (t >= 0 && t < types) ++counts[t];
         }
@@ -453,11 +453,11 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   if (room >= 0 && M.Rooms[room].班数 > 0) {
     for (const ClassRecord& c : M.Classes)
       for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
-        inRoom[y] += rules::SameText(c.课表[y].教室, s.教室);
+        inRoom[y] += SameText(c.课表[y].教室, s.教室);
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
-        if (x < M.Classes[c].课表.size() && rules::SameText(cellAt(c, x).教室, s.教室))
+        if (x < M.Classes[c].课表.size() && SameText(cellAt(c, x).教室, s.教室))
           hold(c, x, false);
     }
   }
