@@ -10,25 +10,6 @@ namespace {
 
 // Plain decimal integers ("-12", "0") are by far the most common texts; read
 // them without building a QString. Anything else takes the general path.
-bool plainInteger(const char* s, long& out) {
-  const char* p = s;
-  bool neg = false;
-  if (*p == '-') {
-    neg = true;
-    ++p;
-  }
-  if (*p < '0' || *p > '9') return false;
-  long v = 0;
-  int digits = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (++digits > 9) return false;
-    v = v * 10 + (*p - '0');
-  }
-  if (*p) return false;
-  out = neg ? -v : v;
-  return true;
-}
-
 bool plainInteger(std::string_view s, long& out) {
   size_t i = 0;
   const bool neg = !s.empty() && s[0] == '-';
@@ -57,15 +38,7 @@ QString NodeText(pugi::xml_node n) {
   return *s ? QString::fromUtf8(s) : QString();
 }
 
-std::optional<qint16> Int16Of(const char* s) {
-  long v = 0;
-  if (plainInteger(s, v)) {
-    if (v < -32768 || v > 32767) return std::nullopt;
-    return qint16(v);
-  }
-  if (!*s) return std::nullopt;
-  return conv::ToInt16(QString::fromUtf8(s));
-}
+std::optional<qint16> Int16Of(const char* s) { return Int16OfPiece(s); }
 
 std::optional<qint16> Int16Of(const QString& s) { return conv::ToInt16(s); }
 
@@ -81,7 +54,7 @@ std::optional<qint16> Int16OfPiece(std::string_view s) {
 
 std::optional<qint32> Int32Of(const char* s) {
   long v = 0;
-  if (plainInteger(s, v)) return qint32(v);
+  if (plainInteger(std::string_view(s), v)) return qint32(v);
   if (!*s) return std::nullopt;
   const QString text = QString::fromUtf8(s);
   if (const auto small = conv::ToInt16(text)) return *small;
@@ -154,7 +127,6 @@ qsizetype CountChildren(pugi::xml_node n, const char* name) {
 QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
   QList<qint16> list(qMax<qsizetype>(0, cells), 0);
   qint16* out = list.data();
-  std::string piece;
   const char* s = text;
   for (qsizetype i = 0; i < list.size(); ++i) {
     // Short plain numbers ("-1", "12") are nearly all of them.
@@ -169,14 +141,7 @@ QList<qint16> OccupancyOf(const char* text, qsizetype cells) {
       continue;
     }
     while (*end && *end != ',') ++end;
-    long plain = 0;
-    std::optional<qint16> v;
-    if (plainInteger(std::string_view(s, size_t(end - s)), plain)) {
-      if (plain >= -32768 && plain <= 32767) v = qint16(plain);
-    } else {
-      piece.assign(s, size_t(end - s));
-      v = Int16Of(piece.c_str());
-    }
+    const std::optional<qint16> v = Int16OfPiece(std::string_view(s, size_t(end - s)));
     if (!v) break;
     out[i] = *v;
     if (!*end) break;
