@@ -59,8 +59,6 @@ struct Command {
 
 namespace {
 
-const QString kRunInProgressText = QStringLiteral("正在排课，请等排课结束后再操作。");
-
 constexpr int Opens(LinkedWindow w) { return int(w); }
 
 using K = KbMain;
@@ -246,7 +244,7 @@ void KbMain::runCommand(const Command& c, int position) {
   // A run pumps events at its fixed points; nothing may change the school
   // under it.
   if (SchedulingRunInProgress()) {
-    message(kRunInProgressText);
+    message(RunInProgressText());
     return;
   }
   if (const CommandHandler installed = InstalledCommand(QString::fromLatin1(c.name))) {
@@ -433,7 +431,7 @@ void KbMain::Menu_F_Exit_Click() { close(); }
 
 void KbMain::closeEvent(QCloseEvent* e) {
   if (SchedulingRunInProgress()) {
-    message(kRunInProgressText);
+    message(RunInProgressText());
     e->ignore();
     return;
   }
