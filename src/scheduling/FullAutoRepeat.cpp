@@ -34,6 +34,21 @@ qint16 codeOf(const ClassSubjectRecord& s, int slot) { return rules::CodeAt(s.�
 
 bool fixedCell(const CellRecord& k) { return k.锁定 == -1 || k.TempLockLevel != 0; }
 
+// Classes whose lesson at the cell stands in the room.
+int classesInRoom(const QString& room, int cell) {
+  int n = 0;
+  for (const ClassRecord& c : M.Classes)
+    n += cell < c.课表.size() && SameText(c.课表[cell].教室, room);
+  return n;
+}
+
+// The lesson stands in a shared room that holds more classes at its cell
+// than the room's limit.
+bool overRoomLimit(const CellRecord& k, int cell) {
+  const qint16 r = rules::RoomNamed(k.教室);
+  return r >= 0 && M.Rooms[r].班数 > 0 && classesInRoom(k.教室, cell) > M.Rooms[r].班数;
+}
+
 // The room of the course is a shared room whose class limit is the only
 // rule that refuses the course at week-0 cell d: every other rule of the
 // test passes once the limit is set aside.
@@ -158,9 +173,7 @@ QString blockers(qint16 ban, qint16 km, qint16 type) {
 }  // namespace
 
 qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km) {
-  ClassRecord* c = At(M.Classes, ban);
-  CellRecord* k = c ? At(c->课表, cell) : nullptr;
-  if (k && k->特殊 == 1) return 0;
+  if (ClearRefused(ban, cell)) return 0;
   return liftedTest(ban, cell, km, 100);
 }
 
@@ -239,7 +252,11 @@ void FullAutoRun::ScoreAndClear(int) {
         scores[d] = 0;
         continue;
       }
-      if (k.连堂 != 0) continue;
+      if (k.连堂 != 0) {
+        // A double over its room's limit is cleared all the same.
+        if (!fixedCell(k) && !ClearRefused(m, qint16(d)) && overRoomLimit(k, d)) scores[d] = 1;
+        continue;
+      }
       if (fixedCell(k)) {
         scores[d] = -1;
         continue;
@@ -251,7 +268,8 @@ void FullAutoRun::ScoreAndClear(int) {
         verdicts += num(v) + u',';
       int score = v + int(std::nearbyint(draw_() * 40));
       if (score > 30) score = 1;
-      scores[d] = qint16(score);
+      // A lesson no clear may take stays, as a locked one does.
+      scores[d] = ClearRefused(m, qint16(d)) ? qint16(-1) : qint16(score);
     }
     advance();
   }
@@ -262,10 +280,7 @@ void FullAutoRun::ScoreAndClear(int) {
     const QList<qint16>& scores = work_[m].CellScores;
     const int last = int(M.Classes[m].课表.size()) - 1;
     for (int d = 0; d <= last && d < scores.size(); d += W)
-      if (scores[d] > 0) {
-        qint16 unused = 0;
-        ClearLessonAllWeeks(m, qint16(d), unused);
-      }
+      if (scores[d] > 0) ClearMovableAllWeeks(m, qint16(d));
   }
 }
 
@@ -333,12 +348,8 @@ void FullAutoRun::RoomOverflowPass(bool overLimit) {
 static bool roomOverfull() {
   for (const RoomRecord& room : M.Rooms) {
     if (room.班数 <= 0 || room.名称.isEmpty()) continue;
-    for (int cell = 0; cell <= M.LastCell; ++cell) {
-      int n = 0;
-      for (const ClassRecord& c : M.Classes)
-        n += cell < c.课表.size() && SameText(c.课表[cell].教室, room.名称);
-      if (n > room.班数) return true;
-    }
+    for (int cell = 0; cell <= M.LastCell; ++cell)
+      if (classesInRoom(room.名称, cell) > room.班数) return true;
   }
   return false;
 }

@@ -52,8 +52,8 @@ void VisitingOrder(QList<qint16>& order, const RandomDraw& draw) {
   const int n = int(order.size()) - 1;
   if (n < 0) return;
   QList<bool> taken(n + 1, false);
-  // The product lies just below .5 for n = 10, 30, ...: rounds down.
-  const int m = int(std::nearbyint(n * 0.85));
+  // 85 % of n, a half rounded down.
+  const int m = (17 * n + 9) / 20;
   int i = 0;
   for (int k = 0; k <= m; ++k) {
     const int a = int(std::nearbyint(draw() * n));
@@ -144,6 +144,7 @@ void FullAutoRun::SetUp() {
 
 void FullAutoRun::placeLocked(qint16 ban) {
   const int W = Weeks();
+  if (classLocked(ban)) return;
   ClassRecord& c = M.Classes[ban];
   for (qint16 k = 0; k < c.科目.size(); ++k)
     for (int s = 0; s < c.科目[k].特殊.size(); ++s) {
@@ -248,7 +249,8 @@ void FullAutoRun::Prepare() {
   const qint16 n = qint16(M.Classes.size());
   if (M.SchedulingOptions[0] == 1) {
     phase(QStringLiteral("正在清空以前由电脑排的课...."));
-    for (qint16 c = 0; c < n; ++c) ClearAutoLessons(c, 0);
+    for (qint16 c = 0; c < n; ++c)
+      if (!classLocked(c)) ClearAutoLessons(c, 0);
   }
   RaiseLimitTables();
   for (qint16 c = 0; c < n; ++c) RaiseLimitFloors(c);
