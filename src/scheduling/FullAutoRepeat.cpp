@@ -551,17 +551,14 @@ bool FullAutoRun::lift(qint16 ban, int cell, Lesson& out) {
   if (ban < 0 || ban >= M.Classes.size() || cell > lastCellOf(M.Classes[ban])) return false;
   if (chainFilled_.contains(qint32(ban) * 65536 + cell)) return false;
   const CellRecord& k = cellAt(ban, cell);
-  if (k.课程.isEmpty() || fixedCell(k) || k.连堂 != 0 || k.特殊 == 1) return false;
-  if (M.Classes[ban].锁定 == -1) return false;
-  const qint16 t = FindTeacher(k.教师);
-  if (t >= 0 && M.Teachers[t].锁定 == -1) return false;
+  if (k.课程.isEmpty() || fixedCell(k) || k.连堂 != 0 || ClearRefused(ban, qint16(cell)))
+    return false;
   const qint16 km = FindClassSubject(ban, k.课程);
   if (km < 0) return false;
   const int W = Weeks();
   for (int w = 1; w < W; ++w)
     if (cell + w > lastCellOf(M.Classes[ban]) || cellAt(ban, cell + w).课程 != k.课程) return false;
-  qint16 unused = 0;
-  ClearLessonAllWeeks(ban, qint16(cell), unused);
+  ClearMovableAllWeeks(ban, qint16(cell));
   for (int w = 0; w < W; ++w)
     if (!cellAt(ban, cell + w).课程.isEmpty()) return false;
   out = {ban, km, TypeOf(cell)};
