@@ -1,8 +1,10 @@
 #include "rules/LessonTransaction.h"
 
 #include <QStringList>
+#include <optional>
 #include <utility>
 
+#include "model/Lookups.h"
 #include "rules/Exchange.h"
 #include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
@@ -61,12 +63,18 @@ bool SwapMade(qint16 ban, qint16 a, qint16 b, bool allWeeks) {
 
   QStringList was;
   for (int w = 0; w < copies; ++w) was << c->课表[a + w].课程 << c->课表[b + w].课程;
-  LessonTransaction tx;
+  // One exchange of two lessons of the class either happens whole or puts
+  // back what it changed; several copies need the transaction.
+  const auto known = [&](const QString& name) {
+    return name.isEmpty() || FindClassSubject(ban, name) >= 0;
+  };
+  std::optional<LessonTransaction> tx;
+  if (copies > 1 || !known(was[0]) || !known(was[1])) tx.emplace();
   for (int w = 0; w < copies; ++w) SwapCells(ban, qint16(a + w), qint16(b + w));
   const ClassRecord& now = M.Classes[ban];
   for (int w = 0; w < copies; ++w)
     if (now.课表[a + w].课程 != was[2 * w + 1] || now.课表[b + w].课程 != was[2 * w]) return false;
-  tx.Commit();
+  if (tx) tx->Commit();
   return true;
 }
 
