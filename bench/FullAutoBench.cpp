@@ -76,7 +76,7 @@ QByteArray label(const Entry& s) {
 }
 
 struct Outcome {
-  double wall = 0, cpu = 0, run = 0;
+  double wall = 0, cpu = 0, run = 0, runCpu = 0;
   long placed = 0, planned = 0;
   qsizetype violations = 0;
   bool saved = false;
@@ -100,7 +100,7 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   FullAutoRun run({seed}, reporter);
   run.Run();
   o.run = running.Wall();
-  const double runCpu = running.Cpu();
+  o.runCpu = running.Cpu();
 
   const Clock saving;
   o.saved = out.isEmpty() || CloseXML(out);
@@ -115,7 +115,7 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   std::printf(
       "%s seed %2u: time %.3f s, cpu %.3f s (open %.3f, run %.3f / cpu %.3f, save %.3f)%s"
       ", placed %ld / %ld, repeats %d, problem lines %lld, ",
-      label(school).constData(), seed, o.wall, o.cpu, opened, o.run, runCpu, saving.Wall(),
+      label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
       o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(),
       static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
   bench::PrintViolations("after", found);
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
                         : !outDir.isEmpty()
                             ? QDir(outDir).filePath(QFileInfo(school.file).fileName())
                             : saves.filePath(QFileInfo(school.file).fileName());
-    QList<double> wall, cpu, run;
+    QList<double> wall, cpu, run, runCpu;
     long leastPlaced = -1, planned = 0;
     qsizetype mostViolations = 0;
     for (quint32 seed = first; seed <= last; ++seed) {
@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
       wall << o.wall;
       cpu << o.cpu;
       run << o.run;
+      runCpu << o.runCpu;
       leastPlaced = leastPlaced < 0 ? o.placed : qMin(leastPlaced, o.placed);
       planned = o.planned;
       mostViolations = qMax(mostViolations, o.violations);
@@ -202,10 +203,11 @@ int main(int argc, char** argv) {
     if (last > first)
       std::printf(
           "%s seeds %u-%u: time median %.3f worst %.3f s, cpu median %.3f worst %.3f s, "
-          "run median %.3f worst %.3f s, placed at least %ld / %ld, violations at most "
+          "run median %.3f worst %.3f s, run cpu median %.3f worst %.3f s, placed at least %ld / "
+          "%ld, violations at most "
           "%lld\n",
           label(school).constData(), first, last, median(wall), worst(wall), median(cpu),
-          worst(cpu), median(run), worst(run), leastPlaced, planned,
+          worst(cpu), median(run), worst(run), median(runCpu), worst(runCpu), leastPlaced, planned,
           static_cast<long long>(mostViolations));
   }
   return 0;

@@ -548,7 +548,8 @@ QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x) {
 }  // namespace
 
 bool FullAutoRun::lift(qint16 ban, int cell, Lesson& out) {
-  if (ban < 0 || ban >= M.Classes.size() || cell > lastCellOf(M.Classes[ban])) return false;
+  if (chainBroken_ || ban < 0 || ban >= M.Classes.size() || cell > lastCellOf(M.Classes[ban]))
+    return false;
   if (chainFilled_.contains(qint32(ban) * 65536 + cell)) return false;
   const CellRecord& k = cellAt(ban, cell);
   if (k.课程.isEmpty() || fixedCell(k) || k.连堂 != 0 || ClearRefused(ban, qint16(cell)))
@@ -559,10 +560,33 @@ bool FullAutoRun::lift(qint16 ban, int cell, Lesson& out) {
   for (int w = 1; w < W; ++w)
     if (cell + w > lastCellOf(M.Classes[ban]) || cellAt(ban, cell + w).课程 != k.课程) return false;
   ClearMovableAllWeeks(ban, qint16(cell));
-  for (int w = 0; w < W; ++w)
-    if (!cellAt(ban, cell + w).课程.isEmpty()) return false;
   out = {ban, km, TypeOf(cell)};
+  chainSteps_.append({out, cell, false});
+  for (int w = 0; w < W; ++w)
+    if (!cellAt(ban, cell + w).课程.isEmpty()) chainBroken_ = true;
+  return !chainBroken_;
+}
+
+bool FullAutoRun::holds(const Lesson& l, int cell) {
+  const QString& name = M.Classes[l.ban].科目[l.km].名称;
+  for (int w = 0; w < Weeks(); ++w)
+    if (!SameText(cellAt(l.ban, cell + w).课程, name)) return false;
   return true;
+}
+
+void FullAutoRun::undoChain(qsizetype steps, qsizetype filled) {
+  chainFilled_.resize(filled);
+  while (chainSteps_.size() > steps && !chainBroken_) {
+    const ChainStep st = chainSteps_.takeLast();
+    if (st.placed) {
+      ClearMovableAllWeeks(st.lesson.ban, qint16(st.cell));
+      for (int w = 0; w < Weeks(); ++w)
+        if (!cellAt(st.lesson.ban, st.cell + w).课程.isEmpty()) chainBroken_ = true;
+    } else {
+      PlaceLessonAllWeeks(st.lesson.ban, qint16(st.cell), st.lesson.km, 0, 0);
+      chainBroken_ = !holds(st.lesson, st.cell);
+    }
+  }
 }
 
 bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending, int depth,
@@ -571,24 +595,22 @@ bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending,
   const qint16 code = canPlaceAll(l.ban, x, l.km);
   if (code == 0) {
     PlaceLessonAllWeeks(l.ban, qint16(x), l.km, 0, 0);
-    if (!SameText(cellAt(l.ban, x).课程, M.Classes[l.ban].科目[l.km].名称)) return false;
+    chainSteps_.append({l, x, true});
+    if (!holds(l, x)) return false;
     chainFilled_.append(qint32(l.ban) * 65536 + x);
     return pending.isEmpty() || settle(pending, depth);
   }
   if (rounds == 0 || depth == 0 || !liftable(code)) return false;
   for (const Spot& z : inTheWay(code, l.ban, l.km, x)) {
-    if (chainBudget_ <= 0) return false;
-    rules::LessonTransaction step;
-    const qsizetype filled = chainFilled_.size();
+    if (chainBudget_ <= 0 || chainBroken_) return false;
+    const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
     Lesson out{};
-    if (!lift(z.ban, z.cell, out)) continue;
-    QList<Lesson> more = pending;
-    more.append(out);
-    if (settleAt(l, x, more, depth - 1, rounds - 1)) {
-      step.Commit();
-      return true;
+    if (lift(z.ban, z.cell, out)) {
+      QList<Lesson> more = pending;
+      more.append(out);
+      if (settleAt(l, x, more, depth - 1, rounds - 1)) return true;
     }
-    chainFilled_.resize(filled);
+    undoChain(steps, filled);
   }
   return false;
 }
@@ -637,38 +659,40 @@ bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
   int tried = 0;
   for (const QList<int>& cells : ranked)
     for (int x : cells) {
-      if (chainBudget_ <= 0 || tried++ >= kChainWidth) return false;
-      rules::LessonTransaction step;
-      const qsizetype filled = chainFilled_.size();
+      if (chainBudget_ <= 0 || chainBroken_ || tried++ >= kChainWidth) return false;
+      const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
       QList<Lesson> rest = pending;
       int left = depth;
-      if (!cellAt(l.ban, x).课程.isEmpty()) {
+      bool open = cellAt(l.ban, x).课程.isEmpty();
+      if (!open && left > 0) {
         Lesson out{};
-        if (left == 0 || !lift(l.ban, x, out)) continue;
+        open = lift(l.ban, x, out);
         rest.append(out);
         --left;
       }
-      if (settleAt(l, x, rest, left, 2)) {
-        step.Commit();
-        return true;
-      }
-      chainFilled_.resize(filled);
+      if (open && settleAt(l, x, rest, left, 2)) return true;
+      undoChain(steps, filled);
     }
   return false;
 }
 
 bool FullAutoRun::ejectionChain(qint16 ban, qint16 km, qint16 type) {
-  chainFilled_.clear();
   chainBudget_ = qMin(kChainTests, passBudget_);
   const int granted = chainBudget_;
+  // Steps are taken back one by one; should one not restore its cell, the
+  // whole search is put back.
+  rules::LessonTransaction search;
+  chainBroken_ = false;
+  chainSteps_.clear();
   // The shortest chains first.
   bool ok = false;
-  for (int depth = 1; depth <= kChainDepth && !ok && chainBudget_ > 0; ++depth) {
+  for (int depth = 1; depth <= kChainDepth && !ok && !chainBroken_ && chainBudget_ > 0; ++depth) {
     chainFilled_.clear();
     ok = settle({{ban, km, type}}, depth);
   }
   passBudget_ -= granted - qMax(0, chainBudget_);
-  if (!ok) return false;
+  if (!ok || chainBroken_) return false;
+  search.Commit();
   remaining(ban, km, type) -= Weeks();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "scheduling/FullAutoRun.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "model/ChangeRecord.h"
@@ -292,10 +293,11 @@ void FullAutoRun::GroupPhase() {
             if (cls.科目[k].名称 == g.Template.名称) ofSubject.append({c, k});
         }
       if (ofSubject.size() < 2) continue;
+      // The courses of each teacher, in the order above.
+      QHash<QString, QList<Pair>> byTeacher;
+      for (const Pair& p : ofSubject) byTeacher[M.Classes[p.ban].科目[p.km].教师].append(p);
       for (const TeacherRecord& e : M.Teachers) {
-        QList<Pair> list;
-        for (const Pair& p : ofSubject)
-          if (M.Classes[p.ban].科目[p.km].教师 == e.姓名) list.append(p);
+        const QList<Pair> list = byTeacher.value(e.姓名);
         if (list.size() < 2) continue;
         const auto grouping = [t](const Pair& p) {
           const LessonTypeSettings* s = At(M.Classes[p.ban].科目[p.km].TypeSettings, t);

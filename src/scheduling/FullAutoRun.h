@@ -158,6 +158,10 @@ class FullAutoRun {
   // Empties week-0 cell `cell` of the class unless its lesson is fixed,
   // part of a double or placed by this chain; the lifted lesson in `out`.
   bool lift(qint16 ban, int cell, Lesson& out);
+  // Every week copy of the cell holds the lesson's course.
+  bool holds(const Lesson& l, int cell);
+  // Takes back the chain's steps down to the first `steps`.
+  void undoChain(qsizetype steps, qsizetype filled);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);
@@ -177,6 +181,14 @@ class FullAutoRun {
   // The ejection chain in progress: cells it filled (class × 65536 + cell)
   // and the tests it may still make.
   QList<qint32> chainFilled_;
+  // Its lifts and placements, in order, to be taken back.
+  struct ChainStep {
+    Lesson lesson;
+    int cell;
+    bool placed;
+  };
+  QList<ChainStep> chainSteps_;
+  bool chainBroken_ = false;
   int chainBudget_ = 0, passBudget_ = 0;
   // Placements made by the forced passes: a course whose chain failed is
   // searched again only after one.
