@@ -330,10 +330,13 @@ void FullAutoRun::RoomOverflowPass(bool overLimit) {
   for (qint16 c : classOrder_) {
     order(slotOrder_);
     for (qint16 s : slotOrder_) {
+      // The pump below dispatches events: nothing of the model is held.
+      if (c >= M.Classes.size()) break;
       const int d = s * W;
       courseOrder_ = QList<qint16>(M.Classes[c].科目.size(), 0);
       order(courseOrder_);
       for (qint16 k : courseOrder_) {
+        if (c >= M.Classes.size() || k >= M.Classes[c].科目.size()) break;
         if (overLimit && d <= lastCellOf(M.Classes[c]) && cellAt(c, d).课程.isEmpty() &&
             canPlaceAll(c, d, k) == 60 && onlyTheRoomIsFull(c, d, k))
           PlaceLessonAllWeeks(c, qint16(d), k, 0, 0);
@@ -809,6 +812,7 @@ void FullAutoRun::Optimise() {
   const qint16 n = qint16(M.Classes.size());
   for (qint16 i = 0; i < n; ++i) {
     pump();
+    if (i >= M.Classes.size()) break;
     const int last = lastCellOf(M.Classes[i]);
     for (int m = 0; m <= last; m += W) {
       const qint16 t = TypeOf(m);
@@ -847,7 +851,7 @@ void FullAutoRun::Result() {
   int empty = 0;
   for (qint16 i = 0; i < M.Classes.size(); ++i) {
     for (CellRecord& k : M.Classes[i].课表) k.TempLockLevel = 0;
-    for (int m = 0; m <= M.LastCell; m += W) {
+    for (int m = 0; m <= M.LastCell && i < M.Classes.size(); m += W) {
       const ClassRecord& c = M.Classes[i];
       if (m < c.课表.size() && !rules::PresetEmpty(c, m) && c.课表[m].课程.isEmpty()) ++empty;
       pump();
@@ -859,10 +863,16 @@ void FullAutoRun::Result() {
   phase(caption);
 
   QString text;
+  // The pump dispatches events: the class and its courses are looked up
+  // afresh after each one.
+  const auto course = [](qint16 i, qint16 k) {
+    const ClassRecord* c = At(M.Classes, i);
+    return c ? At(c->科目, k) : nullptr;
+  };
   for (qint16 i = 0; i < M.Classes.size(); ++i) {
-    const ClassRecord& c = M.Classes[i];
-    for (qint16 k = 0; k < c.科目.size(); ++k)
-      for (qint16 t = 0; t < M.所有课性质.size(); ++t) {
+    for (qint16 k = 0; course(i, k); ++k)
+      for (qint16 t = 0; t < M.所有课性质.size() && course(i, k); ++t) {
+        const ClassRecord& c = M.Classes[i];
         // A course without a name holds every empty cell: nothing to list.
         const qint16 r = c.科目[k].名称.isEmpty() ? qint16(0) : RemainingBySlotType(i, k, t, -1);
         if (r != 0)

@@ -259,6 +259,7 @@ void FullAutoRun::Prepare() {
   phase(QStringLiteral("正在检查锁定课...."));
   for (qint16 c = 0; c < n; ++c) {
     pump();
+    if (c >= M.Classes.size()) break;
     placeLocked(c);
     advance();
   }
@@ -267,6 +268,7 @@ void FullAutoRun::Prepare() {
   qint16 pendingRest = 0, pendingKm = 0, pendingType = 0;
   for (qint16 c = 0; c < n; ++c) {
     pump();
+    if (c >= M.Classes.size()) break;
     completeCopies(c);
     oddRemainders(c, pendingRest, pendingKm, pendingType);
     advance();

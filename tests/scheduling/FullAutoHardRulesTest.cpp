@@ -2,6 +2,7 @@
 // hard rule holds afterwards, and nothing it may not move is touched.
 
 #include "FullAutoFixture.h"
+#include "model/RunState.h"
 
 namespace zu::test {
 namespace {
@@ -164,6 +165,58 @@ TEST_F(FullAutoHardRulesTest, LessonOfALockedTeacherIsGood) {
   EXPECT_EQ(recorder.summary, QStringLiteral("优质课：1(40) 有问题的课：0"));
   EXPECT_EQ(recorder.problems, QString());
   EXPECT_EQ(Cell(ban, 6).课程, 数学);
+}
+
+// A window whose pump, in the run's last phase, delivers an edit of the
+// school: through the refusal every window asks first, or, standing for a
+// window that does not ask, straight into the class list.
+class EditingReporter : public RecordingFullAutoReporter {
+ public:
+  explicit EditingReporter(bool asks) : asks_(asks) {}
+  void Pump() override {
+    RecordingFullAutoReporter::Pump();
+    if (phases.isEmpty() || !phases.last().startsWith(QStringLiteral("排课完毕！"))) return;
+    if (++inResult != 2) return;
+    const QList<ClassRecord> before = M.Classes;
+    if (asks_) {
+      if (!RefuseEditDuringRun()) M.Classes.removeLast();
+      refused = M.Classes.size() == before.size();
+      unchanged = refused && M.Classes[0].课表.size() == before[0].课表.size();
+      return;
+    }
+    // A fresh class list: the old one is freed at once.
+    QList<ClassRecord> fresh = M.Classes;
+    fresh.detach();
+    fresh.removeLast();
+    M.Classes = fresh;
+  }
+  int inResult = 0;
+  bool refused = false, unchanged = false;
+
+ private:
+  bool asks_;
+};
+
+TEST_F(FullAutoHardRulesTest, EditDeliveredDuringTheResultIsRefused) {
+  EditingReporter window(true);
+  FullAutoRun run({3}, window);
+  ASSERT_TRUE(run.Run());
+  EXPECT_GE(window.inResult, 2);
+  EXPECT_TRUE(window.refused);
+  EXPECT_TRUE(window.unchanged);
+  EXPECT_EQ(M.Classes.size(), 2);
+  EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Ok|正在排课，请等排课结束后再操作。")});
+  EXPECT_FALSE(RefuseEditDuringRun());  // the run is over
+}
+
+TEST_F(FullAutoHardRulesTest, RunHoldsNothingOfTheModelAcrossAPump) {
+  // Under the sanitizer a reference kept across the pump reads freed memory.
+  EditingReporter window(false);
+  FullAutoRun run({3}, window);
+  ASSERT_TRUE(run.Run());
+  EXPECT_GE(window.inResult, 2);
+  EXPECT_EQ(M.Classes.size(), 1);
+  EXPECT_EQ(TempLocked(), 0);
 }
 
 TEST(VisitingOrderDraws, RoundDownAtAHalf) {
