@@ -421,12 +421,12 @@ bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain, bool rot
   if (chain) M.SwapAttempts = QList<SwapAttempt>(2);
   for (int e = 0; e <= last; e += W) {
     if (e == d || canPlaceAll(ban, e, km) != 0) continue;
+    qint16 level = -1;
+    if (!chain && CanSwapAllWeeks(ban, qint16(e), qint16(d), -1, level) != 0) continue;
     rules::LessonTransaction step;
     if (chain) {
       if (!emptyInto(ban, d, e, rotate)) continue;
     } else {
-      qint16 level = -1;
-      if (CanSwapAllWeeks(ban, qint16(e), qint16(d), -1, level) != 0) continue;
       SwapCellsAllWeeks(ban, qint16(e), qint16(d), 0);
     }
     // The chain may have moved the teacher's lessons of other classes onto
