@@ -152,6 +152,19 @@ TEST_F(FBMainTest, ADamagedWorkbookIsReportedAndLeavesNoSheets) {
   EXPECT_TRUE(w->Combo1[0]->isHidden());
 }
 
+// The 2.9 KB list whose only far cell is a format at XFD20000 ended the
+// program; it divides as the three columns it holds.
+TEST_F(FBMainTest, AFarFormatDividesTheListItHolds) {
+  Open(QStringLiteral(ZU_TEST_DATA "/workbook/divvo-far-format.xlsx"));
+  ASSERT_EQ(w->Combo2->count(), 1);
+  Click(w->Command2);
+  EXPECT_EQ(w->Combo1[0]->count(), 4);
+  Click(w->Command3);
+  EXPECT_TRUE(fe.messages.isEmpty()) << qPrintable(fe.messages.join(u'\n'));
+  ASSERT_EQ(handed.handed.size(), 1u);
+  EXPECT_EQ(ClassColumn(handed.Last()->Sheet(1)).size(), 10);
+}
+
 TEST_F(FBMainTest, BrowseFillsThePathAndOpensNothing) {
   const QString chosen = dir.path() + Q("/学生.xls");
   fe.files = {chosen + QChar(0) + Q("rest"), QString(), std::nullopt};
