@@ -348,9 +348,9 @@ void applyV2(const Stage& s, Names& names) {
     if (!room.isEmpty()) AddRoom(room, QString());
     if (row.grade.isEmpty()) continue;
     qint16 ban = -1;
-    if (ok(2, row.grade) && ok(3, row.cls)) {
+    if (ok(2, row.grade)) {
       AddGrade(row.grade);
-      ban = AddClass(row.grade, row.cls);
+      if (ok(3, row.cls)) ban = AddClass(row.grade, row.cls);
     }
     if (row.subject.isEmpty() || !ok(4, row.subject)) continue;
     AddGroup(row.subject, QString(), 0, -1);
