@@ -43,9 +43,9 @@ using ValueRow = QList<CellValue>;
 using ValueTable = QList<ValueRow>;  // rows of cells
 
 // Blocks of more cells than this are neither copied nor read cell by cell:
-// far beyond any school's lists, and far below what a few bytes of a
-// crafted file can name.
-constexpr qint64 kMaxBlockCells = 1'000'000;
+// several times any school's lists (a copy costs some hundred bytes a
+// cell), and far below what a few bytes of a crafted file can name.
+constexpr qint64 kMaxBlockCells = 500'000;
 
 // Row height and column width of a new sheet (宋体 11).
 constexpr double kStandardRowHeight = 13.5;

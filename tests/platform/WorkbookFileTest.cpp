@@ -356,6 +356,9 @@ TEST(WorkbookDamaged, FarCellsBoundTheValueBlock) {
     }
   }
   Workbook empty;
+  const int rows = int(kMaxBlockCells / 100);
+  EXPECT_TRUE(BlockFits(*empty.ActiveSheet(), {1, 1, rows, 100}));
+  EXPECT_FALSE(BlockFits(*empty.ActiveSheet(), {1, 1, rows + 1, 100}));
   EXPECT_EQ(empty.ActiveSheet()->ValueArea().Address(), Q("A1"));
   empty.ActiveSheet()->Cells(5, 5).Font().SetBold(true);
   EXPECT_EQ(empty.ActiveSheet()->ValueArea().Address(), Q("A1"));
