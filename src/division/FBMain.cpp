@@ -234,6 +234,11 @@ void FBMain::Command2_Click() {
     Say(QStringLiteral("标题所在行必须是大于0的整数！"));
     return;
   }
+  QString tooLarge;
+  if (!platform::BlockFits(*sheet, sheet->ValueArea(), &tooLarge)) {
+    Say(tooLarge);
+    return;
+  }
   sourceSheetBook_ = sourceBook_;
   sourceSheet_ = sheet;
 

@@ -163,6 +163,20 @@ TEST_F(FBMainTest, AFarFormatDividesTheListItHolds) {
   EXPECT_TRUE(fe.messages.isEmpty()) << qPrintable(fe.messages.join(u'\n'));
   ASSERT_EQ(handed.handed.size(), 1u);
   EXPECT_EQ(ClassColumn(handed.Last()->Sheet(1)).size(), 10);
+
+  // A value that far out makes a sheet too large to read: 确定 says so and
+  // keeps the sheet fixed before.
+  Workbook wb(1);
+  divvo::test::Fill(wb.Sheet(1), 1, 1, kStudents);
+  wb.Sheet(1)->Cells(20000, 16384).SetValue(Q("远"));
+  const QString far = dir.path() + Q("/远.xlsx");
+  ASSERT_TRUE(wb.SaveAs(far));
+  platform::Worksheet* before = w->SourceSheet();
+  Open(far);
+  Click(w->Command2);
+  ASSERT_EQ(fe.messages.size(), 1);
+  EXPECT_TRUE(fe.messages[0].contains(Q("A1:XFD20000"))) << qPrintable(fe.messages[0]);
+  EXPECT_EQ(w->SourceSheet(), before);
 }
 
 TEST_F(FBMainTest, BrowseFillsThePathAndOpensNothing) {

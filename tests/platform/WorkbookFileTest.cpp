@@ -326,32 +326,32 @@ TEST(WorkbookDamaged, LimitsAreEnforced) {
 TEST(WorkbookDamaged, FarCellsBoundTheValueBlock) {
   const struct {
     const char* file;
-    const char* used;
-    const char* values;
+    CellRange used, values;
     bool fits;
   } cases[] = {
-      {"divvo-far-format.xlsx", "A1:XFD20000", "A1:C11", true},
-      {"settings-far-cell.xlsx", "A1:XFD32767", "A1:XFD32767", false},
+      {"divvo-far-format.xlsx", {1, 1, 20000, kMaxColumns}, {1, 1, 11, 3}, true},
+      {"settings-far-cell.xlsx", {1, 1, 32767, kMaxColumns}, {1, 1, 32767, kMaxColumns}, false},
   };
   for (const auto& c : cases) {
     QString err;
     const std::shared_ptr<Workbook> wb = LoadWorkbook(DataFile(c.file), &err);
     ASSERT_TRUE(wb) << c.file << err.toStdString();
     Worksheet* ws = wb->Sheet(1);
-    EXPECT_EQ(ws->UsedArea().Address(), Q(c.used)) << c.file;
-    EXPECT_EQ(ws->ValueArea().Address(), Q(c.values)) << c.file;
+    EXPECT_EQ(ws->UsedArea(), c.used) << c.file;
+    EXPECT_EQ(ws->ValueArea(), c.values) << c.file;
     EXPECT_EQ(BlockFits(*ws, ws->ValueArea(), &err), c.fits) << c.file;
     if (!c.fits) {
       EXPECT_TRUE(err.contains(ws->Name())) << err.toStdString();
-      EXPECT_TRUE(err.contains(Q(c.values))) << err.toStdString();
+      EXPECT_TRUE(err.contains(Q("A1:XFD32767"))) << err.toStdString();
     }
     // The whole used block is refused by the copy; nothing lands.
     Workbook out;
     EXPECT_FALSE(ws->UsedRange().CopyTo(out.ActiveSheet()->Cells(1, 1))) << c.file;
     EXPECT_TRUE(out.ActiveSheet()->IsEmpty()) << c.file;
     if (c.fits) {
-      EXPECT_TRUE(ws->Range(ws->ValueArea()).CopyTo(out.ActiveSheet()->Cells(1, 1)));
-      EXPECT_EQ(out.ActiveSheet()->UsedArea().Address(), Q(c.values));
+      const CellRange v = ws->ValueArea();
+      EXPECT_TRUE(ws->Range(v.row1, v.col1, v.row2, v.col2).CopyTo(out.ActiveSheet()->Cells(1, 1)));
+      EXPECT_EQ(out.ActiveSheet()->UsedArea(), c.values);
       EXPECT_EQ(out.ActiveSheet()->ValueAt(11, 3), CellValue(77));
     }
   }
