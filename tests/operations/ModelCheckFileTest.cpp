@@ -27,8 +27,7 @@ std::string ChangeSince(const Opened& was) {
   const Opened now;
   if (now.document != was.document) {
     qsizetype i = 0;
-    while (i < now.document.size() && i < was.document.size() &&
-           now.document[i] == was.document[i])
+    while (i < now.document.size() && i < was.document.size() && now.document[i] == was.document[i])
       ++i;
     const qsizetype from = qMax(qsizetype(0), i - 200);
     return "the document, from byte " + std::to_string(i) + ":\n" +
