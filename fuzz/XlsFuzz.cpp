@@ -42,7 +42,7 @@ extern "C" const char* __asan_default_options() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #ifndef ZU_ASAN_BUILD
-  const rlimit r{rlim_t(256) << 20, rlim_t(256) << 20};
+  const rlimit r{rlim_t(128) << 20, rlim_t(128) << 20};
   setrlimit(RLIMIT_AS, &r);
 #endif
   return 0;
