@@ -74,14 +74,15 @@ TEST_F(XlsReaderTest, NoReadingProgramGivesAMessage) {
   EXPECT_TRUE(err.contains(Q("无法启动读取程序"))) << qPrintable(err);
 }
 
-// Files that broke the binary reader; every one gives a message, and the
-// next good file reads as before. (The .xlsx files kept for the fuzz target
-// are workbooks that read, slowly once.)
+// Files that broke the binary reader or the readers around it; every one
+// gives a message, and the next good file reads as before.
 TEST_F(XlsReaderTest, FilesThatBrokeAReaderGiveAMessage) {
   QStringList files{QStringLiteral("workbook/xls-reader-overrun.xls")};
-  const QString folder = QStringLiteral("fuzz/xls");
-  for (const QString& name : QDir(DataFile(folder)).entryList(QDir::Files))
-    files << folder + u'/' + name;
+  for (const char* kind : {"xls", "xlsx"}) {
+    const QString folder = QStringLiteral("fuzz/") + Q(kind);
+    for (const QString& name : QDir(DataFile(folder)).entryList(QDir::Files))
+      files << folder + u'/' + name;
+  }
   for (const QString& file : files) {
     SCOPED_TRACE(qPrintable(file));
     QString err;
