@@ -1,5 +1,7 @@
 // Any bytes as an .xls file, read as the reading program does and taken
 // back from its value stream; and any bytes as such a stream.
+#include <sys/resource.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -21,6 +23,31 @@ QString& filePath() {
 }
 
 }  // namespace
+
+#ifdef ZU_FUZZ_INPUTS
+// Run over kept inputs, the binary reader is bounded as in zu-xlsread (or
+// tighter): a file that asks it for gigabytes is refused within seconds.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZU_ASAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZU_ASAN_BUILD 1
+#endif
+#endif
+#ifdef ZU_ASAN_BUILD
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=128";
+}
+#endif
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#ifndef ZU_ASAN_BUILD
+  const rlimit r{rlim_t(128) << 20, rlim_t(128) << 20};
+  setrlimit(RLIMIT_AS, &r);
+#endif
+  return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes =

@@ -103,6 +103,7 @@ qint16 RenameGrade(const QString& oldName, const QString& newNameIn) {
 qint16 RenameGradeShort(const QString& shortName, const QString& text) {
   QString newShort = shortGradeName(text);
   if (!newShort.endsWith(kPoint)) newShort += kPoint;
+  if (!ops::StorableName(newShort)) return -1;
   qsizetype g = 0;
   while (g < M.Grades.size() && M.Grades[g].简称 != shortName) ++g;
   if (g == M.Grades.size()) return -1;
@@ -189,7 +190,7 @@ qint16 RenameClass(qint16 ban, const QString& newNameIn) {
 qint16 SetClassShortName(qint16 ban, const QString& text) {
   ClassRecord* c = At(M.Classes, ban);
   const QString s = conv::Trim(text);
-  if (!c || s.isEmpty()) return -1;
+  if (!c || s.isEmpty() || !ops::StorableName(s)) return -1;
   c->班名简 = s;
   return ban;
 }

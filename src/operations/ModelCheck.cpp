@@ -64,9 +64,12 @@ void checkTeacherEntries(qsizetype ti, Count& count) {
     const CellRecord* cell = c ? At(c->课表, k) : nullptr;
     named.append({k, cell ? &cell->教师 : nullptr});
   }
+  // A cell names the first teacher of its name: a later one of the same
+  // name is never the one named, and is freed wherever it is booked.
   const QString name = t.姓名;
+  const bool namedHere = FindTeacher(name) == ti;
   for (const auto& [k, teacher] : named)
-    if (!teacher || !SameText(*teacher, name)) {
+    if (!namedHere || !teacher || !SameText(*teacher, name)) {
       M.Teachers[ti].课表[k] = -1;
       count.add();
     }

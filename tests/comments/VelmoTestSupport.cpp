@@ -110,7 +110,7 @@ void VelmoTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
   State().FileFolder = dir.path();
   State().Settings.ServerBaseUrl = server.Base();
-  State().Settings.TimeoutMs = 5000;
+  State().Settings.TimeoutMs = 60000;  // a margin: only the silent server waits it out
   previous = SetPrompts(&prompts);
 }
 

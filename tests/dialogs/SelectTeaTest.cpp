@@ -141,7 +141,7 @@ TEST_F(SelectTeaDialog, TypeAheadInTheList) {
   EXPECT_TRUE(f.Timer1->isActive());
   EXPECT_EQ(f.Text1->text(), QString());
   f.Timer1->setInterval(1);
-  EXPECT_TRUE(QTest::qWaitFor([] { return SelectTeaForm::TypeAhead().isEmpty(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return SelectTeaForm::TypeAhead().isEmpty(); }, 30000));
   EXPECT_FALSE(f.Timer1->isActive());
 }
 

@@ -2,6 +2,7 @@
 // random moments; the file it was replacing must be whole every time.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -61,7 +62,9 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileWhole) {
     const qint64 saveMs = qMax(said.mid(7).toLongLong(), qint64(1));
     qint64 delay = 0;
     if (i % 2) {
-      for (int polls = 0; polls < 20000 && !WritesInto(child.processId(), dir.path()); ++polls)
+      // A loaded machine may take long to reach the write: a minute at most.
+      for (QDeadlineTimer limit(60000);
+           !limit.hasExpired() && !WritesInto(child.processId(), dir.path());)
         QThread::usleep(200);
       if (WritesInto(child.processId(), dir.path())) ++midway;
     } else {

@@ -82,6 +82,35 @@ TEST_F(XmlReadTest, TextsComeBackAsWritten) {
   EXPECT_EQ(QString::fromUtf8(Fingerprint()), QString::fromUtf8(expected));
 }
 
+// Texts of blanks, tabs and line ends only, written by hand: each one reads
+// as it stands, wherever its element is.
+TEST_F(XmlReadTest, BlankTextsReadAsTheyStand) {
+  Open(QStringLiteral("<学校名> </学校名><课表名>  </课表名>") + k5x7 +
+           QStringLiteral("<开启ID>0</开启ID><打印选项> </打印选项><课表页眉>\t</课表页眉>"
+                          "<课表页脚> </课表页脚><每排课表>1</每排课表><批量命令> </批量命令>"),
+       QStringLiteral("<班><班><班名>1班</班名><年级名>初一级</年级名><班主任> </班主任></班></班>"
+                      "<教师><教师><姓名>张三</姓名><拼音码>\n</拼音码><特殊情况>  </特殊情况>"
+                      "</教师></教师>"));
+  EXPECT_EQ(M.学校名, QStringLiteral(" "));
+  EXPECT_EQ(M.课表名, QStringLiteral("  "));
+  EXPECT_EQ(M.打印选项, QStringLiteral(" "));
+  EXPECT_EQ(M.课表页眉, QStringLiteral("\t"));
+  EXPECT_EQ(M.课表页脚, QStringLiteral(" "));
+  EXPECT_EQ(M.批量命令, QStringLiteral(" "));
+  EXPECT_EQ(M.Classes[0].班主任, QStringLiteral(" "));
+  EXPECT_EQ(M.Teachers[0].拼音码, QStringLiteral("\n"));
+  EXPECT_EQ(M.Teachers[0].特殊情况, QStringLiteral("  "));
+
+  // The last text of the settings, alone, and written and read back.
+  Open(k5x7 + QStringLiteral("<批量命令> </批量命令>"));
+  EXPECT_EQ(M.批量命令, QStringLiteral(" "));
+  const QString path = Path(QStringLiteral("blank.ykb"));
+  ASSERT_TRUE(CloseXML(path));
+  M.批量命令.clear();
+  ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+  EXPECT_EQ(M.批量命令, QStringLiteral(" "));
+}
+
 TEST_F(XmlReadTest, SchoolNameComesFromTheFileWhenItHasOne) {
   for (const char* element : {"", "<学校名/>"}) {
     M.学校名 = QStringLiteral("程序的学校");

@@ -55,6 +55,9 @@ TEST_F(ClassSubjects, RefusedNamesChangeNothingAndSayWhy) {
       {"AddClass", [](const QString& n) { return AddClass(QStringLiteral("高一级"), n); }},
       {"AddClass grade", [](const QString& n) { return AddClass(n, QStringLiteral("2")); }},
       {"RenameClass", [](const QString& n) { return RenameClass(0, n); }},
+      {"SetClassShortName", [](const QString& n) { return SetClassShortName(0, n); }},
+      {"RenameGradeShort",
+       [](const QString& n) { return RenameGradeShort(QStringLiteral("高一"), n); }},
       {"AddRoom", [](const QString& n) { return AddRoom(n, QString()); }},
       {"RenameRoom",
        [](const QString& n) {

@@ -229,6 +229,13 @@ TEST_F(ModelCheckTest, OneCheckSettlesADamagedSchool) {
          M.Teachers[twin].ID = 7;
          M.Teachers[twin].课表[1] = t.b;
        }},
+      {"a later teacher of one name booked where the first is not",
+       [](auto& t) {
+         const qint16 twin = test::AddTinyTeacher(QStringLiteral("张三"));
+         M.Teachers[twin].ID = 7;
+         M.Teachers[twin].课表[1] = t.b;
+         M.Teachers[t.zhang()].课表[1] = -1;
+       }},
       {"an unnamed teacher among others", [](auto&) { M.Teachers[1].姓名.clear(); }},
       {"negative lesson type", [](auto&) { M.课性质[4] = -1; }},
   };

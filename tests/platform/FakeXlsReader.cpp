@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   } else if (word.rfind("hang", 0) == 0) {
     for (;;) pause();
   } else if (word.rfind("flood", 0) == 0) {
-    const std::string chunk(1 << 16, 'x');
+    // Each write alone is past any limit the tests set.
+    const std::string chunk(4 << 20, 'x');
     for (;;) Put(chunk);
   } else if (word.rfind("garbage", 0) == 0) {
     Put("ZUXV1\nQ\x01\x02");

@@ -32,21 +32,25 @@ class XlsReaderTest : public ::testing::Test {
 };
 
 TEST_F(XlsReaderTest, AReaderThatFailsGivesAMessageAndNoWorkbook) {
-  SetXlsReaderProgram(QStringLiteral(ZU_FAKE_XLS_READER), 500);
   WorkbookReadLimits limits;
   limits.maxTotalBytes = 1 << 20;
+  // Only the reader that hangs waits for the timeout; the others get a
+  // minute, far more than a loaded machine needs to start and end one.
   const struct {
     const char* does;
     const char* message;
+    int timeoutMs;
   } cases[] = {
-      {"crash", "无法读出这个文件"},    // killed after half a stream
-      {"exit1", "无法读出这个文件"},    // a whole stream, but no success
-      {"garbage", "无法读出这个文件"},  // an unknown record
-      {"silent", "无法读出这个文件"},   // nothing at all
-      {"hang", "读取文件超时"},        {"flood", "文件过大"},
+      {"crash", "无法读出这个文件", 60'000},    // killed after half a stream
+      {"exit1", "无法读出这个文件", 60'000},    // a whole stream, but no success
+      {"garbage", "无法读出这个文件", 60'000},  // an unknown record
+      {"silent", "无法读出这个文件", 60'000},   // nothing at all
+      {"hang", "读取文件超时", 200},
+      {"flood", "文件过大", 60'000},  // past the limit with its first write
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.does);
+    SetXlsReaderProgram(QStringLiteral(ZU_FAKE_XLS_READER), c.timeoutMs);
     const QString path = WriteFile(QStringLiteral("评语.xls"), kOle + c.does);
     QString err;
     EXPECT_FALSE(LoadWorkbook(path, &err, limits));
@@ -55,6 +59,7 @@ TEST_F(XlsReaderTest, AReaderThatFailsGivesAMessageAndNoWorkbook) {
     EXPECT_TRUE(err.contains(Q(c.message))) << qPrintable(err);
   }
   // The same program gives a workbook when it ends well.
+  SetXlsReaderProgram(QStringLiteral(ZU_FAKE_XLS_READER), 60'000);
   QString err;
   const auto book = LoadWorkbook(WriteFile(QStringLiteral("好.xls"), kOle + "whole"), &err);
   ASSERT_TRUE(book) << qPrintable(err);

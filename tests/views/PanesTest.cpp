@@ -222,7 +222,7 @@ TEST(SampleSchoolTest, ClassAndTeacherInTheClassicFace) {
   w->WriteTreeview1();
   w->resize(1280, 800);
   w->show();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 30000));
   ObjectTree* tree = w->TreeView1();
   tree->expandAll();
   const QString dir = qEnvironmentVariable("ZU_SHOT_DIR");
@@ -230,7 +230,7 @@ TEST(SampleSchoolTest, ClassAndTeacherInTheClassicFace) {
     const QRect r = tree->NodeRect(key);
     ASSERT_TRUE(r.isValid()) << key.toStdString();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     if (dir.isEmpty()) return;
     QSaveFile out(dir + u'/' + QString::fromLatin1(file));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
