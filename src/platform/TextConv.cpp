@@ -1,14 +1,13 @@
 #include "platform/TextConv.h"
 
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
 namespace conv {
 namespace {
 
-bool isSkipped(QChar c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
+bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 // Text with the skipped characters removed, as Val sees it.
 QString squeezed(const QString& text) {
@@ -24,7 +23,8 @@ double radixValue(const QString& s, qsizetype from, int radix) {
   for (qsizetype i = from; i < s.size(); ++i) {
     int d = -1;
     const QChar c = s[i];
-    if (c >= u'0' && c <= u'9') d = c.unicode() - u'0';
+    if (c >= u'0' && c <= u'9')
+      d = c.unicode() - u'0';
     else if (radix == 16 && c.toUpper() >= u'A' && c.toUpper() <= u'F')
       d = c.toUpper().unicode() - u'A' + 10;
     if (d < 0 || d >= radix) break;
@@ -122,16 +122,13 @@ std::optional<qint16> ToInt16(const QString& text) {
 qint16 Int16OfText(const QString& text) {
   const double v = ValZero(text);
   if (const auto r = ToInt16(v)) return *r;
-  return v < 0 ? std::numeric_limits<qint16>::min()
-               : std::numeric_limits<qint16>::max();
+  return v < 0 ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint16>::max();
 }
 
 qint32 Int32OfText(const QString& text) {
   const double r = std::nearbyint(ValZero(text));
-  if (r < double(std::numeric_limits<qint32>::min()))
-    return std::numeric_limits<qint32>::min();
-  if (r > double(std::numeric_limits<qint32>::max()))
-    return std::numeric_limits<qint32>::max();
+  if (r < double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
+  if (r > double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
   return qint32(r);
 }
 
@@ -162,17 +159,11 @@ QStringList Split(const QString& text, const QString& sep) {
   return text.split(sep, Qt::KeepEmptyParts);
 }
 
-QString Join(const QStringList& items, const QString& sep) {
-  return items.join(sep);
-}
+QString Join(const QStringList& items, const QString& sep) { return items.join(sep); }
 
-QString Left(const QString& text, qsizetype n) {
-  return n <= 0 ? QString() : text.left(n);
-}
+QString Left(const QString& text, qsizetype n) { return n <= 0 ? QString() : text.left(n); }
 
-QString Right(const QString& text, qsizetype n) {
-  return n <= 0 ? QString() : text.right(n);
-}
+QString Right(const QString& text, qsizetype n) { return n <= 0 ? QString() : text.right(n); }
 
 QString Mid(const QString& text, qsizetype start, qsizetype length) {
   if (start < 1) start = 1;
@@ -189,10 +180,63 @@ qsizetype InStr(qsizetype start, const QString& text, const QString& needle) {
 }
 
 QString NumberText(double value) {
-  if (std::isfinite(value) && value == std::floor(value) &&
-      std::fabs(value) < 1e15)
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
     return QString::number(qlonglong(value));
   return QString::number(value, 'g', 15);
+}
+
+bool IsBadXmlChar(QStringView text, qsizetype i) {
+  const char16_t c = text[i].unicode();
+  if (c < 0x20) return c != '\t' && c != '\n' && c != '\r';
+  if (c == 0xFFFE || c == 0xFFFF) return true;
+  if (c >= 0xD800 && c <= 0xDBFF) return !(i + 1 < text.size() && text[i + 1].isLowSurrogate());
+  if (c >= 0xDC00 && c <= 0xDFFF) return !(i > 0 && text[i - 1].isHighSurrogate());
+  return false;
+}
+
+bool XmlCanHold(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (IsBadXmlChar(text, i)) return false;
+  return true;
+}
+
+QString WithoutBadXmlChars(QStringView text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (!IsBadXmlChar(text, i)) kept.append(text[i]);
+  return kept;
+}
+
+bool XmlBytesClean(const QByteArray& utf8) {
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = dec(utf8);
+  if (dec.hasError() || !XmlCanHold(text)) return false;
+  // Character references: "&#" digits ";" or "&#x" hex digits ";".
+  for (qsizetype at = text.indexOf(u"&#"); at >= 0; at = text.indexOf(u"&#", at + 2)) {
+    qsizetype i = at + 2;
+    const bool hex = i < text.size() && (text[i] == u'x' || text[i] == u'X');
+    if (hex) ++i;
+    char32_t code = 0;
+    bool digits = false;
+    for (; i < text.size() && text[i] != u';'; ++i) {
+      const char16_t c = text[i].unicode();
+      const int v = c >= u'0' && c <= u'9'          ? c - u'0'
+                    : hex && c >= u'a' && c <= u'f' ? c - u'a' + 10
+                    : hex && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                    : -1;
+      if (v < 0) break;
+      digits = true;
+      code = code * (hex ? 16 : 10) + char32_t(v);
+      if (code > 0x10FFFF) return false;
+    }
+    if (!digits || i >= text.size() || text[i] != u';') continue;
+    if (code >= 0xD800 && code <= 0xDFFF) return false;
+    if (code > 0xFFFF) continue;
+    const char16_t c = char16_t(code);
+    if (IsBadXmlChar(QStringView(&c, 1), 0)) return false;
+  }
+  return true;
 }
 
 }  // namespace conv
