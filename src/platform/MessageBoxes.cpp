@@ -5,33 +5,22 @@
 
 namespace platform {
 
-MsgAnswer ShowMessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
+MsgAnswer ShowMessageBox(QWidget* parent, const QString& text,
+                         MsgButtons buttons, MsgIcon icon) {
   QMessageBox box(parent ? parent : QApplication::activeWindow());
   box.setWindowTitle(QApplication::applicationDisplayName());
   // Texts may come from files and servers: never rich text, never links.
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   switch (icon) {
-    case MsgIcon::None:
-      box.setIcon(QMessageBox::NoIcon);
-      break;
-    case MsgIcon::Information:
-      box.setIcon(QMessageBox::Information);
-      break;
-    case MsgIcon::Question:
-      box.setIcon(QMessageBox::Question);
-      break;
-    case MsgIcon::Exclamation:
-      box.setIcon(QMessageBox::Warning);
-      break;
-    case MsgIcon::Critical:
-      box.setIcon(QMessageBox::Critical);
-      break;
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
   }
   switch (buttons) {
-    case MsgButtons::Ok:
-      box.setStandardButtons(QMessageBox::Ok);
-      break;
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MsgButtons::OkCancel:
       box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
       break;
@@ -39,22 +28,18 @@ MsgAnswer ShowMessageBox(QWidget* parent, const QString& text, MsgButtons button
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       break;
     case MsgButtons::YesNoCancel:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No |
+                             QMessageBox::Cancel);
       break;
   }
   box.exec();
   auto* clicked = box.clickedButton();
   switch (clicked ? box.standardButton(clicked) : QMessageBox::NoButton) {
-    case QMessageBox::Ok:
-      return MsgAnswer::Ok;
-    case QMessageBox::Yes:
-      return MsgAnswer::Yes;
-    case QMessageBox::No:
-      return MsgAnswer::No;
-    case QMessageBox::Cancel:
-      return MsgAnswer::Cancel;
-    default:
-      return CloseAnswer(buttons);
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return CloseAnswer(buttons);
   }
 }
 

@@ -7,7 +7,9 @@
 namespace conv {
 namespace {
 
-bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isSkipped(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 // Text with the skipped characters removed, as Val sees it.
 QString squeezed(const QString& text) {
@@ -23,8 +25,7 @@ double radixValue(const QString& s, qsizetype from, int radix) {
   for (qsizetype i = from; i < s.size(); ++i) {
     int d = -1;
     const QChar c = s[i];
-    if (c >= u'0' && c <= u'9')
-      d = c.unicode() - u'0';
+    if (c >= u'0' && c <= u'9') d = c.unicode() - u'0';
     else if (radix == 16 && c.toUpper() >= u'A' && c.toUpper() <= u'F')
       d = c.toUpper().unicode() - u'A' + 10;
     if (d < 0 || d >= radix) break;
@@ -122,13 +123,16 @@ std::optional<qint16> ToInt16(const QString& text) {
 qint16 Int16OfText(const QString& text) {
   const double v = ValZero(text);
   if (const auto r = ToInt16(v)) return *r;
-  return v < 0 ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint16>::max();
+  return v < 0 ? std::numeric_limits<qint16>::min()
+               : std::numeric_limits<qint16>::max();
 }
 
 qint32 Int32OfText(const QString& text) {
   const double r = std::nearbyint(ValZero(text));
-  if (r < double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
-  if (r > double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
+  if (r < double(std::numeric_limits<qint32>::min()))
+    return std::numeric_limits<qint32>::min();
+  if (r > double(std::numeric_limits<qint32>::max()))
+    return std::numeric_limits<qint32>::max();
   return qint32(r);
 }
 
@@ -159,11 +163,17 @@ QStringList Split(const QString& text, const QString& sep) {
   return text.split(sep, Qt::KeepEmptyParts);
 }
 
-QString Join(const QStringList& items, const QString& sep) { return items.join(sep); }
+QString Join(const QStringList& items, const QString& sep) {
+  return items.join(sep);
+}
 
-QString Left(const QString& text, qsizetype n) { return n <= 0 ? QString() : text.left(n); }
+QString Left(const QString& text, qsizetype n) {
+  return n <= 0 ? QString() : text.left(n);
+}
 
-QString Right(const QString& text, qsizetype n) { return n <= 0 ? QString() : text.right(n); }
+QString Right(const QString& text, qsizetype n) {
+  return n <= 0 ? QString() : text.right(n);
+}
 
 QString Mid(const QString& text, qsizetype start, qsizetype length) {
   if (start < 1) start = 1;
@@ -180,7 +190,8 @@ qsizetype InStr(qsizetype start, const QString& text, const QString& needle) {
 }
 
 QString NumberText(double value) {
-  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+  if (std::isfinite(value) && value == std::floor(value) &&
+      std::fabs(value) < 1e15)
     return QString::number(qlonglong(value));
   return QString::number(value, 'g', 15);
 }
