@@ -421,6 +421,8 @@ TEST_F(DialogsTest, AboutBox) {
   EXPECT_EQ(f->windowTitle(), QStringLiteral("关于 LumoVelmo管理系统"));
   EXPECT_EQ(f->lblVersion->text(), QStringLiteral("版本 1.0.0"));
   EXPECT_FALSE(f->cmdSysInfo->isVisible());
+  EXPECT_TRUE(f->Label1->isVisible());
+  EXPECT_FALSE(f->Label2->isVisible());  // no contact address set
   emit f->Label1->linkActivated(QStringLiteral("https://home.example/"));
   EXPECT_EQ(prompts.urls, QStringList({"https://home.example/"}));
 }
