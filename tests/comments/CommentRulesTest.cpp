@@ -1,4 +1,6 @@
 // The text rules, the reading of replies and files, and the server address.
+#include <QFile>
+
 #include "VelmoTestSupport.h"
 #include "comments/CommentLibrary.h"
 #include "comments/CommentServer.h"
@@ -174,6 +176,33 @@ TEST(StudentFileFormat, TextsComeBackAsTheyWereSaved) {
     EXPECT_EQ(TextOf(again.child("name")), text);
     EXPECT_EQ(TextOf(again.child("pingyu")), text);
     EXPECT_EQ(TextOf(back.child("system").child("sysinfo").child("teacherinfo")), text);
+  }
+}
+
+TEST(StudentFileFormat, HandWrittenTextsAreKept) {
+  QFile f(QStringLiteral(ZU_TEST_DATA "/comments/student_texts.xml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  pugi::xml_document doc;
+  QString error;
+  ASSERT_TRUE(ReadStudentFile(f.readAll(), doc, &error)) << error.toStdString();
+  const pugi::xml_node system = doc.child("system");
+  EXPECT_EQ(TextOf(system.child("sysinfo").child("teacherinfo")), QStringLiteral("  "));
+  const pugi::xml_node first = system.child("students").child("student");
+  EXPECT_EQ(TextOf(first.child("name")), QStringLiteral("   "));
+  EXPECT_EQ(TextOf(first.child("pingyu")), QStringLiteral("一\r二"));
+  EXPECT_EQ(TextOf(first.next_sibling().child("name")), QStringLiteral("\t"));
+  EXPECT_EQ(TextOf(first.next_sibling().child("pingyu")), QStringLiteral("\r"));
+}
+
+TEST(ServerReplies, TextsTheFilesCannotHoldAreRefused) {
+  for (const char* name : {"reply_comments_control.xml", "reply_comments_nul_reference.xml",
+                           "reply_comments_invalid_utf8.xml"}) {
+    QFile f(QStringLiteral(ZU_TEST_DATA "/comments/") + QString::fromLatin1(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    pugi::xml_document doc;
+    QString error;
+    EXPECT_FALSE(ParseServerXml(f.readAll(), doc, &error)) << name;
+    EXPECT_FALSE(doc.first_child()) << name;
   }
 }
 
