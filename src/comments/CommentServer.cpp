@@ -1,5 +1,6 @@
 #include "comments/CommentServer.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,31 +19,76 @@ const char* const kServerNotSet = "没有设置评语服务器的地址，程序
 
 namespace {
 
-HttpResult finish(QNetworkReply* reply, int timeoutMs) {
+int defaultPort(const QUrl& u) { return u.port(u.scheme() == u"https" ? 443 : 80); }
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+  return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+         defaultPort(a) == defaultPort(b);
+}
+
+QNetworkRequest request(const QUrl& url) {
+  QNetworkRequest req(url);
+  // Each redirect is checked: only to the same scheme, host and port.
+  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                   QNetworkRequest::UserVerifiedRedirectPolicy);
+  req.setMaximumRedirectsAllowed(5);
+  return req;
+}
+
+// Waits for the reply within the time, taking at most `maxBytes` of body.
+HttpResult finish(QNetworkReply* reply, int timeoutMs, qint64 maxBytes) {
+  constexpr qint64 kChunk = 64 * 1024;
+  reply->setReadBufferSize(kChunk);
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
-  bool timedOut = false;
+  QByteArray body;
+  QString refusal;
+  auto refuse = [&](const QString& why) {
+    if (refusal.isEmpty()) refusal = why;
+    reply->abort();
+  };
+  const QString tooBig =
+      QStringLiteral("服务器的回答超过 %1 MB").arg(double(maxBytes) / (1 << 20), 0, 'g', 3);
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    timedOut = true;
-    reply->abort();
+    refuse(QStringLiteral("服务器在 %1 秒内没有回答").arg(timeoutMs / 1000.0));
+  });
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > maxBytes) refuse(tooBig);
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+    while (refusal.isEmpty() && reply->bytesAvailable() > 0) {
+      body += reply->read(kChunk);
+      if (body.size() > maxBytes) refuse(tooBig);
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
+    if (sameOrigin(reply->request().url(), reply->url().resolved(to)))
+      emit reply->redirectAllowed();
+    else
+      refuse(QStringLiteral("服务器转向了别的地址：%1").arg(to.toString()));
   });
   timer.start(timeoutMs);
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   timer.stop();
+  if (refusal.isEmpty() && reply->bytesAvailable() > 0) {
+    body += reply->read(maxBytes + 1 - body.size());
+    if (body.size() > maxBytes) refusal = tooBig;
+  }
 
   HttpResult r;
   r.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (timedOut) {
-    r.code = int(QNetworkReply::TimeoutError);
-    r.reason = QStringLiteral("服务器在 %1 秒内没有回答").arg(timeoutMs / 1000.0);
+  if (!refusal.isEmpty()) {
+    r.code = int(QNetworkReply::OperationCanceledError);
+    r.reason = refusal;
   } else if (reply->error() != QNetworkReply::NoError && r.httpStatus == 0) {
     r.code = int(reply->error());
     r.reason = reply->errorString();
   } else {
     r.ok = true;
-    r.body = reply->readAll();
+    r.body = body;
   }
   reply->deleteLater();
   return r;
@@ -50,16 +96,23 @@ HttpResult finish(QNetworkReply* reply, int timeoutMs) {
 
 }  // namespace
 
-HttpResult HttpGet(const QUrl& url, int timeoutMs) {
+HttpResult HttpGet(const QUrl& url, int timeoutMs, qint64 maxBytes) {
+  FlushStudentFile();  // edits are on disk before anything can go wrong
   QNetworkAccessManager nam;
-  return finish(nam.get(QNetworkRequest(url)), timeoutMs);
+  return finish(nam.get(request(url)), timeoutMs, maxBytes);
 }
 
-HttpResult HttpPost(const QUrl& url, const QByteArray& body, int timeoutMs) {
+HttpResult HttpPost(const QUrl& url, const QByteArray& body, int timeoutMs, qint64 maxBytes) {
+  FlushStudentFile();
   QNetworkAccessManager nam;
-  QNetworkRequest req(url);
+  QNetworkRequest req = request(url);
   req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
-  return finish(nam.post(req, body), timeoutMs);
+  return finish(nam.post(req, body), timeoutMs, maxBytes);
+}
+
+void NetworkMessage(int code, const QString& reason) {
+  Message(
+      QStringLiteral("您的网络连接可能有问题，具体错误原因是：\r\n%1-%2").arg(code).arg(reason));
 }
 
 bool ServerConfigured() {
@@ -83,10 +136,13 @@ QUrl ServerPage(const QString& page, const QString& key, const QString& value,
   return QUrl::fromEncoded(s, QUrl::StrictMode);
 }
 
-bool LoadServerXml(const QUrl& url, pugi::xml_document& doc) {
+bool LoadServerXml(const QUrl& url, pugi::xml_document& doc, int timeoutMs) {
   doc.reset();
   if (!url.isValid() || url.isEmpty()) return false;
-  const HttpResult r = HttpGet(url, State().Settings.TimeoutMs);
+  const VelmoSettings& settings = State().Settings;
+  const HttpResult r =
+      HttpGet(url, timeoutMs > 0 ? std::min(timeoutMs, settings.TimeoutMs) : settings.TimeoutMs,
+              settings.MaxReplyBytes);
   int code = r.code;
   QString reason = r.reason;
   if (r.ok && r.httpStatus >= 400) {
@@ -98,8 +154,7 @@ bool LoadServerXml(const QUrl& url, pugi::xml_document& doc) {
     code = -1;
     reason = parseError;
   }
-  Message(
-      QStringLiteral("您的网络连接可能有问题，具体错误原因是：\r\n%1-%2").arg(code).arg(reason));
+  NetworkMessage(code, reason);
   return false;
 }
 
@@ -110,6 +165,7 @@ void NewServerUser(StartUpNews& news) {
                      doc))
     return;
   const UserReply r = ReadUserReply(doc);
+  if (!r.problem.isEmpty()) NetworkMessage(-1, r.problem);
   if (!r.username) return;
   SetSysText("username", *r.username);
   s.UserName = *r.username;
@@ -139,6 +195,7 @@ void LoginServerUser(StartUpNews& news) {
                      doc))
     return;
   const UserReply r = ReadUserReply(doc);
+  if (!r.problem.isEmpty()) NetworkMessage(-1, r.problem);
   if (!r.username) return;
   const QString oldName = SysText("username");
   s.UserName = *r.username;
@@ -179,8 +236,18 @@ bool DownloadPyLibrary(const std::function<void(const QString&)>& progress) {
   pugi::xml_document lib;
   pugi::xml_node allpy = lib.append_child("allpy");
   pugi::xml_node pyku = allpy.append_child("pyku");
+  // One time limit for the whole download, besides the one per request.
+  const QDeadlineTimer deadline(State().Settings.DownloadTimeoutMs);
+  auto timeLeft = [&deadline]() -> int {
+    const qint64 left = deadline.remainingTime();
+    if (left > 0) return int(left);
+    NetworkMessage(int(QNetworkReply::TimeoutError),
+                   QStringLiteral("评语库在 %1 秒内没有下载完")
+                       .arg(State().Settings.DownloadTimeoutMs / 1000.0));
+    return 0;
+  };
   pugi::xml_document types;
-  if (!LoadServerXml(ServerPage(QStringLiteral("xml.asp")), types)) return false;
+  if (!LoadServerXml(ServerPage(QStringLiteral("xml.asp")), types, timeLeft())) return false;
   if (!types.child("alltypes")) {
     Message(QStringLiteral("评语库下载失败：服务器没有给出评语分类。"));
     return false;
@@ -189,10 +256,12 @@ bool DownloadPyLibrary(const std::function<void(const QString&)>& progress) {
   const QStringList names = CategoryNames(lib);
   for (int i = 0; i < names.size(); ++i) {
     if (progress) progress(QStringLiteral("正在加载数据 ") + names[i] + QStringLiteral("..."));
+    const int left = timeLeft();
+    if (left <= 0) return false;
     pugi::xml_document page;
     if (!LoadServerXml(
-            ServerPage(QStringLiteral("getpy.asp"), QStringLiteral("id"), CategoryId(lib, i)),
-            page))
+            ServerPage(QStringLiteral("getpy.asp"), QStringLiteral("id"), CategoryId(lib, i)), page,
+            left))
       return false;
     if (!page.child("pys")) {
       Message(QStringLiteral("评语库下载失败：“%1”的评语没有收到。").arg(names[i]));
@@ -220,7 +289,8 @@ QByteArray NewPyDocument(const NewPy& py) {
 bool PostNewPy(const NewPy& py, QString* answer) {
   const QUrl url = ServerPage(QStringLiteral("editpy.asp"));
   if (!url.isValid()) return false;
-  const HttpResult r = HttpPost(url, NewPyDocument(py), State().Settings.TimeoutMs);
+  const VelmoSettings& settings = State().Settings;
+  const HttpResult r = HttpPost(url, NewPyDocument(py), settings.TimeoutMs, settings.MaxReplyBytes);
   if (!r.ok) return false;
   *answer = bytes2BSTR(r.body);
   return true;

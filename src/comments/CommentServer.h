@@ -20,8 +20,12 @@ struct HttpResult {
   QString reason;
 };
 
-HttpResult HttpGet(const QUrl& url, int timeoutMs);
-HttpResult HttpPost(const QUrl& url, const QByteArray& body, int timeoutMs);
+// One request within the time; a body beyond `maxBytes` and a redirect to
+// another scheme, host or port end it as a failure.
+HttpResult HttpGet(const QUrl& url, int timeoutMs, qint64 maxBytes);
+HttpResult HttpPost(const QUrl& url, const QByteArray& body, int timeoutMs, qint64 maxBytes);
+// "您的网络连接可能有问题…" with the code and the reason.
+void NetworkMessage(int code, const QString& reason);
 
 // The base address is set and is an http or https address.
 bool ServerConfigured();
@@ -32,8 +36,9 @@ QUrl ServerPage(const QString& page, const QString& key = {}, const QString& val
                 const QString& fixedQuery = {});
 
 // Fetches and parses one page; shows the network message and gives false
-// when that fails. An invalid address gives false without a message.
-bool LoadServerXml(const QUrl& url, pugi::xml_document& doc);
+// when that fails. An invalid address gives false without a message. A
+// positive `timeoutMs` shortens the request's time limit.
+bool LoadServerXml(const QUrl& url, pugi::xml_document& doc, int timeoutMs = 0);
 
 // What the user page tells the start-up window.
 struct StartUpNews {

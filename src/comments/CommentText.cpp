@@ -4,6 +4,8 @@
 
 namespace velmo {
 
+const char* const kBadCharsInComment = "评语中有不能保存的控制字符，已经去掉。";
+
 QString TidyCommentText(const QString& text) {
   QString s = conv::Trim(text);
   if (s.isEmpty()) return s;

@@ -7,6 +7,9 @@
 
 namespace velmo {
 
+// Said when a pasted comment held characters the student file cannot hold.
+extern const char* const kBadCharsInComment;
+
 // Trims ASCII spaces, turns . ? , ! into their full-width forms and ends the
 // text with "。" unless it already ends in "。", "？" or "！". An empty text
 // after trimming stays empty.

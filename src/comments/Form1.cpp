@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "comments/CommentLibrary.h"
+#include "comments/CommentText.h"
 #include "comments/Form2.h"
 #include "comments/Form3.h"
 #include "comments/Form4.h"
@@ -40,6 +41,14 @@ QListWidget* list(QWidget* parent, int l, int t, int w, int h) {
   lw->setSelectionMode(QAbstractItemView::SingleSelection);
   PlaceTwips(lw, l, t, w, h);
   return lw;
+}
+
+// The row of the selected entry, -1 when none. A row can be current
+// without being selected (a view makes one current when it gets the focus):
+// that is no choice of the user.
+int selectedRow(const QListWidget* lw) {
+  const QListWidgetItem* item = lw->currentItem();
+  return item && item->isSelected() ? lw->currentRow() : -1;
 }
 
 // The i-th student element, or null.
@@ -75,6 +84,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   List3 = list(this, 2640, 120, 7095, 2940);
   Label3 = new ClickLabel(this);
   Label3->setWordWrap(true);
+  Label3->setTextFormat(Qt::PlainText);  // library texts come from the server
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label3->setStyleSheet(QStringLiteral("color: #808080"));
   PlaceTwips(Label3, 2640, 3120, 5775, 615);
@@ -96,14 +106,19 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   for (pugi::xml_node st : StudentsNode().children("student"))
     List1->addItem(TextOf(st.child("name")));
 
-  connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-  connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) List2_Click();
+  // Click of the student and category lists: a selection by mouse, keys or
+  // code.
+  connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+  connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
+    if (selectedRow(List2) >= 0) List2_Click();
   });
   // A mouse click raises Click on release (itemClicked); keys and code raise
-  // it when the selection moves.
+  // it when they select a row. A row made current without being selected
+  // (the view does that when it gets the focus) is no choice.
   connect(List3, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && !(QApplication::mouseButtons() & Qt::LeftButton)) List3_Click();
+    if (row >= 0 && List3->item(row)->isSelected() &&
+        !(QApplication::mouseButtons() & Qt::LeftButton))
+      List3_Click();
   });
   connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
   connect(List3, &QListWidget::itemDoubleClicked, this, [this] { SelectOnePy(); });
@@ -144,11 +159,12 @@ void Form1::gradeClicked(int n) {
 
 void Form1::levelChosen() {
   SetSysText("schoolxz", Combo1->currentText());
+  StudentChanged();
   RefreshPyList();
 }
 
 void Form1::List1_Click() {
-  const int i = List1->currentRow() >= 0 ? List1->currentRow() : List1->count();
+  const int i = selectedRow(List1) >= 0 ? selectedRow(List1) : List1->count();
   CurrentStudentNode = studentAt(i);
   showComment();
   if (AutoChange && List2->count() > 0) {
@@ -167,7 +183,18 @@ void Form1::showComment() {
 
 void Form1::commentEdited() {
   if (showing_ || !CurrentStudentNode) return;
-  SetText(Child(CurrentStudentNode, "pingyu"), conv::Trim(FromWidgetText(Text1->toPlainText())));
+  QString text = conv::Trim(FromWidgetText(Text1->toPlainText()));
+  if (!conv::XmlCanHold(text)) {
+    // Control characters (pasted) cannot be kept in the file.
+    text = conv::WithoutBadXmlChars(text);
+    showing_ = true;
+    Text1->setPlainText(QStringLiteral("    ") + ToWidgetText(text));
+    Text1->moveCursor(QTextCursor::End);
+    showing_ = false;
+    Message(QString::fromUtf8(kBadCharsInComment));
+  }
+  SetText(Child(CurrentStudentNode, "pingyu"), text);
+  StudentEdited();
 }
 
 void Form1::FillCategories(const QStringList& names) {
@@ -187,7 +214,7 @@ void Form1::RefreshPyList() {
   Label3->clear();
   Command8->setEnabled(false);
   DQPYID = 0;
-  const int c = List2->currentRow();
+  const int c = selectedRow(List2);
   const QString grade = ActiveGradeCaption();
   {
     QSignalBlocker block(List3);
@@ -206,7 +233,7 @@ void Form1::RefreshPyList() {
 }
 
 void Form1::List3_Click() {
-  const int k = List3->currentRow();
+  const int k = selectedRow(List3);
   if (k < 0) return;
   const QString entry = List3->item(k)->text();
   Label3->setText(entry.mid(2));
@@ -224,23 +251,24 @@ void Form1::SelectOnePy() {
         "您必须先单击左边中间的\"+\"号来新增一些学生，然后才能编辑这些学生的评语！"));
     return;
   }
-  const int i = List1->currentRow();
+  const int i = selectedRow(List1);
   if (i < 0) {
     Message(QStringLiteral("您必须首先在左边选择一名同学，然后才可以编辑他（她）的评语。"));
     return;
   }
-  const int k = List3->currentRow();
+  const int k = selectedRow(List3);
   if (k < 0) return;  // nothing to pick
   const QString t = List3->item(k)->text().mid(2);
   pugi::xml_node st = studentAt(i);
   if (!st) return;
   pugi::xml_node py = Child(st, "pingyu");
   SetText(py, TextOf(py) + t);
+  StudentChanged();
   showing_ = true;
   Text1->setPlainText(QStringLiteral("    ") + ToWidgetText(TextOf(py)));
   showing_ = false;
   if (AutoChange) {
-    const int c = List2->currentRow();
+    const int c = selectedRow(List2);
     if (c >= List2->count() - 1) return;
     SelectCategory(c + 1);
     List2_Click();
@@ -248,42 +276,37 @@ void Form1::SelectOnePy() {
 }
 
 QString Form1::Addnewstudent(const QString& stname) {
-  for (int i = 0; i < List1->count(); ++i) {
-    if (List1->item(i)->text() == stname) {
-      if (List1->currentRow() == i)
-        List1_Click();
-      else
-        List1->setCurrentRow(i);
-      return stname;
-    }
-  }
+  if (SelectStudent(stname)) return stname;
   pugi::xml_node st = StudentsNode().append_child("student");
   SetText(st.append_child("name"), stname);
   st.append_child("pingyu");
   List1->addItem(stname);
+  StudentChanged();
   return stname;
 }
 
-void Form1::SelectStudent(const QString& name) {
+bool Form1::SelectStudent(const QString& name) {
   for (int i = 0; i < List1->count(); ++i) {
     if (List1->item(i)->text() != name) continue;
-    if (List1->currentRow() == i)
+    if (selectedRow(List1) == i)
       List1_Click();
     else
       List1->setCurrentRow(i);
-    return;
+    return true;
   }
+  return false;
 }
 
 void Form1::removeStudent() {
   if (List1->count() == 0) return;
-  const int i = List1->currentRow();
+  const int i = selectedRow(List1);
   if (i < 0) return;
   const QString name = List1->item(i)->text();
   for (pugi::xml_node st : StudentsNode().children("student")) {
     if (TextOf(st.child("name")) != name) continue;
     if (st == CurrentStudentNode) CurrentStudentNode = pugi::xml_node();
     StudentsNode().remove_child(st);
+    StudentChanged();
     break;
   }
   {
@@ -319,6 +342,7 @@ bool Form1::Unload() {
   unloaded_ = true;
   bool ok = true;
   QString error;
+  State().PendingEdit = 0;
   if (!SaveStudentFile(&error)) {
     ok = false;
     Message(QStringLiteral("学生评语文件 %1 没有保存：%2")

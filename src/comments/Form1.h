@@ -64,8 +64,9 @@ class Form1 : public QWidget {
   void FillCategories(const QStringList& names);
   // Selects category i without refreshing.
   void SelectCategory(int i);
-  // Selects the listed student of that name (the list's text).
-  void SelectStudent(const QString& name);
+  // Selects the listed student of that name (the list's text); false when
+  // none is listed.
+  bool SelectStudent(const QString& name);
   void List1_Click();
   void List3_Click();
   // Index of the active grade button and its caption.

@@ -18,6 +18,9 @@
 
 namespace velmo {
 
+const char* const kOfflineEditor =
+    "你的网络或者用户名有问题，不能更新！这里写的评语只保存在本机的评语库中。";
+
 Form2::Form2(Form1* main, const QString& act) : QDialog(main), Act(act), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -25,6 +28,7 @@ Form2::Form2(Form1* main, const QString& act) : QDialog(main), Act(act), main_(m
   auto* lay = new QVBoxLayout(this);
   Label1 = new QLabel(this);
   Label1->setStyleSheet(QStringLiteral("font-weight: bold; color: blue"));
+  Label1->setTextFormat(Qt::PlainText);  // the account name comes from the server
   Combo1 = new QComboBox(this);
   Combo2 = new QComboBox(this);
   Combo3 = new QComboBox(this);
@@ -47,7 +51,7 @@ Form2::Form2(Form1* main, const QString& act) : QDialog(main), Act(act), main_(m
   connect(Command1, &QPushButton::clicked, this, [this] { Submit(); });
 
   const VelmoState& s = State();
-  if (s.UserName.isEmpty()) Message(QStringLiteral("你的网络或者用户名有问题，不能更新！"));
+  if (s.UserName.isEmpty()) Message(QString::fromUtf8(kOfflineEditor));
   for (int i = 0; i < main->Combo1->count(); ++i) Combo1->addItem(main->Combo1->itemText(i));
   Combo1->setEditText(main->Combo1->currentText());
   for (int i = 0; i < main->List2->count(); ++i) Combo2->addItem(main->List2->item(i)->text());
@@ -71,14 +75,14 @@ Form2::Form2(Form1* main, const QString& act) : QDialog(main), Act(act), main_(m
 void Form2::Submit() {
   if (posting_) return;
   VelmoState& s = State();
-  if (s.UserName.isEmpty()) {
-    close();
-    return;
-  }
   const QString trimmed = conv::Trim(FromWidgetText(Text1->toPlainText()));
   Text1->setPlainText(ToWidgetText(trimmed));
   if (trimmed.isEmpty()) {
     Message(QStringLiteral("您还没有写新评语呢，写好了再提交吧 ：）"));
+    return;
+  }
+  if (!conv::XmlCanHold(trimmed)) {
+    Message(QStringLiteral("评语中有不能保存的控制字符，请去掉后再提交。"));
     return;
   }
   const QString text = TidyCommentText(trimmed);
@@ -91,39 +95,48 @@ void Form2::Submit() {
   py.pyhh = Combo3->currentText();
   py.pycontent = text;
   py.pyid = EditPyID;
-  Text1->setPlainText(QStringLiteral("请暂侯，正在向服务器提交数据...."));
-  Text1->repaint();
-  posting_ = true;
-  Command1->setEnabled(false);
-  QString answer;
-  const bool answered = PostNewPy(py, &answer);
-  posting_ = false;
-  Command1->setEnabled(true);
-  bool accepted = false;
-  if (answered) {
-    Text1->setPlainText(ToWidgetText(answer));
-    if (answer == u"Err")
-      Message(QStringLiteral("服务器修改失败！"));
-    else
-      accepted = true;
-  } else {
-    Message(QStringLiteral("网络连接失败！"));
+  // Not signed in: the comment goes only into the library on this computer.
+  const bool online = !s.UserName.isEmpty();
+  qint16 newId = 0;
+  bool haveId = !online;
+  if (online) {
+    Text1->setPlainText(QStringLiteral("请暂侯，正在向服务器提交数据...."));
+    Text1->repaint();
+    posting_ = true;
+    Command1->setEnabled(false);
+    QString answer;
+    const bool answered = PostNewPy(py, &answer);
+    posting_ = false;
+    Command1->setEnabled(true);
+    if (answered) {
+      Text1->setPlainText(ToWidgetText(answer));
+      // A new comment needs the id the server gave it.
+      if (const auto id = conv::ToInt16(answer); id && answer != u"Err" && EditPyID == 0) {
+        newId = *id;
+        haveId = true;
+      }
+      if (answer == u"Err" || (EditPyID == 0 && !haveId))
+        Message(QStringLiteral("服务器修改失败！"));
+    } else {
+      Message(QStringLiteral("网络连接失败！"));
+    }
   }
 
   pugi::xml_document& lib = State().PyLibDoc;
   const int c = CategoryIndex(lib, py.pylr);
   if (c >= 0) {
     if (EditPyID == 0) {
-      // A new comment needs the id the server gave it.
-      const auto id = conv::ToInt16(answer);
-      if (accepted && id) AppendComment(lib, c, {*id, text, py.pyhh, py.pyxz});
+      if (haveId) AppendComment(lib, c, {newId, text, py.pyhh, py.pyxz});
     } else {
       UpdateComment(lib, c, EditPyID, text, py.pyhh, py.pyxz);
     }
     main_->SelectCategory(c);
     main_->List2_Click();
   }
-  SetSysText("usedtimes", QStringLiteral("0"));
+  if (online) {
+    SetSysText("usedtimes", QStringLiteral("0"));
+    StudentChanged();
+  }
   close();
 }
 

@@ -13,6 +13,9 @@ namespace velmo {
 
 class Form1;
 
+// Said when the editor opens without a signed-in account.
+extern const char* const kOfflineEditor;
+
 class Form2 : public QDialog {
   Q_OBJECT
  public:

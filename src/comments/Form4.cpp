@@ -10,6 +10,8 @@
 #include "comments/Form1.h"
 #include "comments/StudentFile.h"
 #include "comments/VelmoDialogs.h"
+#include "comments/VelmoState.h"
+#include "platform/TextConv.h"
 
 namespace velmo {
 
@@ -44,11 +46,17 @@ Form4::Form4(Form1* main) : QDialog(main), main_(main) {
 }
 
 void Form4::Confirm() {
-  SetSysText("teacherinfo", LinesToBr(FromWidgetText(Text1->toPlainText())));
+  const QString signature = LinesToBr(FromWidgetText(Text1->toPlainText()));
+  if (!conv::XmlCanHold(signature)) {
+    Message(QStringLiteral("签名中有不能保存的控制字符，请去掉后再确定。"));
+    return;
+  }
+  SetSysText("teacherinfo", signature);
   main_->ClickSelect = Check1->isChecked();
   main_->AutoChange = Check2->isChecked();
   SetSysText("systemset", QString(Check1->isChecked() ? u'1' : u'0') +
                               QString(Check2->isChecked() ? u'1' : u'0'));
+  StudentChanged();
   close();
 }
 

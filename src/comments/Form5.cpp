@@ -18,6 +18,7 @@ Form5::Form5(Form1* main) : QDialog(main), main_(main) {
   auto* lay = new QVBoxLayout(this);
   Label1 = new QLabel(QStringLiteral("请稍侯："), this);
   Label2 = new QLabel(this);
+  Label2->setTextFormat(Qt::PlainText);  // category names come from the server
   Label3 = new QLabel(QStringLiteral("为了让这个系统更完美，请经常上传您的新评语，谢谢！"), this);
   Label3->setStyleSheet(QStringLiteral("color: red"));
   lay->addWidget(Label1);

@@ -11,6 +11,7 @@
 #include "comments/VelmoDialogs.h"
 #include "comments/VelmoState.h"
 #include "platform/PlatformFacts.h"
+#include "platform/TextConv.h"
 #include "platform/WorkbookFile.h"
 
 namespace velmo {
@@ -38,8 +39,19 @@ Form6::Form6(Form1* main) : QDialog(main), main_(main) {
 }
 
 void Form6::Confirm() {
-  for (const QString& name : SplitNames(FromWidgetText(Text1->toPlainText())))
+  QStringList refused;
+  for (const QString& name : SplitNames(FromWidgetText(Text1->toPlainText()))) {
+    // The student file cannot hold control characters (a NUL would cut the
+    // name): such a name is refused, not changed.
+    if (!conv::XmlCanHold(name)) {
+      refused << conv::WithoutBadXmlChars(name);
+      continue;
+    }
     main_->SelectStudent(main_->Addnewstudent(name));
+  }
+  if (!refused.isEmpty())
+    Message(QStringLiteral("这些姓名中有不能保存的控制字符，没有加入：") +
+            refused.join(QStringLiteral("，")));
   main_->activateWindow();
   close();
 }

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "comments/VelmoState.h"
+#include "platform/TextConv.h"
 
 namespace velmo {
 namespace {
@@ -44,6 +45,13 @@ bool ParseServerXml(const QByteArray& body, pugi::xml_document& doc, QString* er
       }
     }
   }
+  // A page in a 16-bit encoding is pugixml's to convert.
+  const bool wide = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+  if (!wide && !conv::XmlBytesClean(data)) {
+    if (error) *error = QStringLiteral("回答不是有效的 UTF-8 文本，或含有控制字符");
+    doc.reset();
+    return false;
+  }
   return ParseDocument(data, doc, error);
 }
 
@@ -70,10 +78,16 @@ UserReply ReadUserReply(const pugi::xml_document& doc) {
   const pugi::xml_node user = doc.child("user");
   std::optional<QString>* fields[] = {&r.username, &r.userid, &r.bannerurl, &r.message, &r.ver};
   const char* names[] = {"username", "userid", "bannerurl", "message", "ver"};
+  const qsizetype longest[] = {64, 16, 4096, 4096, 64};
   for (int i = 0; i < 5; ++i) {
     const pugi::xml_node n = user.child(names[i]);
     if (!n) break;
-    *fields[i] = TextOf(n);
+    const QString text = TextOf(n);
+    if (text.size() > longest[i]) {
+      r.problem = QStringLiteral("服务器回答的 %1 太长").arg(QString::fromLatin1(names[i]));
+      break;
+    }
+    *fields[i] = text;
   }
   return r;
 }

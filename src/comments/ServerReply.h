@@ -19,9 +19,11 @@ bool ParseServerXml(const QByteArray& body, pugi::xml_document& doc, QString* er
 QString bytes2BSTR(const QByteArray& vIn);
 
 // The fields of a user page, in the order they are taken; reading stops at
-// the first missing element and leaves the rest unset.
+// the first missing element and leaves the rest unset. A field longer than
+// any sound value stops the reading too, with the reason in `problem`.
 struct UserReply {
   std::optional<QString> username, userid, bannerurl, message, ver;
+  QString problem;
 };
 UserReply ReadUserReply(const pugi::xml_document& doc);
 

@@ -1,9 +1,11 @@
 #include "comments/StudentFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 
 #include "comments/VelmoState.h"
 #include "platform/TextConv.h"
@@ -70,6 +72,40 @@ bool SaveStudentFile(QString* error) {
   }
   return SaveDocument(State().StudentDoc, WritePathOf(QString::fromUtf8(kStudentFileName)), error);
 }
+
+namespace {
+
+constexpr int kEditPauseMs = 400;
+int editCount = 0;
+
+}  // namespace
+
+void StudentChanged() {
+  VelmoState& s = State();
+  s.PendingEdit = 0;
+  if (s.StudentFileHeld) return;  // the close reports it
+  QString error;
+  if (SaveStudentFile(&error)) {
+    s.SaveFailureShown = false;
+  } else if (!s.SaveFailureShown) {
+    s.SaveFailureShown = true;
+    Message(QStringLiteral("学生评语文件 %1 没有保存：%2")
+                .arg(WritePathOf(QString::fromUtf8(kStudentFileName)), error));
+  }
+}
+
+void StudentEdited() {
+  const int edit = State().PendingEdit = ++editCount;
+  QTimer::singleShot(kEditPauseMs, QCoreApplication::instance(), [edit] {
+    if (State().PendingEdit == edit) StudentChanged();
+  });
+}
+
+void FlushStudentFile() {
+  if (State().PendingEdit != 0) StudentChanged();
+}
+
+bool StudentWritePending() { return State().PendingEdit != 0; }
 
 pugi::xml_node SysInfo() { return State().StudentDoc.child("system").child("sysinfo"); }
 pugi::xml_node StudentsNode() { return State().StudentDoc.child("system").child("students"); }

@@ -27,6 +27,15 @@ struct StudentLoad {
 StudentLoad LoadStudentFile();
 bool SaveStudentFile(QString* error);
 
+// The student file follows every change at once, so that no failure later in
+// the run loses an edit. StudentChanged writes now; StudentEdited (typing)
+// writes after a short pause, or with the next StudentChanged or
+// FlushStudentFile. The first failure of a series is reported.
+void StudentChanged();
+void StudentEdited();
+void FlushStudentFile();
+bool StudentWritePending();
+
 pugi::xml_node SysInfo();
 pugi::xml_node StudentsNode();
 QString SysText(const char* name);

@@ -45,6 +45,8 @@ void ResetState() {
   s.UserName.clear();
   s.LibraryWhole = false;
   s.StudentFileHeld = false;
+  s.PendingEdit = 0;
+  s.SaveFailureShown = false;
   s.Settings = VelmoSettings();
   s.FileFolder.clear();
 }
@@ -63,16 +65,21 @@ VelmoSettings LoadSettings() {
   VelmoSettings s;
   s.ServerBaseUrl = ini.value(QStringLiteral("server/baseUrl"), s.ServerBaseUrl).toString();
   s.TimeoutMs = ini.value(QStringLiteral("server/timeoutMs"), s.TimeoutMs).toInt();
+  s.DownloadTimeoutMs =
+      ini.value(QStringLiteral("server/downloadTimeoutMs"), s.DownloadTimeoutMs).toInt();
   s.HomePageUrl = ini.value(QStringLiteral("links/homePage"), s.HomePageUrl).toString();
   s.ContactUrl = ini.value(QStringLiteral("links/contact"), s.ContactUrl).toString();
   s.ContactText = ini.value(QStringLiteral("links/contactText"), s.ContactText).toString();
   if (s.TimeoutMs <= 0) s.TimeoutMs = VelmoSettings().TimeoutMs;
+  if (s.DownloadTimeoutMs <= 0) s.DownloadTimeoutMs = VelmoSettings().DownloadTimeoutMs;
   // Absent keys are written out, so the file shows what can be set.
-  const std::pair<const char*, QVariant> keys[] = {{"server/baseUrl", s.ServerBaseUrl},
-                                                   {"server/timeoutMs", s.TimeoutMs},
-                                                   {"links/homePage", s.HomePageUrl},
-                                                   {"links/contact", s.ContactUrl},
-                                                   {"links/contactText", s.ContactText}};
+  const std::pair<const char*, QVariant> keys[] = {
+      {"server/baseUrl", s.ServerBaseUrl},
+      {"server/timeoutMs", s.TimeoutMs},
+      {"server/downloadTimeoutMs", s.DownloadTimeoutMs},
+      {"links/homePage", s.HomePageUrl},
+      {"links/contact", s.ContactUrl},
+      {"links/contactText", s.ContactText}};
   for (const auto& [key, value] : keys)
     if (!ini.contains(QString::fromLatin1(key))) ini.setValue(QString::fromLatin1(key), value);
   return s;
@@ -127,8 +134,12 @@ bool SaveDocument(const pugi::xml_node& doc, const QString& path, QString* error
 }
 
 bool ParseDocument(const QByteArray& data, pugi::xml_document& doc, QString* error) {
-  const pugi::xml_parse_result r = doc.load_buffer(data.constData(), size_t(data.size()),
-                                                   pugi::parse_default, pugi::encoding_auto);
+  // Texts are kept as they stand: a lone carriage return stays one, and a
+  // text of blanks only is no layout to drop.
+  constexpr unsigned flags =
+      (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+  const pugi::xml_parse_result r =
+      doc.load_buffer(data.constData(), size_t(data.size()), flags, pugi::encoding_auto);
   if (r) return true;
   if (error)
     *error = QStringLiteral("%1（位置 %2）").arg(QString::fromUtf8(r.description())).arg(r.offset);

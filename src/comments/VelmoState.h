@@ -16,7 +16,9 @@ struct VelmoSettings {
   QString HomePageUrl;
   QString ContactUrl;
   QString ContactText = QStringLiteral("联系我们");
-  int TimeoutMs = 30000;  // one server request
+  int TimeoutMs = 10000;           // one server request
+  int DownloadTimeoutMs = 120000;  // the whole library download
+  qint64 MaxReplyBytes = 4 << 20;  // one reply
 };
 
 // Messages, file dialogs and web pages, answered by the windows (or a
@@ -43,6 +45,10 @@ struct VelmoState {
   bool LibraryWhole = false;
   // An unreadable student.xml that could not be moved aside: kept as it is.
   bool StudentFileHeld = false;
+  // An edit of the student file waiting to be written (its number; 0 none),
+  // and whether a failed write was reported since the last good one.
+  int PendingEdit = 0;
+  bool SaveFailureShown = false;
   VelmoSettings Settings;
   // Where the program's files are read and written; empty: beside the
   // program (see StudentFilePath).

@@ -35,6 +35,7 @@ WellCome::WellCome(bool runOnShow) : QWidget(nullptr, Qt::SplashScreen | Qt::Fra
   Picture->setAlignment(Qt::AlignCenter);
   Status = new QLabel(QStringLiteral("正在连接网络，请暂侯......"), this);
   Status->setStyleSheet(QStringLiteral("color: gray"));
+  Status->setTextFormat(Qt::PlainText);  // category names come from the server
   Reminder = new QLabel(this);
   Reminder->setWordWrap(true);
   Reminder->setStyleSheet(QStringLiteral("color: white"));
@@ -86,10 +87,13 @@ void WellCome::InitUserData() {
 
   FillDefaults(QDate::currentDate());
   main_->Combo1->setEditText(SysText("schoolxz"));
+  StudentChanged();
 
   if (!news.ServerVer.contains(QStringLiteral("Ver1.0"))) {
-    Message(QStringLiteral("您目前的版本太低，请到") + State().Settings.HomePageUrl +
-            QStringLiteral("上下载最新版本。"));
+    const QString home = State().Settings.HomePageUrl;
+    Message(home.isEmpty() ? QStringLiteral("您目前的版本太低，请下载最新版本。")
+                           : QStringLiteral("您目前的版本太低，请到") + home +
+                                 QStringLiteral("上下载最新版本。"));
     close();
     main_->Unload();
     main_->close();

@@ -42,6 +42,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   picIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
   Label1 = link(this, s.HomePageUrl, s.HomePageUrl);
   Label2 = link(this, s.ContactText, s.ContactUrl);
+  // An unset address shows no link.
+  Label1->setVisible(!s.HomePageUrl.isEmpty());
+  Label2->setVisible(!s.ContactUrl.isEmpty());
   Label3 = new QLabel(QStringLiteral("本软件免费使用，更多软件请访问我们的主页。"), this);
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);

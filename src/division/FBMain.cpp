@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <new>
 #include <optional>
 
@@ -24,7 +25,25 @@ using platform::TwipsToPixels;
 
 QString ApplicationTitle() { return QStringLiteral("Divvo系统"); }
 
-QString HomePageAddress() { return QStringLiteral("https://divvo.example.com/"); }
+namespace {
+QString& homePage() {
+  static QString address;
+  return address;
+}
+}  // namespace
+
+QString HomePageAddress() { return homePage(); }
+
+void SetHomePageAddress(const QString& address) { homePage() = address.trimmed(); }
+
+QString LoadHomePageAddress() {
+  QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumo"),
+                QStringLiteral("Divvo"));
+  const QString key = QStringLiteral("links/homePage");
+  // An absent key is written out, so the file shows what can be set.
+  if (!ini.contains(key)) ini.setValue(key, QString());
+  return ini.value(key).toString();
+}
 
 namespace {
 
@@ -108,7 +127,11 @@ FBMain::FBMain(DivvoFrontend* frontend, QWidget* parent)
   Combo1[0]->hide();
   Command3 = button(QStringLiteral("开始分班"), 5400, 3720, 975, 375);
   Label6 = label(QStringLiteral("欢迎访问 ") + HomePageAddress(), 240, 3720, 4215, 255);
+  Label6->setTextFormat(Qt::PlainText);
   Label7 = label(QStringLiteral("有问题或建议，请到主页上留言。"), 240, 3960, 3735, 255);
+  // No home page set: no link line, and no word of a page to go to.
+  Label6->setVisible(!HomePageAddress().isEmpty());
+  Label7->setVisible(!HomePageAddress().isEmpty());
 
   for (QLabel* l : Label1) {
     l->setFont(heading);
@@ -286,7 +309,9 @@ void FBMain::Command3_Click() {
   platform::HandOverWorkbook(std::move(result), platform::HandOverMode::Show);
 }
 
-void FBMain::Label6_Click() { frontend_->OpenWebAddress(HomePageAddress()); }
+void FBMain::Label6_Click() {
+  if (!HomePageAddress().isEmpty()) frontend_->OpenWebAddress(HomePageAddress());
+}
 
 bool FBMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Label6 && event->type() == QEvent::MouseButtonRelease &&

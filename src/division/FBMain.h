@@ -22,8 +22,12 @@ class Worksheet;
 namespace divvo {
 
 QString ApplicationTitle();
-// The link line at the bottom of the window and where it leads.
+// Where the link line at the bottom of the window leads: a setting, empty
+// (no link line) while unset. The window reads it when it is made.
 QString HomePageAddress();
+void SetHomePageAddress(const QString& address);
+// The setting from the program's settings file.
+QString LoadHomePageAddress();
 
 class FBMain : public QMainWindow {
   Q_OBJECT

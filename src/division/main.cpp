@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::SetUpApplication(app, divvo::ApplicationTitle());
   platform::InstallWorkbookWindowHandOver();
+  divvo::SetHomePageAddress(divvo::LoadHomePageAddress());
   divvo::FBMain window;
   window.show();
   return app.exec();

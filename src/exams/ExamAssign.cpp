@@ -113,7 +113,8 @@ bool AddInvigilator(ExamPlan& plan, int room, int slot, const QString& name) {
   if (name.isEmpty() || room < 0 || room >= plan.考室.size() || slot < 0 ||
       slot >= plan.考室[room].监考表.size())
     return false;
-  if (HoldsListSeparator(name)) {
+  // A pool name is kept whole by the plan file.
+  if (HoldsListSeparator(name) && !plan.监考老师.contains(name)) {
     UI().MessageBox(kSeparatorInName, MsgButtons::Ok);
     return false;
   }

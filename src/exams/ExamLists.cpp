@@ -54,7 +54,9 @@ QString ClassChoices(const ExamPlan& plan) {
 
 bool AddClassEntry(ExamPlan& plan, const QString& answer) {
   if (answer.isEmpty()) return false;
-  if (HoldsListSeparator(answer)) {
+  // The plan file keeps the school's own names whole; a typed one may not
+  // hold a separator.
+  if (HoldsListSeparator(answer) && !AllClassKeys().contains(answer)) {
     UI().MessageBox(kSeparatorInName, MsgButtons::Ok);
     return false;
   }
@@ -81,7 +83,7 @@ QString PoolChoices(const ExamPlan& plan) {
 
 bool AddPoolEntries(ExamPlan& plan, const QString& answer) {
   if (answer.isEmpty()) return false;
-  if (HoldsListSeparator(answer)) {
+  if (HoldsListSeparator(answer) && !AllTeacherNames().contains(answer)) {
     UI().MessageBox(kSeparatorInName, MsgButtons::Ok);
     return false;
   }

@@ -25,9 +25,45 @@ QString textAt(pugi::xml_node n, const char* path) {
   return NodeText(n.first_element_by_path(path, '/'));
 }
 
-// Empty text: no entry.
+// A list in one text: entries joined by the separator. A separator inside
+// an entry is written with a backslash before it, and so is a backslash that
+// would otherwise stand before a separator or a backslash, so that names
+// holding "/" or "|" (the school's names are not checked) come back whole.
+// Other texts are written as they stand.
+QString joinList(const QStringList& list, char16_t sep) {
+  QString out;
+  for (qsizetype n = 0; n < list.size(); ++n) {
+    if (n > 0) out.append(QChar(sep));
+    const QString& entry = list[n];
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+      const QChar c = entry[i];
+      const bool beforeMark = i + 1 == entry.size() || entry[i + 1] == u'\\' || entry[i + 1] == sep;
+      if (c == sep || (c == u'\\' && beforeMark)) out.append(u'\\');
+      out.append(c);
+    }
+  }
+  return out;
+}
+
+// Empty text: no entry. A backslash before anything but a separator or a
+// backslash is kept as it stands.
 QStringList splitList(const QString& text, char16_t sep) {
-  return text.isEmpty() ? QStringList() : text.split(sep);
+  QStringList list;
+  if (text.isEmpty()) return list;
+  QString entry;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\\' && i + 1 < text.size() && (text[i + 1] == u'\\' || text[i + 1] == sep)) {
+      entry.append(text[++i]);
+    } else if (c == sep) {
+      list.append(entry);
+      entry.clear();
+    } else {
+      entry.append(c);
+    }
+  }
+  list.append(entry);
+  return list;
 }
 
 void readNumber(pugi::xml_node system, const char* name, qint16& field) {
@@ -54,9 +90,9 @@ QByteArray ExamPlanDocument(const ExamPlan& plan) {
   AddText(system, "监考教师数", QString::number(plan.监考教师数));
   AddText(system, "考试堂数", QString::number(plan.考试堂数));
   AddText(system, "考试天数", QString::number(plan.考试天数));
-  AddText(root, "参考班级", plan.参考班级.join(u'|'));
-  AddText(root, "监考老师", plan.监考老师.join(u'|'));
-  AddText(root, "考试日期", plan.考试日期.join(u'|'));
+  AddText(root, "参考班级", joinList(plan.参考班级, u'|'));
+  AddText(root, "监考老师", joinList(plan.监考老师, u'|'));
+  AddText(root, "考试日期", joinList(plan.考试日期, u'|'));
   pugi::xml_node rooms = root.append_child("考室");
   for (const ExamRoom& r : plan.考室) {
     pugi::xml_node room = rooms.append_child("考室");
@@ -67,7 +103,7 @@ QByteArray ExamPlanDocument(const ExamPlan& plan) {
       pugi::xml_node e = room.append_child("监考表");
       AddText(e, "科目", x.科目);
       AddText(e, "时间", x.时间);
-      AddText(e, "教师", x.教师.join(u'/'));
+      AddText(e, "教师", joinList(x.教师, u'/'));
     }
   }
   pugi::xml_node slotList = root.append_child("堂");
@@ -104,6 +140,12 @@ bool WriteExamPlanFile(const ExamPlan& plan, const QString& path) {
 }
 
 PlanReadResult ReadExamPlanDocument(const QByteArray& bytes, ExamPlan& out, QString* refusal) {
+  // Characters no XML file can hold (the writer drops them) and invalid
+  // UTF-8 make no plan file: what opens must save and open the same.
+  if (!conv::XmlBytesClean(bytes)) {
+    if (refusal) *refusal = QStringLiteral("这不是一个有效的监考表文件！");
+    return PlanReadResult::NotPlanFile;
+  }
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =
       doc.load_buffer(bytes.constData(), size_t(bytes.size()),

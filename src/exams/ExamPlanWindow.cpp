@@ -69,9 +69,19 @@ void setBackground(QWidget* w, const QColor& c) {
   w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
 }
 
-// A result cell: small enough for three lines.
-void setCellBackground(QWidget* w, const QColor& c) {
-  w->setStyleSheet(QStringLiteral("background-color: %1; font-size: 10px;").arg(c.name()));
+// A result cell: its background, and a font small enough for all its lines
+// (the time and two names, say).
+void setCellBackground(QLabel* cell, const QColor& c) {
+  cell->setProperty("cellColour", c);
+  const QRect room(0, 0, cell->width(), 0);
+  const int flags = int(Qt::AlignCenter | Qt::TextWordWrap);
+  int size = 10;
+  for (QFont f = cell->font(); size > 6; --size) {
+    f.setPixelSize(size);
+    if (QFontMetrics(f).boundingRect(room, flags, cell->text()).height() <= cell->height()) break;
+  }
+  cell->setStyleSheet(
+      QStringLiteral("background-color: %1; font-size: %2px;").arg(c.name()).arg(size));
 }
 
 // CR LF of the plan's texts as a widget shows it.
@@ -318,7 +328,8 @@ bool ExamPlanWindow::eventFilter(QObject* watched, QEvent* event) {
       }
     for (int d = 0; d < kExamDays; ++d)
       if (watched == dayLabels_[d]) {
-        DayLabelClicked(d);
+        // The left button opens the date input.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) DayLabelClicked(d);
         return true;
       }
   }
@@ -635,7 +646,10 @@ void ExamPlanWindow::drawResult(const ResultGrid& grid) {
   cellRoom_ = grid.CellRoom;
   for (int i = 0; i < kExamSlots; ++i) {
     cells_[i]->setText(forWidget(grid.Texts[i]));
-    if (!grid.Coloured) continue;
+    if (!grid.Coloured) {
+      setCellBackground(cells_[i], cells_[i]->property("cellColour").value<QColor>());
+      continue;
+    }
     const QColor c = grid.Texts[i].isEmpty()           ? kEmptyCell
                      : (i + i / kExamPeriods) % 2 == 0 ? kCyanCell
                                                        : kYellowCell;

@@ -186,25 +186,8 @@ std::optional<QList<qint16>> RequirementCodes(const char* text, qsizetype slotCo
   return codes;
 }
 
-namespace {
-
-bool isBadXmlChar(QStringView text, qsizetype i) {
-  const char16_t c = text[i].unicode();
-  if (c < 0x20) return c != '\t' && c != '\n' && c != '\r';
-  if (c == 0xFFFE || c == 0xFFFF) return true;
-  if (c >= 0xD800 && c <= 0xDBFF) return !(i + 1 < text.size() && text[i + 1].isLowSurrogate());
-  if (c >= 0xDC00 && c <= 0xDFFF) return !(i > 0 && text[i - 1].isHighSurrogate());
-  return false;
-}
-
-}  // namespace
-
 std::string XmlSafeUtf8(const QString& text) {
-  QString kept;
-  kept.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i)
-    if (!isBadXmlChar(text, i)) kept.append(text[i]);
-  const QByteArray u = kept.toUtf8();
+  const QByteArray u = conv::WithoutBadXmlChars(text).toUtf8();
   return std::string(u.constData(), size_t(u.size()));
 }
 

@@ -9,6 +9,8 @@ MsgAnswer ShowMessageBox(QWidget* parent, const QString& text,
                          MsgButtons buttons, MsgIcon icon) {
   QMessageBox box(parent ? parent : QApplication::activeWindow());
   box.setWindowTitle(QApplication::applicationDisplayName());
+  // Texts may come from files and servers: never rich text, never links.
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;

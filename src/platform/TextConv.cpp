@@ -1,5 +1,6 @@
 #include "platform/TextConv.h"
 
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +194,60 @@ QString NumberText(double value) {
       std::fabs(value) < 1e15)
     return QString::number(qlonglong(value));
   return QString::number(value, 'g', 15);
+}
+
+bool IsBadXmlChar(QStringView text, qsizetype i) {
+  const char16_t c = text[i].unicode();
+  if (c < 0x20) return c != '\t' && c != '\n' && c != '\r';
+  if (c == 0xFFFE || c == 0xFFFF) return true;
+  if (c >= 0xD800 && c <= 0xDBFF) return !(i + 1 < text.size() && text[i + 1].isLowSurrogate());
+  if (c >= 0xDC00 && c <= 0xDFFF) return !(i > 0 && text[i - 1].isHighSurrogate());
+  return false;
+}
+
+bool XmlCanHold(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (IsBadXmlChar(text, i)) return false;
+  return true;
+}
+
+QString WithoutBadXmlChars(QStringView text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (!IsBadXmlChar(text, i)) kept.append(text[i]);
+  return kept;
+}
+
+bool XmlBytesClean(const QByteArray& utf8) {
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = dec(utf8);
+  if (dec.hasError() || !XmlCanHold(text)) return false;
+  // Character references: "&#" digits ";" or "&#x" hex digits ";".
+  for (qsizetype at = text.indexOf(u"&#"); at >= 0; at = text.indexOf(u"&#", at + 2)) {
+    qsizetype i = at + 2;
+    const bool hex = i < text.size() && (text[i] == u'x' || text[i] == u'X');
+    if (hex) ++i;
+    char32_t code = 0;
+    bool digits = false;
+    for (; i < text.size() && text[i] != u';'; ++i) {
+      const char16_t c = text[i].unicode();
+      const int v = c >= u'0' && c <= u'9'          ? c - u'0'
+                    : hex && c >= u'a' && c <= u'f' ? c - u'a' + 10
+                    : hex && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                    : -1;
+      if (v < 0) break;
+      digits = true;
+      code = code * (hex ? 16 : 10) + char32_t(v);
+      if (code > 0x10FFFF) return false;
+    }
+    if (!digits || i >= text.size() || text[i] != u';') continue;
+    if (code >= 0xD800 && code <= 0xDFFF) return false;
+    if (code > 0xFFFF) continue;
+    const char16_t c = char16_t(code);
+    if (IsBadXmlChar(QStringView(&c, 1), 0)) return false;
+  }
+  return true;
 }
 
 }  // namespace conv

@@ -67,4 +67,13 @@ inline qsizetype InStr(const QString& text, const QString& needle) {
 // decimal point, others with up to 15 significant digits.
 QString NumberText(double value);
 
+// Characters XML 1.0 cannot hold: controls other than tab, line feed and
+// carriage return, U+FFFE, U+FFFF and lone surrogates.
+bool IsBadXmlChar(QStringView text, qsizetype i);
+bool XmlCanHold(QStringView text);
+QString WithoutBadXmlChars(QStringView text);
+// The bytes are valid UTF-8 and hold no character, raw or as a character
+// reference, that XML 1.0 cannot hold.
+bool XmlBytesClean(const QByteArray& utf8);
+
 }  // namespace conv

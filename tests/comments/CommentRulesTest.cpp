@@ -1,10 +1,13 @@
 // The text rules, the reading of replies and files, and the server address.
+#include <QFile>
+
 #include "VelmoTestSupport.h"
 #include "comments/CommentLibrary.h"
 #include "comments/CommentServer.h"
 #include "comments/CommentText.h"
 #include "comments/ServerReply.h"
 #include "comments/StudentFile.h"
+#include "platform/TextConv.h"
 
 namespace velmo::test {
 namespace {
@@ -150,6 +153,73 @@ TEST(StudentFileFormat, MissingSettingsAreAddedAndOtherFilesRefused) {
   EXPECT_FALSE(ReadStudentFile("<allpy/>", doc, &error));
   EXPECT_FALSE(ReadStudentFile("<system>", doc, &error));
   EXPECT_FALSE(ReadStudentFile("", doc, &error));
+}
+
+// What the student file can hold comes back exactly.
+TEST(StudentFileFormat, TextsComeBackAsTheyWereSaved) {
+  const QString texts[] = {QStringLiteral("a\rb"),   QStringLiteral("\r"),
+                           QStringLiteral("   "),    QStringLiteral("\t"),
+                           QStringLiteral("a\r\nb"), QStringLiteral(" 王 "),
+                           QStringLiteral("x\n\ny"), QStringLiteral("<&>\"")};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    pugi::xml_document doc;
+    doc.load_string(kStudentTemplate);
+    pugi::xml_node st = doc.child("system").child("students").append_child("student");
+    SetText(st.append_child("name"), text);
+    SetText(st.append_child("pingyu"), text);
+    SetText(doc.child("system").child("sysinfo").child("teacherinfo"), text);
+    pugi::xml_document back;
+    QString error;
+    ASSERT_TRUE(ReadStudentFile(DocumentBytes(doc), back, &error)) << error.toStdString();
+    const pugi::xml_node again = back.child("system").child("students").child("student");
+    EXPECT_EQ(TextOf(again.child("name")), text);
+    EXPECT_EQ(TextOf(again.child("pingyu")), text);
+    EXPECT_EQ(TextOf(back.child("system").child("sysinfo").child("teacherinfo")), text);
+  }
+}
+
+TEST(StudentFileFormat, HandWrittenTextsAreKept) {
+  QFile f(QStringLiteral(ZU_TEST_DATA "/comments/student_texts.xml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  pugi::xml_document doc;
+  QString error;
+  ASSERT_TRUE(ReadStudentFile(f.readAll(), doc, &error)) << error.toStdString();
+  const pugi::xml_node system = doc.child("system");
+  EXPECT_EQ(TextOf(system.child("sysinfo").child("teacherinfo")), QStringLiteral("  "));
+  const pugi::xml_node first = system.child("students").child("student");
+  EXPECT_EQ(TextOf(first.child("name")), QStringLiteral("   "));
+  EXPECT_EQ(TextOf(first.child("pingyu")), QStringLiteral("一\r二"));
+  EXPECT_EQ(TextOf(first.next_sibling().child("name")), QStringLiteral("\t"));
+  EXPECT_EQ(TextOf(first.next_sibling().child("pingyu")), QStringLiteral("\r"));
+}
+
+TEST(ServerReplies, TextsTheFilesCannotHoldAreRefused) {
+  for (const char* name : {"reply_comments_control.xml", "reply_comments_nul_reference.xml",
+                           "reply_comments_invalid_utf8.xml"}) {
+    QFile f(QStringLiteral(ZU_TEST_DATA "/comments/") + QString::fromLatin1(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    pugi::xml_document doc;
+    QString error;
+    EXPECT_FALSE(ParseServerXml(f.readAll(), doc, &error)) << name;
+    EXPECT_FALSE(doc.first_child()) << name;
+  }
+}
+
+TEST(XmlText, CharactersTheFileCannotHold) {
+  EXPECT_TRUE(conv::XmlCanHold(QStringLiteral("王五\t\r\n")));
+  EXPECT_FALSE(conv::XmlCanHold(QString::fromUtf16(u"王\0五", 3)));
+  EXPECT_FALSE(conv::XmlCanHold(QStringLiteral("a\x01")));
+  EXPECT_FALSE(conv::XmlCanHold(QString(QChar(0xD800))));
+  EXPECT_EQ(conv::WithoutBadXmlChars(QString::fromUtf16(u"王\0五\x1F", 4)), QStringLiteral("王五"));
+  const struct {
+    const char* bytes;
+    bool clean;
+  } cases[] = {
+      {"<a>王 &#9;&#x41;&#13;</a>", true}, {"<a>&#0;</a>", false}, {"<a>&#x1f;</a>", false},
+      {"<a>&#xD800;</a>", false},          {"<a>\x02</a>", false}, {"<a>\xC3\x28</a>", false},
+      {"<a>&#1234567;</a>", false},        {"<a>&#;</a>", true}};
+  for (const auto& c : cases) EXPECT_EQ(conv::XmlBytesClean(c.bytes), c.clean) << c.bytes;
 }
 
 TEST(LibraryFileFormat, CategoriesAndCommentsByPosition) {

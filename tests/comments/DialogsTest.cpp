@@ -16,6 +16,7 @@
 
 #include "VelmoTestSupport.h"
 #include "comments/CommentLibrary.h"
+#include "comments/CommentText.h"
 #include "comments/Form1.h"
 #include "comments/Form2.h"
 #include "comments/Form3.h"
@@ -116,6 +117,15 @@ TEST_F(DialogsTest, RefusedOrUnansweredNewCommentIsNotAdded) {
   EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("服务器修改失败！")}));
   EXPECT_EQ(CommentsOf(State().PyLibDoc, 0).size(), 3u);
 
+  // An answer that is no id is no success either.
+  server.pages["editpy.asp"] = {"<html>busy</html>"};
+  prompts.messages.clear();
+  f = new Form2(w.get(), QStringLiteral("add"));
+  f->Text1->setPlainText(QStringLiteral("新的"));
+  f->Submit();
+  EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("服务器修改失败！")}));
+  EXPECT_EQ(CommentsOf(State().PyLibDoc, 0).size(), 3u);
+
   server.silent = true;
   State().Settings.TimeoutMs = 300;
   prompts.messages.clear();
@@ -139,11 +149,18 @@ TEST_F(DialogsTest, EditorRefusesEmptyTextAndUnsignedUsers) {
   State().UserName.clear();
   prompts.messages.clear();
   f = new Form2(w.get(), QStringLiteral("add"));
+  // Not signed in: said so, and the comment stays on this computer only.
   EXPECT_EQ(prompts.messages,
-            QStringList({QStringLiteral("你的网络或者用户名有问题，不能更新！")}));
+            QStringList({QStringLiteral("你的网络或者用户名有问题，不能更新！"
+                                        "这里写的评语只保存在本机的评语库中。")}));
   f->Text1->setPlainText(QStringLiteral("好"));
   f->Submit();
   EXPECT_TRUE(server.requests.isEmpty());
+  const auto comments = CommentsOf(State().PyLibDoc, 0);
+  ASSERT_EQ(comments.size(), 4u);
+  EXPECT_EQ(comments[3].id, 0);
+  EXPECT_EQ(comments[3].content, QStringLiteral("好。"));
+  EXPECT_EQ(SysText("usedtimes"), "12");  // nothing was posted
 }
 
 TEST_F(DialogsTest, LibraryRefreshReplacesOnlyWhenWhole) {
@@ -324,6 +341,40 @@ TEST_F(DialogsTest, AddingTypedNames) {
   EXPECT_EQ(w->List1->currentItem()->text(), QStringLiteral("甲"));
 }
 
+// Typed texts the student file cannot hold are refused, not cut.
+TEST_F(DialogsTest, ControlCharactersAreRefusedWhereTyped) {
+  auto* names = new Form6(w.get());
+  names->Text1->setPlainText(QString::fromUtf16(u"王\0五，赵\x01六，钱七", 10));
+  names->Confirm();
+  EXPECT_EQ(w->List1->count(), 3);
+  EXPECT_EQ(w->List1->item(2)->text(), QStringLiteral("钱七"));
+  EXPECT_EQ(prompts.messages,
+            QStringList({QStringLiteral("这些姓名中有不能保存的控制字符，没有加入：王五，赵六")}));
+
+  prompts.messages.clear();
+  auto* editor = new Form2(w.get(), QStringLiteral("add"));
+  editor->show();
+  editor->Text1->setPlainText(QStringLiteral("好\x02"));
+  editor->Submit();
+  EXPECT_TRUE(server.requests.isEmpty());
+  EXPECT_TRUE(editor->isVisible());
+  editor->close();
+
+  auto* settings = new Form4(w.get());
+  settings->show();
+  settings->Text1->setPlainText(QStringLiteral("王\x1B老师"));
+  settings->Confirm();
+  EXPECT_TRUE(settings->isVisible());
+  EXPECT_EQ(SysText("teacherinfo"), QStringLiteral("教师姓名[BR]2026/1/2"));
+  settings->close();
+
+  // Pasted into the comment box: stored without them, and said so.
+  prompts.messages.clear();
+  w->Text1->setPlainText(QStringLiteral("好\x03学"));
+  EXPECT_EQ(TextOf(StudentsNode().last_child().child("pingyu")), QStringLiteral("好学"));  // 钱七
+  EXPECT_EQ(prompts.messages, QStringList({QString::fromUtf8(kBadCharsInComment)}));
+}
+
 TEST_F(DialogsTest, ImportingNamesFromAWorkbook) {
   platform::Workbook book(2);
   book.Sheet(1)->Cells(1, 1).SetValue(QStringLiteral("姓 名"));
@@ -370,6 +421,8 @@ TEST_F(DialogsTest, AboutBox) {
   EXPECT_EQ(f->windowTitle(), QStringLiteral("关于 LumoVelmo管理系统"));
   EXPECT_EQ(f->lblVersion->text(), QStringLiteral("版本 1.0.0"));
   EXPECT_FALSE(f->cmdSysInfo->isVisible());
+  EXPECT_TRUE(f->Label1->isVisible());
+  EXPECT_FALSE(f->Label2->isVisible());  // no contact address set
   emit f->Label1->linkActivated(QStringLiteral("https://home.example/"));
   EXPECT_EQ(prompts.urls, QStringList({"https://home.example/"}));
 }

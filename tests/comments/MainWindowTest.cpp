@@ -7,10 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "VelmoTestSupport.h"
 #include "comments/CommentLibrary.h"
 #include "comments/Form1.h"
+#include "comments/Form2.h"
+#include "comments/Form5.h"
 #include "comments/StudentFile.h"
 
 namespace velmo::test {
@@ -108,6 +111,55 @@ TEST_F(MainWindowTest, ClickSelectAndAutoChange) {
   EXPECT_EQ(Pingyu(0), QStringLiteral("乙。作业马虎。尊敬师长。"));
   w->List1->setCurrentRow(1);
   EXPECT_EQ(w->List2->currentRow(), 0);
+}
+
+// Only a click (or a key in the library list) picks or selects a library
+// comment; refreshing the list and giving it the focus do not.
+TEST_F(MainWindowTest, RefreshesPickAndSelectNothing) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  server.pages["editpy.asp"] = {"31"};
+  AddLibraryPages(server);
+  State().UserName = QStringLiteral("张老师");
+  const std::pair<const char*, std::function<void()>> refreshes[] = {
+      {"grade button", [&] { QTest::mouseClick(w->COMMHH[1], Qt::LeftButton); }},
+      {"arrow key in the categories",
+       [&] {
+         w->List2->setFocus();
+         QTest::keyClick(w->List2, Qt::Key_Down);
+       }},
+      {"new library comment",
+       [&] {
+         auto* f = new Form2(w.get(), QStringLiteral("add"));
+         f->Text1->setPlainText(QStringLiteral("新的"));
+         f->Submit();
+       }},
+      {"download", [&] { (new Form5(w.get()))->Run(); }},
+      {"refresh", [&] { w->List2_Click(); }},
+  };
+  for (const bool clickSelect : {true, false}) {
+    w->ClickSelect = clickSelect;
+    for (const auto& [what, refresh] : refreshes) {
+      SCOPED_TRACE(std::string(what) + (clickSelect ? " with ClickSelect" : ""));
+      refresh();
+      EXPECT_EQ(QApplication::focusWidget(), w->List3);
+      EXPECT_EQ(Pingyu(0), QStringLiteral("乙。"));
+      EXPECT_TRUE(w->Label3->text().isEmpty());
+      EXPECT_FALSE(w->Command8->isEnabled());
+      EXPECT_EQ(w->DQPYID, 0);
+    }
+  }
+  // A key in the library list itself selects (and, with ClickSelect, picks).
+  w->ClickSelect = true;
+  LoadLibrary(kLibraryXml);
+  w->FillCategories(CategoryNames(State().PyLibDoc));
+  w->SelectCategory(0);
+  QTest::mouseClick(w->COMMHH[0], Qt::LeftButton);
+  ASSERT_GT(w->List3->count(), 1);
+  QTest::keyClick(w->List3, Qt::Key_Down);
+  EXPECT_FALSE(w->Label3->text().isEmpty());
+  EXPECT_NE(Pingyu(0), QStringLiteral("乙。"));
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, PickingNeedsAStudent) {

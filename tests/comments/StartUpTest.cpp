@@ -38,7 +38,7 @@ class StartUpTest : public VelmoTest {
   std::unique_ptr<WellCome> start;
 };
 
-TEST_F(StartUpTest, FirstStartRegistersDownloadsAndWritesOnlyAtClose) {
+TEST_F(StartUpTest, FirstStartRegistersDownloadsAndKeepsTheStudentFile) {
   server.pages["user.asp?act=addnew"] = {
       UserPage(QStringLiteral("张老师"), QStringLiteral("5"),
                QStringLiteral("http://a.example/x||ftp://b.example/|file:///etc/passwd| "
@@ -72,7 +72,9 @@ TEST_F(StartUpTest, FirstStartRegistersDownloadsAndWritesOnlyAtClose) {
   ASSERT_EQ(CommentsOf(State().PyLibDoc, 1).size(), 1u);
   EXPECT_EQ(CommentsOf(State().PyLibDoc, 1)[0].content, QStringLiteral("尊敬师长。"));
 
-  EXPECT_FALSE(QFile::exists(PathOf("student.xml")));
+  // The student file follows its changes at once; the library waits for the
+  // close.
+  EXPECT_TRUE(ReadFile("student.xml").contains("<userid>5</userid>"));
   EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("评语库.xml"))));
   main->close();
   const QByteArray students = ReadFile("student.xml");
@@ -154,6 +156,14 @@ TEST_F(StartUpTest, RefusedVersionStopsButDeletesNothing) {
   EXPECT_EQ(server.requests, QStringList({"GET user.asp?act=addnew"}));
   EXPECT_TRUE(ReadFile("student.xml").contains("<userid>7</userid>"));
   EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("评语库.xml"))));
+
+  // Without a home page the message names no address.
+  State().Settings.HomePageUrl.clear();
+  QFile::remove(PathOf("student.xml"));
+  prompts.messages.clear();
+  start = std::make_unique<WellCome>(false);
+  start->InitUserData();
+  EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("您目前的版本太低，请下载最新版本。")}));
 }
 
 TEST_F(StartUpTest, WithoutNetworkOneMessageAndTheLocalFiles) {

@@ -55,13 +55,20 @@ void TestServer::serve(QTcpSocket* s) {
   if (target.startsWith(prefix)) target = target.mid(prefix.size());
   requests << QString::fromLatin1(method + ' ' + target);
   if (method == "POST") posts << buf.mid(headEnd + 4, length);
-  if (silent) return;
   const Answer a = pages.value(target, Answer{"not found", 404});
-  QByteArray reply =
-      "HTTP/1.1 " + QByteArray::number(a.status) +
-      " X\r\nConnection: close\r\nContent-Length: " + QByteArray::number(a.body.size()) +
-      "\r\n\r\n" + a.body;
-  s->write(reply);
+  if (silent || a.hold) return;
+  QByteArray head =
+      "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nConnection: close\r\n" + a.headers;
+  if (a.endless) {
+    // No length: the body runs on while the client takes it.
+    s->write(head + "\r\n" + a.body);
+    connect(s, &QTcpSocket::bytesWritten, s, [s, a] {
+      if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < (1 << 20))
+        s->write(a.body);
+    });
+    return;
+  }
+  s->write(head + "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body);
   s->disconnectFromHost();
 }
 

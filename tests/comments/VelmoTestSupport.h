@@ -36,6 +36,9 @@ class TestServer : public QObject {
   struct Answer {
     QByteArray body;
     int status = 200;
+    QByteArray headers = {};  // further header lines, each ending in CR LF
+    bool endless = false;     // the body repeats without end, as fast as it is taken
+    bool hold = false;        // never answered
   };
   TestServer();
   // Page and query below the base path, e.g. "user.asp?act=addnew".
@@ -44,6 +47,7 @@ class TestServer : public QObject {
   QList<QByteArray> posts;  // bodies of POST requests
   bool silent = false;      // accept connections and never answer
   QString Base() const;     // http://127.0.0.1:port/pingyu/system/
+  quint16 Port() const { return server_.serverPort(); }
   void Stop() { server_.close(); }
 
  private:

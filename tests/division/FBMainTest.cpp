@@ -304,8 +304,20 @@ TEST_F(FBMainTest, TypedTextsThatCannotWorkGiveAMessage) {
 }
 
 TEST_F(FBMainTest, TheLinkOpensTheHomePage) {
+  // Unset: no link line.
+  EXPECT_FALSE(w->Label6->isVisible());
+  EXPECT_FALSE(w->Label7->isVisible());
+  w->Label6_Click();
+  EXPECT_TRUE(fe.addresses.isEmpty());
+
+  divvo::SetHomePageAddress(QStringLiteral("https://home.example/divvo"));
+  w = std::make_unique<FBMain>(&fe);
+  w->show();
+  EXPECT_TRUE(w->Label6->isVisible());
+  EXPECT_EQ(w->Label6->text(), QStringLiteral("欢迎访问 https://home.example/divvo"));
   Click(w->Label6);
-  EXPECT_EQ(fe.addresses, QStringList{divvo::HomePageAddress()});
+  EXPECT_EQ(fe.addresses, QStringList{QStringLiteral("https://home.example/divvo")});
+  divvo::SetHomePageAddress({});
 }
 
 }  // namespace

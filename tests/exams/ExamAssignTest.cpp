@@ -145,6 +145,10 @@ TEST_F(ExamAssignTest, ManualAddLengthensThePlacesAndRefusesSeparators) {
   EXPECT_EQ(p.考室[1].监考表[0].教师, (QStringList{"丙", "丁", ""}));
   EXPECT_FALSE(AddInvigilator(p, 1, 0, QStringLiteral("戊/己")));
   EXPECT_EQ(ui.Messages(), QStringList{"Ok|" + kSeparatorInName});
+  p.监考老师.append(QStringLiteral("张/王"));  // a pool name is kept whole
+  EXPECT_TRUE(AddInvigilator(p, 1, 0, QStringLiteral("张/王")));
+  EXPECT_EQ(p.考室[1].监考表[0].教师, (QStringList{"丙", "丁", "张/王"}));
+  p.考室[1].监考表[0].教师[2].clear();
   RemoveInvigilator(p, 1, 0, QStringLiteral("丙"));
   EXPECT_EQ(p.考室[1].监考表[0].教师, (QStringList{"", "丁", ""}));
 }

@@ -147,6 +147,32 @@ TEST_F(ExamFileTest, HandWrittenFileIsReadAndBroughtToShape) {
   EXPECT_EQ(ExamSlotText(p.堂[41]), QStringLiteral("|||"));
 }
 
+// Names holding the list separators, as the school may have them, come back
+// whole: in the file a separator inside a name has a backslash before it.
+TEST_F(ExamFileTest, NamesWithSeparatorsComeBackWhole) {
+  ExamPlan p;
+  ASSERT_EQ(ReadExamPlanFile(QStringLiteral(ZU_TEST_DATA "/exams/plan_separator_names.xml"), p),
+            PlanReadResult::Ok);
+  EXPECT_EQ(p.参考班级, (QStringList{"高一级1班", "高一|2班"}));
+  EXPECT_EQ(p.监考老师, (QStringList{"张/王", "乙", "赵|钱", "C:\\x", "末\\"}));
+  EXPECT_EQ(p.考室[0].监考表[0].教师, (QStringList{"张/王", "乙"}));
+  EXPECT_EQ(p.考室[0].监考表[1].教师, (QStringList{"赵|钱", "末\\"}));
+
+  pugi::xml_document doc;
+  const QByteArray bytes = ExamPlanDocument(p);
+  ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+  const pugi::xml_node root = doc.child("监考表信息");
+  EXPECT_STREQ(root.child_value("监考老师"), "张/王|乙|赵\\|钱|C:\\x|末\\\\");
+  EXPECT_STREQ(root.child_value("参考班级"), "高一级1班|高一\\|2班");
+  EXPECT_STREQ(root.child("考室").child("考室").child("监考表").child_value("教师"), "张\\/王/乙");
+
+  const QString path = Path("again.xml");
+  ASSERT_TRUE(WriteExamPlanFile(p, path));
+  ExamPlan back;
+  ASSERT_EQ(ReadExamPlanFile(path, back), PlanReadResult::Ok);
+  EXPECT_TRUE(back.SameContents(p));
+}
+
 TEST_F(ExamFileTest, RefusedFilesLeaveThePlanAsItWas) {
   ExamPlan good;
   ResetExamPlan(good, QDate(2026, 3, 4));
@@ -160,6 +186,12 @@ TEST_F(ExamFileTest, RefusedFilesLeaveThePlanAsItWas) {
       {"version", WithSystem(good, "版本", "V3.1"), "监考表版本不对！"},
       {"school", WithSystem(good, "学校名", " 第二中学  "),
        "这是第二中学的监考表，不是实验中学的监考表。"},
+      // What the writer could not write back: open, save, open would differ.
+      {"control character", WithSystem(good, "监考表名", "期\x01末"),
+       "这不是一个有效的监考表文件！"},
+      {"control character reference", WithSystem(good, "监考表名", "x").replace("x", "&#2;"),
+       "这不是一个有效的监考表文件！"},
+      {"invalid UTF-8", WithSystem(good, "监考表名", "\xC3\x28"), "这不是一个有效的监考表文件！"},
   };
   for (const Case& c : cases) {
     const QString path = Path(QString::fromUtf8(c.name) + ".xml");
@@ -173,6 +205,9 @@ TEST_F(ExamFileTest, RefusedFilesLeaveThePlanAsItWas) {
     EXPECT_EQ(p.PlanFilePath, before.PlanFilePath);
     EXPECT_EQ(ui.Messages().last(), "Ok|" + QString::fromUtf8(c.message)) << c.name;
   }
+  ExamPlan fixture;
+  EXPECT_EQ(ReadExamPlanFile(QStringLiteral(ZU_TEST_DATA "/exams/plan_control_chars.xml"), fixture),
+            PlanReadResult::NotPlanFile);
   ExamPlan p;
   EXPECT_EQ(ReadExamPlanFile(Path("missing.xml"), p), PlanReadResult::NotFound);
   EXPECT_EQ(ReadExamPlanFile(QStringLiteral("\n:<>"), p), PlanReadResult::NotFound);

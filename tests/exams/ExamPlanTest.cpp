@@ -222,6 +222,15 @@ TEST_F(ExamPlanTest, NamesWithListSeparatorsAreRefused) {
   EXPECT_FALSE(AddPoolEntries(p, "甲/乙"));
   EXPECT_TRUE(p.SameContents(before));
   EXPECT_EQ(ui.Messages(), QStringList(2, "Ok|" + kSeparatorInName));
+
+  // The school's own names are taken as they are: the file keeps them whole.
+  AddTinyTeacher(QStringLiteral("张/王"));
+  AddTinyClass(QStringLiteral("高三|级"), QStringLiteral("1班"));
+  EXPECT_TRUE(AddPoolEntries(p, "张/王"));
+  EXPECT_TRUE(AddClassEntry(p, "高三|级1班"));
+  EXPECT_TRUE(p.监考老师.contains(QStringLiteral("张/王")));
+  EXPECT_TRUE(p.参考班级.contains(QStringLiteral("高三|级1班")));
+  EXPECT_EQ(ui.Messages().size(), 2);
 }
 
 }  // namespace

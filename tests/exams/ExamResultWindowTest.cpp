@@ -74,6 +74,14 @@ TEST_F(ExamResultWindowTest, AssignmentShowsTheFirstRoomAndSaysItIsDone) {
 
   w->Option2(2)->click();
   EXPECT_EQ(w->ResultCell(0)->text(), QStringLiteral("9:00-11:00\n甲\n乙"));
+  // All three lines fit the cell.
+  {
+    QLabel* cell = w->ResultCell(0);
+    const QRect need = QFontMetrics(cell->font())
+                           .boundingRect(QRect(0, 0, cell->width(), 0),
+                                         int(Qt::AlignCenter | Qt::TextWordWrap), cell->text());
+    EXPECT_LE(need.height(), cell->height());
+  }
   w->Option1(1)->click();
   EXPECT_EQ(w->Combo1()->itemText(0), QStringLiteral("甲"));
   w->Option2(1)->click();

@@ -150,6 +150,12 @@ TEST_F(ExamWindowTest, DatesAndSlotsAreEditedInPlace) {
   QTest::mouseClick(w->DayLabel(3), Qt::LeftButton);
   EXPECT_EQ(w->Plan().考试日期[3], QStringLiteral("2008.1.22"));
   EXPECT_EQ(ui.Messages(), QStringList{"Ok|" + kSeparatorInText});
+  // Only the left button asks for the date.
+  ui.inputs.push_back(QStringLiteral("2009.1.1"));
+  for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseClick(w->DayLabel(3), b);
+  EXPECT_EQ(w->Plan().考试日期[3], QStringLiteral("2008.1.22"));
+  ui.inputs.clear();
 
   // Closed without "确定": the slot stays.
   WhenModal<TestTanSet>([](TestTanSet* d) { d->reject(); });
