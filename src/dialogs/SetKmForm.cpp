@@ -120,7 +120,7 @@ void SetKmForm::Text2_Click() {
 
 void SetKmForm::Text1_Click() {
   if (const SlotMaskDialog d = InstalledSlotMaskDialog())
-    Text1->setText(d(QStringLiteral("特殊情况"), Text1->text()));
+    Text1->setText(d(QString(), Text1->text()));  // the editor's own title
 }
 
 bool SetKmForm::eventFilter(QObject* watched, QEvent* event) {
