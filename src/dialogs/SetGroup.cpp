@@ -126,7 +126,7 @@ void SetGroup::LoadGroup() {
 }
 
 bool SetGroup::ApplyGroup() {
-  if (!shown() || loadedName_.isEmpty()) return true;  // nothing shown
+  if (loadedName_.isEmpty()) return true;  // nothing shown
   if (RefuseEditDuringRun()) return false;
   GroupValues v;
   v.name = Text1->text();
@@ -177,7 +177,7 @@ void SetGroup::Command4_Click() {
 }
 
 void SetGroup::Command5_Click() {
-  if (!shown() || loadedName_.isEmpty() || !findShown()) return;
+  if (loadedName_.isEmpty() || !findShown()) return;
   if (UI().MessageBox(QStringLiteral("所有班的这门课程都会被删除，是否继续？"), MsgButtons::YesNo,
                       MsgIcon::Question) == MsgAnswer::Yes)
     DeleteGroup(M.Groups[gp].名称);
@@ -186,7 +186,7 @@ void SetGroup::Command5_Click() {
 }
 
 void SetGroup::Command6_Click() {
-  if (!shown() || loadedName_.isEmpty() || Text1->text() != loadedName_ || !findShown()) return;
+  if (loadedName_.isEmpty() || Text1->text() != loadedName_ || !findShown()) return;
   QString oldName = Text1->text();
   QString answer = conv::Trim(UI().InputBox(QStringLiteral("请输入新的组名："), Text1->text()));
   if (RenameGroup(oldName, answer) >= 0) LoadGroup();

@@ -255,7 +255,8 @@ void SetTea::Courses_Click() {
     if (!ApplyTeacher(false)) return;
     QWidget* owner = parentWidget();
     close();
-    OpenWindow(LinkedWindow::SetBan, WindowArgs{.index = qint16(0), .host = host_, .owner = owner});
+    OpenWindow(LinkedWindow::SetBan,
+               WindowArgs{.index = qint16(0), .host = host_, .owner = owner, .modal = true});
     return;
   }
   // Courses named after no group cannot be picked: say so before an apply

@@ -130,9 +130,16 @@ TEST_F(TeacherDialogs, NewTeachersFromPastedNames) {
   EXPECT_EQ(SplitTeacherNames(QStringLiteral(" 王五|赵六\r\n钱七\t孙八\n\n | ")),
             (QStringList{QStringLiteral("王五"), QStringLiteral("赵六"), QStringLiteral("钱七"),
                          QStringLiteral("孙八")}));
+  int refills = 0;
+  SetTeacherPickerRefill([&] {
+    ++refills;
+    EXPECT_GE(FindTeacher(QStringLiteral("赵六")), 0);
+  });
   NewTeacher w(nullptr);
   w.Text1->setPlainText(QStringLiteral("王五|赵六\n"));
   QTest::mouseClick(w.Command1, Qt::LeftButton);
+  SetTeacherPickerRefill(nullptr);
+  EXPECT_EQ(refills, 1) << "the main window's teacher picker is refilled";
   EXPECT_EQ(M.Teachers.size(), before + 2);
   EXPECT_EQ(NewTeacher::NewTeaid, FindTeacher(QStringLiteral("赵六")));
   EXPECT_EQ(M.Teachers[NewTeacher::NewTeaid].拼音码, QStringLiteral("zl"));
@@ -243,8 +250,10 @@ TEST_F(TeacherDialogs, DialogStepsDeletesAndKeepsOwnNameOutOfArrangement) {
 TEST_F(TeacherDialogs, NoOfferedCourseSendsTheUserToTheClassDialog) {
   for (GroupRecord& g : M.Groups) g.名称 += QStringLiteral("组");
   QList<qint16> opened;
-  InstallWindow(LinkedWindow::SetBan,
-                [&](const WindowArgs& a) { opened.append(a.index.value_or(-9)); });
+  InstallWindow(LinkedWindow::SetBan, [&](const WindowArgs& a) {
+    EXPECT_TRUE(a.modal);
+    opened.append(a.index.value_or(-9));
+  });
   bool asked = false;
   pickers::SelectKM4 = [&](QWidget*, qint16, const QString& s) {
     asked = true;
