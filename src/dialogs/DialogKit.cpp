@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zu::dialogkit {
@@ -31,6 +32,8 @@ void Present(QWidget* w) {
   w->raise();
   w->activateWindow();
 }
+
+void AfterShown(QWidget* w, std::function<void()> f) { QTimer::singleShot(0, w, std::move(f)); }
 
 void RememberMainWindow(QWidget* owner) {
   if (owner) g_mainWindow = owner;

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/PlatformFacts.h"
 
@@ -43,6 +44,11 @@ void FixedDialog(QDialog* d, const QString& caption, int w, int h);
 
 // Shows `w`, raised and active.
 void Present(QWidget* w);
+
+// Runs `f` once the showing of `w` (raise and activation included) is done,
+// so that a window `f` opens, such as a tip, stands above `w`. Nothing runs
+// when `w` is gone by then.
+void AfterShown(QWidget* w, std::function<void()> f);
 
 // Shows the one instance in `dialog`, made for `owner` when missing and
 // otherwise loaded afresh by `reload` (another window may have changed the

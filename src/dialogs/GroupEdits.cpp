@@ -2,6 +2,7 @@
 
 #include "dialogs/SubjectEdits.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
@@ -36,7 +37,11 @@ GroupValues LoadGroupValues(qint16 gp) {
   return v;
 }
 
-bool ApplyGroupValues(qint16 gp, const QString& loadedName, const GroupValues& v) {
+bool ApplyGroupValues(qint16& gp, const QString& loadedName, const GroupValues& v) {
+  if (const GroupRecord* at = At(M.Groups, gp); !at || at->名称 != loadedName) {
+    const qint16 again = loadedName.isEmpty() ? qint16(-1) : FindGroup(loadedName);
+    if (again >= 0) gp = again;
+  }
   GroupRecord* g = At(M.Groups, gp);
   if (!g || g->名称 != loadedName) {
     UI().MessageBox(QStringLiteral("这个科目/组已被删除或者改动，刚才的修改没有保存。"),

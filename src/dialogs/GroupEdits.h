@@ -26,11 +26,11 @@ struct GroupValues {
 };
 GroupValues LoadGroupValues(qint16 gp);
 
-// Writes the boxes to group gp, which must still be called `loadedName`;
-// false (with a message) when another window deleted or renumbered it
-// meanwhile. The template's codes are stored only when they changed, so an
+// Writes the boxes to the group called `loadedName`, found again (gp set to
+// it) when other windows renumbered the groups; false (with a message) when
+// none is called so any more. The template's codes are stored only when they changed, so an
 // apply that changes the kind alone keeps the undo history.
-bool ApplyGroupValues(qint16 gp, const QString& loadedName, const GroupValues& v);
+bool ApplyGroupValues(qint16& gp, const QString& loadedName, const GroupValues& v);
 
 // "新建": every name of the "|" list trimmed, blanks skipped, made a
 // subject; returns the last one's index, or `gp` when none was given.

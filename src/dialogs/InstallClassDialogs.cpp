@@ -29,7 +29,10 @@ void InstallClassDialogs() {
   });
   InstallWindow(LinkedWindow::SetBan, [](const WindowArgs& a) {
     dialogkit::RememberMainWindow(a.owner);
-    ShowSetBan(a.owner, a.index);
+    if (a.modal)
+      ExecSetBan(a.owner, a.index.value_or(0));
+    else
+      ShowSetBan(a.owner, a.index);
   });
 }
 

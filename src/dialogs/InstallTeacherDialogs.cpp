@@ -22,7 +22,7 @@ void InstallTeacherDialogs() {
   InstallWindow(LinkedWindow::SetTea,
                 [](const WindowArgs& a) { ShowSetTea(a.owner, a.host, a.index); });
   InstallWindow(LinkedWindow::NewTeacher,
-                [](const WindowArgs& a) { ShowNewTeacher(a.owner, false); });
+                [](const WindowArgs& a) { ShowNewTeacher(a.owner, a.modal); });
   InstallWindow(LinkedWindow::SetKCts, [](const WindowArgs& a) { ShowSetKCts(a.owner, a.index); });
 }
 

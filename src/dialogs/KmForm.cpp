@@ -20,6 +20,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 #include "operations/Presets.h"
@@ -359,9 +360,16 @@ SubjectEditValues KmForm::Values() const {
 
 bool KmForm::ApplySubjectEdits() {
   bool noHours = false;
-  if (!zu::ApplySubjectEdits(Edited, Values(), &noHours)) {
+  if (RefuseEditDuringRun()) return false;
+  const bool stored = zu::ApplySubjectEdits(Edited, Values(), &noHours);
+  if (!stored) {
     reloadAfterRefusal();
     return false;
+  }
+  if (Edited.loaded) {
+    // Other windows may have moved the record meanwhile.
+    if (Ban >= 0) Ban = Edited.Ban;
+    km = Edited.km;
   }
   if (noHours) {
     TabStrip1->setCurrentIndex(0);
@@ -416,11 +424,14 @@ void KmForm::Command10_Click() {
   if (Ban >= 0) {
     const GroupRecord* g = At(M.Groups, FindGroup(name));
     if (!g) return;
-    if (!StillNamesLoadedRecord(Edited)) {
+    if (RefuseEditDuringRun()) return;
+    if (!FindLoadedRecord(Edited)) {
       zu::ApplySubjectEdits(Edited, Values());  // says why, writes nothing
       reloadAfterRefusal();
       return;
     }
+    Ban = Edited.Ban;
+    km = Edited.km;
     QList<LessonTypeSettings>& types = M.Classes[Ban].科目[km].TypeSettings;
     for (qsizetype i = 0; i < g->Template.TypeSettings.size() && i < types.size(); ++i)
       types[i] = g->Template.TypeSettings[i];
@@ -476,7 +487,18 @@ void KmForm::Command3_Click() {
 }
 
 void KmForm::Command4_Click() {
+  if (RefuseEditDuringRun()) return;
   const QString name = Combo1->currentText();
+  if (Ban >= 0) {
+    // The class by its key: other windows may have renumbered the classes.
+    const qint16 c = FindClass(Edited.classKey);
+    if (c < 0) {
+      TellSubjectGone();
+      reloadAfterRefusal();
+      return;
+    }
+    Ban = c;
+  }
   qint16 d = 0;
   if (Ban < 0) {
     if (UI().MessageBox(QStringLiteral("这一操作将删除所有班的这一门课，是否继续？"),
@@ -494,7 +516,7 @@ void KmForm::Command4_Click() {
 }
 
 void KmForm::Command5_Click() {
-  if (Ban >= 0) return;
+  if (Ban >= 0 || RefuseEditDuringRun()) return;
   QString oldName = Combo1->currentText();
   QString answer = conv::Trim(UI().InputBox(QStringLiteral("请输入新的组名："), oldName));
   if (RenameGroup(oldName, answer) >= 0) LoadSubject();
@@ -547,11 +569,13 @@ void KmForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (g_tipShown) return;
   g_tipShown = true;
-  ShowTip(
-      QStringLiteral("\r\n单击\"应用于...\"按钮,可以把这里的所作的所有设置应用于别的班!\r\n\r\n"
-                     "单击\"同步特殊\"可以把这里作的特殊要求应用于全校所有班的这门课程。\r\n\r\n"
-                     "单击\"同步课时\"可以让全校所有班的这门课程的课数与这里的设置一样。\r\n"),
-      25);
+  dialogkit::AfterShown(this, [] {
+    ShowTip(
+        QStringLiteral("\r\n单击\"应用于...\"按钮,可以把这里的所作的所有设置应用于别的班!\r\n\r\n"
+                       "单击\"同步特殊\"可以把这里作的特殊要求应用于全校所有班的这门课程。\r\n\r\n"
+                       "单击\"同步课时\"可以让全校所有班的这门课程的课数与这里的设置一样。\r\n"),
+        25);
+  });
 }
 
 void ShowKmForm(QWidget* owner, std::optional<qint16> Ban, std::optional<qint16> km) {

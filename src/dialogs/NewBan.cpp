@@ -12,6 +12,7 @@
 #include "dialogs/NewBanNames.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "platform/TextConv.h"
 
@@ -66,7 +67,7 @@ NewBan::NewBan(QWidget* owner) : QDialog(owner) {
 void NewBan::Create_Click() {
   const QString names = conv::Trim(Text1->text());
   Text1->setText(names);
-  if (names.isEmpty()) return;
+  if (names.isEmpty() || RefuseEditDuringRun()) return;
   const QString grade = Combo1->currentText();
   if (FindGrade(grade) < 0) {
     UI().MessageBox(QStringLiteral("没有找到你提供的年级！"), MsgButtons::Ok);

@@ -7,11 +7,20 @@
 
 #include "dialogs/DialogKit.h"
 #include "dialogs/SetTea.h"
+#include "model/RunState.h"
 
 namespace zu {
 using dialogkit::Twips;
 
+namespace {
+
+std::function<void()> g_refill;
+
+}  // namespace
+
 qint16 NewTeacher::NewTeaid = 0;
+
+void SetTeacherPickerRefill(std::function<void()> refill) { g_refill = std::move(refill); }
 
 NewTeacher::NewTeacher(QWidget* owner) : QDialog(owner) {
   dialogkit::FixedDialog(this, QStringLiteral("新增一个教师"), 5160, 2175);
@@ -31,7 +40,9 @@ NewTeacher::NewTeacher(QWidget* owner) : QDialog(owner) {
 }
 
 void NewTeacher::Command1_Click() {
+  if (RefuseEditDuringRun()) return;
   NewTeaid = AddTeachers(Text1->toPlainText(), NewTeaid);
+  if (g_refill) g_refill();
   accept();
 }
 

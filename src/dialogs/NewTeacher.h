@@ -3,6 +3,7 @@
 // spreadsheet or typed one a line.
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -26,5 +27,9 @@ class NewTeacher : public QDialog {
 
 // Modal (from the teacher dialogs) or modeless, owned by the main window.
 void ShowNewTeacher(QWidget* owner, bool modal);
+
+// What refills the main window's teacher picker after "创建"; none by
+// default.
+void SetTeacherPickerRefill(std::function<void()> refill);
 
 }  // namespace zu

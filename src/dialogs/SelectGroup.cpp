@@ -14,6 +14,7 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/GroupEdits.h"
 #include "dialogs/SetGroup.h"
+#include "model/RunState.h"
 #include "model/School.h"
 
 namespace zu {
@@ -172,6 +173,7 @@ NewGp::NewGp(QWidget* owner) : QDialog(owner) {
 }
 
 void NewGp::Command1_Click() {
+  if (RefuseEditDuringRun()) return;
   AddGroupsFromList(Text1->text(), 0, 0);
   accept();
 }

@@ -104,6 +104,7 @@ SelectTeaForm::SelectTeaForm(QWidget* owner, const QString& s, qint16 gs, bool b
   connect(Command3, &QPushButton::clicked, this, [this] {
     WindowArgs a;
     a.owner = this;
+    a.modal = true;
     OpenWindow(LinkedWindow::NewTeacher, a);
     FillTeacherList();
   });

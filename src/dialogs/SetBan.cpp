@@ -30,6 +30,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
@@ -331,6 +332,17 @@ qint16 SetBan::shownClass() const {
   return -1;
 }
 
+qint16 SetBan::storableClass() {
+  if (RefuseEditDuringRun()) return -1;
+  const qint16 ban = shownClass();
+  if (ban >= 0) return ban;
+  UI().MessageBox(QStringLiteral("这个班已被删除或者改动，刚才的修改没有保存。"), MsgButtons::Ok,
+                  MsgIcon::Exclamation);
+  if (!At(M.Classes, g_ban)) g_ban = 0;
+  LoadClass(g_ban);
+  return -1;
+}
+
 bool SetBan::hasCourseRows() const { return ListView1->rowCount() > 0; }
 
 QString SetBan::selectedSubject() const {
@@ -405,10 +417,11 @@ void SetBan::LoadClass(qint16 ban) {
 }
 
 bool SetBan::ApplyClassEdits(bool ask) {
+  if (shownKey_.isEmpty() && shownClass() < 0) return true;  // no class was shown
+  const qint16 ban = storableClass();
+  if (ban < 0) return false;
   Command2->setEnabled(false);
-  const qint16 ban = shownClass();
   chosenHead_.reset();
-  if (ban < 0) return true;  // the class went while the dialog showed it
   g_ban = ban;
   const bool any = !M.Classes[0].班名.isEmpty();
   QString problems;
@@ -518,11 +531,8 @@ void SetBan::New_Click() {
 
 void SetBan::DeleteClass_Click() {
   const Busy busy(this);
-  const qint16 ban = shownClass();
-  if (ban < 0) {
-    LoadClass(g_ban = 0);
-    return;
-  }
+  const qint16 ban = storableClass();
+  if (ban < 0) return;
   const QString grade = Combo1->currentText();
   DeleteClass(ban);
   qint16 next = 0;
@@ -536,11 +546,11 @@ void SetBan::DeleteClass_Click() {
 
 void SetBan::Rename_Click() {
   const Busy busy(this);
-  const qint16 ban = shownClass();
-  if (ban < 0) return;
+  if (shownClass() < 0) return;
   const QString answer =
-      conv::Trim(UI().InputBox(QStringLiteral("请输入新班的名字："), M.Classes[ban].班名));
-  if (answer.isEmpty()) return;
+      conv::Trim(UI().InputBox(QStringLiteral("请输入新班的名字："), M.Classes[shownClass()].班名));
+  const qint16 ban = answer.isEmpty() ? qint16(-1) : storableClass();
+  if (ban < 0) return;
   if (RenameClass(ban, answer) < 0) return;
   shownKey_ = M.Classes[ban].Key();
   Text1->setText(M.Classes[ban].班名);
@@ -557,7 +567,7 @@ void SetBan::HeadTeacher_Click() {
 
 void SetBan::AddCourse_Click() {
   const Busy busy(this);
-  ApplyClassEdits(false);
+  if (!ApplyClassEdits(false)) return;
   const QString name =
       conv::Trim(AskInput(QStringLiteral("请输入新科目的名字(如语文、数学、英语、班会等)："),
                           GroupNameList(1), QString()));
@@ -591,7 +601,7 @@ void SetBan::DeleteCourse_Click() {
   const Busy busy(this);
   const QString name = selectedSubject();
   if (!hasCourseRows() || name.isEmpty()) return;
-  const qint16 ban = shownClass();
+  const qint16 ban = storableClass();
   if (ban < 0) return;
   DeleteClassSubject(ban, name);
   switchTo(ban);
@@ -600,8 +610,9 @@ void SetBan::DeleteCourse_Click() {
 void SetBan::MoveCourse(int direction) {
   const Busy busy(this);
   const QString name = selectedSubject();
-  const qint16 ban = shownClass();
-  if (!hasCourseRows() || name.isEmpty() || ban < 0) return;
+  if (!hasCourseRows() || name.isEmpty()) return;
+  const qint16 ban = storableClass();
+  if (ban < 0) return;
   QList<ClassSubjectRecord>& courses = M.Classes[ban].科目;
   const qint16 km = FindClassSubject(ban, name);
   const int other = km + direction;
@@ -632,7 +643,7 @@ void SetBan::Copy_Click() {
 
 void SetBan::Paste_Click() {
   const Busy busy(this);
-  ApplyClassEdits(false);
+  if (!ApplyClassEdits(false)) return;
   const qint16 source = CopiedClassIndex();
   if (source >= 0) PasteClassSettings(source, g_ban);
   LoadClass(g_ban);

@@ -81,6 +81,10 @@ class SetBan : public QDialog {
   int busy_ = 0;
   bool reloadPending_ = false;
 
+  // The class shown, found again by ID and key; -1, with a message and the
+  // dialog loaded afresh, when it is gone (or the store is refused while a
+  // scheduling run works).
+  qint16 storableClass();
   qint16 shownId_ = 0;
   QString shownKey_;
   // A head teacher chosen and not yet applied; it survives the reload that

@@ -19,6 +19,7 @@
 #include "mainwindow/Registry.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
@@ -90,8 +91,7 @@ SetClassRom::SetClassRom(QWidget* owner) : QDialog(owner) {
   connect(Up, &QPushButton::clicked, this, [this] { Step(-1); });
   connect(Down, &QPushButton::clicked, this, [this] { Step(1); });
   connect(Ok, &QPushButton::clicked, this, [this] {
-    ApplyRoomEdits();
-    close();
+    if (ApplyRoomEdits()) close();
   });
   connect(Cancel, &QPushButton::clicked, this, &SetClassRom::close);
   ShowRoom();
@@ -127,19 +127,31 @@ void SetClassRom::ShowRoom() {
         dialogkit::AddReportRow(ListView1, {c.年级名 + c.班名 + u' ' + s.名称, s.教师});
 }
 
-void SetClassRom::ApplyRoomEdits() {
-  // Only the room the boxes were filled from takes them.
-  if (shownName_.isEmpty()) return;
+qint16 SetClassRom::storableRoom() {
+  if (RefuseEditDuringRun()) return -1;
   const qint16 r = FindRoom(shownName_);
-  if (r < 0) return;
+  if (r >= 0 && !shownName_.isEmpty()) return g_crom = r;
+  UI().MessageBox(QStringLiteral("这个教室已被删除或者改名，刚才的修改没有保存。"), MsgButtons::Ok,
+                  MsgIcon::Exclamation);
+  if (g_crom > UBound(M.Rooms)) g_crom = 0;
+  ShowRoom();
+  return -1;
+}
+
+bool SetClassRom::ApplyRoomEdits() {
+  // Only the room the boxes were filled from takes them.
+  if (shownName_.isEmpty()) return true;
+  const qint16 r = storableRoom();
+  if (r < 0) return false;
   M.Rooms[r].特殊情况 = Text3->text();
   M.Rooms[r].班数 = ClassesAtOnceOfText(Text2->text());
+  return true;
 }
 
 void SetClassRom::New_Click() {
   const QString answer =
       conv::Trim(UI().InputBox(QStringLiteral("请输入新教室的名称："), QString()));
-  if (answer.isEmpty()) return;
+  if (answer.isEmpty() || RefuseEditDuringRun()) return;
   const qint16 r = AddRoom(answer, QString());
   if (r < 0) return;
   g_crom = r;
@@ -147,7 +159,7 @@ void SetClassRom::New_Click() {
 }
 
 void SetClassRom::Delete_Click() {
-  if (shownName_.isEmpty()) return;
+  if (shownName_.isEmpty() || storableRoom() < 0) return;
   const qint16 r = DeleteRoom(shownName_);
   if (r < 0) return;
   g_crom = r > UBound(M.Rooms) ? 0 : r;
@@ -155,9 +167,9 @@ void SetClassRom::Delete_Click() {
 }
 
 void SetClassRom::Rename_Click() {
-  if (shownName_.isEmpty() || FindRoom(shownName_) < 0) return;
+  if (shownName_.isEmpty() || storableRoom() < 0) return;
   QString answer = conv::Trim(UI().InputBox(QStringLiteral("请输入教室的新名字："), shownName_));
-  if (answer.isEmpty()) return;
+  if (answer.isEmpty() || storableRoom() < 0) return;
   const qint16 r = RenameRoom(shownName_, answer);
   if (r < 0) return;
   g_crom = r;
@@ -165,9 +177,9 @@ void SetClassRom::Rename_Click() {
 }
 
 void SetClassRom::Step(int direction) {
+  if (!shownName_.isEmpty() && storableRoom() < 0) return;
   const qint16 next = qint16(g_crom + direction);
-  if (next < 0 || next > UBound(M.Rooms)) return;
-  ApplyRoomEdits();
+  if (next < 0 || next > UBound(M.Rooms) || !ApplyRoomEdits()) return;
   g_crom = next;
   ShowRoom();
 }
@@ -175,7 +187,7 @@ void SetClassRom::Step(int direction) {
 void SetClassRom::Special_Click() {
   const SlotMaskDialog pick = InstalledSlotMaskDialog();
   if (!pick) return;
-  Text3->setText(pick(QStringLiteral("不能上课的特殊安排"), Text3->text()));
+  Text3->setText(pick(QString(), Text3->text()));  // the editor's own title
 }
 
 void ShowSetClassRom(QWidget* owner, std::optional<qint16> crom) {

@@ -19,8 +19,8 @@ class SetClassRom : public QDialog {
 
   void ShowRoom();
   // Stores the classes-at-once and special-requirement boxes into the room
-  // they show.
-  void ApplyRoomEdits();
+  // they show; false, with a message, when that room is gone.
+  bool ApplyRoomEdits();
 
   void New_Click();
   void Delete_Click();
@@ -40,6 +40,9 @@ class SetClassRom : public QDialog {
  private:
   // The room whose values the boxes hold ("" when none is shown).
   QString shownName_;
+  // The shown room found again by name; -1, with a message and the dialog
+  // loaded afresh, when it is gone (or while a scheduling run works).
+  qint16 storableRoom();
 };
 
 // The exchange value `Crom`: the classroom shown.

@@ -17,6 +17,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
@@ -125,7 +126,8 @@ void SetGroup::LoadGroup() {
 }
 
 bool SetGroup::ApplyGroup() {
-  if (!shown() || loadedName_.isEmpty()) return true;  // nothing shown
+  if (loadedName_.isEmpty()) return true;  // nothing shown
+  if (RefuseEditDuringRun()) return false;
   GroupValues v;
   v.name = Text1->text();
   v.pinyin = Text4->text();
@@ -137,6 +139,17 @@ bool SetGroup::ApplyGroup() {
   const qint16 again = FindGroup(loadedName_);
   gp = again >= 0 ? again : qint16(qBound(0, int(gp), int(UBound(M.Groups))));
   LoadGroup();
+  return false;
+}
+
+bool SetGroup::findShown() {
+  if (RefuseEditDuringRun()) return false;
+  const qint16 again = FindGroup(loadedName_);
+  if (again >= 0) {
+    gp = again;
+    return true;
+  }
+  ApplyGroup();  // says why and shows the list as it is now
   return false;
 }
 
@@ -158,16 +171,13 @@ void SetGroup::Option_Click() {
 void SetGroup::Command4_Click() {
   const QString answer = UI().InputBox(
       QStringLiteral("请输入新学科或者组的名字（多个名字间用\"|\"分开）："), QString());
+  if (RefuseEditDuringRun()) return;
   gp = AddGroupsFromList(answer, gp, -1);
   LoadGroup();
 }
 
 void SetGroup::Command5_Click() {
-  if (!shown() || loadedName_.isEmpty()) return;
-  if (M.Groups[gp].名称 != loadedName_) {
-    ApplyGroup();  // says why and shows the list as it is now
-    return;
-  }
+  if (loadedName_.isEmpty() || !findShown()) return;
   if (UI().MessageBox(QStringLiteral("所有班的这门课程都会被删除，是否继续？"), MsgButtons::YesNo,
                       MsgIcon::Question) == MsgAnswer::Yes)
     DeleteGroup(M.Groups[gp].名称);
@@ -176,25 +186,21 @@ void SetGroup::Command5_Click() {
 }
 
 void SetGroup::Command6_Click() {
-  if (!shown() || loadedName_.isEmpty() || Text1->text() != loadedName_) return;
-  if (M.Groups[gp].名称 != loadedName_) {
-    ApplyGroup();
-    return;
-  }
+  if (loadedName_.isEmpty() || Text1->text() != loadedName_ || !findShown()) return;
   QString oldName = Text1->text();
   QString answer = conv::Trim(UI().InputBox(QStringLiteral("请输入新的组名："), Text1->text()));
   if (RenameGroup(oldName, answer) >= 0) LoadGroup();
 }
 
-void SetGroup::EditSlots(QLineEdit* box, const QString& caption) {
+void SetGroup::EditSlots(QLineEdit* box) {
+  // No title of its own: the editor keeps its "不能上课的特殊安排".
   const SlotMaskDialog edit = InstalledSlotMaskDialog();
-  if (edit) box->setText(edit(caption, box->text()));
+  if (edit) box->setText(edit(QString(), box->text()));
 }
 
 bool SetGroup::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == Text2) EditSlots(Text2, QStringLiteral("科目特殊要求"));
-    if (watched == Text3) EditSlots(Text3, QStringLiteral("教师特殊要求"));
+    if (watched == Text2 || watched == Text3) EditSlots(static_cast<QLineEdit*>(watched));
   }
   return QDialog::eventFilter(watched, event);
 }

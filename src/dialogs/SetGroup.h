@@ -31,7 +31,7 @@ class SetGroup : public QDialog {
   void Command4_Click();  // 新建
   void Command5_Click();  // 删除
   void Command6_Click();  // 改名
-  void EditSlots(QLineEdit* box, const QString& caption);
+  void EditSlots(QLineEdit* box);
 
   QListWidget *List1, *List2;
   QLineEdit *Text1, *Text2, *Text3, *Text4;
@@ -46,6 +46,9 @@ class SetGroup : public QDialog {
 
  private:
   bool shown() const;
+  // Points gp at the shown group again, found by name; false, with a message
+  // and the list shown afresh, when it is gone (or while a run works).
+  bool findShown();
   QString loadedName_;
 };
 

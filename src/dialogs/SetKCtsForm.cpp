@@ -14,6 +14,7 @@
 #include "dialogs/selectTsSJ.h"
 #include "mainwindow/Pickers.h"
 #include "model/Frontend.h"
+#include "model/RunState.h"
 #include "model/School.h"
 
 namespace zu {
@@ -88,8 +89,7 @@ SetKCts::SetKCts(QWidget* owner) : QDialog(owner) {
   Command3 = new QPushButton(QStringLiteral("帮助"), this);
   Command3->setGeometry(Twips(6120, 3360, 975, 375));
   connect(Command1, &QPushButton::clicked, this, [this] {
-    StoreCourse();
-    close();
+    if (StoreCourse()) close();
   });
   connect(Command2, &QPushButton::clicked, this, &QDialog::close);
   connect(Command3, &QPushButton::clicked, this, [] { ShowTip(helpText(), -1); });
@@ -106,6 +106,7 @@ void SetKCts::ReWrite() {
   if (M.SpecialCourses.isEmpty()) M.SpecialCourses.append(SpecialCourseRecord{});
   if (t < 0 || t >= M.SpecialCourses.size()) t = 0;
   const SpecialCourseRecord& r = M.SpecialCourses[t];
+  shown_ = r;
   const bool any = !M.SpecialCourses[0].课程.isEmpty();
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != Command13 && w != Command1 && w != Command2 && w != Command3) w->setEnabled(any);
@@ -128,7 +129,21 @@ void SetKCts::ReWrite() {
   }
 }
 
-void SetKCts::StoreCourse() {
+bool SetKCts::findShown() {
+  if (At(M.SpecialCourses, t) && M.SpecialCourses[t] == shown_) return true;
+  const qsizetype found = M.SpecialCourses.indexOf(shown_);
+  if (found >= 0) {
+    t = qint16(found);
+    return true;
+  }
+  UI().MessageBox(QStringLiteral("这门合班课已被删除或者改动，刚才的修改没有保存。"),
+                  MsgButtons::Ok, MsgIcon::Exclamation);
+  ReWrite();
+  return false;
+}
+
+bool SetKCts::StoreCourse() {
+  if (RefuseEditDuringRun() || !findShown()) return false;
   ShownCourse s;
   s.课程 = Text1->text();
   for (int i = 0; i < List1->count(); ++i) s.教师.append(List1->item(i)->text());
@@ -139,16 +154,18 @@ void SetKCts::StoreCourse() {
   for (int i = 0; i < Option1.size(); ++i)
     if (Option1[i]->isChecked()) s.周 = qint16(i - 1);
   StoreSpecialCourse(t, s);
+  shown_ = M.SpecialCourses[t];
+  return true;
 }
 
 void SetKCts::Next() {
-  StoreCourse();
+  if (!StoreCourse()) return;
   if (t < M.SpecialCourses.size() - 1) ++t;
   ReWrite();
 }
 
 void SetKCts::Previous() {
-  StoreCourse();
+  if (!StoreCourse()) return;
   if (t > 0) --t;
   ReWrite();
 }
@@ -158,13 +175,14 @@ void SetKCts::NewCourse() {
       pickers::SelectGroup ? pickers::SelectGroup(parentWidget(), QString(), 1) : QString();
   if (chosen.isEmpty()) return;
   const QString name = chosen.section(u'|', 0, 0).trimmed();
-  if (name.isEmpty()) return;
+  if (name.isEmpty() || RefuseEditDuringRun()) return;
   Text1->setText(name);
   t = NewSpecialCourse(name);
   ReWrite();
 }
 
 void SetKCts::DeleteCourse() {
+  if (RefuseEditDuringRun() || !findShown()) return;
   t = DeleteSpecialCourseRecord(t);
   ReWrite();
 }

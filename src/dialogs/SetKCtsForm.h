@@ -6,6 +6,8 @@
 #include <QList>
 #include <optional>
 
+#include "model/Records.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,7 +35,9 @@ class SetKCts : public QDialog {
   QLabel* Label4;
 
   void ReWrite();
-  void StoreCourse();
+  // Writes the shown course back; false, with a message and the list shown
+  // afresh, when that course is gone or was changed elsewhere meanwhile.
+  bool StoreCourse();
   void NewCourse();
   void DeleteCourse();
   void Previous();
@@ -45,6 +49,13 @@ class SetKCts : public QDialog {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  // Points t at the course shown (others may have dissolved or moved
+  // courses meanwhile); false, with a message and the list shown afresh,
+  // when none is that course any more.
+  bool findShown();
+  SpecialCourseRecord shown_;  // the course as loaded
 };
 
 // Opens the one editor: with `course` set, shows that course modally, else

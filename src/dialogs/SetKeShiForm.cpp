@@ -10,6 +10,7 @@
 #include "dialogs/DialogKit.h"
 #include "model/Frontend.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 
 namespace zu {
@@ -101,6 +102,7 @@ void SetKeShiForm::SelectRow(int n) {
 void SetKeShiForm::Command3_Click() { Fill(ComputedLimitTables(), M.最值全部计算); }
 
 void SetKeShiForm::Command1_Click() {
+  if (RefuseEditDuringRun()) return;
   LimitRows rows;
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
     QStringList r;

@@ -11,6 +11,7 @@
 #include "mainwindow/Pickers.h"
 #include "mainwindow/Registry.h"
 #include "model/Frontend.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/RoomsGroups.h"
 
@@ -104,8 +105,10 @@ void SetKmForm::Command1_Click() {
                     MsgIcon::Exclamation);
     return;
   }
-  if (Combo1->findText(subject, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+  if (Combo1->findText(subject, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+    if (RefuseEditDuringRun()) return;
     AddGroup(subject, QString(), 0, -1);
+  }
   QStringList f{QString(),     QString::number(km),   subject,
                 Text2->text(), Combo3->currentText(), Text1->text()};
   for (QComboBox* c : Combo2) f << c->currentText();
@@ -120,7 +123,7 @@ void SetKmForm::Text2_Click() {
 
 void SetKmForm::Text1_Click() {
   if (const SlotMaskDialog d = InstalledSlotMaskDialog())
-    Text1->setText(d(QStringLiteral("特殊情况"), Text1->text()));
+    Text1->setText(d(QString(), Text1->text()));  // the editor's own title
 }
 
 bool SetKmForm::eventFilter(QObject* watched, QEvent* event) {

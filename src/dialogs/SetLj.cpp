@@ -17,6 +17,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/GradesClasses.h"
 #include "platform/TextConv.h"
@@ -83,8 +84,7 @@ SetLj::SetLj(QWidget* owner) : QDialog(owner) {
   connect(Up, &QPushButton::clicked, this, [this] { Step(-1); });
   connect(Down, &QPushButton::clicked, this, [this] { Step(1); });
   connect(Ok, &QPushButton::clicked, this, [this] {
-    ApplyGradeEdits();
-    close();
+    if (ApplyGradeEdits()) close();
   });
   connect(Cancel, &QPushButton::clicked, this, &SetLj::close);
   connect(ListView1, &QTableWidget::itemSelectionChanged, this,
@@ -117,23 +117,35 @@ void SetLj::ShowGrade() {
   DeleteClass->setEnabled(dialogkit::SelectedRow(ListView1) >= 0);
 }
 
-void SetLj::ApplyGradeEdits() {
-  // Only the grade the boxes were filled from takes them, wherever it stands
-  // now; a grade deleted meanwhile takes nothing.
-  if (!shown_ || shownName_.isEmpty()) return;
+qint16 SetLj::storableGrade() {
+  if (RefuseEditDuringRun()) return -1;
   const qint16 g = FindGrade(shownName_);
-  if (g < 0) return;
+  if (g >= 0 && !shownName_.isEmpty()) return g_lj = g;
+  UI().MessageBox(QStringLiteral("这个年级已被删除或者改名，刚才的修改没有保存。"), MsgButtons::Ok,
+                  MsgIcon::Exclamation);
+  if (g_lj > UBound(M.Grades)) g_lj = 0;
+  ShowGrade();
+  return -1;
+}
+
+bool SetLj::ApplyGradeEdits() {
+  // Only the grade the boxes were filled from takes them, wherever it stands
+  // now.
+  if (!shown_ || shownName_.isEmpty()) return true;
+  const qint16 g = storableGrade();
+  if (g < 0) return false;
   const QString shortText = Text2->text();
   if (shortText != M.Grades[g].简称) RenameGradeShort(M.Grades[g].简称, shortText);
   const QString name = Text1->text();
   if (name != M.Grades[g].名称 && RenameGrade(M.Grades[g].名称, name) >= 0)
     shownName_ = M.Grades[g].名称;
+  return true;
 }
 
 void SetLj::New_Click() {
   const QString answer = conv::Trim(UI().InputBox(
       QStringLiteral("请输入新年级的名称(比如2008级、一年级、高2009级)："), QString()));
-  if (answer.isEmpty()) return;
+  if (answer.isEmpty() || RefuseEditDuringRun()) return;
   const qint16 g = AddGrade(answer);
   if (g < 0) return;
   const QString name = M.Grades[g].名称;
@@ -149,26 +161,25 @@ void SetLj::New_Click() {
 }
 
 void SetLj::Delete_Click() {
-  if (!shown_ || FindGrade(shownName_) < 0) return;
+  if (!shown_ || storableGrade() < 0) return;
   DeleteGrade(shownName_);
   if (g_lj > UBound(M.Grades)) g_lj = 0;
   ShowGrade();
 }
 
 void SetLj::Rename_Click() {
-  if (!shown_) return;
-  const qint16 g = FindGrade(shownName_);
-  if (g < 0) return;
+  if (!shown_ || storableGrade() < 0) return;
+  const qint16 g = g_lj;
   const QString answer =
       conv::Trim(UI().InputBox(QStringLiteral("请输入新年级的名字："), M.Grades[g].名称));
-  if (answer.isEmpty()) return;
+  if (answer.isEmpty() || storableGrade() != g) return;
   if (RenameGrade(M.Grades[g].名称, answer) < 0) return;
   shownName_ = M.Grades[g].名称;
   Text1->setText(shownName_);
 }
 
 void SetLj::NewClass_Click() {
-  if (!shown_ || FindGrade(shownName_) < 0) return;
+  if (!shown_ || storableGrade() < 0) return;
   RunNewBan(this, shownName_);
   ApplyGradeEdits();
   const qint16 g = FindGrade(shownName_);
@@ -182,7 +193,7 @@ void SetLj::NewClass_Click() {
 
 void SetLj::DeleteClass_Click() {
   const int row = dialogkit::SelectedRow(ListView1);
-  if (row >= 0 && shown_) {
+  if (row >= 0 && shown_ && !RefuseEditDuringRun()) {
     const QString ban = ListView1->item(row, 0)->text();
     if (UI().MessageBox(QStringLiteral("您真的要删除") + shownName_ + ban + QStringLiteral("吗？"),
                         MsgButtons::YesNo) == MsgAnswer::Yes) {
@@ -194,9 +205,9 @@ void SetLj::DeleteClass_Click() {
 }
 
 void SetLj::Step(int direction) {
+  if (shown_ && !shownName_.isEmpty() && storableGrade() < 0) return;
   const qint16 next = qint16(g_lj + direction);
-  if (next < 0 || next > UBound(M.Grades)) return;
-  ApplyGradeEdits();
+  if (next < 0 || next > UBound(M.Grades) || !ApplyGradeEdits()) return;
   g_lj = next;
   ShowGrade();
 }
@@ -205,8 +216,7 @@ void SetLj::List_DoubleClick() {
   const int row = dialogkit::SelectedRow(ListView1);
   if (row < 0 || !shown_) return;
   const qint16 c = FindClass(shownName_ + ListView1->item(row, 0)->text());
-  if (c < 0) return;
-  ApplyGradeEdits();
+  if (c < 0 || !ApplyGradeEdits()) return;
   QWidget* owner = dialogkit::MainWindowOwner(parentWidget());
   close();
   ShowSetBan(owner, c);

@@ -20,7 +20,8 @@ class SetLj : public QDialog {
   // Reloads the boxes and the class list for `lj`.
   void ShowGrade();
   // Applies the two boxes to the grade they show.
-  void ApplyGradeEdits();
+  // False, with a message, when the shown grade is gone.
+  bool ApplyGradeEdits();
 
   void New_Click();
   void Delete_Click();
@@ -38,6 +39,9 @@ class SetLj : public QDialog {
  private:
   // The grade whose values the boxes hold ("" when none is shown).
   QString shownName_;
+  // The shown grade found again by name; -1, with a message and the dialog
+  // loaded afresh, when it is gone (or while a scheduling run works).
+  qint16 storableGrade();
   bool shown_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "dialogs/SystemSet.h"
 #include "model/Frontend.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 
 namespace zu {
@@ -139,7 +140,9 @@ void SetShiJian::Draw() {
   line(0, bottom, 8160, bottom);
   line(840, 0, 840, bottom);
   const int by = (bottom + 140) / kTw;
-  Label1->setGeometry(240 / kTw, by, 2895 / kTw, 375 / kTw);
+  // The hint wraps: tall enough for all its lines.
+  Label1->setGeometry(240 / kTw, by, 2895 / kTw,
+                      std::max(375 / kTw, Label1->heightForWidth(2895 / kTw)));
   Command2->setGeometry(3480 / kTw, by, 975 / kTw, 375 / kTw);
   Command1->setGeometry(4680 / kTw, by, 975 / kTw, 375 / kTw);
   Command3->setGeometry(5880 / kTw, by, 975 / kTw, 375 / kTw);
@@ -215,7 +218,7 @@ void SetShiJian::MenuCommand(const QString& command, int type) {
 }
 
 void SetShiJian::Command2_Click() {
-  if (ApplyPeriodPlan(plan) != ApplyResult::Applied) return;
+  if (RefuseEditDuringRun() || ApplyPeriodPlan(plan) != ApplyResult::Applied) return;
   close();
   ReloadSchoolSettings();
   UI().reWriteKB();

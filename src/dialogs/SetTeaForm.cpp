@@ -22,6 +22,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 
@@ -184,7 +185,8 @@ void SetTea::LoadTeacher() {
   Command4->setEnabled(true);
   if (Tea < 0 || Tea >= M.Teachers.size()) Tea = 0;
   TeacherRecord* t = At(M.Teachers, Tea);
-  Text1->setText(t ? t->姓名 : QString());
+  shown_ = t ? t->姓名 : QString();
+  Text1->setText(shown_);
   ListView1->clear();
   Text4->clear();
   Text2->clear();
@@ -210,7 +212,22 @@ void SetTea::ShowHoursSummary() {
   Label4->setStyleSheet(s.tooMany ? QStringLiteral("color: red") : QStringLiteral("color: black"));
 }
 
+bool SetTea::findShown() {
+  const qint16 t = FindTeacher(shown_);
+  if (!shown_.isEmpty() && t >= 0) {
+    Tea = t;
+    return true;
+  }
+  UI().MessageBox(QStringLiteral("这位教师已被删除或者改名，刚才的修改没有保存。"), MsgButtons::Ok,
+                  MsgIcon::Exclamation);
+  LoadTeacher();
+  return false;
+}
+
 bool SetTea::ApplyTeacher(bool ask) {
+  if (RefuseEditDuringRun()) return false;
+  if (shown_.isEmpty()) return true;  // no teacher was shown
+  if (!findShown()) return false;
   TeacherEdits e;
   e.name = Text1->text();
   e.pinyin = Text4->text();
@@ -219,6 +236,7 @@ bool SetTea::ApplyTeacher(bool ask) {
   e.sex = shownSex();
   e.rows = Rows();
   ApplyTeacherEdits(Tea, e);
+  if (const TeacherRecord* t = At(M.Teachers, Tea)) shown_ = t->姓名;
   if (ask && (e.rows.isEmpty() || e.rows.first().名称.isEmpty()))
     return UI().MessageBox(QStringLiteral("你应该为这个教师选择至少安排一门学科任课(单击“任课情况”"
                                           "按钮)。是否修改后继续？"),
@@ -234,10 +252,11 @@ void SetTea::Courses_Click() {
   });
   if (sstr.isEmpty()) {
     UI().MessageBox(kNoCourse, MsgButtons::Ok);
-    ApplyTeacher(false);
+    if (!ApplyTeacher(false)) return;
     QWidget* owner = parentWidget();
     close();
-    OpenWindow(LinkedWindow::SetBan, WindowArgs{.index = qint16(0), .host = host_, .owner = owner});
+    OpenWindow(LinkedWindow::SetBan,
+               WindowArgs{.index = qint16(0), .host = host_, .owner = owner, .modal = true});
     return;
   }
   // Courses named after no group cannot be picked: say so before an apply
@@ -259,27 +278,28 @@ void SetTea::Courses_Click() {
 }
 
 void SetTea::Previous() {
-  if (Tea <= 0) return;
-  ApplyTeacher(false);
+  if (!shown_.isEmpty() && !findShown()) return;
+  if (Tea <= 0 || !ApplyTeacher(false)) return;
   --Tea;
   LoadTeacher();
 }
 
 void SetTea::Next() {
-  if (Tea >= M.Teachers.size() - 1) return;
-  ApplyTeacher(false);
+  if (!shown_.isEmpty() && !findShown()) return;
+  if (Tea >= M.Teachers.size() - 1 || !ApplyTeacher(false)) return;
   ++Tea;
   LoadTeacher();
 }
 
 void SetTea::NewTeacherClick() {
-  ApplyTeacher(false);
+  if (!ApplyTeacher(false)) return;
   ShowNewTeacher(this, true);
   Tea = NewTeacher::NewTeaid;
   LoadTeacher();
 }
 
 void SetTea::DeleteTeacherClick() {
+  if (RefuseEditDuringRun() || !findShown()) return;
   const bool last = Tea == M.Teachers.size() - 1;
   DeleteTeacher(name());
   if (last) --Tea;
@@ -291,8 +311,9 @@ void SetTea::DeleteTeacherClick() {
 void SetTea::RenameClick() {
   const QString answer =
       UI().InputBox(QStringLiteral("请输入新教师的名字："), Text1->text()).trimmed();
-  if (answer.isEmpty()) return;
+  if (answer.isEmpty() || RefuseEditDuringRun() || !findShown()) return;
   if (RenameTeacher(name(), answer) < 0) return;
+  shown_ = name();
   Text1->setText(answer);
   if (const TeacherRecord* t = At(M.Teachers, Tea)) Text4->setText(t->拼音码);
 }
@@ -308,7 +329,7 @@ void SetTea::EditRow() {
   QTreeWidgetItem* it = ListView1->currentItem();
   if (!it || !it->isSelected()) return;
   const QString key = it->text(1), course = it->text(0);
-  ApplyTeacher(false);
+  if (!ApplyTeacher(false)) return;
   const qint16 ban = FindClass(key);
   const qint16 km = FindClassSubject(ban, course);
   if (ban >= 0 && km >= 0)

@@ -42,7 +42,8 @@ class SetTea : public QDialog {
   void LoadTeacher();
   void ShowHoursSummary();
   // Writes the working copy into the model; false when the user chose to go
-  // on editing a teacher without courses.
+  // on editing a teacher without courses, or when the shown teacher is gone
+  // (then the dialog shows another).
   bool ApplyTeacher(bool ask);
   void Courses_Click();  // 任课情况
   void Previous();
@@ -65,7 +66,12 @@ class SetTea : public QDialog {
   void addRow(const TeacherCourseRow& r);
   qint16 shownSex() const;
   QString name() const;
+  // Points Tea at the shown teacher again (others may have deleted or moved
+  // teachers meanwhile); false, with a message and another teacher shown,
+  // when no teacher has that name any more.
+  bool findShown();
   PaneHost* host_;
+  QString shown_;  // the name of the teacher loaded
 };
 
 // Shows the one dialog, modeless; `tea` set loads that teacher.

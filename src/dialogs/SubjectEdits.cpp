@@ -53,6 +53,23 @@ bool StillNamesLoadedRecord(const EditedSubject& e) {
   return e.Ban < 0 || M.Classes[e.Ban].Key() == e.classKey;
 }
 
+bool FindLoadedRecord(EditedSubject& e) {
+  if (!e.loaded) return false;
+  if (StillNamesLoadedRecord(e)) return true;
+  const qint16 ban = e.Ban < 0 ? qint16(-1) : FindClass(e.classKey);
+  if (e.Ban >= 0 && ban < 0) return false;
+  const qint16 km = ban < 0 ? FindGroup(e.name) : FindClassSubject(ban, e.name);
+  if (km < 0 || e.name.isEmpty()) return false;
+  e.Ban = ban;
+  e.km = km;
+  return StillNamesLoadedRecord(e);
+}
+
+void TellSubjectGone() {
+  UI().MessageBox(QStringLiteral("这门课已被删除或者改动，刚才的修改没有保存。"), MsgButtons::Ok,
+                  MsgIcon::Exclamation);
+}
+
 bool CodesOfText(const QString& text, QList<qint16>& codes) {
   const int n = qMax(0, int(M.上课天数) * M.日课时);
   QStringList pieces = (text + QStringLiteral("|||")).split(u'|');
@@ -69,9 +86,8 @@ bool CodesOfText(const QString& text, QList<qint16>& codes) {
 bool ApplySubjectEdits(EditedSubject& e, const SubjectEditValues& v, bool* noHours) {
   if (noHours) *noHours = false;
   if (!e.loaded) return true;  // nothing was shown
-  if (!StillNamesLoadedRecord(e)) {
-    UI().MessageBox(QStringLiteral("这门课已被删除或者改动，刚才的修改没有保存。"), MsgButtons::Ok,
-                    MsgIcon::Exclamation);
+  if (!FindLoadedRecord(e)) {
+    TellSubjectGone();
     return false;
   }
   ClassSubjectRecord r = e.EditedRecord;

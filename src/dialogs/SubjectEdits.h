@@ -40,12 +40,18 @@ struct SubjectEditValues {
 EditedSubject LoadEditedSubject(qint16 Ban, qint16 km);
 // True while Ban/km still name the record that was loaded.
 bool StillNamesLoadedRecord(const EditedSubject& e);
+// Points Ban/km at the loaded record again, found by class key and name
+// (group name) when other windows renumbered the lists; false when it is
+// gone.
+bool FindLoadedRecord(EditedSubject& e);
+// The message of a store refused because the record is gone.
+void TellSubjectGone();
 
-// Writes the values back. A record that no longer is the loaded one is left
-// alone (false, with a message). A teacher name that names nobody is only
-// created after a Yes. `noHours` is set when a subject's hours add up to 0.
-// The requirement codes are stored, and a class timetable made to obey them,
-// only when they changed, so that an unchanged apply keeps the undo history.
+// Writes the values back into the loaded record, wherever it stands now; a
+// record that is gone takes nothing (false, with a message). A teacher name that names nobody is
+// only created after a Yes. `noHours` is set when a subject's hours add up to 0. The requirement
+// codes are stored, and a class timetable made to obey them, only when they changed, so that an
+// unchanged apply keeps the undo history.
 bool ApplySubjectEdits(EditedSubject& e, const SubjectEditValues& v, bool* noHours = nullptr);
 
 // The teachers of group gp: a subject's teachers from the class subjects of

@@ -23,6 +23,7 @@
 #include "mainwindow/PaneHost.h"
 #include "model/Frontend.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "platform/WorkbookFile.h"
 #include "platform/WorkbookHandOver.h"
@@ -32,7 +33,6 @@ namespace zu {
 namespace {
 
 QPointer<SystemSet> g_settings;
-bool g_tipShown = false;
 
 QString toWidget(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 QString fromWidget(QString t) {
@@ -314,6 +314,7 @@ SettingsValues SystemSet::Values() const {
 }
 
 bool SystemSet::store(bool redistribute) {
+  if (RefuseEditDuringRun()) return false;
   SettingsValues v = Values();
   const bool stored = redistribute ? RedistributeLessonHours(v) : SaveSettings(v);
   LessonTypes->setText(v.所有课性质);
@@ -323,7 +324,8 @@ bool SystemSet::store(bool redistribute) {
 
 void SystemSet::Command1_Click() {
   if (!store()) return;  // the edits stay for another try
-  UI().reWriteKB();
+  // The shown views follow the settings; the undo history stays.
+  if (Host) Host->RedrawVisibleViews();
   close();
 }
 
@@ -391,7 +393,7 @@ void SystemSet::FillOrderTree() {
 
 void SystemSet::Move(int direction) {
   QTreeWidgetItem* it = TreeView1->currentItem();
-  if (!it) return;
+  if (!it || RefuseEditDuringRun()) return;
   const QString key = it->data(0, Qt::UserRole).toString();
   const QString kind = key.left(2);
   const int t = MoveOrderEntry(kind, key.mid(3).toInt(), direction);
@@ -412,14 +414,18 @@ void SystemSet::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
+bool SystemSet::TipShown = false;
+
 void SystemSet::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (g_tipShown) return;
-  g_tipShown = true;
-  ShowTip(QStringLiteral("单击右下角的帮助按钮或者按下F1键可以获得使用帮助。\r\n\r\n"
-                         "在基本信息中关闭自动帮助，电脑就不再自动弹出这种窗口了。\r\n\r\n"
-                         "请首先单击\"作息安排\"修改全校的作息时间表。"),
-          20);
+  if (TipShown) return;
+  TipShown = true;
+  dialogkit::AfterShown(this, [] {
+    ShowTip(QStringLiteral("单击右下角的帮助按钮或者按下F1键可以获得使用帮助。\r\n\r\n"
+                           "在基本信息中关闭自动帮助，电脑就不再自动弹出这种窗口了。\r\n\r\n"
+                           "请首先单击\"作息安排\"修改全校的作息时间表。"),
+            20);
+  });
 }
 
 void ShowSchoolSettings(QWidget* owner, int page, PaneHost* host) {

@@ -55,6 +55,8 @@ class SystemSet : public QDialog {
   bool OrderChanged = false;
   // The main window, whose caption follows a stored 学校名 or 课表名.
   PaneHost* Host = nullptr;
+  // The first showing's tip was given; kept for the whole run.
+  static bool TipShown;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -76,8 +76,8 @@ bool SaveSettings(SettingsValues& v) {
     return false;
   for (int i = 0; i < 8; ++i)
     if (!number(v.极限参数[i], QString::fromUtf8(kLimitCaptions[i]), limits[i])) return false;
-  if (!number(v.周数, QStringLiteral("几周一个循环排课"), weeks) || weeks < 1 || weeks > 4)
-    return refuse(QStringLiteral("几周一个循环排课只能是1到4。"));
+  if (!number(v.周数, QStringLiteral("几周一个循环排课"), weeks)) return false;  // said why
+  if (weeks < 1 || weeks > 4) return refuse(QStringLiteral("几周一个循环排课只能是1到4。"));
 
   if (v.所有课性质 != M.所有课性质.join(u',')) SetLessonTypes(v.所有课性质);
   M.有效天数 = effective;

@@ -6,6 +6,14 @@
 #include "platform/TextConv.h"
 
 namespace zu {
+namespace {
+
+// A whole number with its sign ("-1" stays -1), else its leading digits.
+qint16 number(const QString& field) {
+  return conv::ToInt16(field).value_or(conv::Int16OfText(field));
+}
+
+}  // namespace
 
 QList<AssignmentEntry> StrtoSZ(const QString& inChr) {
   QList<AssignmentEntry> out;
@@ -14,9 +22,9 @@ QList<AssignmentEntry> StrtoSZ(const QString& inChr) {
     QStringList f = piece.split(u'|');
     while (f.size() < 6) f.append(QString());
     AssignmentEntry e;
-    e.Number = conv::Int16OfText(f[0]);
-    e.ClassIndex = conv::Int16OfText(f[1]);
-    e.CourseIndex = conv::Int16OfText(f[2]);
+    e.Number = number(f[0]);
+    e.ClassIndex = number(f[1]);
+    e.CourseIndex = number(f[2]);
     e.GradeName = f[3];
     e.Ticked = conv::Flag(conv::ToBool(f[4]).value_or(false));
     e.CurrentTeacher = f[5];

@@ -305,6 +305,17 @@ void KbMain::Menu_R_KB_Click() {
   }
 }
 
+void KbMain::RedrawVisibleViews() {
+  for (PaneSlot slot : {PaneSlot::BanKB1, PaneSlot::LjKB1, PaneSlot::ykKBGrid1}) {
+    TimetablePane* p = Pane(slot);
+    if (!p || !p->Widget()->isVisible()) continue;
+    if (slot == PaneSlot::ykKBGrid1)
+      p->PrintGrid(true);
+    else
+      p->ReWrite();
+  }
+}
+
 void KbMain::SwitchFace(qint16 mode) {
   M.InterfaceMode = mode;
   Menu_R_KB_Click();

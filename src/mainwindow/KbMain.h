@@ -57,6 +57,7 @@ class KbMain : public QMainWindow, public PaneHost {
   // --- Views (KbMain.cpp) --------------------------------------------------
   void Menu_R_KB_Click() override;
   void reWriteKB() override { Menu_R_KB_Click(); }
+  void RedrawVisibleViews() override;
   void CleaScr() override;
   void SwitchFace(qint16 mode) override;
   void SetStatusHint(const QString& text) override;

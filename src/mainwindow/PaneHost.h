@@ -46,6 +46,7 @@ struct WindowArgs {
   std::optional<QString> text = std::nullopt;
   PaneHost* host = nullptr;
   QWidget* owner = nullptr;
+  bool modal = false;  // for windows that open either way
 };
 
 using WindowOpener = std::function<void(const WindowArgs&)>;
@@ -58,6 +59,9 @@ class PaneHost {
   // Shows the view of the selected tree key (empties the change record).
   virtual void Menu_R_KB_Click() = 0;
   virtual void reWriteKB() = 0;
+  // Redraws the class, grade and grid views that are shown, as they are:
+  // the change record and the shown keys stay.
+  virtual void RedrawVisibleViews() {}
   // Sets InterfaceMode and shows the selected key in that face.
   virtual void SwitchFace(qint16 mode) = 0;
   // Highlight a tree node only; no view changes.

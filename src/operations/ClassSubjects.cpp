@@ -50,6 +50,9 @@ qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
   // A template read from a file may not fit the present week and lesson types.
   s.特殊.resize(slotCount());
   s.TypeSettings.resize(M.所有课性质.size());
+  // Full weight until the limit tables run; a template's own weight stays.
+  for (LessonTypeSettings& t : s.TypeSettings)
+    if (t.折算 <= 0) t.折算 = 100;
   s.名称 = name;
   if (!room.isEmpty()) s.教室 = room;
   M.Classes[ban].科目[k] = s;

@@ -72,6 +72,7 @@ qint16 AddGroup(const QString& name, const QString& pinyin, qint16 kind, qint16 
   g.Template.名称 = name;
   const ClassSubjectRecord fresh = ops::NewClassSubject();
   g.Template.TypeSettings = fresh.TypeSettings;
+  for (LessonTypeSettings& t : g.Template.TypeSettings) t.折算 = 100;  // full weight
   g.Template.特殊 = fresh.特殊;
   if (!g.Template.TypeSettings.isEmpty()) g.Template.TypeSettings[0].课时 = M.周数;
   g.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;

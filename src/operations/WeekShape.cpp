@@ -47,9 +47,12 @@ QList<T> remapList(const QList<T>& old, const QList<int>& map, const T& empty) {
   out.reserve(map.size());
   for (qsizetype i = 0; i < map.size(); ++i) {
     const int s = map[i];
-    if (s >= 0 && s < old.size()) out.append(old[s]);
-    else if (i < old.size()) out.append(old[i]);
-    else out.append(empty);
+    if (s >= 0 && s < old.size())
+      out.append(old[s]);
+    else if (i < old.size())
+      out.append(old[i]);
+    else
+      out.append(empty);
   }
   return out;
 }
@@ -170,9 +173,8 @@ void SetWeeksPerCycle(qint16 weeks) {
 
   WeekShape to = from;
   to.weeks = weeks;
-  ReshapeWeek(to, [&](int f, int d, int w) {
-    return (f * from.days + d) * old + (w < old ? w : 0);
-  });
+  ReshapeWeek(to,
+              [&](int f, int d, int w) { return (f * from.days + d) * old + (w < old ? w : 0); });
 
   // Courses of a week that no longer exists go before the rest is re-applied.
   for (qsizetype i = M.SpecialCourses.size() - 1; i >= 0; --i)
@@ -199,8 +201,9 @@ void SetPeriodFromText(qint16 period, const QString& text) {
   } else {
     for (qsizetype i = 0; i <= period; ++i) M.Periods[i].类型 = 0;
   }
-  p->上课时间 = conv::Int32OfText(conv::Trim(parts[4]));
-  p->下课时间 = conv::Int32OfText(conv::Trim(parts[5]));
+  // A box that gave no time ("8:", ":") keeps the old one.
+  if (const auto start = conv::ToInt16(parts[4])) p->上课时间 = *start;
+  if (const auto end = conv::ToInt16(parts[5])) p->下课时间 = *end;
 }
 
 void SetSchoolPresetFromText(const QString& text) {
@@ -217,9 +220,8 @@ void InsertPeriod(qint16& position) {
   to.periods = from.periods + 1;
   if (to.Cells() > kMaxCells) return;
   auto sourcePeriod = [p](int f) { return f > p ? f - 1 : f; };
-  ReshapeWeek(to, [&](int f, int d, int w) {
-    return (sourcePeriod(f) * from.days + d) * from.weeks + w;
-  });
+  ReshapeWeek(
+      to, [&](int f, int d, int w) { return (sourcePeriod(f) * from.days + d) * from.weeks + w; });
   remapPeriods(to.periods, sourcePeriod);
 }
 
@@ -231,9 +233,8 @@ void InsertDay(qint16& position) {
   to.days = from.days + 1;
   if (to.Cells() > kMaxCells) return;
   auto sourceDay = [p](int d) { return d > p ? d - 1 : d; };
-  ReshapeWeek(to, [&](int f, int d, int w) {
-    return (f * from.days + sourceDay(d)) * from.weeks + w;
-  });
+  ReshapeWeek(to,
+              [&](int f, int d, int w) { return (f * from.days + sourceDay(d)) * from.weeks + w; });
   remapDayNames(to.days, sourceDay);
 }
 
@@ -247,9 +248,8 @@ void DeletePeriod(qint16& position) {
   WeekShape to = from;
   to.periods = from.periods - 1;
   auto sourcePeriod = [p](int f) { return f >= p ? f + 1 : f; };
-  ReshapeWeek(to, [&](int f, int d, int w) {
-    return (sourcePeriod(f) * from.days + d) * from.weeks + w;
-  });
+  ReshapeWeek(
+      to, [&](int f, int d, int w) { return (sourcePeriod(f) * from.days + d) * from.weeks + w; });
   remapPeriods(to.periods, sourcePeriod);
 }
 
@@ -263,9 +263,8 @@ void DeleteDay(qint16& position) {
   WeekShape to = from;
   to.days = from.days - 1;
   auto sourceDay = [p](int d) { return d >= p ? d + 1 : d; };
-  ReshapeWeek(to, [&](int f, int d, int w) {
-    return (f * from.days + sourceDay(d)) * from.weeks + w;
-  });
+  ReshapeWeek(to,
+              [&](int f, int d, int w) { return (f * from.days + sourceDay(d)) * from.weeks + w; });
   remapDayNames(to.days, sourceDay);
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/InstallPickers.h"
 #include "dialogs/InstallSubjectDialogs.h"
 #include "dialogs/InstallTeacherDialogs.h"
+#include "dialogs/NewTeacher.h"
 #include "dialogs/SetShiJian.h"
 #include "dialogs/SetTeaForm.h"
 #include "dialogs/SystemSet.h"
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   zu::InstallPrintKBForm(&window);
   zu::NewSystemFormLinks().SetShiJian = [&window] { zu::ShowPeriodPlan(&window); };
   zu::SetClassPaneLookup([&window](zu::PaneSlot s) { return window.Pane(s); });
+  zu::SetTeacherPickerRefill([&window] {
+    if (zu::TimetablePane* list = window.Pane(zu::PaneSlot::TeacherList1)) list->ReWrite();
+  });
   // The views' links to the pop-up timetables.
   zu::KBTS::OpenPopup = [&window](qint16 Ban, qint16 Tea) {
     if (Tea < 0)

@@ -138,18 +138,29 @@ TEST_F(KmFormTest, ModelessGroupReloadsAndRefusesAStaleRecord) {
   ShowKmForm(nullptr, qint16(-1), math);
   EXPECT_EQ(f->Text1[0]->text(), QStringLiteral("7"));
 
-  // 语文 goes away meanwhile: 数学 moves up, 行政组 takes its index.
+  // 语文 goes away meanwhile: 数学 moves up, 行政组 takes its index; the
+  // edit still goes to 数学.
   f->Text1[0]->setText(QStringLiteral("9"));
   const GroupRecord adminBefore = M.Groups[math + 1];
   DeleteGroup(QStringLiteral("语文"));
-  ui.answers.push_back(MsgAnswer::Ok);
   click(f->Command1);
-  EXPECT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages().isEmpty());
   EXPECT_EQ(M.Groups[math], adminBefore);
-  EXPECT_EQ(M.Groups[FindGroup(QStringLiteral("数学"))].Template.TypeSettings[0].课时, 7);
-  // It stays open on the record it was showing.
+  EXPECT_EQ(M.Groups[FindGroup(QStringLiteral("数学"))].Template.TypeSettings[0].课时, 9);
+  EXPECT_FALSE(f->isVisible());
+
+  // 数学 itself goes away: nothing is stored, the dialog stays open.
+  ShowKmForm(nullptr, qint16(-1), FindGroup(QStringLiteral("数学")));
+  f = OpenKmForm();
+  f->Text1[0]->setText(QStringLiteral("5"));
+  DeleteGroup(QStringLiteral("数学"));
+  const QList<GroupRecord> groups = M.Groups;
+  click(f->Command1);
+  EXPECT_EQ(ui.Messages(),
+            QStringList{QStringLiteral("Ok|这门课已被删除或者改动，刚才的修改没有保存。")});
+  EXPECT_EQ(M.Groups, groups);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("数学"));
+  f->close();
 }
 
 TEST_F(KmFormTest, TeachingGroupMembersAndKind) {

@@ -72,6 +72,15 @@ TEST_F(PeriodForms, LimitsEditComputeAndRefuse) {
   EXPECT_EQ(M.最值全部计算, -1);
 }
 
+TEST_F(PeriodForms, PlanWindowHintShowsAllItsLines) {
+  auto* w = new SetShiJian(nullptr);
+  w->show();
+  EXPECT_TRUE(w->Label1->text().startsWith(QStringLiteral("“自动”表示")));
+  EXPECT_GE(w->Label1->height(), w->Label1->heightForWidth(w->Label1->width()));
+  EXPECT_LE(w->Label1->geometry().bottom(), w->height());
+  w->close();
+}
+
 TEST_F(PeriodForms, PlanWindowClicksAndApplies) {
   auto* w = new SetShiJian(nullptr);
   w->show();

@@ -9,6 +9,7 @@
 
 #include "dialogs/SelectTea.h"
 #include "dialogs/SelectTeaForm.h"
+#include "mainwindow/Registry.h"
 #include "model/School.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
@@ -97,6 +98,20 @@ TEST_F(SelectTeaDialog, MultipleSpaceTwiceGivesTheNameOnce) {
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.teaString, QStringLiteral("张三|李五"));
   EXPECT_EQ(ChosenTeacher, QStringLiteral("张三|李五"));
+}
+
+TEST_F(SelectTeaDialog, NewTeachersShowAtOnce) {
+  QList<bool> modal;
+  InstallWindow(LinkedWindow::NewTeacher, [&](const WindowArgs& a) {
+    modal.append(a.modal);
+    test::AddTinyTeacher(QStringLiteral("王六"));  // what its 创建 does
+  });
+  SelectTeaForm f(nullptr, QString(), 0, false);
+  f.show();
+  QTest::mouseClick(f.Command3, Qt::LeftButton);  // 新建
+  EXPECT_EQ(modal, QList<bool>{true});
+  EXPECT_EQ(rows(f), (QStringList{"张三", "赵四", "李五", "王六"}));
+  ResetInstalls();
 }
 
 TEST_F(SelectTeaDialog, WaysOfClosing) {

@@ -136,16 +136,24 @@ TEST_F(SetGroupTest, EmptySchoolShowsNothingAndStaleGroupIsLeftAlone) {
   EXPECT_EQ(d->Text1->text(), QStringLiteral("乙"));
   EXPECT_EQ(SetGroup::gp, 1);
 
-  // Another window deletes 甲: 乙 moves to index 0, the dialog still says 乙.
+  // Another window deletes 甲: 乙 moves to index 0 and still takes the edit.
   d->Text4->setText(QStringLiteral("zzz"));
   DeleteGroup(QStringLiteral("甲"));
   AddGroup(QStringLiteral("丙"), QString(), 0, -1);
-  ui.answers.push_back(MsgAnswer::Ok);
+  click(d->Command1);
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  EXPECT_EQ(M.Groups[0].拼音码, QStringLiteral("zzz"));
+  EXPECT_NE(M.Groups[1].拼音码, QStringLiteral("zzz"));
+  EXPECT_FALSE(d->isVisible());
+
+  // 乙 itself goes: nothing is stored and the dialog stays.
+  d = open(0);
+  d->Text4->setText(QStringLiteral("xxx"));
+  DeleteGroup(QStringLiteral("乙"));
   click(d->Command1);
   EXPECT_EQ(ui.Messages().size(), 1);
-  EXPECT_NE(M.Groups[1].拼音码, QStringLiteral("zzz"));
-  EXPECT_NE(M.Groups[0].拼音码, QStringLiteral("zzz"));
-  EXPECT_EQ(d->Text1->text(), QStringLiteral("乙"));
+  EXPECT_NE(M.Groups[0].拼音码, QStringLiteral("xxx"));
+  EXPECT_EQ(d->Text1->text(), QStringLiteral("丙"));
   EXPECT_TRUE(d->isVisible());
 
   // Opened again it shows the record as it stands.
@@ -156,7 +164,7 @@ TEST_F(SetGroupTest, EmptySchoolShowsNothingAndStaleGroupIsLeftAlone) {
 
 TEST_F(SetGroupTest, SlotBoxesGoThroughTheSlotEditor) {
   InstallSlotMaskDialog([](const QString& caption, const QString& in) {
-    EXPECT_EQ(caption, QStringLiteral("教师特殊要求"));
+    EXPECT_EQ(caption, QString()) << "the editor keeps its own title";
     return in + QStringLiteral("1");
   });
   SetGroup* d = open(1);

@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include "DialogTestHelpers.h"
 #include "dialogs/SetKCts.h"
 #include "dialogs/SetKCtsForm.h"
 #include "mainwindow/Pickers.h"
@@ -201,6 +203,94 @@ TEST_F(SpecialCourseEditor, CancelAfterDeleteKeepsTheOtherCourses) {
   EXPECT_EQ(cell(b, 0).课程, QStringLiteral("美术"));
   EXPECT_EQ(M.Teachers[1].课表[0], 0);
   EXPECT_EQ(M.Teachers[1].大课[1], 1);
+}
+
+// 音乐, 美术 and 体育 of both classes, one slot each; the editor shows 美术
+// while the grid dissolves another course.
+class StaleSpecialCourseEditor : public SpecialCourseEditor {
+ protected:
+  void SetUp() override {
+    SpecialCourseEditor::SetUp();
+    const char* const names[] = {"音乐", "美术", "体育"};
+    const char* const masks[] = {"1", "|1", "||1"};
+    for (int i = 0; i < 3; ++i) {
+      const qint16 k = NewSpecialCourse(QString::fromUtf8(names[i]));
+      StoreSpecialCourse(k, course(names[i], "张三", {A(), B()}, masks[i]));
+    }
+    SetKCts::t = 1;
+    w = new SetKCts(nullptr);
+    w->show();
+    ASSERT_EQ(w->Text1->text(), QStringLiteral("美术"));
+    w->List2->item(1)->setCheckState(Qt::Unchecked);  // 美术 for 1班 only
+  }
+  void TearDown() override {
+    if (w) w->close();
+    SpecialCourseEditor::TearDown();
+  }
+  static QStringList names() {
+    QStringList out;
+    for (const SpecialCourseRecord& r : M.SpecialCourses) out.append(r.课程);
+    return out;
+  }
+  QPointer<SetKCts> w;
+};
+
+TEST_F(StaleSpecialCourseEditor, ButtonsStoreTheShownCourseAfterADissolve) {
+  struct Case {
+    const char* button;
+    const char* shownAfter;  // "" when the editor closed
+  };
+  const Case cases[] = {{"确定", ""}, {"↑", "美术"}, {"↓", "体育"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(DeleteSpecialCourseAt(a, 0, 0), 0);  // 音乐, from the grid
+    ui.calls.clear();
+    QTest::mouseClick(test::ButtonWithText(w, QString::fromUtf8(c.button)), Qt::LeftButton);
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    if (*c.shownAfter) {
+      ASSERT_TRUE(w && w->isVisible());
+      EXPECT_EQ(w->Text1->text(), QString::fromUtf8(c.shownAfter));
+    } else {
+      EXPECT_TRUE(!w || !w->isVisible());
+    }
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("美术"), QStringLiteral("体育")}));
+    EXPECT_EQ(M.SpecialCourses[0].班级, QStringList{A()});
+    EXPECT_EQ(M.SpecialCourses[1].班级, (QStringList{A(), B()}));
+    for (int c2 : {2, 3}) {
+      EXPECT_EQ(cell(a, c2).课程, QStringLiteral("美术"));
+      EXPECT_EQ(cell(b, c2).课程, QString());
+    }
+    for (qint16 ban : {a, b})
+      for (int c2 : {4, 5}) EXPECT_EQ(cell(ban, c2).课程, QStringLiteral("体育"));
+  }
+}
+
+TEST_F(StaleSpecialCourseEditor, DeleteRemovesTheShownCourseAfterADissolve) {
+  ASSERT_EQ(DeleteSpecialCourseAt(a, 0, 0), 0);
+  QTest::mouseClick(w->Command14, Qt::LeftButton);
+  EXPECT_EQ(names(), QStringList{QStringLiteral("体育")});
+  EXPECT_EQ(w->Text1->text(), QStringLiteral("体育"));
+}
+
+TEST_F(StaleSpecialCourseEditor, StoreIsRefusedWhenTheShownCourseIsGone) {
+  for (const char* button : {"确定", "↑", "↓", "删除"}) {
+    SCOPED_TRACE(button);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(DeleteSpecialCourseAt(a, 1, 0), 1);  // 美术 itself
+    ui.calls.clear();
+    const QList<SpecialCourseRecord> courses = M.SpecialCourses;
+    const QList<ClassRecord> classes = M.Classes;
+    QTest::mouseClick(test::ButtonWithText(w, QString::fromUtf8(button)), Qt::LeftButton);
+    EXPECT_EQ(ui.Messages(),
+              QStringList{QStringLiteral("Ok|这门合班课已被删除或者改动，刚才的修改没有保存。")});
+    EXPECT_EQ(M.SpecialCourses, courses);
+    EXPECT_EQ(M.Classes, classes);
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("体育"));  // shown afresh at its place
+  }
 }
 
 }  // namespace

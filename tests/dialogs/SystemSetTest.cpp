@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "DialogTestHelpers.h"
 #include "dialogs/SystemSet.h"
 #include "mainwindow/PaneHost.h"
+#include "model/ChangeRecord.h"
 #include "model/School.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookHandOver.h"
@@ -52,10 +54,11 @@ TEST(SystemSetForm, RefusalKeepsTheDialogAndMovesRebuildTheTree) {
 // The main window as the dialog sees it: counts caption refreshes.
 class CaptionHost : public QWidget, public PaneHost {
  public:
-  int captions = 0;
+  int captions = 0, redraws = 0, dispatches = 0;
   void CleaScr() override {}
-  void Menu_R_KB_Click() override {}
-  void reWriteKB() override {}
+  void Menu_R_KB_Click() override { ++dispatches; }
+  void reWriteKB() override { ++dispatches; }
+  void RedrawVisibleViews() override { ++redraws; }
   void SwitchFace(qint16) override {}
   void TreeView1Select(const QString&, const QString&) override {}
   void TreeViewSelectChange(const QString&) override {}
@@ -164,6 +167,62 @@ TEST_F(SystemSetTemplateTest, StoredNamesRefreshTheCaption) {
   Click("确定");
   EXPECT_EQ(M.课表名, QStringLiteral("春季课表"));
   EXPECT_EQ(host.captions, 1);
+}
+
+TEST_F(SystemSetTemplateTest, OkRedrawsTheShownViewsAndKeepsTheUndoHistory) {
+  const qint16 ban = test::AddTinyClass(QStringLiteral("2008级"), QStringLiteral("1班"));
+  test::AddTinySubject(ban, QStringLiteral("语文"), QString(), 4);
+  ChangeRecord().OpenRec();
+  ChangeRecord().SetDqPoint(0);
+  ChangeRecord().Add(ban, 3, QStringLiteral("语文"), QString());
+  ui.calls.clear();
+  d->TimetableName->setText(QStringLiteral("春季课表"));
+  Click("确定");
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(host.redraws, 1);
+  EXPECT_EQ(host.dispatches, 0) << "the shown view stays";
+  EXPECT_TRUE(ui.CallsOf(QStringLiteral("reWriteKB")).isEmpty());
+  EXPECT_EQ(ChangeRecord().Count(), 1);
+  ChangeRecord().Clear();
+}
+
+// Logs the raising of the settings dialog into the frontend's calls.
+class RaiseLog : public QObject {
+ public:
+  explicit RaiseLog(QStringList& calls) : calls_(calls) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ZOrderChange && qobject_cast<SystemSet*>(o))
+      calls_.append(QStringLiteral("Raise"));
+    return false;
+  }
+
+ private:
+  QStringList& calls_;
+};
+
+TEST(SystemSetHost, TheFirstTipStandsAboveTheDialog) {
+  test::FakeFrontend ui;
+  SetFrontend(&ui);
+  test::ResetSchool(5, 4, 1);
+  M.自动帮助 = 1;
+  QCoreApplication::processEvents();  // what earlier openings left pending
+  ui.calls.clear();
+  SystemSet::TipShown = false;
+  CaptionHost owner;
+  RaiseLog log(ui.calls);
+  qApp->installEventFilter(&log);
+  ShowSchoolSettings(&owner, 0);
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&log);
+  const QStringList tips = ui.CallsOf(QStringLiteral("ShowTip"));
+  ASSERT_EQ(tips.size(), 1);
+  EXPECT_TRUE(tips[0].contains(QStringLiteral("作息安排")));
+  const qsizetype raised = ui.calls.lastIndexOf(QStringLiteral("Raise"));
+  ASSERT_GE(raised, 0);
+  EXPECT_GT(ui.calls.indexOf(QStringLiteral("ShowTip|") + tips[0]), raised);
+  owner.findChild<SystemSet*>()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetFrontend(nullptr);
 }
 
 TEST(SystemSetHost, TheOwningMainWindowIsTheHost) {

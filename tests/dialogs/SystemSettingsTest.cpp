@@ -58,6 +58,7 @@ TEST_F(SystemSettingsTest, RefusalWritesNothing) {
       {[](SettingsValues& v) { v.极限参数[7] = QStringLiteral("40000"); }, nullptr},
       {[](SettingsValues& v) { v.每排课表 = QStringLiteral("abc"); }, nullptr},
       {[](SettingsValues& v) { v.周数 = QStringLiteral("5"); }, nullptr},
+      {[](SettingsValues& v) { v.周数 = QStringLiteral("abc"); }, "几周一个循环排课"},
       {[](SettingsValues& v) { v.学校名 = QStringLiteral("a|b"); }, nullptr},
   };
   for (const auto& c : cases) {

@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "DialogTestHelpers.h"
 #include "dialogs/InstallTeacherDialogs.h"
 #include "dialogs/NewTeacher.h"
 #include "dialogs/SelectKM4.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/Registry.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "operations/ClassSubjects.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 
@@ -73,6 +76,9 @@ TEST_F(TeacherDialogs, AssignmentStringBuildsByGroupAndRoundTrips) {
   EXPECT_EQ(e[1].CurrentTeacher, QString());
   EXPECT_EQ(SZtoStr(e), QStringLiteral("7|0|1|g|True|x,5|2|3||False|"));
   EXPECT_EQ(SZtoStr(StrtoSZ(QString())), QString());
+  // Number, grade and teacher come back as they went in.
+  EXPECT_EQ(SZtoStr(StrtoSZ(QStringLiteral("-1|0|2|2008级|true|王,-7|3|0| x |false|"))),
+            QStringLiteral("-1|0|2|2008级|True|王,-7|3|0| x |False|"));
 }
 
 TEST_F(TeacherDialogs, PickerKeepsTicksAcrossTabsAndCancelKeepsInput) {
@@ -124,9 +130,16 @@ TEST_F(TeacherDialogs, NewTeachersFromPastedNames) {
   EXPECT_EQ(SplitTeacherNames(QStringLiteral(" 王五|赵六\r\n钱七\t孙八\n\n | ")),
             (QStringList{QStringLiteral("王五"), QStringLiteral("赵六"), QStringLiteral("钱七"),
                          QStringLiteral("孙八")}));
+  int refills = 0;
+  SetTeacherPickerRefill([&] {
+    ++refills;
+    EXPECT_GE(FindTeacher(QStringLiteral("赵六")), 0);
+  });
   NewTeacher w(nullptr);
   w.Text1->setPlainText(QStringLiteral("王五|赵六\n"));
   QTest::mouseClick(w.Command1, Qt::LeftButton);
+  SetTeacherPickerRefill(nullptr);
+  EXPECT_EQ(refills, 1) << "the main window's teacher picker is refilled";
   EXPECT_EQ(M.Teachers.size(), before + 2);
   EXPECT_EQ(NewTeacher::NewTeaid, FindTeacher(QStringLiteral("赵六")));
   EXPECT_EQ(M.Teachers[NewTeacher::NewTeaid].拼音码, QStringLiteral("zl"));
@@ -237,8 +250,10 @@ TEST_F(TeacherDialogs, DialogStepsDeletesAndKeepsOwnNameOutOfArrangement) {
 TEST_F(TeacherDialogs, NoOfferedCourseSendsTheUserToTheClassDialog) {
   for (GroupRecord& g : M.Groups) g.名称 += QStringLiteral("组");
   QList<qint16> opened;
-  InstallWindow(LinkedWindow::SetBan,
-                [&](const WindowArgs& a) { opened.append(a.index.value_or(-9)); });
+  InstallWindow(LinkedWindow::SetBan, [&](const WindowArgs& a) {
+    EXPECT_TRUE(a.modal);
+    opened.append(a.index.value_or(-9));
+  });
   bool asked = false;
   pickers::SelectKM4 = [&](QWidget*, qint16, const QString& s) {
     asked = true;
@@ -256,6 +271,116 @@ TEST_F(TeacherDialogs, NoOfferedCourseSendsTheUserToTheClassDialog) {
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(opened, QList<qint16>{0});
   ResetInstalls();
+}
+
+// 张三, 李四, 王五 teach 语文, 数学, 英语 of one class; one 英语 lesson is
+// placed. The dialog shows 李四 while another window deletes or moves
+// teachers.
+class StaleTeacherDialog : public TeacherDialogs {
+ protected:
+  void SetUp() override {
+    TeacherDialogs::SetUp();
+    test::ResetSchool(5, 4, 1);
+    ban = test::AddTinyClass(QStringLiteral("一年级"), QStringLiteral("1班"));
+    const char* const names[] = {"张三", "李四", "王五"};
+    const char* const subjects[] = {"语文", "数学", "英语"};
+    for (int i = 0; i < 3; ++i) {
+      test::AddTinyTeacher(QString::fromUtf8(names[i]));
+      test::AddTinySubject(ban, QString::fromUtf8(subjects[i]), QString::fromUtf8(names[i]), 4);
+    }
+    test::PutLesson(ban, 0, QStringLiteral("英语"));
+    SetTea::Tea = 1;
+    d = new SetTea(nullptr, nullptr);
+    d->show();
+    ASSERT_EQ(d->Text1->text(), QStringLiteral("李四"));
+    d->Text4->setText(QStringLiteral("lsx"));
+  }
+  void TearDown() override {
+    if (d) d->close();
+    TeacherDialogs::TearDown();
+  }
+  static QString teacherOf(const char* subject) {
+    const qint16 k = FindClassSubject(0, QString::fromUtf8(subject));
+    return k < 0 ? QStringLiteral("-") : M.Classes[0].科目[k].教师;
+  }
+  static QString pinyinOf(const char* name) {
+    const TeacherRecord* t = At(M.Teachers, FindTeacher(QString::fromUtf8(name)));
+    return t ? t->拼音码 : QStringLiteral("-");
+  }
+  qint16 ban = 0;
+  QPointer<SetTea> d;
+};
+
+TEST_F(StaleTeacherDialog, ButtonsActOnTheShownTeacherAfterOthersChange) {
+  struct Case {
+    const char* what;
+    bool deleteFirst;  // else 李四 moves to the front
+    const char* button;
+    const char* shownAfter;  // "" when the dialog closed
+    const char* liSi;        // 李四's pinyin after, "-" when deleted
+  };
+  // 李四 is first after either change, so ↑ stores nothing.
+  const Case cases[] = {
+      {"确定 after a delete", true, "确定", "", "lsx"},
+      {"确定 after a move", false, "确定", "", "lsx"},
+      {"删除 after a delete", true, "删除", "王五", "-"},
+      {"删除 after a move", false, "删除", "张三", "-"},
+      {"↓ after a delete", true, "↓", "王五", "lsx"},
+      {"↓ after a move", false, "↓", "张三", "lsx"},
+      {"↑ after a delete", true, "↑", "李四", "ls"},
+      {"↑ after a move", false, "↑", "李四", "ls"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (c.deleteFirst) {
+      DeleteTeacher(QStringLiteral("张三"));
+    } else {
+      M.Teachers.swapItemsAt(0, 1);
+    }
+    ui.calls.clear();
+    QTest::mouseClick(test::ButtonWithText(d, QString::fromUtf8(c.button)), Qt::LeftButton);
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    if (*c.shownAfter) {
+      ASSERT_TRUE(d && d->isVisible());
+      EXPECT_EQ(d->Text1->text(), QString::fromUtf8(c.shownAfter));
+    } else {
+      EXPECT_TRUE(!d || !d->isVisible());
+    }
+    EXPECT_EQ(teacherOf("英语"), QStringLiteral("王五"));
+    EXPECT_EQ(M.Classes[0].课表[0].课程, QStringLiteral("英语"));
+    EXPECT_EQ(M.Classes[0].课表[0].教师, QStringLiteral("王五"));
+    EXPECT_NE(pinyinOf("王五"), QStringLiteral("lsx"));
+    EXPECT_EQ(pinyinOf("李四"), QString::fromUtf8(c.liSi));
+    EXPECT_EQ(teacherOf("数学"), *c.liSi == '-' ? QString() : QStringLiteral("李四"));
+    if (!c.deleteFirst) {
+      EXPECT_EQ(teacherOf("语文"), QStringLiteral("张三"));
+      EXPECT_NE(pinyinOf("张三"), QStringLiteral("lsx"));
+    }
+  }
+}
+
+TEST_F(StaleTeacherDialog, StoreIsRefusedWhenTheShownTeacherIsGone) {
+  for (const char* button : {"确定", "删除", "↓", "↑", "改名"}) {
+    SCOPED_TRACE(button);
+    TearDown();
+    SetUp();
+    RenameTeacher(QStringLiteral("李四"), QStringLiteral("李老师"));
+    ui.calls.clear();
+    ui.inputs = {QStringLiteral("李五")};
+    const QList<TeacherRecord> teachers = M.Teachers;
+    const QList<ClassRecord> classes = M.Classes;
+    QTest::mouseClick(test::ButtonWithText(d, QString::fromUtf8(button)), Qt::LeftButton);
+    EXPECT_EQ(ui.Messages(),
+              QStringList{QStringLiteral("Ok|这位教师已被删除或者改名，刚才的修改没有保存。")});
+    EXPECT_EQ(M.Teachers, teachers);
+    EXPECT_EQ(M.Classes, classes);
+    // Open on the teacher at the old place, now shown afresh.
+    ASSERT_TRUE(d && d->isVisible());
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("李老师"));
+    ui.inputs.clear();
+  }
 }
 
 TEST_F(TeacherDialogs, InstallHandsOverEveryWindowAndPicker) {

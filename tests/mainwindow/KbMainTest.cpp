@@ -495,6 +495,30 @@ TEST_F(MainWindowTest, DispatcherShowsOneViewByKeyAndFace) {
   EXPECT_EQ(visible(), QStringList({"tea"}));
 }
 
+TEST_F(MainWindowTest, RedrawingTheShownViewsKeepsThemAndTheChangeRecord) {
+  test::AddTinyClass("2006级", "1班");
+  test::AddTinyClass("2006级", "2班");
+  FakePane* grid = AddPane(PaneSlot::ykKBGrid1);
+  FakePane* ban = AddPane(PaneSlot::BanKB1);
+  FakePane* lj = AddPane(PaneSlot::LjKB1);
+  w->WriteTreeview1();
+  w->show();
+  M.InterfaceMode = 0;
+  Click("Sba2006级1班");
+  // A class view opened from elsewhere, not from the tree.
+  grid->SetczStr(QStringLiteral("Sba2006级2班"));
+  ChangeRecord().SetDqPoint(0);
+  ChangeRecord().Add(0, 0, QStringLiteral("语文"), QString());
+  const int grids = grid->grids;
+  w->RedrawVisibleViews();
+  EXPECT_EQ(grid->grids, grids + 1);
+  EXPECT_EQ(grid->key, u"Sba2006级2班");
+  EXPECT_TRUE(grid->widget->isVisible());
+  EXPECT_EQ(ban->rewrites + lj->rewrites, 0) << "hidden views are left alone";
+  EXPECT_EQ(ChangeRecord().Count(), 1);
+  EXPECT_TRUE(w->ToolbarButton(9)->isEnabled());
+}
+
 TEST_F(MainWindowTest, NothingRunsAndTheWindowStaysWhileASchedulingRunPumps) {
   {
     SchedulingRunGuard run;

@@ -19,15 +19,19 @@ TEST_F(ClassSubjects, AddClassSubjectCopiesTheGroupTemplate) {
   EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1Add")),
             QStringList{QStringLiteral("语文|Sgp|Mgp|")});
   EXPECT_EQ(M.Classes[b].科目[0].TypeSettings[0].课时, 1);
+  EXPECT_EQ(M.Classes[b].科目[0].TypeSettings[0].折算, 100) << "full weight from the start";
+  EXPECT_EQ(M.Groups[0].Template.TypeSettings[0].折算, 100);
 
   const qint16 g = AddGroup(QStringLiteral("电脑"), QString(), 2, -1);
   M.Groups[g].Template.教室 = QStringLiteral("机房");
   M.Groups[g].Template.特殊[3] = 8;
+  M.Groups[g].Template.TypeSettings[0].折算 = 50;
   EXPECT_EQ(AddClassSubject(b, QStringLiteral("电脑"), QString()), 1);
   const ClassSubjectRecord& s = M.Classes[b].科目[1];
   EXPECT_EQ(s.教室, QStringLiteral("机房"));
   EXPECT_EQ(s.特殊[3], 8);
   EXPECT_EQ(s.主科, 2);
+  EXPECT_EQ(s.TypeSettings[0].折算, 50);
   EXPECT_EQ(AddClassSubject(b, QStringLiteral("电脑"), QStringLiteral("微机室")), 1);
   EXPECT_EQ(M.Classes[b].科目[1].教室, QStringLiteral("机房")) << "an existing subject is kept";
   EXPECT_EQ(AddClassSubject(b, QStringLiteral("体|育"), QString()), -1);

@@ -263,6 +263,15 @@ TEST_F(WeekShapeTest, SetPeriodFromText) {
   EXPECT_EQ(M.Periods[5].类型, 1);                             // later ones stay
   SetPeriodFromText(9, QStringLiteral("|X|True|上午课|0|0"));  // out of range
   EXPECT_EQ(M.Periods.size(), 7);
+
+  // Boxes that gave no time ("8" comes back "8:", empty ":") keep the old one.
+  SetPeriodFromText(4, QStringLiteral("|午一|False|上午课|500|545"));
+  SetPeriodFromText(4, QStringLiteral("|午一|False|上午课|8:|:|"));
+  EXPECT_EQ(M.Periods[4].上课时间, 500);
+  EXPECT_EQ(M.Periods[4].下课时间, 545);
+  SetPeriodFromText(4, QStringLiteral("|午一|False|上午课|abc:|510|"));
+  EXPECT_EQ(M.Periods[4].上课时间, 500);
+  EXPECT_EQ(M.Periods[4].下课时间, 510);
 }
 
 TEST_F(WeekShapeTest, SetSchoolPresetFromText) {

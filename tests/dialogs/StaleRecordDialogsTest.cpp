@@ -1,0 +1,270 @@
+// The modeless windows that store into the school, side by side: each stores
+// into the record it shows wherever that record stands now, refuses with a
+// message when it is gone, and refuses every store while a scheduling run
+// works.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "DialogTestHelpers.h"
+#include "dialogs/KmForm.h"
+#include "dialogs/SetBan.h"
+#include "dialogs/SetClassRom.h"
+#include "dialogs/SetGroup.h"
+#include "dialogs/SetLj.h"
+#include "dialogs/SetShiJian.h"
+#include "dialogs/SetTeaForm.h"
+#include "mainwindow/Pickers.h"
+#include "model/Lookups.h"
+#include "model/RunState.h"
+#include "model/School.h"
+#include "operations/ClassSubjects.h"
+#include "operations/GradesClasses.h"
+#include "operations/Periods.h"
+#include "operations/RoomsGroups.h"
+#include "support/FakeFrontend.h"
+#include "support/TinySchool.h"
+
+namespace zu {
+namespace {
+
+// One window over two records of its kind: how to open it on record 1,
+// what to type, the records' names, how another window deletes one, and
+// the value the edit stores.
+struct Window {
+  const char* what;
+  std::function<QWidget*()> openOnSecond;
+  std::function<void(QWidget*)> edit;
+  const char* names[2];
+  std::function<void(const QString&)> deleteElsewhere;
+  std::function<QString(const QString&)> storedValue;  // of the record named so
+  const char* typed;
+};
+
+// Every entity list as it stands, to see that a refusal changed nothing.
+struct Lists {
+  QList<GradeRecord> grades = M.Grades;
+  QList<ClassRecord> classes = M.Classes;
+  QList<TeacherRecord> teachers = M.Teachers;
+  QList<RoomRecord> rooms = M.Rooms;
+  QList<GroupRecord> groups = M.Groups;
+  QList<PeriodRecord> periods = M.Periods;
+  friend bool operator==(const Lists&, const Lists&) = default;
+};
+
+void ExpectNoRecordAddedOrLost(const Lists& before) {
+  EXPECT_EQ(M.Grades.size(), before.grades.size());
+  EXPECT_EQ(M.Classes.size(), before.classes.size());
+  EXPECT_EQ(M.Teachers.size(), before.teachers.size());
+  EXPECT_EQ(M.Rooms.size(), before.rooms.size());
+  EXPECT_EQ(M.Groups.size(), before.groups.size());
+}
+
+// Two grades with a class each (one subject each), two teachers, two
+// rooms, two groups.
+class StaleRecordDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFrontend(&ui);
+    pickers::ResetPickers();
+    test::ResetSchool(5, 4, 1);
+    const qint16 a = test::AddTinyClass(QStringLiteral("一年级"), QStringLiteral("1班"));
+    const qint16 b = test::AddTinyClass(QStringLiteral("二年级"), QStringLiteral("1班"));
+    test::AddTinyTeacher(QStringLiteral("张三"));
+    test::AddTinyTeacher(QStringLiteral("李四"));
+    test::AddTinySubject(a, QStringLiteral("语文"), QStringLiteral("张三"), 4);
+    test::AddTinySubject(b, QStringLiteral("数学"), QStringLiteral("李四"), 4);
+    AddRoom(QStringLiteral("101"), QString());
+    AddRoom(QStringLiteral("102"), QString());
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QDialog*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pickers::ResetPickers();
+    SetFrontend(nullptr);
+  }
+
+  static std::vector<Window> windows() {
+    std::vector<Window> out;
+    out.push_back(
+        {"grade dialog",
+         [] {
+           ShowSetLj(nullptr, qint16(1));
+           return static_cast<QWidget*>(OpenSetLj());
+         },
+         [](QWidget* w) { static_cast<SetLj*>(w)->Text2->setText(QStringLiteral("初二")); },
+         {"一年级", "二年级"},
+         [](const QString& n) { DeleteGrade(n); },
+         [](const QString& n) {
+           const GradeRecord* g = At(M.Grades, FindGrade(n));
+           return g ? g->简称 : QString();
+         },
+         "初二"});
+    out.push_back(
+        {"class dialog",
+         [] {
+           ShowSetBan(nullptr, qint16(1));
+           return static_cast<QWidget*>(OpenSetBan());
+         },
+         [](QWidget* w) { static_cast<SetBan*>(w)->TxtBZR->setText(QStringLiteral("李四")); },
+         {"一年级1班", "二年级1班"},
+         [](const QString& n) { DeleteClass(FindClass(n)); },
+         [](const QString& n) {
+           const ClassRecord* c = At(M.Classes, FindClass(n));
+           return c ? c->班主任 : QString();
+         },
+         "李四"});
+    out.push_back(
+        {"room dialog",
+         [] {
+           ShowSetClassRom(nullptr, qint16(1));
+           return static_cast<QWidget*>(OpenSetClassRom());
+         },
+         [](QWidget* w) { static_cast<SetClassRom*>(w)->Text2->setText(QStringLiteral("3")); },
+         {"101", "102"},
+         [](const QString& n) { DeleteRoom(n); },
+         [](const QString& n) {
+           const RoomRecord* r = At(M.Rooms, FindRoom(n));
+           return r ? QString::number(r->班数) : QString();
+         },
+         "3"});
+    out.push_back(
+        {"subjects and groups dialog",
+         [] {
+           ShowSetGroup(nullptr, qint16(1), false);
+           return static_cast<QWidget*>(OpenSetGroup());
+         },
+         [](QWidget* w) { static_cast<SetGroup*>(w)->Text4->setText(QStringLiteral("sx2")); },
+         {"语文", "数学"},
+         [](const QString& n) { DeleteGroup(n); },
+         [](const QString& n) {
+           const GroupRecord* g = At(M.Groups, FindGroup(n));
+           return g ? g->拼音码 : QString();
+         },
+         "sx2"});
+    out.push_back(
+        {"group properties",
+         [] {
+           ShowKmForm(nullptr, qint16(-1), qint16(1));
+           return static_cast<QWidget*>(OpenKmForm());
+         },
+         [](QWidget* w) { static_cast<KmForm*>(w)->Text1[0]->setText(QStringLiteral("9")); },
+         {"语文", "数学"},
+         [](const QString& n) { DeleteGroup(n); },
+         [](const QString& n) {
+           const GroupRecord* g = At(M.Groups, FindGroup(n));
+           return g ? QString::number(g->Template.TypeSettings[0].课时) : QString();
+         },
+         "9"});
+    out.push_back(
+        {"teacher properties",
+         [] {
+           ShowSetTea(nullptr, nullptr, qint16(1));
+           for (QWidget* w : QApplication::topLevelWidgets())
+             if (auto* d = qobject_cast<SetTea*>(w)) return static_cast<QWidget*>(d);
+           return static_cast<QWidget*>(nullptr);
+         },
+         [](QWidget* w) { static_cast<SetTea*>(w)->Text4->setText(QStringLiteral("lsx")); },
+         {"张三", "李四"},
+         [](const QString& n) { DeleteTeacher(n); },
+         [](const QString& n) {
+           const TeacherRecord* t = At(M.Teachers, FindTeacher(n));
+           return t ? t->拼音码 : QString();
+         },
+         "lsx"});
+    return out;
+  }
+
+  void press(QWidget* w) {
+    QTest::mouseClick(test::ButtonWithText(w, QStringLiteral("确定")), Qt::LeftButton);
+  }
+
+  test::FakeFrontend ui;
+};
+
+TEST_F(StaleRecordDialogs, StoreGoesToTheShownRecordAfterAnEarlierOneIsDeleted) {
+  for (const Window& c : windows()) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    QPointer<QWidget> w = c.openOnSecond();
+    ASSERT_TRUE(w);
+    c.edit(w);
+    c.deleteElsewhere(QString::fromUtf8(c.names[0]));
+    const Lists before;
+    ui.calls.clear();
+    press(w);
+    EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(c.storedValue(QString::fromUtf8(c.names[1])).startsWith(QString::fromUtf8(c.typed)))
+        << c.storedValue(QString::fromUtf8(c.names[1])).toStdString();
+    EXPECT_TRUE(!w || !w->isVisible());
+    ExpectNoRecordAddedOrLost(before);
+  }
+}
+
+TEST_F(StaleRecordDialogs, StoreIsRefusedWithAMessageWhenTheShownRecordIsGone) {
+  for (const Window& c : windows()) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    QPointer<QWidget> w = c.openOnSecond();
+    ASSERT_TRUE(w);
+    c.edit(w);
+    c.deleteElsewhere(QString::fromUtf8(c.names[1]));
+    const Lists before;
+    ui.calls.clear();
+    press(w);
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("已被删除")));
+    // The edit went nowhere: the other record does not hold it (the dialog
+    // shows that one now, as loading leaves it).
+    EXPECT_NE(c.storedValue(QString::fromUtf8(c.names[0])), QString::fromUtf8(c.typed));
+    ExpectNoRecordAddedOrLost(before);
+    EXPECT_TRUE(w && w->isVisible());
+  }
+
+  // The period plan keeps rows by position: a period removed elsewhere
+  // refuses the whole plan.
+  ShowPeriodPlan(nullptr);
+  QWidget* plan = nullptr;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (qobject_cast<SetShiJian*>(t)) plan = t;
+  ASSERT_TRUE(plan);
+  RemoveLastPeriod();
+  const Lists before;
+  ui.calls.clear();
+  press(plan);
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("重新打开")));
+  EXPECT_TRUE(before == Lists{});
+}
+
+TEST_F(StaleRecordDialogs, EveryStoreIsRefusedWhileASchedulingRunWorks) {
+  for (const Window& c : windows()) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    QPointer<QWidget> w = c.openOnSecond();
+    ASSERT_TRUE(w);
+    c.edit(w);
+    const Lists before;
+    ui.calls.clear();
+    {
+      SchedulingRunGuard run;
+      press(w);
+    }
+    EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Ok|") + RunInProgressText()});
+    EXPECT_TRUE(before == Lists{});
+    EXPECT_TRUE(w && w->isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace zu
