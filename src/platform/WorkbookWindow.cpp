@@ -1,12 +1,14 @@
 #include "platform/WorkbookWindow.h"
 
 #include <QAbstractScrollArea>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,6 +19,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "platform/WholeFile.h"
 #include "platform/WorkbookPages.h"
 
 namespace platform {
@@ -96,15 +99,38 @@ class SheetView : public QAbstractScrollArea {
   SheetLayout layout_;
 };
 
-void SetUpPrinter(QPrinter* printer, const Worksheet& ws) {
+// Paper, orientation and margins from the sheet's page set-up; the pages
+// draw their own margins.
+void SetUpPage(QPagedPaintDevice* device, const Worksheet& ws) {
   const PageSetup& ps = ws.PageSetup();
   double w = 0, h = 0;
   PaperSizePoints(ps.PaperSize, &w, &h);
+  device->setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
+  device->setPageOrientation(ps.Orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+  device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+void SetUpPrinter(QPrinter* printer, const Worksheet& ws) {
   printer->setFullPage(true);
-  printer->setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
-  printer->setPageOrientation(ps.Orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
-  printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  SetUpPage(printer, ws);
+}
+
+// Every page of the sheet onto the device; false when the device refused
+// to paint or to start a page.
+bool PaintPages(QPagedPaintDevice* device, const Worksheet& ws, const QString& fileName) {
+  const WorkbookPages pages(ws, fileName);
+  QPainter p;
+  if (!p.begin(device)) return false;
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    if (i > 0 && !device->newPage()) {
+      p.end();
+      return false;
+    }
+    const QRectF paper = device->pageLayout().fullRectPixels(device->logicalDpiX());
+    pages.PaintPage(&p, i, QRectF(QPointF(0, 0), paper.size()));
+  }
+  return p.end();
 }
 
 QString WindowTitleOf(const Workbook& book) {
@@ -117,23 +143,29 @@ QString WindowTitleOf(const Workbook& book) {
 
 void PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName) {
   SetUpPrinter(printer, ws);
-  const WorkbookPages pages(ws, fileName);
-  QPainter p;
-  if (!p.begin(printer)) return;
-  for (int i = 0; i < pages.PageCount(); ++i) {
-    if (i > 0) printer->newPage();
-    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
-    pages.PaintPage(&p, i, QRectF(QPointF(0, 0), paper.size()));
-  }
-  p.end();
+  PaintPages(printer, ws, fileName);
 }
 
-bool SaveWorksheetPdf(const Worksheet& ws, const QString& path) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  PrintWorksheet(&printer, ws);
-  return QFileInfo::exists(path);
+bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error) {
+  const auto failed = [&](const QString& reason) {
+    if (error) *error = QStringLiteral("保存失败：%1（%2）").arg(path, reason);
+    return false;
+  };
+  // A folder that takes no file fails before the pages are drawn.
+  if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+    return failed(QStringLiteral("文件夹不可写入"));
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  bool painted = false;
+  {
+    QPdfWriter writer(&pdf);
+    writer.setResolution(1200);
+    SetUpPage(&writer, ws);
+    painted = PaintPages(&writer, ws, QString());
+  }
+  if (!painted) return failed(QStringLiteral("无法生成 PDF 内容"));
+  QString reason;
+  return WriteWholeFile(path, pdf.data(), &reason) || failed(reason);
 }
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<Workbook> book, QWidget* parent)
@@ -200,8 +232,9 @@ void WorkbookWindow::SaveAs() {
   const bool asPdf = selected == pdf || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
   if (asPdf) {
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    if (Worksheet* ws = CurrentSheet(); ws && !SaveWorksheetPdf(*ws, path))
-      QMessageBox::warning(this, windowTitle(), QStringLiteral("无法保存文件“%1”").arg(path));
+    QString err;
+    if (Worksheet* ws = CurrentSheet(); ws && !SaveWorksheetPdf(*ws, path, &err))
+      QMessageBox::warning(this, windowTitle(), err);
     return;
   }
   if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");

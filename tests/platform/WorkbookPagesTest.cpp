@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include "platform/WorkbookPages.h"
 #include "platform/WorkbookWindow.h"
+#include "support/FileLimits.h"
 
 using namespace platform;
 
@@ -237,6 +239,75 @@ TEST(WorkbookWindow, TabsPdfAndHandOver) {
   EXPECT_TRUE(shown->isVisible());
   shown->close();  // deletes itself
   SetWorkbookHandOver(nullptr);
+}
+
+// A PDF save goes through a temporary beside the target: the old file
+// stays whole when the save fails, and keeps its mode and links otherwise.
+class PdfSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TimetableBlock(book.ActiveSheet(), 2);
+    folder = dir.path() + Q("/打印");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    target = folder + Q("/课表.pdf");
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kOld);
+  }
+  QByteArray Target() const {
+    QFile f(target);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QStringList Left() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+  static constexpr const char* kOld = "%PDF-1.4 old\n%%EOF\n";
+  Workbook book;
+  QTemporaryDir dir;
+  QString folder, target;
+};
+
+TEST_F(PdfSave, ReplacesTheTargetKeepingItsModeAndLinks) {
+  const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(target, mode));
+  const QString link = dir.path() + Q("/link.pdf");
+  ASSERT_TRUE(QFile::link(target, link));
+  QString err;
+  ASSERT_TRUE(SaveWorksheetPdf(*book.ActiveSheet(), link, &err)) << err.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(Target().startsWith("%PDF"));
+  EXPECT_GT(Target().size(), 1000);
+  EXPECT_EQ(QFile::permissions(target) & 0x7077, mode & 0x7077);
+  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
+}
+
+TEST_F(PdfSave, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+  QString err;
+  {
+    const zu::test::FileSizeLimit fullDisk(256);
+    EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), target, &err));
+  }
+  EXPECT_TRUE(err.startsWith(Q("保存失败"))) << err.toStdString();
+  EXPECT_EQ(Target(), QByteArray(kOld));
+  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
+
+  err.clear();
+  {
+    const zu::test::ReadOnlyFolder readOnly(folder);
+    if (readOnly.Holds()) {
+      EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), target, &err));
+      EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), folder + Q("/新.pdf"), &err));
+    } else {
+      ADD_FAILURE() << "the folder stayed writable";
+    }
+  }
+  EXPECT_TRUE(err.startsWith(Q("保存失败"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(Q("新.pdf"))) << err.toStdString();
+  EXPECT_EQ(Target(), QByteArray(kOld));
+  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
+
+  // No folder at all.
+  EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), dir.path() + Q("/无/a.pdf"), &err));
+  EXPECT_TRUE(err.startsWith(Q("保存失败")));
 }
 
 }  // namespace

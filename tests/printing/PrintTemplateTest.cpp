@@ -1,8 +1,6 @@
 // The default print template in both variants, its saving, and a print-out
 // through it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QFile>
 
@@ -11,6 +9,7 @@
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "printing/PrintKBClass.h"
+#include "support/FileLimits.h"
 
 namespace zu::test {
 namespace {
@@ -181,26 +180,6 @@ TEST_F(PrintTemplateTest, SavedTemplateDrivesThePrintOut) {
   EXPECT_EQ(ws->ValueAt(5, 2).ToText(), Q("第1节"));
   EXPECT_EQ(ws->ValueAt(12, 7).ToText(), QString());
 }
-
-// Writing more than a few bytes fails while the limit holds.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit r = saved_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_;
-};
 
 TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
   const QString path = PrintTemplateWritePath();
