@@ -29,14 +29,56 @@ namespace {
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr int kHeaderWidth = 40, kHeaderHeight = 20;
 
+// The column letters above the grid or the row numbers beside it, each
+// painted in its own paint events.
+class SheetHeader : public QWidget {
+ public:
+  SheetHeader(const SheetLayout& layout, const QAbstractScrollArea& area, Qt::Orientation o,
+              QWidget* parent)
+      : QWidget(parent), layout_(layout), area_(area), orientation_(o) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter h(this);
+    h.fillRect(rect(), palette().button());
+    h.setPen(palette().buttonText().color());
+    const bool columns = orientation_ == Qt::Horizontal;
+    if (columns) {
+      const double dx = area_.horizontalScrollBar()->value();
+      for (int c = 1; c <= layout_.LastColumn(); ++c) {
+        const double x1 = layout_.ColumnLeft(c) * kPixelsPerPoint - dx;
+        const double x2 = layout_.ColumnLeft(c + 1) * kPixelsPerPoint - dx;
+        if (x2 < 0 || x1 > width()) continue;
+        h.drawText(QRectF(x1, 0, x2 - x1, height()), Qt::AlignCenter, ColumnLetters(c));
+        h.drawLine(QPointF(x2, 0), QPointF(x2, height()));
+      }
+      return;
+    }
+    const double dy = area_.verticalScrollBar()->value();
+    for (int r = 1; r <= layout_.LastRow(); ++r) {
+      const double y1 = layout_.RowTop(r) * kPixelsPerPoint - dy;
+      const double y2 = layout_.RowTop(r + 1) * kPixelsPerPoint - dy;
+      if (y2 < 0 || y1 > height()) continue;
+      h.drawText(QRectF(0, y1, width(), y2 - y1), Qt::AlignCenter, QString::number(r));
+      h.drawLine(QPointF(0, y2), QPointF(width(), y2));
+    }
+  }
+
+ private:
+  const SheetLayout& layout_;
+  const QAbstractScrollArea& area_;
+  Qt::Orientation orientation_;
+};
+
 // The grid of one sheet, scrolled, with column letters and row numbers.
 class SheetView : public QAbstractScrollArea {
  public:
   explicit SheetView(Worksheet* ws, QWidget* parent = nullptr)
       : QAbstractScrollArea(parent),
         ws_(ws),
-        layout_(*ws, std::max(ws->UsedArea().row2 + 30, 60),
-                std::max(ws->UsedArea().col2 + 8, 20)) {
+        layout_(*ws, std::max(ws->UsedArea().row2 + 30, 60), std::max(ws->UsedArea().col2 + 8, 20)),
+        columns_(new SheetHeader(layout_, *this, Qt::Horizontal, this)),
+        rows_(new SheetHeader(layout_, *this, Qt::Vertical, this)) {
     setViewportMargins(kHeaderWidth, kHeaderHeight, 0, 0);
   }
   Worksheet* Sheet() const { return ws_; }
@@ -44,6 +86,9 @@ class SheetView : public QAbstractScrollArea {
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QAbstractScrollArea::resizeEvent(e);
+    const QRect vp = viewport()->geometry();
+    columns_->setGeometry(vp.left(), vp.top() - kHeaderHeight, vp.width(), kHeaderHeight);
+    rows_->setGeometry(vp.left() - kHeaderWidth, vp.top(), kHeaderWidth, vp.height());
     const int w = int(layout_.ColumnLeft(layout_.LastColumn() + 1) * kPixelsPerPoint);
     const int h = int(layout_.RowTop(layout_.LastRow() + 1) * kPixelsPerPoint);
     horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
@@ -56,47 +101,26 @@ class SheetView : public QAbstractScrollArea {
 
   void scrollContentsBy(int, int) override {
     viewport()->update();
-    update();
+    columns_->update();
+    rows_->update();
   }
 
+  // Called for the viewport's paint events only.
   void paintEvent(QPaintEvent*) override {
     const double dx = horizontalScrollBar()->value(), dy = verticalScrollBar()->value();
-    {
-      QPainter p(viewport());
-      p.fillRect(viewport()->rect(), Qt::white);
-      p.translate(-dx, -dy);
-      p.scale(kPixelsPerPoint, kPixelsPerPoint);
-      const CellRange all{1, 1, layout_.LastRow(), layout_.LastColumn()};
-      layout_.Paint(&p, all, QPointF(0, 0), true);
-    }
-    // Headers around the viewport.
-    QPainter h(this);
-    h.setFont(font());
-    const QRect vp = viewport()->geometry();
-    h.fillRect(QRect(0, 0, width(), vp.top()), palette().button());
-    h.fillRect(QRect(0, 0, vp.left(), height()), palette().button());
-    h.setPen(palette().buttonText().color());
-    for (int c = 1; c <= layout_.LastColumn(); ++c) {
-      const double x1 = vp.left() + layout_.ColumnLeft(c) * kPixelsPerPoint - dx;
-      const double x2 = vp.left() + layout_.ColumnLeft(c + 1) * kPixelsPerPoint - dx;
-      if (x2 < vp.left() || x1 > width()) continue;
-      h.setClipRect(QRect(vp.left(), 0, vp.width(), vp.top()));
-      h.drawText(QRectF(x1, 0, x2 - x1, vp.top()), Qt::AlignCenter, ColumnLetters(c));
-      h.drawLine(QPointF(x2, 0), QPointF(x2, vp.top()));
-    }
-    for (int r = 1; r <= layout_.LastRow(); ++r) {
-      const double y1 = vp.top() + layout_.RowTop(r) * kPixelsPerPoint - dy;
-      const double y2 = vp.top() + layout_.RowTop(r + 1) * kPixelsPerPoint - dy;
-      if (y2 < vp.top() || y1 > height()) continue;
-      h.setClipRect(QRect(0, vp.top(), vp.left(), vp.height()));
-      h.drawText(QRectF(0, y1, vp.left(), y2 - y1), Qt::AlignCenter, QString::number(r));
-      h.drawLine(QPointF(0, y2), QPointF(vp.left(), y2));
-    }
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::white);
+    p.translate(-dx, -dy);
+    p.scale(kPixelsPerPoint, kPixelsPerPoint);
+    const CellRange all{1, 1, layout_.LastRow(), layout_.LastColumn()};
+    layout_.Paint(&p, all, QPointF(0, 0), true);
   }
 
  private:
   Worksheet* ws_;
   SheetLayout layout_;
+  SheetHeader* columns_;
+  SheetHeader* rows_;
 };
 
 // Paper, orientation and margins from the sheet's page set-up; the pages

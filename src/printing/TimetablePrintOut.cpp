@@ -70,6 +70,7 @@ class PrintRun {
           break;
         case 3:
         case 4:
+          if (roomGroupName(it).isEmpty()) continue;
           roomGroup(it);
           pageBreak = true;
           break;
@@ -361,15 +362,24 @@ class PrintRun {
     }
   }
 
+  // A room or group without a name (the empty record of a school that has
+  // none) gives no timetable.
+  static QString roomGroupName(const PrintItem& it) {
+    if (it.xz == 4) {
+      const GroupRecord* g = At(M.Groups, it.BJ);
+      return g ? g->名称 : QString();
+    }
+    const RoomRecord* r = At(M.Rooms, it.BJ);
+    return r ? r->名称 : QString();
+  }
+
   void roomGroup(const PrintItem& it) {
     const bool group = it.xz == 4;
-    QString name;
+    const QString name = roomGroupName(it);
     if (group) {
-      if (const GroupRecord* g = At(M.Groups, it.BJ)) name = g->名称;
       progress_.SetText(QStringLiteral("正在生成") + name + QStringLiteral("组 的课表..."));
       ws_->Cells(R_, 1).SetValue(name + QStringLiteral("组 课表"));
     } else {
-      if (const RoomRecord* r = At(M.Rooms, it.BJ)) name = r->名称;
       progress_.SetText(QStringLiteral("正在生成") + name + QStringLiteral(" 的课表..."));
       ws_->Cells(R_, 1).SetValue(name + QStringLiteral(" 课表"));
     }

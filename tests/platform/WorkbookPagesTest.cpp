@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cmath>
@@ -239,6 +241,58 @@ TEST(WorkbookWindow, TabsPdfAndHandOver) {
   EXPECT_TRUE(shown->isVisible());
   shown->close();  // deletes itself
   SetWorkbookHandOver(nullptr);
+}
+
+// Collects Qt's painter warnings while it lives.
+class PainterWarnings {
+ public:
+  PainterWarnings() { previous_ = qInstallMessageHandler(&PainterWarnings::Handle); }
+  ~PainterWarnings() { qInstallMessageHandler(previous_); }
+  static QStringList& Seen() {
+    static QStringList seen;
+    return seen;
+  }
+
+ private:
+  static void Handle(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.contains(Q("QPainter")) || text.contains(Q("paintEngine"))) Seen() << text;
+  }
+  QtMessageHandler previous_;
+};
+
+TEST(WorkbookWindow, PaintsOnlyInItsPaintEvents) {
+  auto book = std::make_shared<Workbook>();
+  TimetableBlock(book->ActiveSheet(), 2);
+  PainterWarnings warnings;
+  PainterWarnings::Seen().clear();
+  {
+    WorkbookWindow w(book);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QAbstractScrollArea*>(w.Tabs()->currentWidget());
+    ASSERT_NE(view, nullptr);
+    view->verticalScrollBar()->setValue(40);
+    view->horizontalScrollBar()->setValue(30);
+    const QImage shot = w.grab().toImage();
+    QApplication::processEvents();
+    // The headers show: column letters above the grid, row numbers beside it.
+    const QPoint grid = view->viewport()->mapTo(&w, QPoint(0, 0));
+    EXPECT_FALSE(InkIn(shot, QRect(grid.x(), grid.y() - 18, 200, 16)).isEmpty());
+    EXPECT_FALSE(InkIn(shot, QRect(grid.x() - 38, grid.y(), 36, 200)).isEmpty());
+    // The print preview draws the pages in its own paint events too.
+    w.ShowPrintPreview();
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("QPrintPreviewDialog")) {
+        top->grab();
+        top->close();
+      }
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(PainterWarnings::Seen().isEmpty())
+      << PainterWarnings::Seen().size()
+      << " warnings, first: " << PainterWarnings::Seen().value(0).toStdString();
 }
 
 // A PDF save goes through a temporary beside the target: the old file

@@ -126,10 +126,11 @@ TEST_F(PrintOutTest, BreaksAfterEveryTimetableButTheLast) {
 TEST_F(PrintOutTest, AnotherKindStartsBelowAnOpenBand) {
   Build(5, 7, 1);
   M.每排课表 = 3;
+  M.Rooms[0].名称 = Q("101");
   Worksheet* ws = Print({{0, 0}, {3, 0}});
   ASSERT_NE(ws, nullptr);
   EXPECT_EQ(Text(ws, 2, 1), Q("实验中学 初一1班 课表"));
-  EXPECT_EQ(Text(ws, 12, 1), Q(" 课表"));  // the room title, not over the class
+  EXPECT_EQ(Text(ws, 12, 1), Q("101 课表"));  // the room title, not over the class
 }
 
 TEST_F(PrintOutTest, NormalWholeSchoolTable) {
