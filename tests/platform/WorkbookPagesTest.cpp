@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -192,6 +193,87 @@ TEST(WorkbookPages, TextKeepsItsSizeOnHighResolutionDevices) {
       gap = InkIn(img, QRect(ink.left(), y, ink.width(), 1)).isEmpty();
     EXPECT_TRUE(gap);
   }
+}
+
+// Widest line of a fitted text, in points.
+double Widest(const FittedText& t, const CellFormat& f) {
+  FontSpec spec = f.font;
+  spec.size = t.fontSize;
+  QImage img(1, 1, QImage::Format_RGB32);
+  img.setDotsPerMeterX(2835);
+  img.setDotsPerMeterY(2835);
+  const QFontMetricsF fm(WorkbookFont(spec), &img);
+  double w = 0;
+  for (const QString& line : t.lines) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+TEST(WorkbookPages, TextsTooLargeForTheirCellShrinkThenWrap) {
+  CellFormat f;
+  f.font.size = 10;
+  const QSizeF column(ColumnWidthPoints(kStandardColumnWidth), 40);
+  const struct {
+    const char* what;
+    const char* text;
+    QSizeF box;
+    bool shrinks, wraps;
+  } cases[] = {
+      {"fits", "语文\n张三", column, false, false},
+      {"a class name too wide", "语文\n2025级1班", column, true, false},
+      {"too high for its row", "语文\n张三\n101\n单周", QSizeF(column.width(), 30), true, false},
+      {"too wide even at the least size", "2025级1班2025级1班2025级1班", column, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString text = Q(c.text);
+    const FittedText t = FitCellText(f, text, c.box);
+    if (!c.shrinks) {
+      EXPECT_EQ(t.fontSize, 10);
+      EXPECT_EQ(t.lines, text.split(u'\n'));
+      continue;
+    }
+    EXPECT_LT(t.fontSize, 10);
+    EXPECT_GE(t.fontSize, kMinFittedFontSize);
+    EXPECT_LE(Widest(t, f), c.box.width() - 4 + 0.01);  // inside the cell's padding
+    if (c.wraps) {
+      EXPECT_EQ(t.fontSize, kMinFittedFontSize);
+      EXPECT_GT(t.lines.size(), 1);
+      EXPECT_EQ(t.lines.join(QString()), text);
+    } else {
+      EXPECT_EQ(t.lines, text.split(u'\n'));
+    }
+  }
+  // Rotated texts keep their size; stacked ones shrink as a column.
+  CellFormat turned = f;
+  turned.rotation = 90;
+  EXPECT_EQ(FitCellText(turned, Q("2025级1班2025级1班"), column).fontSize, 10);
+  CellFormat stacked = f;
+  stacked.rotation = kStackedText;
+  EXPECT_LT(FitCellText(stacked, Q("上午课程"), QSizeF(20, 30)).fontSize, 10);
+}
+
+// A teacher's cell between full neighbours: its class name is drawn whole
+// inside the cell, not cut at both edges.
+TEST(WorkbookPages, ShrunkTextStaysInsideItsCell) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  for (int c = 1; c <= 3; ++c) {
+    ws->Cells(1, c).SetValue(c == 2 ? Q("2025级1班") : Q("语"));
+    ws->Cells(1, c).SetHorizontalAlignment(-4108);
+    ws->Cells(1, c).Font().SetSize(10);
+  }
+  const WorkbookPages pages(*ws);
+  const QRectF cell = pages.CellRectOnPage(0, 1, 2);
+  ASSERT_FALSE(cell.isEmpty());
+  const QImage img = Render(pages);
+  const QRect inside = cell.toAlignedRect();
+  const QRect ink = InkIn(img, inside);
+  ASSERT_FALSE(ink.isEmpty());
+  // Clear of both edges: nothing was cut there.
+  EXPECT_GT(ink.left(), inside.left() + 1);
+  EXPECT_LT(ink.right(), inside.right() - 1);
+  // And large enough to read.
+  EXPECT_GT(ink.width(), cell.width() * 0.6);
 }
 
 TEST(WorkbookPages, HeaderAndFooterCarryPageNumbers) {
