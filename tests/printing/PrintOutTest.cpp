@@ -265,7 +265,11 @@ TEST_F(TemplatePrintTest, PlaceholdersFilledInAnyLetterCase) {
   EXPECT_EQ(ws->ColumnWidth(6), 12);
 }
 
-TEST_F(TemplatePrintTest, MissingTemplateSaysSoInsteadOfAnEmptyPreview) {
+TEST_F(TemplatePrintTest, UnusableTemplateSaysSoInsteadOfAnEmptyPreview) {
+  // A workbook without the sheet "课表模板".
+  platform::Workbook other(1);
+  other.Sheet(1)->Cells(1, 1).SetValue(Q("[J0W0]"));
+  ASSERT_TRUE(other.SaveAs(path));
   M.打印选项[14] = u'1';
   ui.answers.push_back(MsgAnswer::Ok);
   EXPECT_EQ(Print({{0, 0}}), nullptr);

@@ -3,6 +3,7 @@
 // write into, for the tests of saves that must fail cleanly.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,13 +51,19 @@ class ReadOnlyFolder {
     if (geteuid() != 0) return;
     for (QDir up(QFileInfo(folder).absolutePath()); !up.isRoot(); up.cdUp()) {
       const QFile::Permissions p = QFileInfo(up.path()).permissions();
-      if (!(p & QFile::ExeOther)) {
+      // nobody keeps root's group: both count.
+      const QFile::Permissions open =
+          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+      if ((p & open) != open) {
         opened_.emplace_back(up.path(), p);
-        QFile::setPermissions(up.path(), p | QFile::ExeOther | QFile::ReadOther);
+        QFile::setPermissions(up.path(), p | open);
       }
     }
-    // The saved user id stays root, so the destructor can come back.
+    // The saved user id stays root, so the destructor can come back. A
+    // change of user makes /proc/self root's; it is made ours again, as
+    // for any process of that user.
     dropped_ = setresuid(kNobody, kNobody, 0) == 0;
+    if (dropped_) prctl(PR_SET_DUMPABLE, 1);
   }
   ~ReadOnlyFolder() {
     if (dropped_) (void)!setresuid(0, 0, 0);
