@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <sstream>
 
 #include "platform/PlatformFacts.h"
+#include "platform/WholeFile.h"
 
 namespace velmo {
 
@@ -125,12 +125,7 @@ QByteArray DocumentBytes(const pugi::xml_node& doc) {
 bool SaveDocument(const pugi::xml_node& doc, const QString& path, QString* error) {
   const QByteArray data = DocumentBytes(doc);
   QFileInfo(path).absoluteDir().mkpath(QStringLiteral("."));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  return platform::WriteWholeFile(path, data, error);
 }
 
 bool ParseDocument(const QByteArray& data, pugi::xml_document& doc, QString* error) {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "platform/TextConv.h"
+#include "platform/WholeFile.h"
 
 namespace zu {
 namespace {
@@ -128,10 +128,9 @@ bool WriteExamPlanFile(const ExamPlan& plan, const QString& path) {
       UI().MessageBox(QStringLiteral("文件") + path + QStringLiteral("已经存在，是否替换？"),
                       MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
     return false;
-  QSaveFile file(path);
-  const QByteArray bytes = ExamPlanDocument(plan);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    UI().MessageBox(QStringLiteral("保存监考文件失败！") + file.errorString(), MsgButtons::Ok,
+  QString reason;
+  if (!platform::WriteWholeFile(path, ExamPlanDocument(plan), &reason)) {
+    UI().MessageBox(QStringLiteral("保存监考文件失败！") + reason, MsgButtons::Ok,
                     MsgIcon::Exclamation);
     return false;
   }

@@ -1,12 +1,12 @@
 #include "files/UserSet.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
 
 #include "platform/PlatformFacts.h"
+#include "platform/WholeFile.h"
 
 namespace zu {
 namespace {
@@ -51,13 +51,7 @@ bool CheckMenuFile(QString FileName) {
         old.readAll() == QByteArrayView(text.data(), qsizetype(text.size())))
       return true;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return platform::WriteWholeFile(path, QByteArray(text.data(), qsizetype(text.size())));
 }
 
 }  // namespace zu

@@ -404,7 +404,10 @@ bool CloseXML(const QString& FileName) {
   view.SetCaption(QStringLiteral("正在保存课表文件，请稍侯..."));
   view.Show();
   QSaveFile file(FileName);
-  const bool stored = file.open(QIODevice::WriteOnly) && writeDocument(file) && file.commit();
+  // The flush is checked here: the last bytes may still be buffered, and a
+  // short write there (a full disk) gets past commit().
+  const bool stored =
+      file.open(QIODevice::WriteOnly) && writeDocument(file) && file.flush() && file.commit();
   if (!stored) {
     view.Close();
     UI().MessageBox(QStringLiteral("未知原因导致操作失败!"), MsgButtons::Ok);

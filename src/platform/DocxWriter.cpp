@@ -1,8 +1,9 @@
 #include "platform/DocxWriter.h"
 
+#include "platform/WholeFile.h"
+
 #include <zip.h>
 
-#include <QSaveFile>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -167,12 +168,7 @@ QByteArray DocxDocument::ToDocx(QString* error) const {
 bool DocxDocument::Save(const QString& path, QString* error) const {
   const QByteArray data = ToDocx(error);
   if (data.isEmpty()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, data, error);
 }
 
 }  // namespace platform

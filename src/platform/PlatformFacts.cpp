@@ -17,17 +17,23 @@ bool folderWritable(const QString& folder) {
   return info.isDir() && info.isWritable();
 }
 
+QString& programFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
 }  // namespace
 
+void SetProgramFolder(const QString& folder) { programFolderOverride() = folder; }
+
 QString ProgramFolder() {
-  QString dir = QCoreApplication::applicationDirPath();
+  QString dir = programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
+                                                  : programFolderOverride();
   while (dir.size() > 1 && dir.endsWith(u'/')) dir.chop(1);
   return dir;
 }
 
-QString DefaultDataFolder() {
-  return QDir::homePath() + QStringLiteral("/课表文件/");
-}
+QString DefaultDataFolder() { return QDir::homePath() + QStringLiteral("/课表文件/"); }
 
 bool EnsureFolder(const QString& path) {
   if (path.isEmpty()) return false;

@@ -8,6 +8,9 @@ namespace platform {
 
 // Folder of the running executable, without a trailing separator.
 QString ProgramFolder();
+// Makes ProgramFolder give `folder` (as an installation elsewhere would);
+// an empty one goes back to the executable's.
+void SetProgramFolder(const QString& folder);
 
 // The user's timetable folder: home folder + "/课表文件/" (with the
 // trailing separator). There are no drive letters here.
@@ -33,8 +36,7 @@ constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
 // Colours were stored as 0x00BBGGRR; gives 0xAARRGGBB with full alpha.
 constexpr unsigned int BgrToArgb(unsigned int bgr) {
-  return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) |
-         ((bgr >> 16) & 0xFFu);
+  return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
 }
 
 }  // namespace platform

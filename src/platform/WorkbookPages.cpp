@@ -100,6 +100,13 @@ double NeededHeight(const CellFormat& f, const QString& text, double width) {
   return std::max<qsizetype>(1, TextLines(f, text, width).size()) * LineStep(f.font);
 }
 
+double WidestLine(const FontSpec& font, const QStringList& lines) {
+  const QFontMetricsF fm(WorkbookFont(font), PointDevice());
+  double widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest;
+}
+
 QColor ToColor(const OptRgb& c, QColor fallback) {
   if (!c) return fallback;
   return QColor(int((*c >> 16) & 0xFF), int((*c >> 8) & 0xFF), int(*c & 0xFF));
@@ -179,6 +186,32 @@ double ColumnWidthPoints(double characters) {
   if (characters <= 0) return 0;
   const double px = characters < 1 ? characters * 12 : characters * 7 + 5;
   return px * 0.75;
+}
+
+FittedText FitCellText(const CellFormat& f, const QString& text, const QSizeF& box) {
+  CellFormat g = f;
+  FittedText out{f.font.size, TextLines(g, text, box.width())};
+  const double room = box.width() - 2 * kPad;
+  const auto fits = [&] {
+    // A hair of slack for the rounding of the measures.
+    return WidestLine(g.font, out.lines) <= room + 0.01 &&
+           out.lines.size() * LineStep(g.font) <= box.height() + 0.01;
+  };
+  if (Rotated(f) || room <= 0 || box.height() <= 0 || fits()) return out;
+  const double least = std::min(f.font.size, kMinFittedFontSize);
+  // Sizes scale the measures nearly in proportion: the first guess mostly
+  // fits, else the next quarter points down are tried.
+  const double byWidth = room / std::max(1e-9, WidestLine(f.font, out.lines));
+  const double byHeight = box.height() / (out.lines.size() * LineStep(f.font));
+  double size = std::floor(f.font.size * std::min({byWidth, byHeight, 1.0}) * 4) / 4;
+  for (; size >= least; size -= 0.25) {
+    g.font.size = size;
+    out = {size, TextLines(g, text, box.width())};
+    if (fits()) return out;
+  }
+  g.font.size = least;
+  if (!g.Stacked()) g.wrap = true;
+  return {least, TextLines(g, text, box.width())};
 }
 
 // ---- SheetLayout ----
@@ -333,8 +366,7 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
       return;
     }
     QRectF inner = rect.adjusted(kPad, 0, -kPad, 0);
-    const QStringList lines = TextLines(f, text, rect.width());
-    const double step = LineStep(f.font);
+    QStringList lines = TextLines(f, text, rect.width());
     if (!merged && lines.size() == 1 && cell->value.IsText()) {
       // A plain text wider than its cell runs on into empty neighbours.
       double spare = fm.horizontalAdvance(text) - inner.width();
@@ -358,6 +390,15 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
         inner.setRight(base.x() + ColumnLeft(cr + 1) - kPad);
       }
     }
+    // What still does not fit shrinks, then wraps.
+    FontSpec spec = f.font;
+    const FittedText fitted = FitCellText(f, text, QSizeF(inner.width() + 2 * kPad, rect.height()));
+    if (fitted.fontSize != spec.size) {
+      spec.size = fitted.fontSize;
+      lines = fitted.lines;
+      p->setFont(WorkbookFont(spec, unit));
+    }
+    const double step = LineStep(spec);
     const double total = lines.size() * step;
     double y = rect.top();
     if (v == Qt::AlignVCenter)

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <vector>
 
 #include "platform/Workbook.h"
@@ -21,6 +22,21 @@ QFont WorkbookFont(const FontSpec& spec, double pointsPerUnit = 1.0);
 
 // Column width in characters to points, as the sheet shows it.
 double ColumnWidthPoints(double characters);
+
+// Texts that do not fit their cell are drawn smaller, down to this size in
+// points, and wrap when they are still too wide.
+inline constexpr double kMinFittedFontSize = 6.0;
+
+// How a cell's text is drawn in a box of `box` points (the cell, its merged
+// area, or the run of empty neighbours it may spill into): in its own size
+// when it fits, else in the largest size (in quarter points, not below
+// kMinFittedFontSize) at which it does, wrapped in the box when even the
+// least size is too wide.
+struct FittedText {
+  double fontSize = 11;
+  QStringList lines;
+};
+FittedText FitCellText(const CellFormat& f, const QString& text, const QSizeF& box);
 
 class SheetLayout {
  public:

@@ -1,12 +1,14 @@
 #include "platform/WorkbookWindow.h"
 
 #include <QAbstractScrollArea>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,6 +19,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "platform/WholeFile.h"
 #include "platform/WorkbookPages.h"
 
 namespace platform {
@@ -26,14 +29,56 @@ namespace {
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr int kHeaderWidth = 40, kHeaderHeight = 20;
 
+// The column letters above the grid or the row numbers beside it, each
+// painted in its own paint events.
+class SheetHeader : public QWidget {
+ public:
+  SheetHeader(const SheetLayout& layout, const QAbstractScrollArea& area, Qt::Orientation o,
+              QWidget* parent)
+      : QWidget(parent), layout_(layout), area_(area), orientation_(o) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter h(this);
+    h.fillRect(rect(), palette().button());
+    h.setPen(palette().buttonText().color());
+    const bool columns = orientation_ == Qt::Horizontal;
+    if (columns) {
+      const double dx = area_.horizontalScrollBar()->value();
+      for (int c = 1; c <= layout_.LastColumn(); ++c) {
+        const double x1 = layout_.ColumnLeft(c) * kPixelsPerPoint - dx;
+        const double x2 = layout_.ColumnLeft(c + 1) * kPixelsPerPoint - dx;
+        if (x2 < 0 || x1 > width()) continue;
+        h.drawText(QRectF(x1, 0, x2 - x1, height()), Qt::AlignCenter, ColumnLetters(c));
+        h.drawLine(QPointF(x2, 0), QPointF(x2, height()));
+      }
+      return;
+    }
+    const double dy = area_.verticalScrollBar()->value();
+    for (int r = 1; r <= layout_.LastRow(); ++r) {
+      const double y1 = layout_.RowTop(r) * kPixelsPerPoint - dy;
+      const double y2 = layout_.RowTop(r + 1) * kPixelsPerPoint - dy;
+      if (y2 < 0 || y1 > height()) continue;
+      h.drawText(QRectF(0, y1, width(), y2 - y1), Qt::AlignCenter, QString::number(r));
+      h.drawLine(QPointF(0, y2), QPointF(width(), y2));
+    }
+  }
+
+ private:
+  const SheetLayout& layout_;
+  const QAbstractScrollArea& area_;
+  Qt::Orientation orientation_;
+};
+
 // The grid of one sheet, scrolled, with column letters and row numbers.
 class SheetView : public QAbstractScrollArea {
  public:
   explicit SheetView(Worksheet* ws, QWidget* parent = nullptr)
       : QAbstractScrollArea(parent),
         ws_(ws),
-        layout_(*ws, std::max(ws->UsedArea().row2 + 30, 60),
-                std::max(ws->UsedArea().col2 + 8, 20)) {
+        layout_(*ws, std::max(ws->UsedArea().row2 + 30, 60), std::max(ws->UsedArea().col2 + 8, 20)),
+        columns_(new SheetHeader(layout_, *this, Qt::Horizontal, this)),
+        rows_(new SheetHeader(layout_, *this, Qt::Vertical, this)) {
     setViewportMargins(kHeaderWidth, kHeaderHeight, 0, 0);
   }
   Worksheet* Sheet() const { return ws_; }
@@ -41,6 +86,9 @@ class SheetView : public QAbstractScrollArea {
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QAbstractScrollArea::resizeEvent(e);
+    const QRect vp = viewport()->geometry();
+    columns_->setGeometry(vp.left(), vp.top() - kHeaderHeight, vp.width(), kHeaderHeight);
+    rows_->setGeometry(vp.left() - kHeaderWidth, vp.top(), kHeaderWidth, vp.height());
     const int w = int(layout_.ColumnLeft(layout_.LastColumn() + 1) * kPixelsPerPoint);
     const int h = int(layout_.RowTop(layout_.LastRow() + 1) * kPixelsPerPoint);
     horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
@@ -53,58 +101,60 @@ class SheetView : public QAbstractScrollArea {
 
   void scrollContentsBy(int, int) override {
     viewport()->update();
-    update();
+    columns_->update();
+    rows_->update();
   }
 
+  // Called for the viewport's paint events only.
   void paintEvent(QPaintEvent*) override {
     const double dx = horizontalScrollBar()->value(), dy = verticalScrollBar()->value();
-    {
-      QPainter p(viewport());
-      p.fillRect(viewport()->rect(), Qt::white);
-      p.translate(-dx, -dy);
-      p.scale(kPixelsPerPoint, kPixelsPerPoint);
-      const CellRange all{1, 1, layout_.LastRow(), layout_.LastColumn()};
-      layout_.Paint(&p, all, QPointF(0, 0), true);
-    }
-    // Headers around the viewport.
-    QPainter h(this);
-    h.setFont(font());
-    const QRect vp = viewport()->geometry();
-    h.fillRect(QRect(0, 0, width(), vp.top()), palette().button());
-    h.fillRect(QRect(0, 0, vp.left(), height()), palette().button());
-    h.setPen(palette().buttonText().color());
-    for (int c = 1; c <= layout_.LastColumn(); ++c) {
-      const double x1 = vp.left() + layout_.ColumnLeft(c) * kPixelsPerPoint - dx;
-      const double x2 = vp.left() + layout_.ColumnLeft(c + 1) * kPixelsPerPoint - dx;
-      if (x2 < vp.left() || x1 > width()) continue;
-      h.setClipRect(QRect(vp.left(), 0, vp.width(), vp.top()));
-      h.drawText(QRectF(x1, 0, x2 - x1, vp.top()), Qt::AlignCenter, ColumnLetters(c));
-      h.drawLine(QPointF(x2, 0), QPointF(x2, vp.top()));
-    }
-    for (int r = 1; r <= layout_.LastRow(); ++r) {
-      const double y1 = vp.top() + layout_.RowTop(r) * kPixelsPerPoint - dy;
-      const double y2 = vp.top() + layout_.RowTop(r + 1) * kPixelsPerPoint - dy;
-      if (y2 < vp.top() || y1 > height()) continue;
-      h.setClipRect(QRect(0, vp.top(), vp.left(), vp.height()));
-      h.drawText(QRectF(0, y1, vp.left(), y2 - y1), Qt::AlignCenter, QString::number(r));
-      h.drawLine(QPointF(0, y2), QPointF(vp.left(), y2));
-    }
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::white);
+    p.translate(-dx, -dy);
+    p.scale(kPixelsPerPoint, kPixelsPerPoint);
+    const CellRange all{1, 1, layout_.LastRow(), layout_.LastColumn()};
+    layout_.Paint(&p, all, QPointF(0, 0), true);
   }
 
  private:
   Worksheet* ws_;
   SheetLayout layout_;
+  SheetHeader* columns_;
+  SheetHeader* rows_;
 };
 
-void SetUpPrinter(QPrinter* printer, const Worksheet& ws) {
+// Paper, orientation and margins from the sheet's page set-up; the pages
+// draw their own margins.
+void SetUpPage(QPagedPaintDevice* device, const Worksheet& ws) {
   const PageSetup& ps = ws.PageSetup();
   double w = 0, h = 0;
   PaperSizePoints(ps.PaperSize, &w, &h);
+  device->setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
+  device->setPageOrientation(ps.Orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+  device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+void SetUpPrinter(QPrinter* printer, const Worksheet& ws) {
   printer->setFullPage(true);
-  printer->setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
-  printer->setPageOrientation(ps.Orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
-  printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  SetUpPage(printer, ws);
+}
+
+// Every page of the sheet onto the device; false when the device refused
+// to paint or to start a page.
+bool PaintPages(QPagedPaintDevice* device, const Worksheet& ws, const QString& fileName) {
+  const WorkbookPages pages(ws, fileName);
+  QPainter p;
+  if (!p.begin(device)) return false;
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    if (i > 0 && !device->newPage()) {
+      p.end();
+      return false;
+    }
+    const QRectF paper = device->pageLayout().fullRectPixels(device->logicalDpiX());
+    pages.PaintPage(&p, i, QRectF(QPointF(0, 0), paper.size()));
+  }
+  return p.end();
 }
 
 QString WindowTitleOf(const Workbook& book) {
@@ -117,23 +167,29 @@ QString WindowTitleOf(const Workbook& book) {
 
 void PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName) {
   SetUpPrinter(printer, ws);
-  const WorkbookPages pages(ws, fileName);
-  QPainter p;
-  if (!p.begin(printer)) return;
-  for (int i = 0; i < pages.PageCount(); ++i) {
-    if (i > 0) printer->newPage();
-    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
-    pages.PaintPage(&p, i, QRectF(QPointF(0, 0), paper.size()));
-  }
-  p.end();
+  PaintPages(printer, ws, fileName);
 }
 
-bool SaveWorksheetPdf(const Worksheet& ws, const QString& path) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  PrintWorksheet(&printer, ws);
-  return QFileInfo::exists(path);
+bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error) {
+  const auto failed = [&](const QString& reason) {
+    if (error) *error = QStringLiteral("保存失败：%1（%2）").arg(path, reason);
+    return false;
+  };
+  // A folder that takes no file fails before the pages are drawn.
+  if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+    return failed(QStringLiteral("文件夹不可写入"));
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  bool painted = false;
+  {
+    QPdfWriter writer(&pdf);
+    writer.setResolution(1200);
+    SetUpPage(&writer, ws);
+    painted = PaintPages(&writer, ws, QString());
+  }
+  if (!painted) return failed(QStringLiteral("无法生成 PDF 内容"));
+  QString reason;
+  return WriteWholeFile(path, pdf.data(), &reason) || failed(reason);
 }
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<Workbook> book, QWidget* parent)
@@ -200,8 +256,9 @@ void WorkbookWindow::SaveAs() {
   const bool asPdf = selected == pdf || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
   if (asPdf) {
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    if (Worksheet* ws = CurrentSheet(); ws && !SaveWorksheetPdf(*ws, path))
-      QMessageBox::warning(this, windowTitle(), QStringLiteral("无法保存文件“%1”").arg(path));
+    QString err;
+    if (Worksheet* ws = CurrentSheet(); ws && !SaveWorksheetPdf(*ws, path, &err))
+      QMessageBox::warning(this, windowTitle(), err);
     return;
   }
   if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");

@@ -18,8 +18,9 @@ namespace platform {
 // Prints every page of the sheet on the printer (paper, orientation and
 // margins taken from the sheet's page set-up).
 void PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName = QString());
-// Writes the sheet's pages as a PDF file.
-bool SaveWorksheetPdf(const Worksheet& ws, const QString& path);
+// Writes the sheet's pages as a PDF file, replacing the old file in one
+// step; false, with "保存失败" and the reason in `error`, when it could not.
+bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error = nullptr);
 
 class WorkbookWindow : public QMainWindow {
   Q_OBJECT

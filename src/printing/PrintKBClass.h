@@ -30,6 +30,12 @@ QString PrintTemplatePath();
 QString PrintTemplateWritePath();
 inline constexpr char16_t kTemplateSheet[] = u"课表模板";
 
+// The default template of the school's week shape, unsaved.
+std::shared_ptr<platform::Workbook> BuildPrintTemplate();
+// Builds the default template and saves it at `path`; false, with the
+// reason, when the save failed (an old file there stays as it was).
+bool WritePrintTemplate(const QString& path, QString* error = nullptr);
+
 class PrintKBClass : public PrintJob {
  public:
   PrintKBClass();

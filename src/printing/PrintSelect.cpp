@@ -5,10 +5,12 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/PlatformFacts.h"
 
@@ -21,6 +23,16 @@ QRect twips(int left, int top, int width, int height) {
   return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
                TwipsToPixels(height));
 }
+
+// Less room beside each caption than the style's own, so that all five
+// tabs fit the strip with their captions whole.
+class NarrowTabStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    const int v = QProxyStyle::pixelMetric(m, o, w);
+    return m == PM_TabBarTabHSpace ? std::min(v, 8) : v;
+  }
+};
 
 // Shares the strip's width among the tabs, so all five show without
 // scroll buttons.
@@ -69,6 +81,9 @@ PrintSelect::PrintSelect(QWidget* owner)
   auto* tabFrame = new QFrame(this);
   tabFrame->setFrameShape(QFrame::StyledPanel);
   tabStrip1_ = new FittingTabBar(this);
+  auto* tabStyle = new NarrowTabStyle;
+  tabStyle->setParent(tabStrip1_);
+  tabStrip1_->setStyle(tabStyle);
   for (const char16_t* t : {u"年级", u"班", u"教师", u"学科", u"教室"})
     tabStrip1_->addTab(QString::fromUtf16(t));
   tabStrip1_->setExpanding(false);

@@ -1,5 +1,7 @@
 #include "printing/PrintSelectTree.h"
 
+#include <algorithm>
+
 #include "model/ChangeLists.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -11,8 +13,14 @@ namespace {
 
 QString num(int i) { return QString::number(i); }
 
+// Nameless records (the empty one an array holds while it has none) are
+// not listed, nor what would hang under one.
 void add(std::vector<SelectNode>& out, const QString& key, const QString& parent,
          const QString& text, int image) {
+  if (text.isEmpty()) return;
+  if (!parent.isEmpty() &&
+      std::none_of(out.rbegin(), out.rend(), [&](const SelectNode& n) { return n.key == parent; }))
+    return;
   out.push_back(SelectNode{key, parent, text, image});
 }
 

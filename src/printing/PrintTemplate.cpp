@@ -96,7 +96,9 @@ void writeTemplate(Worksheet* ws, bool vertical, int D, int P, int s) {
   if (!vertical) ws->SetColumnWidth(1, 3.5);
 }
 
-std::shared_ptr<platform::Workbook> buildTemplate() {
+}  // namespace
+
+std::shared_ptr<platform::Workbook> BuildPrintTemplate() {
   auto book = std::make_shared<platform::Workbook>(1);
   Worksheet* ws = book->Add();
   ws->SetName(QString::fromUtf16(kTemplateSheet));
@@ -106,7 +108,10 @@ std::shared_ptr<platform::Workbook> buildTemplate() {
   return book;
 }
 
-}  // namespace
+bool WritePrintTemplate(const QString& path, QString* error) {
+  const std::shared_ptr<platform::Workbook> book = BuildPrintTemplate();
+  return book->SaveAs(path, error);
+}
 
 void PrintKBClass::ResetPrintXLS() {
   // The old template stays in place until the new one is written whole.
@@ -116,7 +121,7 @@ void PrintKBClass::ResetPrintXLS() {
   {
     const std::unique_ptr<PrintProgress> progress =
         OpenPrintProgress(QStringLiteral("请稍候，正在生成默认打印模板..."));
-    book = buildTemplate();
+    book = BuildPrintTemplate();
   }
   QString error;
   if (book->SaveAs(path, &error)) {

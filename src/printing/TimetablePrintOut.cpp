@@ -1,6 +1,7 @@
 // The timetable print-outs of the print list, in the normal layout (days
 // across) and the vertical one (days down), drawn directly or through the
 // print template.
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -35,8 +36,8 @@ class PrintRun {
   }
 
   // False when the template is asked for but cannot be used.
-  bool OpenTemplate() {
-    tplBook_ = platform::LoadWorkbook(PrintTemplatePath());
+  bool OpenTemplate(std::shared_ptr<platform::Workbook> book) {
+    tplBook_ = std::move(book);
     tpl_ = tplBook_ ? tplBook_->Sheet(QString::fromUtf16(kTemplateSheet)) : nullptr;
     if (!tpl_ || tpl_->IsEmpty()) return false;
     const platform::CellRange used = tpl_->UsedArea();
@@ -70,6 +71,7 @@ class PrintRun {
           break;
         case 3:
         case 4:
+          if (roomGroupName(it).isEmpty()) continue;
           roomGroup(it);
           pageBreak = true;
           break;
@@ -361,15 +363,24 @@ class PrintRun {
     }
   }
 
+  // A room or group without a name (the empty record of a school that has
+  // none) gives no timetable.
+  static QString roomGroupName(const PrintItem& it) {
+    if (it.xz == 4) {
+      const GroupRecord* g = At(M.Groups, it.BJ);
+      return g ? g->名称 : QString();
+    }
+    const RoomRecord* r = At(M.Rooms, it.BJ);
+    return r ? r->名称 : QString();
+  }
+
   void roomGroup(const PrintItem& it) {
     const bool group = it.xz == 4;
-    QString name;
+    const QString name = roomGroupName(it);
     if (group) {
-      if (const GroupRecord* g = At(M.Groups, it.BJ)) name = g->名称;
       progress_.SetText(QStringLiteral("正在生成") + name + QStringLiteral("组 的课表..."));
       ws_->Cells(R_, 1).SetValue(name + QStringLiteral("组 课表"));
     } else {
-      if (const RoomRecord* r = At(M.Rooms, it.BJ)) name = r->名称;
       progress_.SetText(QStringLiteral("正在生成") + name + QStringLiteral(" 的课表..."));
       ws_->Cells(R_, 1).SetValue(name + QStringLiteral(" 课表"));
     }
@@ -400,6 +411,18 @@ class PrintRun {
   int tR_ = 0, tC_ = 0;
 };
 
+// The print template. A missing one (as on the first print-out) is built
+// first and saved where the next print-out looks; should the save fail,
+// this print-out still uses it.
+std::shared_ptr<platform::Workbook> templateBook(PrintProgress& progress) {
+  const QString path = PrintTemplatePath();
+  if (QFileInfo::exists(path)) return platform::LoadWorkbook(path);
+  progress.SetText(QStringLiteral("请稍候，正在生成默认打印模板..."));
+  std::shared_ptr<platform::Workbook> book = BuildPrintTemplate();
+  book->SaveAs(PrintTemplateWritePath());
+  return book;
+}
+
 bool usesTemplate(const QList<PrintItem>& items) {
   if (!PrintOption(15)) return false;
   return std::any_of(items.begin(), items.end(),
@@ -416,7 +439,7 @@ void PrintKBClass::printList(bool vertical) {
   std::unique_ptr<PrintProgress> progress =
       OpenPrintProgress(QStringLiteral("请稍候，正在生成课表..."));
   PrintRun run(outSheet_, vertical, *progress);
-  if (usesTemplate(items_) && !run.OpenTemplate()) {
+  if (usesTemplate(items_) && !run.OpenTemplate(templateBook(*progress))) {
     progress.reset();
     UI().MessageBox(
         QStringLiteral("找不到可用的打印模板“%1”（需要其中的工作表“课表模板”），"

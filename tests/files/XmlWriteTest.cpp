@@ -10,6 +10,7 @@
 #include "files/UserSet.h"
 #include "files/XmlTimetable.h"
 #include "model/School.h"
+#include "support/FileLimits.h"
 #include "support/TinySchool.h"
 
 namespace zu::test {
@@ -189,6 +190,26 @@ TEST_F(FilesTest, RememberingTheSameFileAgainLeavesTheRecordAlone) {
   ASSERT_TRUE(CheckMenuFile(QStringLiteral("/课表/c.ykb")));
   EXPECT_NE(UserSet(), bytes);
   EXPECT_EQ(remembered(), QStringLiteral("/课表/c.ykb"));
+}
+
+// On a full disk the timetable file and the remembered path stay as they
+// were, and the save says it failed.
+TEST_F(FilesTest, AFullDiskKeepsTheOldFiles) {
+  BuildTwoWeekSchool();
+  const QString path = Write(QStringLiteral("课表.ykb"), "old timetable");
+  ASSERT_TRUE(CheckMenuFile(QStringLiteral("/课表/a.ykb")));
+  const QByteArray remembered = UserSet();
+  ui->answers = {MsgAnswer::Ok};
+  {
+    const FileSizeLimit fullDisk(64);
+    EXPECT_FALSE(CloseXML(path));
+    EXPECT_FALSE(CheckMenuFile(QStringLiteral("/课表/另一个很长的名字.ykb")));
+  }
+  EXPECT_EQ(ui->Messages(), QStringList({QStringLiteral("Ok|未知原因导致操作失败!")}));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("old timetable"));
+  EXPECT_EQ(UserSet(), remembered);
 }
 
 TEST_F(FilesTest, TeacherOccupancyText) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "support/FileLimits.h"
 
 namespace platform {
 namespace {
@@ -93,6 +96,22 @@ TEST(DocxWriter, SaveReplacesWholeOrLeavesTheOldFile) {
   // A folder in the way: the save fails and nothing is left behind.
   QDir(dir.path()).mkdir("b.doc");
   EXPECT_FALSE(second.Save(dir.filePath("b.doc"), &error));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.doc"}));
+
+  // A full disk: the old file stays whole.
+  const QByteArray before = [&] {
+    QFile old(path);
+    return old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+  }();
+  error.clear();
+  {
+    const zu::test::FileSizeLimit fullDisk(64);
+    EXPECT_FALSE(first.Save(path, &error));
+  }
+  EXPECT_FALSE(error.isEmpty());
+  QFile again(path);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), before);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.doc"}));
 }
 

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "platform/WorkbookPages.h"
 #include "platform/WorkbookWindow.h"
+#include "support/FileLimits.h"
 
 using namespace platform;
 
@@ -190,6 +195,87 @@ TEST(WorkbookPages, TextKeepsItsSizeOnHighResolutionDevices) {
   }
 }
 
+// Widest line of a fitted text, in points.
+double Widest(const FittedText& t, const CellFormat& f) {
+  FontSpec spec = f.font;
+  spec.size = t.fontSize;
+  QImage img(1, 1, QImage::Format_RGB32);
+  img.setDotsPerMeterX(2835);
+  img.setDotsPerMeterY(2835);
+  const QFontMetricsF fm(WorkbookFont(spec), &img);
+  double w = 0;
+  for (const QString& line : t.lines) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+TEST(WorkbookPages, TextsTooLargeForTheirCellShrinkThenWrap) {
+  CellFormat f;
+  f.font.size = 10;
+  const QSizeF column(ColumnWidthPoints(kStandardColumnWidth), 40);
+  const struct {
+    const char* what;
+    const char* text;
+    QSizeF box;
+    bool shrinks, wraps;
+  } cases[] = {
+      {"fits", "语文\n张三", column, false, false},
+      {"a class name too wide", "语文\n2025级1班", column, true, false},
+      {"too high for its row", "语文\n张三\n101\n单周", QSizeF(column.width(), 30), true, false},
+      {"too wide even at the least size", "2025级1班2025级1班2025级1班", column, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString text = Q(c.text);
+    const FittedText t = FitCellText(f, text, c.box);
+    if (!c.shrinks) {
+      EXPECT_EQ(t.fontSize, 10);
+      EXPECT_EQ(t.lines, text.split(u'\n'));
+      continue;
+    }
+    EXPECT_LT(t.fontSize, 10);
+    EXPECT_GE(t.fontSize, kMinFittedFontSize);
+    EXPECT_LE(Widest(t, f), c.box.width() - 4 + 0.01);  // inside the cell's padding
+    if (c.wraps) {
+      EXPECT_EQ(t.fontSize, kMinFittedFontSize);
+      EXPECT_GT(t.lines.size(), 1);
+      EXPECT_EQ(t.lines.join(QString()), text);
+    } else {
+      EXPECT_EQ(t.lines, text.split(u'\n'));
+    }
+  }
+  // Rotated texts keep their size; stacked ones shrink as a column.
+  CellFormat turned = f;
+  turned.rotation = 90;
+  EXPECT_EQ(FitCellText(turned, Q("2025级1班2025级1班"), column).fontSize, 10);
+  CellFormat stacked = f;
+  stacked.rotation = kStackedText;
+  EXPECT_LT(FitCellText(stacked, Q("上午课程"), QSizeF(20, 30)).fontSize, 10);
+}
+
+// A teacher's cell between full neighbours: its class name is drawn whole
+// inside the cell, not cut at both edges.
+TEST(WorkbookPages, ShrunkTextStaysInsideItsCell) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  for (int c = 1; c <= 3; ++c) {
+    ws->Cells(1, c).SetValue(c == 2 ? Q("2025级1班") : Q("语"));
+    ws->Cells(1, c).SetHorizontalAlignment(-4108);
+    ws->Cells(1, c).Font().SetSize(10);
+  }
+  const WorkbookPages pages(*ws);
+  const QRectF cell = pages.CellRectOnPage(0, 1, 2);
+  ASSERT_FALSE(cell.isEmpty());
+  const QImage img = Render(pages);
+  const QRect inside = cell.toAlignedRect();
+  const QRect ink = InkIn(img, inside);
+  ASSERT_FALSE(ink.isEmpty());
+  // Clear of both edges: nothing was cut there.
+  EXPECT_GT(ink.left(), inside.left() + 1);
+  EXPECT_LT(ink.right(), inside.right() - 1);
+  // And large enough to read.
+  EXPECT_GT(ink.width(), cell.width() * 0.6);
+}
+
 TEST(WorkbookPages, HeaderAndFooterCarryPageNumbers) {
   Workbook wb;
   Worksheet* ws = wb.ActiveSheet();
@@ -237,6 +323,127 @@ TEST(WorkbookWindow, TabsPdfAndHandOver) {
   EXPECT_TRUE(shown->isVisible());
   shown->close();  // deletes itself
   SetWorkbookHandOver(nullptr);
+}
+
+// Collects Qt's painter warnings while it lives.
+class PainterWarnings {
+ public:
+  PainterWarnings() { previous_ = qInstallMessageHandler(&PainterWarnings::Handle); }
+  ~PainterWarnings() { qInstallMessageHandler(previous_); }
+  static QStringList& Seen() {
+    static QStringList seen;
+    return seen;
+  }
+
+ private:
+  static void Handle(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.contains(Q("QPainter")) || text.contains(Q("paintEngine"))) Seen() << text;
+  }
+  QtMessageHandler previous_;
+};
+
+TEST(WorkbookWindow, PaintsOnlyInItsPaintEvents) {
+  auto book = std::make_shared<Workbook>();
+  TimetableBlock(book->ActiveSheet(), 2);
+  PainterWarnings warnings;
+  PainterWarnings::Seen().clear();
+  {
+    WorkbookWindow w(book);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QAbstractScrollArea*>(w.Tabs()->currentWidget());
+    ASSERT_NE(view, nullptr);
+    view->verticalScrollBar()->setValue(40);
+    view->horizontalScrollBar()->setValue(30);
+    const QImage shot = w.grab().toImage();
+    QApplication::processEvents();
+    // The headers show: column letters above the grid, row numbers beside it.
+    const QPoint grid = view->viewport()->mapTo(&w, QPoint(0, 0));
+    EXPECT_FALSE(InkIn(shot, QRect(grid.x(), grid.y() - 18, 200, 16)).isEmpty());
+    EXPECT_FALSE(InkIn(shot, QRect(grid.x() - 38, grid.y(), 36, 200)).isEmpty());
+    // The print preview draws the pages in its own paint events too.
+    w.ShowPrintPreview();
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("QPrintPreviewDialog")) {
+        top->grab();
+        top->close();
+      }
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(PainterWarnings::Seen().isEmpty())
+      << PainterWarnings::Seen().size()
+      << " warnings, first: " << PainterWarnings::Seen().value(0).toStdString();
+}
+
+// A PDF save goes through a temporary beside the target: the old file
+// stays whole when the save fails, and keeps its mode and links otherwise.
+class PdfSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TimetableBlock(book.ActiveSheet(), 2);
+    folder = dir.path() + Q("/打印");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    target = folder + Q("/课表.pdf");
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kOld);
+  }
+  QByteArray Target() const {
+    QFile f(target);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QStringList Left() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+  static constexpr const char* kOld = "%PDF-1.4 old\n%%EOF\n";
+  Workbook book;
+  QTemporaryDir dir;
+  QString folder, target;
+};
+
+TEST_F(PdfSave, ReplacesTheTargetKeepingItsModeAndLinks) {
+  const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(target, mode));
+  const QString link = dir.path() + Q("/link.pdf");
+  ASSERT_TRUE(QFile::link(target, link));
+  QString err;
+  ASSERT_TRUE(SaveWorksheetPdf(*book.ActiveSheet(), link, &err)) << err.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(Target().startsWith("%PDF"));
+  EXPECT_GT(Target().size(), 1000);
+  EXPECT_EQ(QFile::permissions(target) & 0x7077, mode & 0x7077);
+  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
+}
+
+TEST_F(PdfSave, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+  QString err;
+  {
+    const zu::test::FileSizeLimit fullDisk(256);
+    EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), target, &err));
+  }
+  EXPECT_TRUE(err.startsWith(Q("保存失败"))) << err.toStdString();
+  EXPECT_EQ(Target(), QByteArray(kOld));
+  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
+
+  err.clear();
+  {
+    const zu::test::ReadOnlyFolder readOnly(folder);
+    if (readOnly.Holds()) {
+      EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), target, &err));
+      EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), folder + Q("/新.pdf"), &err));
+    } else {
+      ADD_FAILURE() << "the folder stayed writable";
+    }
+  }
+  EXPECT_TRUE(err.startsWith(Q("保存失败"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(Q("新.pdf"))) << err.toStdString();
+  EXPECT_EQ(Target(), QByteArray(kOld));
+  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
+
+  // No folder at all.
+  EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), dir.path() + Q("/无/a.pdf"), &err));
+  EXPECT_TRUE(err.startsWith(Q("保存失败")));
 }
 
 }  // namespace

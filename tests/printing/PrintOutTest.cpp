@@ -126,10 +126,11 @@ TEST_F(PrintOutTest, BreaksAfterEveryTimetableButTheLast) {
 TEST_F(PrintOutTest, AnotherKindStartsBelowAnOpenBand) {
   Build(5, 7, 1);
   M.每排课表 = 3;
+  M.Rooms[0].名称 = Q("101");
   Worksheet* ws = Print({{0, 0}, {3, 0}});
   ASSERT_NE(ws, nullptr);
   EXPECT_EQ(Text(ws, 2, 1), Q("实验中学 初一1班 课表"));
-  EXPECT_EQ(Text(ws, 12, 1), Q(" 课表"));  // the room title, not over the class
+  EXPECT_EQ(Text(ws, 12, 1), Q("101 课表"));  // the room title, not over the class
 }
 
 TEST_F(PrintOutTest, NormalWholeSchoolTable) {
@@ -264,7 +265,11 @@ TEST_F(TemplatePrintTest, PlaceholdersFilledInAnyLetterCase) {
   EXPECT_EQ(ws->ColumnWidth(6), 12);
 }
 
-TEST_F(TemplatePrintTest, MissingTemplateSaysSoInsteadOfAnEmptyPreview) {
+TEST_F(TemplatePrintTest, UnusableTemplateSaysSoInsteadOfAnEmptyPreview) {
+  // A workbook without the sheet "课表模板".
+  platform::Workbook other(1);
+  other.Sheet(1)->Cells(1, 1).SetValue(Q("[J0W0]"));
+  ASSERT_TRUE(other.SaveAs(path));
   M.打印选项[14] = u'1';
   ui.answers.push_back(MsgAnswer::Ok);
   EXPECT_EQ(Print({{0, 0}}), nullptr);

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -50,6 +52,35 @@ TEST_F(PrintSelectTest, TreesByTabAndGrouping) {
   EXPECT_TRUE(FillTree(2, true, TeacherGrouping::ByName).empty());
 }
 
+TEST_F(PrintSelectTest, NamelessRecordsAreNeitherListedNorPrinted) {
+  // The school has no rooms: its room array holds one empty record.
+  ASSERT_EQ(M.Rooms.size(), 1);
+  ASSERT_TRUE(M.Rooms[0].名称.isEmpty());
+  EXPECT_TRUE(FillTree(5, false, TeacherGrouping::ByName).empty());
+  M.Grades.append(GradeRecord{});
+  M.Teachers.append(TeacherRecord{});
+  AddTinyClass(QString(), Q("9班"));
+  EXPECT_EQ(Keys(FillTree(1, false, TeacherGrouping::ByName)), QStringList({"_lj_0"}));
+  EXPECT_EQ(Keys(FillTree(2, false, TeacherGrouping::ByName)),
+            QStringList({"Mlj0", "lj0_ban_0", "lj0_ban_1"}));
+  EXPECT_EQ(Keys(FillTree(3, false, TeacherGrouping::ByName)), QStringList({"_tea_0", "_tea_1"}));
+  {
+    PrintSelect dlg;
+    dlg.TabStrip1()->setCurrentIndex(4);
+    EXPECT_EQ(dlg.TreeView1()->topLevelItemCount(), 0);
+  }
+  // Printed all the same (another view may ask), it gives no " 课表".
+  ui.answers.push_back(MsgAnswer::Ok);
+  PrintKBClass job;
+  job.Add(3, 0, 0);
+  job.PrintKB();
+  EXPECT_TRUE(handed.handed.empty());
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].contains(Q("没有可以打印的内容")));
+  M.Rooms[0].名称 = Q("101");
+  EXPECT_EQ(Keys(FillTree(5, false, TeacherGrouping::ByName)), QStringList({"_jss_0"}));
+}
+
 TEST_F(PrintSelectTest, ParentTicksOnlyItsOwnChildren) {
   ManyGrades();
   PrintSelect dlg;
@@ -92,7 +123,17 @@ TEST_F(PrintSelectTest, EveryTabAndTheFilterCaptionShowInFull) {
   PrintSelect dlg;
   dlg.show();
   QTabBar* tabs = dlg.TabStrip1();
+  const QFontMetrics fm(tabs->font());
   for (int i = 0; i < tabs->count(); ++i) {
+    // The room the style leaves for the caption takes it whole.
+    QStyleOptionTab opt;
+    opt.initFrom(tabs);
+    opt.rect = tabs->tabRect(i);
+    opt.text = tabs->tabText(i);
+    opt.shape = tabs->shape();
+    const QRect text = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs);
+    EXPECT_GE(text.width(), fm.horizontalAdvance(opt.text)) << i;
+    EXPECT_GE(text.height(), fm.height()) << i;
     EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1) << i;
     EXPECT_LE(tabs->tabRect(i).bottom(), tabs->height() - 1) << i;
   }

@@ -1,16 +1,23 @@
 // The default print template in both variants, its saving, and a print-out
 // through it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "PrintFixture.h"
 #include "model/School.h"
+#include "operations/DefaultSchool.h"
+#include "platform/PlatformFacts.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
+#include "printing/PrintCellTexts.h"
 #include "printing/PrintKBClass.h"
+#include "support/FileLimits.h"
 
 namespace zu::test {
 namespace {
@@ -182,26 +189,6 @@ TEST_F(PrintTemplateTest, SavedTemplateDrivesThePrintOut) {
   EXPECT_EQ(ws->ValueAt(12, 7).ToText(), QString());
 }
 
-// Writing more than a few bytes fails while the limit holds.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit r = saved_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_;
-};
-
 TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
   const QString path = PrintTemplateWritePath();
   {
@@ -227,6 +214,132 @@ TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
   const auto saved = platform::LoadWorkbook(path);
   ASSERT_NE(saved, nullptr);
   EXPECT_NE(saved->Sheet(QString::fromUtf16(kTemplateSheet)), nullptr);
+}
+
+// An installation whose program folder and settings folder are new empty
+// folders of their own.
+class FreshInstallTest : public PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    ASSERT_TRUE(root.isValid());
+    program = root.filePath(Q("程序"));
+    data = root.filePath(Q("数据"));
+    ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(data));
+    oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    platform::SetProgramFolder(program);
+    // The school a new user starts with: every print option on.
+    ResetModel();
+    BuildDefaultSchool(1, QDate(2025, 9, 1));
+    ASSERT_TRUE(PrintOption(15));
+  }
+  void TearDown() override {
+    platform::SetProgramFolder(QString());
+    if (oldData.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", oldData);
+    PrintFixture::TearDown();
+  }
+  // Prints class 0; gives the handed-over sheet.
+  Worksheet* PrintClass() {
+    handed.handed.clear();
+    PrintKBClass job;
+    job.Add(0, 0, 0);
+    job.PrintKB();
+    if (handed.handed.empty()) return nullptr;
+    EXPECT_EQ(handed.handed.back().mode, platform::HandOverMode::PrintPreview);
+    return handed.Last()->ActiveSheet();
+  }
+
+  QTemporaryDir root;
+  QString program, data;
+  QByteArray oldData;
+};
+
+TEST_F(FreshInstallTest, TheFirstPrintOutBuildsTheTemplateAndPrints) {
+  Worksheet* ws = PrintClass();
+  ASSERT_NE(ws, nullptr);
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+  EXPECT_TRUE(progress.contains(Q("请稍候，正在生成默认打印模板...")));
+  // Through the template: its title rows, the class and its lessons.
+  EXPECT_EQ(ws->ValueAt(3, 1).ToText(), Q("2025级1班的课表"));
+  EXPECT_EQ(ws->ValueAt(6, 1).ToText(), M.日期名称.value(0));
+  // Kept beside the program for the next print-outs and for editing.
+  const QString beside = program + Q("/打印模板.xls");
+  EXPECT_EQ(PrintTemplatePath(), beside);
+  const auto saved = platform::LoadWorkbook(beside);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_NE(saved->Sheet(QString::fromUtf16(kTemplateSheet)), nullptr);
+  // The next print-out reads it as it stands.
+  progress.clear();
+  ASSERT_NE(PrintClass(), nullptr);
+  EXPECT_FALSE(progress.contains(Q("请稍候，正在生成默认打印模板...")));
+}
+
+TEST_F(FreshInstallTest, AReadOnlyProgramFolderKeepsTheTemplateInTheSettingsFolder) {
+  zu::test::ReadOnlyFolder::OpenToAll(data);
+  QString kept;
+  {
+    const ReadOnlyFolder readOnly(program);
+    ASSERT_TRUE(readOnly.Holds());
+    Worksheet* ws = PrintClass();
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->ValueAt(3, 1).ToText(), Q("2025级1班的课表"));
+    kept = PrintTemplatePath();
+    // Printed again, it is found there.
+    progress.clear();
+    ASSERT_NE(PrintClass(), nullptr);
+    EXPECT_FALSE(progress.contains(Q("请稍候，正在生成默认打印模板...")));
+  }
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+  EXPECT_TRUE(kept.startsWith(data + u'/')) << kept.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(kept));
+  EXPECT_FALSE(QFileInfo::exists(program + Q("/打印模板.xls")));
+}
+
+TEST_F(FreshInstallTest, NoPlaceForTheTemplateStillPrints) {
+  {
+    const ReadOnlyFolder noProgram(program);
+    const ReadOnlyFolder noData(data);
+    ASSERT_TRUE(noProgram.Holds());
+    Worksheet* ws = PrintClass();
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->ValueAt(3, 1).ToText(), Q("2025级1班的课表"));
+  }
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+}
+
+// The build step's tool writes the template of a new school and keeps a
+// file already there.
+TEST(PrintTemplateTool, WritesTheTemplateOnceBesideTheProgram) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(Q("打印模板.xls"));
+  QProcess tool;
+  tool.start(QStringLiteral(ZU_PRINT_TEMPLATE_TOOL), {path});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  auto book = platform::LoadWorkbook(path);
+  ASSERT_NE(book, nullptr);
+  Worksheet* ws = book->Sheet(QString::fromUtf16(kTemplateSheet));
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ws->ValueAt(2, 1).ToText(), Q("[BAN-TEA]的课表"));
+  // A new school's week: seven periods across, seven days down.
+  EXPECT_EQ(ws->ValueAt(5, 2).ToText(), Q("[J0W0]"));
+  EXPECT_EQ(ws->ValueAt(11, 8).ToText(), Q("[J6W6]"));
+
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("edited");
+  }
+  tool.start(QStringLiteral(ZU_PRINT_TEMPLATE_TOOL), {path});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitCode(), 0);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("edited"));
 }
 
 }  // namespace
