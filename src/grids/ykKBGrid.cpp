@@ -594,6 +594,7 @@ void ykKBGrid::ComZou_Click(int i) {
 void ykKBGrid::ComAllZou_Click() { ComZou_Click(-1); }
 
 void ykKBGrid::ComSet_Click() {
+  if (RefuseEditDuringRun()) return;
   WindowArgs a;
   a.host = Host();
   a.owner = owner();
