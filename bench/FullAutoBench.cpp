@@ -1,17 +1,28 @@
-// The full-automatic run on one timetable file: opens it, checks it as the
-// toolbar button does, runs the whole phased run with the given seed, saves
-// the result and prints the time (open, schedule, save), the lessons placed
-// against those planned, the problem lines of the report and what the
-// timetable validator finds (gap days left out: this run's placement test
-// does not keep them).
+// The full-automatic run over timetable files, one line per seed: opens the
+// file, checks it as the toolbar button does, runs the whole phased run with
+// the seed and saves the result, then prints the wall and CPU time of the
+// three together (and of each), the lessons placed against those planned,
+// the problem lines of the report and what the timetable validator finds
+// (gap days left out: this run's placement test does not keep them). A line
+// of medians and worsts closes each file.
 //
+//   fullauto_bench [--seeds=FIRST-LAST] [--out=DIR] [FILE.ykb[:LIMIT] ...]
 //   fullauto_bench IN.ykb OUT.ykb SEED
+//
+// Without files: hA … hE and hS120 of /work/shared/bench, then hE with at
+// most 3 lessons a teacher a day, which no run can complete. ":LIMIT" sets
+// the teachers' day limit after opening. FULLAUTO_DETAIL=1 prints the
+// report's problem lessons and unfinished courses after each run.
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "ScheduleCounts.h"
 #include "files/UserSet.h"
@@ -32,52 +43,172 @@ class CountingReporter : public NullFullAutoReporter {
   QString problems, unfinished, last;
 };
 
-double since(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+// Wall and CPU seconds since construction.
+class Clock {
+ public:
+  Clock() : wall_(std::chrono::steady_clock::now()), cpu_(cpuNow()) {}
+  double Wall() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
+  }
+  double Cpu() const { return cpuNow() - cpu_; }
+
+ private:
+  static double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+  }
+  std::chrono::steady_clock::time_point wall_;
+  double cpu_;
+};
+
+// One school of the list.
+struct Entry {
+  QString file;
+  qint16 dayLimit = 0;  // 0: as the file has it
+};
+
+// The file's base name, with ":LIMIT" when the day limit is set.
+QByteArray label(const Entry& s) {
+  QString text = QFileInfo(s.file).completeBaseName();
+  if (s.dayLimit > 0) text += u':' + QString::number(s.dayLimit);
+  return text.toLocal8Bit();
+}
+
+struct Outcome {
+  double wall = 0, cpu = 0, run = 0, runCpu = 0;
+  long placed = 0, planned = 0;
+  qsizetype violations = 0;
+  bool saved = false;
+};
+
+Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
+  Outcome o;
+  const Clock whole;
+  if (OpenXML(school.file) != XmlOpenResult::Opened) {
+    std::printf("%s: not read\n", qPrintable(school.file));
+    return o;
+  }
+  if (school.dayLimit > 0) M.极限参数[0] = school.dayLimit;
+  M.EnforceWeeklyCounts = -1;
+  CheckModel();
+  const double opened = whole.Wall();
+  const test::LockedLessons locked = test::KeepLockedLessons();
+
+  CountingReporter reporter;
+  const Clock running;
+  FullAutoRun run({seed}, reporter);
+  run.Run();
+  o.run = running.Wall();
+  o.runCpu = running.Cpu();
+
+  const Clock saving;
+  o.saved = out.isEmpty() || CloseXML(out);
+  o.wall = whole.Wall();
+  o.cpu = whole.Cpu();
+
+  const bench::Counts end = bench::CountLessons();
+  o.placed = end.placed;
+  o.planned = end.planned;
+  const QList<test::Violation> found = test::ValidateTimetable(&locked, {.gapDays = false});
+  o.violations = found.size();
+  std::printf(
+      "%s seed %2u: time %.3f s, cpu %.3f s (open %.3f, run %.3f / cpu %.3f, save %.3f)%s"
+      ", placed %ld / %ld, repeats %d, problem lines %lld, ",
+      label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
+      o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(),
+      static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
+  bench::PrintViolations("after", found);
+  if (std::getenv("FULLAUTO_DETAIL"))
+    std::printf("%s\n%s\n", qPrintable(reporter.problems), qPrintable(reporter.unfinished));
+  std::fflush(stdout);
+  return o;
+}
+
+double median(QList<double> v) {
+  if (v.isEmpty()) return 0;
+  std::sort(v.begin(), v.end());
+  const qsizetype n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double worst(const QList<double>& v) {
+  return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+Entry parseSchool(const QString& arg) {
+  Entry s{arg};
+  const qsizetype colon = arg.lastIndexOf(u':');
+  bool ok = false;
+  const qint16 limit = colon > 0 ? arg.mid(colon + 1).toShort(&ok) : qint16(0);
+  if (ok && limit > 0) s = {arg.left(colon), limit};
+  return s;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: fullauto_bench IN.ykb OUT.ykb SEED\n");
-    return 2;
+  QStringList args = app.arguments().mid(1);
+  quint32 first = 1, last = 20;
+  QString outDir;
+  QList<Entry> schools;
+  QString singleOut;
+  bool ok = false;
+  if (args.size() == 3 && args[2].toUInt(&ok) > 0 && ok) {
+    // The single run of earlier versions: IN OUT SEED.
+    schools << parseSchool(args[0]);
+    singleOut = args[1];
+    first = last = args[2].toUInt();
+  } else {
+    for (const QString& a : args) {
+      if (a.startsWith(QStringLiteral("--seeds="))) {
+        const QStringList range = a.mid(8).split(u'-');
+        first = range.value(0).toUInt();
+        last = range.size() > 1 ? range[1].toUInt() : first;
+      } else if (a.startsWith(QStringLiteral("--out="))) {
+        outDir = a.mid(6);
+      } else {
+        schools << parseSchool(a);
+      }
+    }
   }
-  const QString in = QString::fromLocal8Bit(argv[1]), out = QString::fromLocal8Bit(argv[2]);
-  const quint32 seed = quint32(std::atoll(argv[3]));
-  QTemporaryDir settings;
+  if (schools.isEmpty()) {
+    const QDir dir(QStringLiteral("/work/shared/bench"));
+    for (const char* f : {"hA", "hB", "hC", "hD", "hE", "hS120"})
+      schools << Entry{dir.filePath(QString::fromLatin1(f) + QStringLiteral(".ykb"))};
+    schools << Entry{dir.filePath(QStringLiteral("hE.ykb")), 3};
+  }
+  QTemporaryDir settings, saves;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
 
-  const auto t0 = std::chrono::steady_clock::now();
-  if (OpenXML(in) != XmlOpenResult::Opened) {
-    std::printf("%s: not read\n", argv[1]);
-    return 1;
+  for (const Entry& school : schools) {
+    const QString out = !singleOut.isEmpty() ? singleOut
+                        : !outDir.isEmpty()
+                            ? QDir(outDir).filePath(QFileInfo(school.file).fileName())
+                            : saves.filePath(QFileInfo(school.file).fileName());
+    QList<double> wall, cpu, run, runCpu;
+    long leastPlaced = -1, planned = 0;
+    qsizetype mostViolations = 0;
+    for (quint32 seed = first; seed <= last; ++seed) {
+      const Outcome o = runOnce(school, out, seed);
+      wall << o.wall;
+      cpu << o.cpu;
+      run << o.run;
+      runCpu << o.runCpu;
+      leastPlaced = leastPlaced < 0 ? o.placed : qMin(leastPlaced, o.placed);
+      planned = o.planned;
+      mostViolations = qMax(mostViolations, o.violations);
+    }
+    if (last > first)
+      std::printf(
+          "%s seeds %u-%u: time median %.3f worst %.3f s, cpu median %.3f worst %.3f s, "
+          "run median %.3f worst %.3f s, run cpu median %.3f worst %.3f s, placed at least %ld / "
+          "%ld, violations at most "
+          "%lld\n",
+          label(school).constData(), first, last, median(wall), worst(wall), median(cpu),
+          worst(cpu), median(run), worst(run), median(runCpu), worst(runCpu), leastPlaced, planned,
+          static_cast<long long>(mostViolations));
   }
-  M.EnforceWeeklyCounts = -1;
-  CheckModel();
-  const double opened = since(t0);
-  const test::LockedLessons locked = test::KeepLockedLessons();
-
-  CountingReporter reporter;
-  const auto t1 = std::chrono::steady_clock::now();
-  FullAutoRun run({seed}, reporter);
-  run.Run();
-  const double scheduled = since(t1);
-
-  const auto t2 = std::chrono::steady_clock::now();
-  const bool saved = CloseXML(out);
-  const double total = since(t0);
-
-  const bench::Counts end = bench::CountLessons();
-  std::printf("%s seed %u: time %.3f s (open %.3f, run %.3f, save %.3f)%s\n", argv[1], seed, total,
-              opened, scheduled, since(t2), saved ? "" : ", NOT SAVED");
-  std::printf("placed %ld / %ld, repeats %d, problem lines %lld, %s\n", end.placed, end.planned,
-              run.Repeats(),
-              static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))),
-              qPrintable(reporter.last));
-  bench::PrintViolations("after", test::ValidateTimetable(&locked, {.gapDays = false}));
-  if (std::getenv("FULLAUTO_DETAIL"))
-    std::printf("%s\n%s\n", qPrintable(reporter.problems), qPrintable(reporter.unfinished));
   return 0;
 }

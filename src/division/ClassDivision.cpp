@@ -5,6 +5,7 @@
 
 namespace divvo {
 
+using platform::BlockFits;
 using platform::CellRange;
 using platform::SortHeader;
 using platform::SortKey;
@@ -35,8 +36,8 @@ std::vector<int> SerpentineClasses(int rows, int classes) {
 
 QStringList TitleRowTexts(const Worksheet& sheet, int titleRow) {
   QStringList out;
-  const CellRange used = sheet.UsedArea();
-  if (titleRow < 1 || titleRow > used.Rows()) return out;
+  const CellRange used = sheet.ValueArea();
+  if (!BlockFits(sheet, used) || titleRow < 1 || titleRow > used.Rows()) return out;
   const int row = used.row1 + titleRow - 1;
   for (int c = used.col1; c <= used.col2; ++c) out << conv::Trim(sheet.ValueAt(row, c).ToText());
   return out;
@@ -70,12 +71,17 @@ std::shared_ptr<Workbook> DivideIntoClasses(Worksheet& source, const QStringList
   };
   if (classes < 1) return fail(QStringLiteral("准备分成的班数必须是大于0的整数！"));
 
-  const CellRange used = source.UsedArea();
+  // The students are where the values are: formats alone (a border far out)
+  // do not widen the block.
+  const CellRange used = source.ValueArea();
+  QString tooLarge;
+  if (!BlockFits(source, used, &tooLarge)) return fail(tooLarge);
   const int rows = used.Rows(), columns = used.Columns();
   auto book = std::make_shared<Workbook>(1);
   Worksheet* ws = book->Sheet(1);
   // A copy in the workbook's own memory: nothing goes through the clipboard.
-  source.Range(used.row1, used.col1, used.row2, used.col2).CopyTo(ws->Cells(1, 1));
+  if (!source.Range(used.row1, used.col1, used.row2, used.col2).CopyTo(ws->Cells(1, 1)))
+    return fail(QStringLiteral("无法复制工作表“%1”中的学生名单。").arg(source.Name()));
 
   std::vector<SortKey> sortKeys;
   for (const QString& key : keys) {

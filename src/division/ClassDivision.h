@@ -3,7 +3,8 @@
 // used range is sorted by up to three balance columns, class numbers are
 // dealt down the sorted rows 1..N, N..1, 1..N…, written into a new first
 // column "新班", and the rows are sorted by that column. The first row of
-// the used range is the heading row and stays on top.
+// the used range is the heading row and stays on top. The used range is the
+// block of the cells that hold values.
 
 #include <QString>
 #include <QStringList>
@@ -25,13 +26,14 @@ QString NewClassHeading();
 // gives each class two students. Empty for no rows or no classes.
 std::vector<int> SerpentineClasses(int rows, int classes);
 
-// The texts of one row of the sheet's used range (1: its first row), one
-// per column of the used range in column order, trimmed of blanks; empty
-// cells give empty entries. Empty beyond the used range's last row.
+// The texts of one row of the sheet's value block (the cells that hold
+// values; 1: its first row), one per column of the block in column order,
+// trimmed of blanks; empty cells give empty entries. Empty beyond the
+// block's last row, and for a block too large to read.
 QStringList TitleRowTexts(const platform::Worksheet& sheet, int titleRow);
 
 // Builds the result: a new workbook whose first sheet holds the class column
-// and the source's used range, sorted by class. `keys` are heading texts of
+// and the source's value block (with its formats), sorted by class. `keys` are heading texts of
 // the first used row; empty ones are skipped. The source is only read.
 // Null, with a message for the user, when the division cannot be done.
 std::shared_ptr<platform::Workbook> DivideIntoClasses(platform::Worksheet& source,

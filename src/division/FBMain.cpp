@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <new>
 #include <optional>
 
 #include "division/ClassDivision.h"
@@ -28,6 +29,9 @@ QString HomePageAddress() { return QStringLiteral("https://divvo.example.com/");
 namespace {
 
 QString NoColumn() { return QStringLiteral("无"); }
+
+// A workbook too large for this computer ends the job, not the program.
+QString OutOfMemory() { return QStringLiteral("内存不足，工作簿过大，无法处理。"); }
 
 void Place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -196,7 +200,13 @@ void FBMain::OpenWorkbook(const QString& path) {
   Combo2->clear();
   Combo2->clearEditText();
   QString error;
-  std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path, &error);
+  std::shared_ptr<platform::Workbook> book;
+  try {
+    book = platform::LoadWorkbook(path, &error);
+  } catch (const std::bad_alloc&) {
+    book.reset();
+    error = OutOfMemory();
+  }
   if (!book) {
     QString text = QStringLiteral("打开文件错误！");
     if (!error.isEmpty()) text += u'\n' + error;
@@ -222,6 +232,11 @@ void FBMain::Command2_Click() {
   const std::optional<int> titleRow = PositiveNumber(Combo3->currentText());
   if (!titleRow) {
     Say(QStringLiteral("标题所在行必须是大于0的整数！"));
+    return;
+  }
+  QString tooLarge;
+  if (!platform::BlockFits(*sheet, sheet->ValueArea(), &tooLarge)) {
+    Say(tooLarge);
     return;
   }
   sourceSheetBook_ = sourceBook_;
@@ -257,8 +272,13 @@ void FBMain::Command3_Click() {
   }
   const int classes = PositiveNumber(Combo4->currentText()).value_or(0);
   QString error;
-  std::shared_ptr<platform::Workbook> result =
-      DivideIntoClasses(*sourceSheet_, keys, classes, &error);
+  std::shared_ptr<platform::Workbook> result;
+  try {
+    result = DivideIntoClasses(*sourceSheet_, keys, classes, &error);
+  } catch (const std::bad_alloc&) {
+    result.reset();
+    error = OutOfMemory();
+  }
   if (!result) {
     Say(error);
     return;

@@ -20,9 +20,14 @@ bool unstorable(QChar c) {
 
 }  // namespace
 
-bool StorableName(const QString& name) {
+bool NameStorable(const QString& name) {
   bool ok = true;
   for (QChar c : name) ok = ok && c != u'|' && c != u',' && !unstorable(c);
+  return ok;
+}
+
+bool StorableName(const QString& name) {
+  const bool ok = NameStorable(name);
   if (!ok)
     UI().MessageBox(QStringLiteral("名称中不能有“|”、“,”或控制字符，请换一个名称。"),
                     MsgButtons::Ok, MsgIcon::Exclamation);

@@ -13,6 +13,9 @@ namespace zu::ops {
 // "|"- and ","-joined fields it will be stored in, nor characters the
 // timetable file cannot store; a refused name is reported in a message box.
 bool StorableName(const QString& name);
+// The same test without a message, for callers that report refusals their
+// own way.
+bool NameStorable(const QString& name);
 
 // A fresh class subject: one zeroed entry per lesson type and one 0 code per
 // slot of the present week.

@@ -265,11 +265,12 @@ void Range::SetColumnWidth(double characters) const {
 
 double Range::ColumnWidth() const { return Valid() ? sheet_->ColumnWidth(area_.col1) : 0; }
 
-void Range::CopyTo(const Range& destination) const {
+bool Range::CopyTo(const Range& destination) const {
   CellRange a;
-  if (!Valid() || !destination.Valid() || !Walkable(sheet_, area_, &a)) return;
+  if (!Valid() || !destination.Valid() || !Walkable(sheet_, area_, &a)) return false;
+  if (!BlockFits(*sheet_, a)) return false;
   const int dr = destination.Row() - a.row1, dc = destination.Column() - a.col1;
-  if (!ValidCorner(a.row2 + dr, a.col2 + dc)) return;
+  if (!ValidCorner(a.row2 + dr, a.col2 + dc)) return false;
   // Taken first: source and destination may overlap.
   std::vector<std::pair<std::pair<int, int>, Cell>> block;
   block.reserve(size_t(a.Rows()) * size_t(a.Columns()));
@@ -289,6 +290,7 @@ void Range::CopyTo(const Range& destination) const {
     d = cell;
   }
   for (const CellRange& m : merges) ws->AddMerge(m);
+  return true;
 }
 
 bool Range::Replace(const QString& what, const QString& replacement) const {
@@ -713,7 +715,31 @@ CellRange Worksheet::UsedArea() const {
   return u;
 }
 
+CellRange Worksheet::ValueArea() const {
+  bool any = false;
+  CellRange v{kMaxRows, kMaxColumns, 1, 1};
+  for (const auto& [k, cell] : cells_) {
+    if (cell.value.IsEmpty()) continue;
+    any = true;
+    const int r = RowOfKey(k), c = ColumnOfKey(k);
+    v = {std::min(v.row1, r), std::min(v.col1, c), std::max(v.row2, r), std::max(v.col2, c)};
+  }
+  return any ? v : CellRange{};
+}
+
 Range Worksheet::UsedRange() { return platform::Range(this, UsedArea()); }
+
+bool BlockFits(const Worksheet& sheet, const CellRange& block, QString* error) {
+  if (qint64(block.Rows()) * block.Columns() <= kMaxBlockCells) return true;
+  if (error) {
+    // Corner to corner, also for whole rows or columns.
+    const CellRange first{block.row1, block.col1, block.row1, block.col1};
+    const CellRange last{block.row2, block.col2, block.row2, block.col2};
+    *error = QStringLiteral("工作表“%1”中%2:%3的区域过大，无法读取。")
+                 .arg(sheet.Name(), first.Address(), last.Address());
+  }
+  return false;
+}
 
 void Worksheet::AddHPageBreak(int row) {
   if (row > 1 && row <= kMaxRows) hBreaks_.insert(row);

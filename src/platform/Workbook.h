@@ -42,6 +42,11 @@ class RangeBorders;
 using ValueRow = QList<CellValue>;
 using ValueTable = QList<ValueRow>;  // rows of cells
 
+// Blocks of more cells than this are neither copied nor read cell by cell:
+// several times any school's lists (a copy costs some hundred bytes a
+// cell), and far below what a few bytes of a crafted file can name.
+constexpr qint64 kMaxBlockCells = 500'000;
+
 // Row height and column width of a new sheet (宋体 11).
 constexpr double kStandardRowHeight = 13.5;
 constexpr double kStandardColumnWidth = 8.38;
@@ -172,8 +177,10 @@ class Range {
   double ColumnWidth() const;  // of the first column
 
   // Copies values, formats, merges and borders to the block that starts at
-  // destination's top-left (of any sheet of any workbook).
-  void CopyTo(const Range& destination) const;
+  // destination's top-left (of any sheet of any workbook). Copies nothing
+  // (false) when the block would leave the sheet or spans more than
+  // kMaxBlockCells cells.
+  bool CopyTo(const Range& destination) const;
   // Replaces, in every text cell, each occurrence of what (any letter case)
   // by replacement. Gives whether anything changed.
   bool Replace(const QString& what, const QString& replacement) const;
@@ -302,6 +309,9 @@ class Worksheet {
   // A1 on an empty sheet.
   platform::Range UsedRange();
   CellRange UsedArea() const;
+  // Bounding block of the cells that hold a value: formats alone do not
+  // widen it. A1 on a sheet without values.
+  CellRange ValueArea() const;
   bool IsEmpty() const { return cells_.empty(); }
 
   platform::PageSetup& PageSetup() { return pageSetup_; }
@@ -371,6 +381,10 @@ class Worksheet {
   platform::PageSetup pageSetup_;
   std::set<int> hBreaks_, vBreaks_;
 };
+
+// Whether a block of the sheet may be copied or read cell by cell (at most
+// kMaxBlockCells cells); when not, a message naming the sheet and the block.
+bool BlockFits(const Worksheet& sheet, const CellRange& block, QString* error = nullptr);
 
 class Workbook {
  public:

@@ -4,33 +4,63 @@
 #include "printing/SettingsWorkbook.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <new>
 
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "platform/WorkbookFile.h"
+#include "printing/PrintProgress.h"
 #include "printing/SettingsWorkbookStage.h"
 
 namespace zu {
 namespace {
 
-SettingsProgressFn& progressFn() {
-  static SettingsProgressFn fn;
-  return fn;
+// The waiting window of the import while it runs.
+PrintProgress*& progressWindow() {
+  static PrintProgress* window = nullptr;
+  return window;
 }
 
 void message(const QString& text) { UI().MessageBox(text, MsgButtons::Ok); }
 
-}  // namespace
-
-SettingsProgressFn SetSettingsProgress(SettingsProgressFn fn) {
-  SettingsProgressFn old = std::move(progressFn());
-  progressFn() = std::move(fn);
-  return old;
+QString importError(int code) {
+  return QStringLiteral("导入文件有错，请核对！") + QString::number(code);
 }
 
+// Reads the stage and rebuilds the school from it; gives the message to
+// show once the waiting window is closed (empty for none).
+QString importStage(const platform::Workbook& book, bool v3) {
+  // Nothing of the school changes until the whole workbook has been read.
+  int code = 0;
+  QString reason;
+  std::optional<settings::Stage> stage;
+  try {
+    stage = settings::ReadStage(book, v3, &code, &reason);
+  } catch (const std::bad_alloc&) {
+    stage.reset();
+    code = settings::kTooLarge;
+  }
+  if (!stage) return reason.isEmpty() ? importError(code) : importError(code) + u'\n' + reason;
+  const School before = M;
+  QList<settings::Refusal> refused;
+  try {
+    refused = settings::ApplyStage(*stage);
+  } catch (const std::bad_alloc&) {
+    M = before;
+    UI().WriteTreeview1();
+    return importError(settings::kTooLarge);
+  }
+  // A V3.0 school belongs to no file: the next save asks for a name. A
+  // V2.0 one keeps the file that was open.
+  if (v3) M.CurrentFile.clear();
+  return refused.isEmpty() ? QString() : settings::RefusalMessage(refused);
+}
+
+}  // namespace
+
 void settings::Progress(const QString& text) {
-  if (progressFn()) progressFn()(text);
+  if (progressWindow()) progressWindow()->SetText(text);
 }
 
 void InPutSet(const QString& FileName) {
@@ -40,7 +70,12 @@ void InPutSet(const QString& FileName) {
     return;
   }
   const QString notSettings = QStringLiteral("这不是一个课表配置文件！");
-  const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName);
+  std::shared_ptr<platform::Workbook> book;
+  try {
+    book = platform::LoadWorkbook(FileName);
+  } catch (const std::bad_alloc&) {
+    book.reset();
+  }
   const platform::Worksheet* ws = book ? book->Sheet(settings::kSheet) : nullptr;
   if (!ws) {
     message(notSettings);
@@ -54,31 +89,17 @@ void InPutSet(const QString& FileName) {
   const QString version = ws->ValueAt(1, 2).ToText();
   if (version != QStringLiteral("V3.0") && version != QStringLiteral("V2.0")) return;
 
-  // Nothing of the school changes until the whole workbook has been read.
-  int code = 0;
-  std::optional<settings::Stage> stage;
-  try {
-    stage = settings::ReadStage(*book, version == QStringLiteral("V3.0"), &code);
-  } catch (const std::bad_alloc&) {
-    stage.reset();
-    code = settings::kBadShape;
+  QString after;
+  {
+    const std::unique_ptr<PrintProgress> window =
+        OpenPrintProgress(QStringLiteral("请稍候，正在从课表配置文件中导入..."));
+    progressWindow() = window.get();
+    struct Closing {
+      ~Closing() { progressWindow() = nullptr; }
+    } closing;
+    after = importStage(*book, version == QStringLiteral("V3.0"));
   }
-  if (!stage) {
-    message(QStringLiteral("导入文件有错，请核对！") + QString::number(code));
-    return;
-  }
-  settings::Progress(QStringLiteral("请稍候，正在从课表配置文件中导入..."));
-  const School before = M;
-  try {
-    settings::ApplyStage(*stage);
-  } catch (const std::bad_alloc&) {
-    M = before;
-    UI().WriteTreeview1();
-    message(QStringLiteral("导入文件有错，请核对！") + QString::number(settings::kBadShape));
-    return;
-  }
-  // The imported school belongs to no file: the next save asks for a name.
-  M.CurrentFile.clear();
+  if (!after.isEmpty()) message(after);
 }
 
 }  // namespace zu

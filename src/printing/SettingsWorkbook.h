@@ -3,13 +3,14 @@
 // import that rebuilds the school from a saved workbook.
 
 #include <QString>
-#include <functional>
 
 namespace zu {
 
 // Reads the workbook at the path (.xls or .xlsx, by content) and replaces
-// the school with the one it describes. The whole workbook is checked
-// first; a workbook that cannot be read leaves the open school as it was.
+// the school with the one it describes, under the print jobs' waiting
+// window. The whole workbook is checked first; a workbook that cannot be
+// read leaves the open school as it was. Cells whose names cannot be stored
+// are left out and named in one message at the end.
 void InPutSet(const QString& FileName);
 
 // Build a new settings workbook from the school and hand it to the user
@@ -19,10 +20,5 @@ void OutKbSet(const QString& FileName);
 void OutKbSet2(const QString& FileName);
 // 样式三 (V3.0, teacher and weekly lessons per class).
 void OutKbSet3(const QString& FileName);
-
-// Receives the progress texts of the import (the print job's progress
-// window); returns the previous receiver.
-using SettingsProgressFn = std::function<void(const QString&)>;
-SettingsProgressFn SetSettingsProgress(SettingsProgressFn fn);
 
 }  // namespace zu

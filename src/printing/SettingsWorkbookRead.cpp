@@ -1,6 +1,7 @@
 // Reading the settings workbook into a stage, and rebuilding the school from
 // the stage through the add operations.
 
+#include <QSet>
 #include <cmath>
 
 #include "model/Frontend.h"
@@ -11,6 +12,7 @@
 #include "operations/GradesClasses.h"
 #include "operations/LimitTables.h"
 #include "operations/ModelCheck.h"
+#include "operations/OperationHelpers.h"
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
 #include "printing/SettingsWorkbookStage.h"
@@ -25,11 +27,26 @@ constexpr int kLastRow = 32767;  // rows are counted in 16 bits
 constexpr int kMaxCells = 32767;
 
 struct Bad {
+  explicit Bad(int c, const QString& why = QString()) : code(c), reason(why) {}
   int code;
+  QString reason;
 };
 
-int lastRow(const Worksheet& ws) { return ws.IsEmpty() ? 0 : qMin(ws.UsedArea().row2, kLastRow); }
-int lastColumn(const Worksheet& ws) { return ws.IsEmpty() ? 0 : ws.UsedArea().col2; }
+// The last used row (at most kLastRow) and column, counted from A1 over the
+// cells that hold values: formats alone do not count. The block read, of at
+// least `columnsRead` columns, must be small enough to read cell by cell.
+struct Extent {
+  int rows = 0, columns = 0;
+};
+Extent extent(const Worksheet& ws, int columnsRead = 0) {
+  const platform::CellRange v = ws.ValueArea();
+  if (v == platform::CellRange{} && ws.ValueAt(1, 1).IsEmpty()) return {};
+  const Extent e{qMin(v.row2, kLastRow), v.col2};
+  QString why;
+  if (!platform::BlockFits(ws, {1, 1, e.rows, qMax(e.columns, columnsRead)}, &why))
+    throw Bad{kTooLarge, why};
+  return e;
+}
 
 QString text(const Worksheet& ws, int r, int c) { return ws.ValueAt(r, c).ToText(); }
 QString trimmed(const Worksheet& ws, int r, int c) { return conv::Trim(text(ws, r, c)); }
@@ -60,9 +77,10 @@ void readV3(const Worksheet& ws, Stage& s) {
   s.afternoon = count(ws, 5, 2);
   if (s.morning < 0 || s.afternoon < 0) throw Bad{kBadShape};
   checkShape(s.days, qint64(s.morning) + s.afternoon, 1);
-  const int cols = lastColumn(ws);
+  const Extent e = extent(ws);
+  const int cols = e.columns;
   for (int c = 1; c <= cols; ++c) s.headings.append(trimmed(ws, 7, c));
-  for (int r = 8; r <= lastRow(ws); ++r) {
+  for (int r = 8; r <= e.rows; ++r) {
     QStringList row;
     for (int c = 1; c <= cols; ++c) row.append(trimmed(ws, r, c));
     if (!s.teacherTable && !row.value(0).isEmpty() && row.value(1).isEmpty())
@@ -86,7 +104,7 @@ void readV2(const platform::Workbook& book, const Worksheet& ws, Stage& s) {
   const Worksheet* week = book.Sheet(kWeekSheet);
   const Worksheet* tasks = book.Sheet(kTaskSheet);
   if (!week || !tasks) throw Bad{kBadShape};
-  const int last = lastRow(*week);
+  const int last = extent(*week).rows;
   int D = 1, R = 0;
   for (int r = 3; r <= last; ++r) {
     const QString a = trimmed(*week, r, 1);
@@ -104,6 +122,7 @@ void readV2(const platform::Workbook& book, const Worksheet& ws, Stage& s) {
     s.periodTypes.append(text(*week, R + 1, p + 2));
   }
   for (int d = 0; d < D; ++d) {
+    s.dayNames.append(text(*week, d + 3, 1));
     QStringList presets, types;
     for (int p = 0; p < P; ++p) {
       presets.append(text(*week, d + 3, p + 2));
@@ -116,7 +135,8 @@ void readV2(const platform::Workbook& book, const Worksheet& ws, Stage& s) {
   s.afternoon = afternoon;
   s.days = qint16(D);
 
-  for (int r = 3; r <= lastRow(*tasks); ++r) {
+  const int lastTask = extent(*tasks, 5 + int(s.types.size())).rows;
+  for (int r = 3; r <= lastTask; ++r) {
     TaskRow t{text(*tasks, r, 1), text(*tasks, r, 2), text(*tasks, r, 3),
               text(*tasks, r, 4), text(*tasks, r, 5), {}};
     for (int k = 0; k < s.types.size(); ++k) {
@@ -151,40 +171,67 @@ void setSegments(bool byType) {
   }
 }
 
+// The cells whose texts the add operations would refuse as names. They are
+// passed over here, so that the operations show no message of their own,
+// and each is noted once.
+class Names {
+ public:
+  bool Ok(const QString& sheet, int row, int column, const QString& text) {
+    if (ops::NameStorable(text)) return true;
+    const QString key = sheet + u'!' + QString::number(row) + u'.' + QString::number(column);
+    if (!seen_.contains(key)) {
+      seen_.insert(key);
+      refused.append({sheet, row, column, text});
+    }
+    return false;
+  }
+  QList<Refusal> refused;
+
+ private:
+  QSet<QString> seen_;
+};
+
 qint16 makeGroup(const QString& heading) {
   const GroupHeading g = HeadingGroup(heading);
   return AddGroup(g.name, QString(), 0, conv::Flag(g.subject));
 }
 
-void gradeAndClassTable(const Stage& s) {
+constexpr int kFirstDataRow = 8, kHeadingRow = 7;
+
+void gradeAndClassTable(const Stage& s, Names& names) {
   const int cols = int(s.headings.size());
-  for (const QStringList& row : s.rows) {
-    if (row.value(0).isEmpty()) continue;
+  auto nameOk = [&](int i, int c, const QString& text) {
+    return names.Ok(kSheet, i < 0 ? kHeadingRow : kFirstDataRow + i, c, text);
+  };
+  for (int i = 0; i < s.rows.size(); ++i) {
+    const QStringList& row = s.rows[i];
+    if (row.value(0).isEmpty() || !nameOk(i, 1, row[0])) continue;
     const qint16 g = AddGrade(row[0]);
-    if (g < 0 || row.value(1).isEmpty()) continue;
+    if (g < 0 || row.value(1).isEmpty() || !nameOk(i, 2, row[1])) continue;
     const qint16 ban = AddClass(M.Grades[g].名称, row[1]);
     if (ban < 0) continue;
     Progress(QStringLiteral("正在导入") + M.Classes[ban].年级名 + M.Classes[ban].班名 +
              QStringLiteral("……"));
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
-      if (h.isEmpty() || v.isEmpty()) continue;
+      if (h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h)) continue;
       const qint16 gp = makeGroup(h);
-      if (gp < 0) continue;
+      if (gp < 0 || !nameOk(i, c, v)) continue;
       const qint16 k = AssignSubjectTeacher(ban, v, M.Groups[gp].名称);
       if (ClassSubjectRecord* subject = At(M.Classes[ban].科目, k))
         if (!subject->TypeSettings.isEmpty()) subject->TypeSettings[0].课时 = 0;
     }
   }
-  for (const QStringList& row : s.rows) {
-    if (row.value(0).isEmpty() || !row.value(1).isEmpty()) continue;
+  for (int i = 0; i < s.rows.size(); ++i) {
+    const QStringList& row = s.rows[i];
+    if (row.value(0).isEmpty() || !row.value(1).isEmpty() || !nameOk(i, 1, row[0])) continue;
     const qint16 g = AddGrade(row[0]);
     if (g < 0) continue;
     const QString grade = M.Grades[g].名称;
     Progress(QStringLiteral("正在设置") + grade + QStringLiteral("……"));
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
-      const qint16 gp = h.isEmpty() || v.isEmpty() ? qint16(-1) : makeGroup(h);
+      const qint16 gp = h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h) ? qint16(-1) : makeGroup(h);
       const qint16 n = gradeLessons(v);
       if (gp < 0 || !HeadingGroup(h).subject || n < 1) continue;
       if (!M.Groups[gp].Template.TypeSettings.isEmpty())
@@ -199,23 +246,25 @@ void gradeAndClassTable(const Stage& s) {
   }
 }
 
-void teacherAndHoursTable(const Stage& s) {
+void teacherAndHoursTable(const Stage& s, Names& names) {
   const int cols = int(s.headings.size());
-  for (const QStringList& row : s.rows) {
-    if (row.value(0).isEmpty()) continue;
+  for (int i = 0; i < s.rows.size(); ++i) {
+    const QStringList& row = s.rows[i];
+    const int r = kFirstDataRow + i;
+    if (row.value(0).isEmpty() || !names.Ok(kSheet, r, 1, row[0])) continue;
     const QStringList parts = ClassOfLabel(row[0]);
     const qint16 ban = AddClass(parts.value(0), parts.value(1));
     if (ban < 0) continue;
     for (int c = 2; c <= cols; c += 2) {
       const QString h = s.headings[c - 1];
-      if (h.isEmpty()) continue;
+      if (h.isEmpty() || !names.Ok(kSheet, kHeadingRow, c, h)) continue;
       const qint16 gp = makeGroup(h);
       const QString hours = row.value(c);
       if (gp < 0 || hours.isEmpty()) continue;
       const Number n = ReadNumber(CellValue(hours));
       if (n.kind != NumberKind::Ok || n.value < 1) continue;
       const QString teacher = row.value(c - 1);
-      if (teacher.isEmpty()) continue;
+      if (teacher.isEmpty() || !names.Ok(kSheet, r, c, teacher)) continue;
       const qint16 t = AddTeacher(teacher, QString());
       if (t < 0) continue;
       const QString name = M.Groups[gp].名称;
@@ -233,10 +282,10 @@ QString dayName(int d, int days) {
                                    QStringLiteral("星期六")};
   if (days < 7) return week[d + 1];
   if (days == 7) return week[d];
-  return QStringLiteral("第%1天").arg(d + 1);
+  return BlankDayName(d);
 }
 
-void applyV3(const Stage& s) {
+void applyV3(const Stage& s, Names& names) {
   const qint16 P = qint16(s.morning + s.afternoon);
   setShape(s.days, P, 1);
   M.日期名称.clear();
@@ -252,20 +301,26 @@ void applyV3(const Stage& s) {
   M.预设课表 = QStringList(M.LastCell + 1, QStringLiteral("自动"));
   M.课性质 = QList<qint16>(M.LastCell + 1, 0);
   if (s.teacherTable)
-    teacherAndHoursTable(s);
+    teacherAndHoursTable(s, names);
   else
-    gradeAndClassTable(s);
+    gradeAndClassTable(s, names);
   BuildLimitTables();
   ApplyLimitTablesAll();
   setSegments(false);
 }
 
-void applyV2(const Stage& s) {
+void applyV2(const Stage& s, Names& names) {
   M.学校名 = s.school;
   M.课表名 = s.title;
   M.所有课性质 = s.types;
   const qint16 P = qint16(s.morning + s.afternoon), D = s.days, W = s.weeks;
   setShape(D, P, W);
+  // The day names stand in column A of the day rows; one the file cannot
+  // hold gets the name of a new day.
+  M.日期名称.clear();
+  for (int d = 0; d < D; ++d)
+    M.日期名称.append(names.Ok(kWeekSheet, d + 3, 1, s.dayNames[d]) ? s.dayNames[d]
+                                                                    : BlankDayName(d));
   M.Periods = QList<PeriodRecord>(P);
   M.预设课表 = QStringList(M.LastCell + 1);
   M.课性质 = QList<qint16>(M.LastCell + 1, 0);
@@ -283,17 +338,24 @@ void applyV2(const Stage& s) {
       }
   setSegments(true);
 
-  for (const TaskRow& row : s.tasks) {
-    const qint16 t = AddTeacher(row.teacher, QString());
+  for (int i = 0; i < s.tasks.size(); ++i) {
+    const TaskRow& row = s.tasks[i];
+    const int r = 3 + i;
+    auto ok = [&](int c, const QString& text) { return names.Ok(kTaskSheet, r, c, text); };
+    const qint16 t = ok(1, row.teacher) ? AddTeacher(row.teacher, QString()) : qint16(-1);
     Progress(QStringLiteral("正在导入") + row.teacher + QStringLiteral("★★"));
-    if (!row.room.isEmpty()) AddRoom(row.room, QString());
+    const QString room = ok(5, row.room) ? row.room : QString();
+    if (!room.isEmpty()) AddRoom(room, QString());
     if (row.grade.isEmpty()) continue;
-    AddGrade(row.grade);
-    const qint16 ban = AddClass(row.grade, row.cls);
-    if (row.subject.isEmpty()) continue;
+    qint16 ban = -1;
+    if (ok(2, row.grade)) {
+      AddGrade(row.grade);
+      if (ok(3, row.cls)) ban = AddClass(row.grade, row.cls);
+    }
+    if (row.subject.isEmpty() || !ok(4, row.subject)) continue;
     AddGroup(row.subject, QString(), 0, -1);
     if (ban < 0) continue;
-    const qint16 k = AddClassSubject(ban, row.subject, row.room);
+    const qint16 k = AddClassSubject(ban, row.subject, room);
     if (t >= 0) AssignSubjectTeacher(ban, M.Teachers[t].姓名, row.subject);
     ClassSubjectRecord* subject = At(M.Classes[ban].科目, k);
     if (!subject) continue;
@@ -323,6 +385,8 @@ Number ReadNumber(const CellValue& v) {
   return {NumberKind::Ok, *n};
 }
 
+QString BlankDayName(int d) { return QStringLiteral("第%1天").arg(d + 1); }
+
 GroupHeading HeadingGroup(const QString& heading) {
   if (heading.startsWith(u'[')) return {heading.mid(1, heading.size() - 2), false};
   return {heading, true};
@@ -335,7 +399,8 @@ QStringList ClassOfLabel(const QString& label) {
   return (t + QStringLiteral(".1.1.1")).split(u'.');
 }
 
-std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* code) {
+std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* code,
+                               QString* reason) {
   const Worksheet* ws = book.Sheet(kSheet);
   if (!ws) return std::nullopt;
   Stage s;
@@ -347,23 +412,43 @@ std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* cod
       readV2(book, *ws, s);
   } catch (const Bad& b) {
     if (code) *code = b.code;
+    if (reason) *reason = b.reason;
     return std::nullopt;
   }
   return s;
 }
 
-void ApplyStage(const Stage& s) {
+QList<Refusal> ApplyStage(const Stage& s) {
   StartDefaultSchool();
   ResetModel();
+  Names names;
   if (s.v3)
-    applyV3(s);
+    applyV3(s, names);
   else
-    applyV2(s);
+    applyV2(s, names);
   UI().ShowMainWindow();
   UI().WriteTreeview1();
   CheckModel();
   UI().WriteTreeview1();
   if (!s.v3) ApplyLimitTablesAll();
+  return names.refused;
+}
+
+QString RefusalMessage(const QList<Refusal>& refused) {
+  constexpr int kListed = 20;
+  QString text = QStringLiteral("下列单元格中的名称含有“|”、“,”或控制字符，没有导入：");
+  for (int i = 0; i < refused.size() && i < kListed; ++i) {
+    const Refusal& f = refused[i];
+    QString shown;
+    for (QChar c : f.text)
+      shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'))
+                                  : QString(c);
+    text +=
+        QStringLiteral("\n工作表“%1”%2：%3")
+            .arg(f.sheet, platform::CellRange{f.row, f.column, f.row, f.column}.Address(), shown);
+  }
+  if (refused.size() > kListed) text += QStringLiteral("\n……共%1处。").arg(refused.size());
+  return text;
 }
 
 }  // namespace zu::settings

@@ -17,7 +17,7 @@ inline const QString kWeekSheet = QStringLiteral("作息时间");
 inline const QString kTaskSheet = QStringLiteral("课程任务");
 
 // Codes shown after "导入文件有错，请核对！".
-enum ErrorCode { kOverflow = 6, kBadShape = 9, kNotNumber = 13 };
+enum ErrorCode { kOverflow = 6, kTooLarge = 7, kBadShape = 9, kNotNumber = 13 };
 
 // A cell read as a 16-bit number: empty reads 0, halves go to even.
 enum class NumberKind { Ok, NotNumber, Overflow };
@@ -43,6 +43,7 @@ struct Stage {
   QString school, title;
   QStringList types;
   qint16 weeks = 1;
+  QStringList dayNames;          // by day, column A of the day rows
   QStringList periodNames;       // by period
   QStringList periodTypes;       // default lesson type name by period
   QList<QStringList> presets;    // [day][period]
@@ -51,11 +52,24 @@ struct Stage {
 };
 
 // Reads the workbook whose sheet "系统设置" holds the marker and version;
-// nullopt with a code when it is not sound.
-std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* code);
+// nullopt with a code, and for some codes a reason, when it is not sound.
+std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* code,
+                               QString* reason = nullptr);
 
-// Replaces the school by the staged one through the operations.
-void ApplyStage(const Stage& s);
+// A cell whose text the add operations would refuse as a name: left out of
+// the school, and named to the user at the end.
+struct Refusal {
+  QString sheet;
+  int row = 0, column = 0;
+  QString text;
+};
+
+// Replaces the school by the staged one through the operations; gives the
+// refused cells in the order met.
+QList<Refusal> ApplyStage(const Stage& s);
+
+// One message naming every refused cell (a long list is cut short).
+QString RefusalMessage(const QList<Refusal>& refused);
 
 // A heading's group: the name and whether it is a subject.
 struct GroupHeading {
@@ -63,6 +77,9 @@ struct GroupHeading {
   bool subject = true;
 };
 GroupHeading HeadingGroup(const QString& heading);
+
+// The name of day d (from 0) where the workbook has none to give.
+QString BlankDayName(int d);
 
 // The class a teacher-and-hours label names: grade and class name.
 QStringList ClassOfLabel(const QString& label);

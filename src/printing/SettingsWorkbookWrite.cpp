@@ -74,15 +74,22 @@ void styleOne() {
 
   ws = addSheet(*book, settings::kWeekSheet);
   put(ws, 1, 1, settings::kWeekSheet);
-  put(ws, 11, 1, QStringLiteral("课性质"));
+  // The day rows end at the first blank or "课性质" in column A: eight days
+  // fit above the lesson types in row 11, a longer week moves them down,
+  // and a day without a name gets one, so that every day reads back.
+  const QString typesLabel = QStringLiteral("课性质");
+  const int typesRow = qMax(11, D + 3);
+  put(ws, typesRow, 1, typesLabel);
   for (int p = 0; p < P && p < M.Periods.size(); ++p) put(ws, 2, p + 2, M.Periods[p].名称);
   for (int d = 0; d < D; ++d) {
-    put(ws, d + 3, 1, M.日期名称.value(d));
-    put(ws, d + 12, 1, M.日期名称.value(d));
+    QString day = M.日期名称.value(d);
+    if (conv::Trim(day).isEmpty() || conv::Trim(day) == typesLabel) day = settings::BlankDayName(d);
+    put(ws, d + 3, 1, day);
+    put(ws, typesRow + 1 + d, 1, day);
     for (int p = 0; p < P; ++p) {
       const int cell = (p * D + d) * W;
       put(ws, d + 3, p + 2, M.预设课表.value(cell));
-      put(ws, d + 12, p + 2, M.所有课性质.value(M.课性质.value(cell)));
+      put(ws, typesRow + 1 + d, p + 2, M.所有课性质.value(M.课性质.value(cell)));
     }
   }
 

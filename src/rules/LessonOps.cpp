@@ -217,6 +217,21 @@ qint16 ClearLessonAllWeeks(qint16 ban, qint16 cell, qint16& unused) {
   return 0;
 }
 
+void ClearMovableAllWeeks(qint16 ban, qint16 cell) {
+  for (int w = 0; w < M.周数; ++w) {
+    ClearLesson(ban, qint16(cell + w), -1, 0, -1);
+    const ClassRecord* c = At(M.Classes, ban);
+    const CellRecord* k = c ? At(c->课表, cell + w) : nullptr;
+    if (k && k->课程.isEmpty()) SetCellLock(ban, cell, 0, qint16(w));
+  }
+}
+
+bool ClearRefused(qint16 ban, qint16 cell) {
+  const ClassRecord* c = At(M.Classes, ban);
+  const CellRecord* k = c ? At(c->课表, cell) : nullptr;
+  return k && guardRefuses(*c, *k);
+}
+
 void RefreshTimetableViews() { UI().RefreshTimetableViews(); }
 
 void ClearAutoLessons(qint16 ban, qint16 all) {

@@ -34,6 +34,13 @@ qint16 PlaceLessonAllWeeks(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint
 qint16 ClearLesson(qint16 ban, qint16 cell, qint16 unused, qint16 noRecord, qint16 guard);
 // Guarded, recorded clear of every week copy, then the slot is unlocked.
 qint16 ClearLessonAllWeeks(qint16 ban, qint16 cell, qint16& unused);
+// The guarded, recorded clear of every week copy; each copy left empty is
+// unlocked, and a copy whose clear is refused keeps its lesson, its lock
+// and its subject's requirement code.
+void ClearMovableAllWeeks(qint16 ban, qint16 cell);
+// True when the guarded clear refuses the lesson of the cell: a combined or
+// locked lesson, a locked class or a locked teacher. A lesson no run moves.
+bool ClearRefused(qint16 ban, qint16 cell);
 
 // -1 when the two cells may hold the two halves of a double lesson (same
 // lesson type, section flag and half-day), else 0.

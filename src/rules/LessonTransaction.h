@@ -1,10 +1,12 @@
 #pragma once
 // A group of lesson changes that stands or falls together: the timetables,
-// occupancy, marks and codes are kept when it begins (shared copies, so this
-// costs nothing until a change is made) and put back unless it is committed;
-// the change entries made meanwhile are held back and dropped with it.
+// occupancy, marks and codes are kept when it begins (shared copies of each
+// class's and teacher's lists, so only the lists a change touches are ever
+// copied) and put back unless it is committed; the change entries made
+// meanwhile are held back and dropped with it.
 
 #include <QList>
+#include <vector>
 
 #include "model/School.h"
 #include "rules/LessonCounters.h"
@@ -14,7 +16,7 @@ namespace zu::rules {
 
 class LessonTransaction {
  public:
-  LessonTransaction() : classes_(M.Classes), teachers_(M.Teachers) {}
+  LessonTransaction();
   ~LessonTransaction();
   LessonTransaction(const LessonTransaction&) = delete;
   LessonTransaction& operator=(const LessonTransaction&) = delete;
@@ -23,8 +25,18 @@ class LessonTransaction {
   void Commit();
 
  private:
-  QList<ClassRecord> classes_;
-  QList<TeacherRecord> teachers_;
+  // What lesson changes write: the cells, the courses' codes and the locks.
+  struct KeptClass {
+    QList<CellRecord> cells;
+    QList<ClassSubjectRecord> courses;
+    qint16 ownPresets, lock;
+  };
+  struct KeptTeacher {
+    QList<qint16> cells, combined;
+    qint16 lock;
+  };
+  std::vector<KeptClass> classes_;
+  std::vector<KeptTeacher> teachers_;
   KeptCountsMark counts_;
   HeldChanges held_;
   bool committed_ = false;

@@ -2,6 +2,7 @@
 // refining and forced passes), the problem report, the optimisation towards
 // preferred slots and the result.
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,21 @@ QString num(int n) { return QString::number(n); }
 qint16 codeOf(const ClassSubjectRecord& s, int slot) { return rules::CodeAt(s.特殊, slot); }
 
 bool fixedCell(const CellRecord& k) { return k.锁定 == -1 || k.TempLockLevel != 0; }
+
+// Classes whose lesson at the cell stands in the room.
+int classesInRoom(const QString& room, int cell) {
+  int n = 0;
+  for (const ClassRecord& c : M.Classes)
+    n += cell < c.课表.size() && SameText(c.课表[cell].教室, room);
+  return n;
+}
+
+// The lesson stands in a shared room that holds more classes at its cell
+// than the room's limit.
+bool overRoomLimit(const CellRecord& k, int cell) {
+  const qint16 r = rules::RoomNamed(k.教室);
+  return r >= 0 && M.Rooms[r].班数 > 0 && classesInRoom(k.教室, cell) > M.Rooms[r].班数;
+}
 
 // The room of the course is a shared room whose class limit is the only
 // rule that refuses the course at week-0 cell d: every other rule of the
@@ -157,9 +173,7 @@ QString blockers(qint16 ban, qint16 km, qint16 type) {
 }  // namespace
 
 qint16 LiftedVerdict(qint16 ban, qint16 cell, qint16 km) {
-  ClassRecord* c = At(M.Classes, ban);
-  CellRecord* k = c ? At(c->课表, cell) : nullptr;
-  if (k && k->特殊 == 1) return 0;
+  if (ClearRefused(ban, cell)) return 0;
   return liftedTest(ban, cell, km, 100);
 }
 
@@ -238,7 +252,11 @@ void FullAutoRun::ScoreAndClear(int) {
         scores[d] = 0;
         continue;
       }
-      if (k.连堂 != 0) continue;
+      if (k.连堂 != 0) {
+        // A double over its room's limit is cleared all the same.
+        if (!fixedCell(k) && !ClearRefused(m, qint16(d)) && overRoomLimit(k, d)) scores[d] = 1;
+        continue;
+      }
       if (fixedCell(k)) {
         scores[d] = -1;
         continue;
@@ -250,7 +268,8 @@ void FullAutoRun::ScoreAndClear(int) {
         verdicts += num(v) + u',';
       int score = v + int(std::nearbyint(draw_() * 40));
       if (score > 30) score = 1;
-      scores[d] = qint16(score);
+      // A lesson no clear may take stays, as a locked one does.
+      scores[d] = ClearRefused(m, qint16(d)) ? qint16(-1) : qint16(score);
     }
     advance();
   }
@@ -261,10 +280,7 @@ void FullAutoRun::ScoreAndClear(int) {
     const QList<qint16>& scores = work_[m].CellScores;
     const int last = int(M.Classes[m].课表.size()) - 1;
     for (int d = 0; d <= last && d < scores.size(); d += W)
-      if (scores[d] > 0) {
-        qint16 unused = 0;
-        ClearLessonAllWeeks(m, qint16(d), unused);
-      }
+      if (scores[d] > 0) ClearMovableAllWeeks(m, qint16(d));
   }
 }
 
@@ -278,11 +294,9 @@ static int narrowness(const ClassSubjectRecord& s) {
   return 2;
 }
 
-void FullAutoRun::narrowFirst(qint16 ban) {
-  const QList<ClassSubjectRecord>& courses = M.Classes[ban].科目;
-  std::stable_sort(courseOrder_.begin(), courseOrder_.end(), [&](qint16 a, qint16 b) {
-    return narrowness(courses[a]) < narrowness(courses[b]);
-  });
+void FullAutoRun::narrowFirst(const QList<int>& narrow) {
+  std::stable_sort(courseOrder_.begin(), courseOrder_.end(),
+                   [&](qint16 a, qint16 b) { return narrow.value(a) < narrow.value(b); });
 }
 
 void FullAutoRun::ClassPasses(int r) {
@@ -293,12 +307,14 @@ void FullAutoRun::ClassPasses(int r) {
     phase(QStringLiteral("正在排") + c.年级名 + c.班名 + QStringLiteral("的课[") + num(r) +
           QStringLiteral("]...."));
     order(slotOrder_);
+    QList<int> narrow;
+    for (const ClassSubjectRecord& s : c.科目) narrow << narrowness(s);
     for (qint16 s : slotOrder_) {
       const int d = s * W;
       courseOrder_ = QList<qint16>(M.Classes[m].科目.size(), 0);
       order(courseOrder_);
       // Courses that fit few slots go first, each group in its drawn order.
-      narrowFirst(m);
+      narrowFirst(narrow);
       for (qint16 k : courseOrder_) {
         if (d > lastCellOf(M.Classes[m]) || !cellAt(m, d).课程.isEmpty()) continue;
         if (canPlaceAll(m, d, k) == 0) PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);
@@ -314,10 +330,13 @@ void FullAutoRun::RoomOverflowPass(bool overLimit) {
   for (qint16 c : classOrder_) {
     order(slotOrder_);
     for (qint16 s : slotOrder_) {
+      // The pump below dispatches events: nothing of the model is held.
+      if (c >= M.Classes.size()) break;
       const int d = s * W;
       courseOrder_ = QList<qint16>(M.Classes[c].科目.size(), 0);
       order(courseOrder_);
       for (qint16 k : courseOrder_) {
+        if (c >= M.Classes.size() || k >= M.Classes[c].科目.size()) break;
         if (overLimit && d <= lastCellOf(M.Classes[c]) && cellAt(c, d).课程.isEmpty() &&
             canPlaceAll(c, d, k) == 60 && onlyTheRoomIsFull(c, d, k))
           PlaceLessonAllWeeks(c, qint16(d), k, 0, 0);
@@ -332,12 +351,8 @@ void FullAutoRun::RoomOverflowPass(bool overLimit) {
 static bool roomOverfull() {
   for (const RoomRecord& room : M.Rooms) {
     if (room.班数 <= 0 || room.名称.isEmpty()) continue;
-    for (int cell = 0; cell <= M.LastCell; ++cell) {
-      int n = 0;
-      for (const ClassRecord& c : M.Classes)
-        n += cell < c.课表.size() && SameText(c.课表[cell].教室, room.名称);
-      if (n > room.班数) return true;
-    }
+    for (int cell = 0; cell <= M.LastCell; ++cell)
+      if (classesInRoom(room.名称, cell) > room.班数) return true;
   }
   return false;
 }
@@ -406,12 +421,12 @@ bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain, bool rot
   if (chain) M.SwapAttempts = QList<SwapAttempt>(2);
   for (int e = 0; e <= last; e += W) {
     if (e == d || canPlaceAll(ban, e, km) != 0) continue;
+    qint16 level = -1;
+    if (!chain && CanSwapAllWeeks(ban, qint16(e), qint16(d), -1, level) != 0) continue;
     rules::LessonTransaction step;
     if (chain) {
       if (!emptyInto(ban, d, e, rotate)) continue;
     } else {
-      qint16 level = -1;
-      if (CanSwapAllWeeks(ban, qint16(e), qint16(d), -1, level) != 0) continue;
       SwapCellsAllWeeks(ban, qint16(e), qint16(d), 0);
     }
     // The chain may have moved the teacher's lessons of other classes onto
@@ -457,8 +472,7 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
-        if (x < M.Classes[c].课表.size() && SameText(cellAt(c, x).教室, s.教室))
-          hold(c, x, false);
+        if (x < M.Classes[c].课表.size() && SameText(cellAt(c, x).教室, s.教室)) hold(c, x, false);
     }
   }
   // Plain moves in this class first, then, for the teacher's lessons (a
@@ -480,6 +494,212 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   return false;
 }
 
+namespace {
+
+// Lessons lifted along one ejection chain, and the tests it may make.
+constexpr int kChainDepth = 8;
+constexpr int kChainTests = 10000;
+constexpr int kChainWidth = 4;
+// The tests all chains of one repeat's forced passes may make together.
+constexpr int kRepeatChainTests = 40000;
+
+// Refusals that lifting one lesson elsewhere can clear.
+bool liftable(qint16 code) {
+  return code == 77 || (code >= 10 && code <= 13) || (code >= 19 && code <= 21) || code == 60;
+}
+
+struct Spot {
+  qint16 ban;
+  int cell;
+};
+
+// The lessons, one of which lifted could clear the refusal `code` of course
+// km of the class at week-0 cell x: the teacher's lesson elsewhere at x or
+// on that day, the course's lessons on that day or half-day, the other
+// lessons of the full shared room at x.
+QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x) {
+  const int W = Weeks(), stride = rules::DayStride();
+  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  QList<Spot> found;
+  const qint16 t = FindTeacher(s.教师);
+  const TeacherRecord* T = t >= 0 ? &M.Teachers[t] : nullptr;
+  if (code == 77 && T) {
+    if (!rules::CombinedAt(*T, x)) found.append({rules::OccupancyAt(*T, x), x});
+  } else if (code >= 10 && code <= 13 && T) {
+    for (int z = x % stride; z <= M.LastCell; z += stride) {
+      if (z == x || z % W != 0 || rules::CombinedAt(*T, z)) continue;
+      const bool regular = TypeOf(z) == 0;
+      if ((code == 12 && !regular) || (code == 11 && !(regular && rules::HalfOf(z) == 0)) ||
+          (code == 10 && !(regular && rules::HalfOf(z) == 1)))
+        continue;
+      found.append({rules::OccupancyAt(*T, z), z});
+    }
+  } else if (code >= 19 && code <= 21) {
+    const ClassRecord& c = M.Classes[ban];
+    for (int z = x % stride; z <= lastCellOf(c); z += stride)
+      if (z != x && TypeOf(z) == TypeOf(x) && c.课表[z].课程 == s.名称 &&
+          (code == 19 || rules::HalfOf(z) == rules::HalfOf(x)))
+        found.append({ban, z});
+  } else if (code == 60) {
+    for (qint16 c = 0; c < M.Classes.size(); ++c)
+      if (c != ban && x <= lastCellOf(M.Classes[c]) && SameText(cellAt(c, x).教室, s.教室))
+        found.append({c, x});
+  }
+  return found;
+}
+
+}  // namespace
+
+bool FullAutoRun::lift(qint16 ban, int cell, Lesson& out) {
+  if (chainBroken_ || ban < 0 || ban >= M.Classes.size() || cell > lastCellOf(M.Classes[ban]))
+    return false;
+  if (chainFilled_.contains(qint32(ban) * 65536 + cell)) return false;
+  const CellRecord& k = cellAt(ban, cell);
+  if (k.课程.isEmpty() || fixedCell(k) || k.连堂 != 0 || ClearRefused(ban, qint16(cell)))
+    return false;
+  const qint16 km = FindClassSubject(ban, k.课程);
+  if (km < 0) return false;
+  const int W = Weeks();
+  for (int w = 1; w < W; ++w)
+    if (cell + w > lastCellOf(M.Classes[ban]) || cellAt(ban, cell + w).课程 != k.课程) return false;
+  ClearMovableAllWeeks(ban, qint16(cell));
+  out = {ban, km, TypeOf(cell)};
+  chainSteps_.append({out, cell, false});
+  for (int w = 0; w < W; ++w)
+    if (!cellAt(ban, cell + w).课程.isEmpty()) chainBroken_ = true;
+  return !chainBroken_;
+}
+
+bool FullAutoRun::holds(const Lesson& l, int cell) {
+  const QString& name = M.Classes[l.ban].科目[l.km].名称;
+  for (int w = 0; w < Weeks(); ++w)
+    if (!SameText(cellAt(l.ban, cell + w).课程, name)) return false;
+  return true;
+}
+
+void FullAutoRun::undoChain(qsizetype steps, qsizetype filled) {
+  chainFilled_.resize(filled);
+  while (chainSteps_.size() > steps && !chainBroken_) {
+    const ChainStep st = chainSteps_.takeLast();
+    if (st.placed) {
+      ClearMovableAllWeeks(st.lesson.ban, qint16(st.cell));
+      for (int w = 0; w < Weeks(); ++w)
+        if (!cellAt(st.lesson.ban, st.cell + w).课程.isEmpty()) chainBroken_ = true;
+    } else {
+      PlaceLessonAllWeeks(st.lesson.ban, qint16(st.cell), st.lesson.km, 0, 0);
+      chainBroken_ = !holds(st.lesson, st.cell);
+    }
+  }
+}
+
+bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending, int depth,
+                           int rounds) {
+  --chainBudget_;
+  const qint16 code = canPlaceAll(l.ban, x, l.km);
+  if (code == 0) {
+    PlaceLessonAllWeeks(l.ban, qint16(x), l.km, 0, 0);
+    chainSteps_.append({l, x, true});
+    if (!holds(l, x)) return false;
+    chainFilled_.append(qint32(l.ban) * 65536 + x);
+    return pending.isEmpty() || settle(pending, depth);
+  }
+  if (rounds == 0 || depth == 0 || !liftable(code)) return false;
+  for (const Spot& z : inTheWay(code, l.ban, l.km, x)) {
+    if (chainBudget_ <= 0 || chainBroken_) return false;
+    const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
+    Lesson out{};
+    if (lift(z.ban, z.cell, out)) {
+      QList<Lesson> more = pending;
+      more.append(out);
+      if (settleAt(l, x, more, depth - 1, rounds - 1)) return true;
+    }
+    undoChain(steps, filled);
+  }
+  return false;
+}
+
+bool FullAutoRun::fitsAnEmptyCell(qint16 ban, int cell) {
+  const int W = Weeks();
+  const ClassRecord& c = M.Classes[ban];
+  const qint16 km = FindClassSubject(ban, c.课表[cell].课程);
+  if (km < 0) return false;
+  for (int e = 0; e <= lastCellOf(c); e += W) {
+    if (!c.课表[e].课程.isEmpty() || TypeOf(e) != TypeOf(cell) || rules::PresetEmpty(c, e))
+      continue;
+    --chainBudget_;
+    // Its weekly count left out: the lesson still stands in its cell.
+    qint16 partner = -99, level = -1;
+    if (CanPlaceAllWeeks(ban, qint16(e), km, partner, 50, level) == 0) return true;
+  }
+  return false;
+}
+
+bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
+  const Lesson l = pending.takeFirst();
+  const int W = Weeks();
+  const ClassRecord& c = M.Classes[l.ban];
+  // Empty cells that take the lesson first, then cells whose lesson must
+  // give way (first those whose lesson fits an empty cell at once), then
+  // cells where lessons elsewhere stand in the way.
+  QList<int> ranked[5];
+  const int last = lastCellOf(c);
+  const int count = last / W + 1;
+  const int start = count > 0 ? int(draw_() * count) : 0;
+  for (int i = 0; i < count; ++i) {
+    const int x = (start + i) % count * W;
+    if (TypeOf(x) != l.type || rules::PresetEmpty(c, x) || fixedCell(c.课表[x])) continue;
+    if (chainFilled_.contains(qint32(l.ban) * 65536 + x)) continue;
+    --chainBudget_;
+    const qint16 code = canPlaceAll(l.ban, x, l.km);
+    const bool empty = c.课表[x].课程.isEmpty();
+    if (code == 0 && empty)
+      ranked[0].append(x);
+    else if (code == 0)
+      ranked[fitsAnEmptyCell(l.ban, x) ? 1 : 2].append(x);
+    else if (liftable(code) && depth > (empty ? 0 : 1))
+      ranked[empty ? 3 : 4].append(x);
+  }
+  int tried = 0;
+  for (const QList<int>& cells : ranked)
+    for (int x : cells) {
+      if (chainBudget_ <= 0 || chainBroken_ || tried++ >= kChainWidth) return false;
+      const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
+      QList<Lesson> rest = pending;
+      int left = depth;
+      bool open = cellAt(l.ban, x).课程.isEmpty();
+      if (!open && left > 0) {
+        Lesson out{};
+        open = lift(l.ban, x, out);
+        rest.append(out);
+        --left;
+      }
+      if (open && settleAt(l, x, rest, left, 2)) return true;
+      undoChain(steps, filled);
+    }
+  return false;
+}
+
+bool FullAutoRun::ejectionChain(qint16 ban, qint16 km, qint16 type) {
+  chainBudget_ = qMin(kChainTests, passBudget_);
+  const int granted = chainBudget_;
+  // Steps are taken back one by one; should one not restore its cell, the
+  // whole search is put back.
+  rules::LessonTransaction search;
+  chainBroken_ = false;
+  chainSteps_.clear();
+  // The shortest chains first.
+  bool ok = false;
+  for (int depth = 1; depth <= kChainDepth && !ok && !chainBroken_ && chainBudget_ > 0; ++depth) {
+    chainFilled_.clear();
+    ok = settle({{ban, km, type}}, depth);
+  }
+  passBudget_ -= granted - qMax(0, chainBudget_);
+  if (!ok || chainBroken_) return false;
+  search.Commit();
+  remaining(ban, km, type) -= Weeks();
+  return true;
+}
+
 void FullAutoRun::MoveAndPlace() {
   const int W = Weeks();
   for (qint16 c = 0; c < M.Classes.size(); ++c) {
@@ -494,9 +714,42 @@ void FullAutoRun::MoveAndPlace() {
   }
 }
 
+void FullAutoRun::liftOverflow() {
+  const int W = Weeks();
+  chainFilled_.clear();
+  for (const RoomRecord& room : M.Rooms) {
+    if (room.班数 <= 0 || room.名称.isEmpty()) continue;
+    for (int x = 0; x <= M.LastCell; x += W) {
+      QList<qint16> in;
+      for (qint16 c = 0; c < M.Classes.size(); ++c)
+        if (x <= lastCellOf(M.Classes[c]) && SameText(cellAt(c, x).教室, room.名称)) in << c;
+      // The classes last in the list give way first.
+      for (qsizetype i = in.size() - 1; i >= 0 && in.size() > room.班数; --i) {
+        Lesson out{};
+        if (!lift(in[i], x, out)) continue;
+        remaining(out.ban, out.km, out.type) += W;
+        in.remove(i);
+      }
+    }
+  }
+}
+
 bool FullAutoRun::ForcedPasses(int r) {
   const int W = Weeks();
   const qint16 n = qint16(M.Classes.size());
+  // Courses whose chain failed, with the placements counted then.
+  QHash<qint32, int> failed;
+  forcedPlaced_ = 0;
+  passBudget_ = kRepeatChainTests;
+  const auto chained = [&](qint16 c, qint16 k, qint16 t) {
+    const qint32 key = (qint32(c) * 1024 + k) * 64 + t;
+    const auto it = failed.constFind(key);
+    if (it != failed.cend() && it.value() == forcedPlaced_) return false;
+    if (ejectionChain(c, k, t)) return true;
+    failed.insert(key, forcedPlaced_);
+    return false;
+  };
+  liftOverflow();
   for (int f = 0; f < 3; ++f)
     for (qint16 c = 0; c < n; ++c) {
       phase(QStringLiteral("正在强力排") + M.Classes[c].年级名 + M.Classes[c].班名 +
@@ -506,7 +759,11 @@ bool FullAutoRun::ForcedPasses(int r) {
         for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
           if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
           // A teacher's day or a room may be full only through other classes.
-          if (placeOrMove(c, d, k, true, true) || freeElsewhere(c, d, k)) break;
+          if (placeOrMove(c, d, k, true, true) || freeElsewhere(c, d, k) ||
+              chained(c, k, TypeOf(d))) {
+            ++forcedPlaced_;
+            break;
+          }
         }
       }
       OrderDayLessons(c);
@@ -555,6 +812,7 @@ void FullAutoRun::Optimise() {
   const qint16 n = qint16(M.Classes.size());
   for (qint16 i = 0; i < n; ++i) {
     pump();
+    if (i >= M.Classes.size()) break;
     const int last = lastCellOf(M.Classes[i]);
     for (int m = 0; m <= last; m += W) {
       const qint16 t = TypeOf(m);
@@ -593,7 +851,7 @@ void FullAutoRun::Result() {
   int empty = 0;
   for (qint16 i = 0; i < M.Classes.size(); ++i) {
     for (CellRecord& k : M.Classes[i].课表) k.TempLockLevel = 0;
-    for (int m = 0; m <= M.LastCell; m += W) {
+    for (int m = 0; m <= M.LastCell && i < M.Classes.size(); m += W) {
       const ClassRecord& c = M.Classes[i];
       if (m < c.课表.size() && !rules::PresetEmpty(c, m) && c.课表[m].课程.isEmpty()) ++empty;
       pump();
@@ -605,10 +863,16 @@ void FullAutoRun::Result() {
   phase(caption);
 
   QString text;
+  // The pump dispatches events: the class and its courses are looked up
+  // afresh after each one.
+  const auto course = [](qint16 i, qint16 k) {
+    const ClassRecord* c = At(M.Classes, i);
+    return c ? At(c->科目, k) : nullptr;
+  };
   for (qint16 i = 0; i < M.Classes.size(); ++i) {
-    const ClassRecord& c = M.Classes[i];
-    for (qint16 k = 0; k < c.科目.size(); ++k)
-      for (qint16 t = 0; t < M.所有课性质.size(); ++t) {
+    for (qint16 k = 0; course(i, k); ++k)
+      for (qint16 t = 0; t < M.所有课性质.size() && course(i, k); ++t) {
+        const ClassRecord& c = M.Classes[i];
         // A course without a name holds every empty cell: nothing to list.
         const qint16 r = c.科目[k].名称.isEmpty() ? qint16(0) : RemainingBySlotType(i, k, t, -1);
         if (r != 0)

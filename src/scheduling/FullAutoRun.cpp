@@ -1,5 +1,6 @@
 #include "scheduling/FullAutoRun.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "model/ChangeRecord.h"
@@ -52,8 +53,8 @@ void VisitingOrder(QList<qint16>& order, const RandomDraw& draw) {
   const int n = int(order.size()) - 1;
   if (n < 0) return;
   QList<bool> taken(n + 1, false);
-  // The product lies just below .5 for n = 10, 30, ...: rounds down.
-  const int m = int(std::nearbyint(n * 0.85));
+  // 85 % of n, a half rounded down.
+  const int m = (17 * n + 9) / 20;
   int i = 0;
   for (int k = 0; k <= m; ++k) {
     const int a = int(std::nearbyint(draw() * n));
@@ -144,6 +145,7 @@ void FullAutoRun::SetUp() {
 
 void FullAutoRun::placeLocked(qint16 ban) {
   const int W = Weeks();
+  if (classLocked(ban)) return;
   ClassRecord& c = M.Classes[ban];
   for (qint16 k = 0; k < c.科目.size(); ++k)
     for (int s = 0; s < c.科目[k].特殊.size(); ++s) {
@@ -248,7 +250,8 @@ void FullAutoRun::Prepare() {
   const qint16 n = qint16(M.Classes.size());
   if (M.SchedulingOptions[0] == 1) {
     phase(QStringLiteral("正在清空以前由电脑排的课...."));
-    for (qint16 c = 0; c < n; ++c) ClearAutoLessons(c, 0);
+    for (qint16 c = 0; c < n; ++c)
+      if (!classLocked(c)) ClearAutoLessons(c, 0);
   }
   RaiseLimitTables();
   for (qint16 c = 0; c < n; ++c) RaiseLimitFloors(c);
@@ -256,6 +259,7 @@ void FullAutoRun::Prepare() {
   phase(QStringLiteral("正在检查锁定课...."));
   for (qint16 c = 0; c < n; ++c) {
     pump();
+    if (c >= M.Classes.size()) break;
     placeLocked(c);
     advance();
   }
@@ -264,6 +268,7 @@ void FullAutoRun::Prepare() {
   qint16 pendingRest = 0, pendingKm = 0, pendingType = 0;
   for (qint16 c = 0; c < n; ++c) {
     pump();
+    if (c >= M.Classes.size()) break;
     completeCopies(c);
     oddRemainders(c, pendingRest, pendingKm, pendingType);
     advance();
@@ -290,10 +295,11 @@ void FullAutoRun::GroupPhase() {
             if (cls.科目[k].名称 == g.Template.名称) ofSubject.append({c, k});
         }
       if (ofSubject.size() < 2) continue;
+      // The courses of each teacher, in the order above.
+      QHash<QString, QList<Pair>> byTeacher;
+      for (const Pair& p : ofSubject) byTeacher[M.Classes[p.ban].科目[p.km].教师].append(p);
       for (const TeacherRecord& e : M.Teachers) {
-        QList<Pair> list;
-        for (const Pair& p : ofSubject)
-          if (M.Classes[p.ban].科目[p.km].教师 == e.姓名) list.append(p);
+        const QList<Pair> list = byTeacher.value(e.姓名);
         if (list.size() < 2) continue;
         const auto grouping = [t](const Pair& p) {
           const LessonTypeSettings* s = At(M.Classes[p.ban].科目[p.km].TypeSettings, t);

@@ -118,7 +118,8 @@ class FullAutoRun {
   void order(QList<qint16>& o) { VisitingOrder(o, draw_); }
   void markDiffering();
   void excessDoubles(qint16 ban);
-  void narrowFirst(qint16 ban);
+  // Sorts the course order by the courses' narrowness, stably.
+  void narrowFirst(const QList<int>& narrow);
   qint16& remaining(qint16 ban, qint16 km, qint16 type);
   // Places course `km` at empty week-0 cell `d` directly, else by moving
   // the lesson of another cell there (a plain or a chain exchange); true
@@ -134,6 +135,33 @@ class FullAutoRun {
   // cell of that class, when the course can then be placed at d;
   // everything is put back otherwise.
   bool freeElsewhere(qint16 ban, int d, qint16 km);
+  // A lesson still to be placed: course `km` of the class, in a cell of
+  // lesson type `type`.
+  struct Lesson {
+    qint16 ban, km, type;
+  };
+  // Places the lesson anywhere in its class, lifting the lessons that stand
+  // in the way (the one in the cell, the teacher's lesson in another class
+  // there or on a full day, the course's lesson on a full day, a lesson in
+  // the full shared room) and placing each of them again the same way, up
+  // to a few steps deep; every placement passes the placement test. Nothing
+  // changes unless every lifted lesson found a place (true).
+  bool ejectionChain(qint16 ban, qint16 km, qint16 type);
+  bool settle(QList<Lesson> pending, int depth);
+  // The lesson of week-0 cell `cell` could go to an empty cell of its class
+  // as things stand.
+  bool fitsAnEmptyCell(qint16 ban, int cell);
+  // Takes the lessons standing over a shared room's class limit out of
+  // their cells again, as lessons still to be placed.
+  void liftOverflow();
+  bool settleAt(const Lesson& l, int x, const QList<Lesson>& pending, int depth, int rounds);
+  // Empties week-0 cell `cell` of the class unless its lesson is fixed,
+  // part of a double or placed by this chain; the lifted lesson in `out`.
+  bool lift(qint16 ban, int cell, Lesson& out);
+  // Every week copy of the cell holds the lesson's course.
+  bool holds(const Lesson& l, int cell);
+  // Takes back the chain's steps down to the first `steps`.
+  void undoChain(qsizetype steps, qsizetype filled);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);
@@ -150,6 +178,21 @@ class FullAutoRun {
   QList<WorkRecord> work_;
   int maximum_ = 0, value_ = 0;
   int repeats_ = 0;
+  // The ejection chain in progress: cells it filled (class × 65536 + cell)
+  // and the tests it may still make.
+  QList<qint32> chainFilled_;
+  // Its lifts and placements, in order, to be taken back.
+  struct ChainStep {
+    Lesson lesson;
+    int cell;
+    bool placed;
+  };
+  QList<ChainStep> chainSteps_;
+  bool chainBroken_ = false;
+  int chainBudget_ = 0, passBudget_ = 0;
+  // Placements made by the forced passes: a course whose chain failed is
+  // searched again only after one.
+  int forcedPlaced_ = 0;
 };
 
 }  // namespace zu

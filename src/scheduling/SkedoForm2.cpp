@@ -32,8 +32,8 @@ void place(QWidget* w, int left, int top, int width, int height) {
                  TwipsToPixels(height));
 }
 
-std::function<void(const QPoint&)>& interactiveOpener() {
-  static std::function<void(const QPoint&)> open;
+std::function<void(QWidget*, const QPoint&)>& interactiveOpener() {
+  static std::function<void(QWidget*, const QPoint&)> open;
   return open;
 }
 
@@ -113,7 +113,7 @@ void SkedoForm2::setHeight(int twips) {
 
 void SkedoForm2::Command1_Click() {
   // The run pumps events: a second click meanwhile starts nothing.
-  if (SchedulingRunInProgress()) return;
+  if (RefuseEditDuringRun()) return;
   const bool ran = M.SchedulingOptions[6] == 1 ? RunAllDoubles()
                                                : FullAutoRun(FullAutoOptions{seed_}, *this).Run();
   if (ran) UI().reWriteKB();
@@ -122,14 +122,15 @@ void SkedoForm2::Command1_Click() {
 void SkedoForm2::Command2_Click() { setHeight(heightTwips_ > 6000 ? 2745 : 6345); }
 
 void SkedoForm2::Command3_Click() {
-  if (SchedulingRunInProgress() || !interactiveOpener()) return;
+  if (!interactiveOpener() || RefuseEditDuringRun()) return;
   const QPoint at = pos();
+  QWidget* owner = parentWidget();
   close();
-  interactiveOpener()(at);
+  interactiveOpener()(owner, at);
 }
 
 void SkedoForm2::closeEvent(QCloseEvent* event) {
-  if (SchedulingRunInProgress()) {
+  if (RefuseEditDuringRun()) {
     event->ignore();
     return;
   }
@@ -181,7 +182,7 @@ SkedoForm2* ShowSkedoForm2(QWidget* owner) {
   return window;
 }
 
-void SetInteractiveWindowOpener(std::function<void(const QPoint&)> open) {
+void SetInteractiveWindowOpener(std::function<void(QWidget*, const QPoint&)> open) {
   interactiveOpener() = std::move(open);
 }
 

@@ -62,7 +62,7 @@ class SkedoForm2 : public QWidget, private FullAutoReporter {
 SkedoForm2* ShowSkedoForm2(QWidget* owner = nullptr);
 
 // What "交互模式" opens in this window's place (its top-left corner, in
-// global pixels); unset, the button does nothing.
-void SetInteractiveWindowOpener(std::function<void(const QPoint& topLeft)> open);
+// global pixels), with this window's owner; unset, the button does nothing.
+void SetInteractiveWindowOpener(std::function<void(QWidget* owner, const QPoint& topLeft)> open);
 
 }  // namespace zu

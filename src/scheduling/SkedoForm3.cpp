@@ -15,6 +15,7 @@
 #include "platform/PlatformFacts.h"
 #include "scheduling/BatchCommands.h"
 #include "scheduling/RunGuard.h"
+#include "scheduling/SkedoForm2.h"
 
 namespace zu {
 
@@ -282,7 +283,7 @@ void SkedoForm3::List1_Click() {
 }
 
 void SkedoForm3::SaveComm_Click() {
-  if (SchedulingRunInProgress()) return;
+  if (RefuseEditDuringRun()) return;
   followSchool();
   const QString command = CommandText();
   if (OnlySeparators(command, false)) return;
@@ -298,7 +299,7 @@ void SkedoForm3::SaveComm_Click() {
 }
 
 void SkedoForm3::Command3_Click() {
-  if (SchedulingRunInProgress()) return;
+  if (RefuseEditDuringRun()) return;
   followSchool();
   const int row = List1->currentRow();
   const QListWidgetItem* item = List1->currentItem();
@@ -318,7 +319,7 @@ void SkedoForm3::Command4_Click() {
     StopRun = -1;
     return;
   }
-  if (SchedulingRunInProgress()) return;
+  if (RefuseEditDuringRun()) return;
   for (const QComboBox* box : Boxes())
     if (box->currentText().contains(u'|')) {
       ShowTip(QStringLiteral("命令中的名称不能含有“|”或“,”。"), -1);
@@ -334,7 +335,7 @@ void SkedoForm3::Command4_Click() {
 }
 
 void SkedoForm3::CommandDoAll_Click() {
-  if (SchedulingRunInProgress()) return;
+  if (RefuseEditDuringRun()) return;
   followSchool();
   StopRun = 0;
   QStringList entries;
@@ -362,7 +363,7 @@ void SkedoForm3::CommandHelp_Click() {
 }
 
 void SkedoForm3::Command1_Click() {
-  if (SchedulingRunInProgress() || !fullAutoOpener()) return;
+  if (!fullAutoOpener() || RefuseEditDuringRun()) return;
   const QPoint at = pos();
   QWidget* owner = parentWidget();
   close();
@@ -370,7 +371,7 @@ void SkedoForm3::Command1_Click() {
 }
 
 void SkedoForm3::closeEvent(QCloseEvent* event) {
-  if (SchedulingRunInProgress()) {
+  if (RefuseEditDuringRun()) {
     event->ignore();
     return;
   }
@@ -406,6 +407,15 @@ void SkedoForm3DoCommand(QWidget* owner, const QString& theCommand) {
 
 void SetFullAutoWindowOpener(std::function<void(QWidget*, const QPoint&)> open) {
   fullAutoOpener() = std::move(open);
+}
+
+void LinkSchedulingWindows() {
+  SetInteractiveWindowOpener([](QWidget* owner, const QPoint& at) {
+    if (SkedoForm3* w = ShowSkedoForm3(owner)) w->move(at);
+  });
+  SetFullAutoWindowOpener([](QWidget* owner, const QPoint& at) {
+    if (SkedoForm2* w = ShowSkedoForm2(owner)) w->move(at);
+  });
 }
 
 }  // namespace zu

@@ -75,4 +75,8 @@ void SkedoForm3DoCommand(QWidget* owner, const QString& theCommand);
 // is set the button leaves this window open.
 void SetFullAutoWindowOpener(std::function<void(QWidget* owner, const QPoint& at)> open);
 
+// The two scheduling windows open each other in each other's place, owned
+// by the owner of the one they replace.
+void LinkSchedulingWindows();
+
 }  // namespace zu

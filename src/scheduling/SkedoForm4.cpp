@@ -196,7 +196,15 @@ void SkedoForm4::Check1_Click() {
   TreeView1->repaint();
 }
 
-void SkedoForm4::Check2_Click() { M.SchedulingOptions[5] = Check2->isChecked() ? 1 : 0; }
+void SkedoForm4::Check2_Click() {
+  // The option is read by the run's tests: it stays as it is until the end.
+  if (RefuseEditDuringRun()) {
+    const QSignalBlocker quiet(Check2);
+    Check2->setChecked(M.SchedulingOptions[5] == 1);
+    return;
+  }
+  M.SchedulingOptions[5] = Check2->isChecked() ? 1 : 0;
+}
 
 void SkedoForm4::Check3_Click() {
   const bool on = Check3->isChecked();
@@ -234,7 +242,7 @@ AutoRunOptions SkedoForm4::RunOptions() const {
 }
 
 void SkedoForm4::Command1_Click() {
-  if (SchedulingRunInProgress()) return;
+  if (RefuseEditDuringRun()) return;
   // Flags of the classes as they are now, whatever was added or deleted.
   if (Check1->isChecked())
     CollectIncludedClasses();
@@ -244,7 +252,7 @@ void SkedoForm4::Command1_Click() {
 }
 
 void SkedoForm4::closeEvent(QCloseEvent* event) {
-  if (SchedulingRunInProgress()) {
+  if (RefuseEditDuringRun()) {
     event->ignore();
     return;
   }

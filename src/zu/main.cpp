@@ -61,12 +61,7 @@ int main(int argc, char** argv) {
   zu::InstallPickers();
   zu::InstallMasterViews();
   // The full-automatic and interactive windows open each other.
-  zu::SetInteractiveWindowOpener([](const QPoint& at) {
-    if (auto* w = zu::ShowSkedoForm3(nullptr)) w->move(at);
-  });
-  zu::SetFullAutoWindowOpener([](QWidget* owner, const QPoint& at) {
-    if (auto* w = zu::ShowSkedoForm2(owner)) w->move(at);
-  });
+  zu::LinkSchedulingWindows();
 
   zu::QtFrontend frontend;
   zu::SetFrontend(&frontend);

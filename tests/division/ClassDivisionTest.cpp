@@ -135,7 +135,8 @@ TEST(DivideIntoClasses, ABlankRowGetsNoClassAndGoesLast) {
   Workbook wb(1);
   Worksheet* ws = wb.Sheet(1);
   Fill(ws, 1, 1, {{Q("姓名"), Q("成绩")}, {Q("甲"), 70}, {}, {Q("乙"), 80}, {Q("丙"), 90}});
-  // Borders drawn over rows with nobody in them widen the used range.
+  // Borders drawn over rows with nobody in them: the one among the students
+  // is copied, the one below the last student does not widen the block.
   ws->Range(Q("A3:B3")).Borders().SetLineStyle(1);
   ws->Range(Q("A6:B6")).Borders().SetLineStyle(1);
   QString err;
@@ -143,9 +144,34 @@ TEST(DivideIntoClasses, ABlankRowGetsNoClassAndGoesLast) {
   ASSERT_TRUE(result) << qPrintable(err);
   const QList<QStringList> expected = {
       {Q("新班"), Q("姓名"), Q("成绩")}, {Q("1"), Q("甲"), Q("70")}, {Q("2"), Q("乙"), Q("80")},
-      {Q("3"), Q("丙"), Q("90")},        {Q(""), Q(""), Q("")},      {Q(""), Q(""), Q("")},
+      {Q("3"), Q("丙"), Q("90")},        {Q(""), Q(""), Q("")},
   };
   EXPECT_EQ(Texts(result->Sheet(1)), expected);
+  EXPECT_EQ(result->Sheet(1)->EffectiveFormat(5, 2).borders[platform::kTop].style,
+            platform::LineStyle::Continuous);
+}
+
+// A format alone far out (XFD20000) made the copy ask for 81 GB; a value far
+// out makes a block too large to copy, refused with a message.
+TEST(DivideIntoClasses, FarCellsNeitherWidenNorEndTheProgram) {
+  QString err;
+  auto source =
+      platform::LoadWorkbook(QStringLiteral(ZU_TEST_DATA "/workbook/divvo-far-format.xlsx"), &err);
+  ASSERT_TRUE(source) << qPrintable(err);
+  Worksheet* ws = source->Sheet(1);
+  EXPECT_EQ(divvo::TitleRowTexts(*ws, 1).size(), 3);
+  auto result = divvo::DivideIntoClasses(*ws, {ws->ValueAt(1, 2).ToText(), {}, {}}, 2, &err);
+  ASSERT_TRUE(result) << qPrintable(err);
+  Worksheet* out = result->Sheet(1);
+  EXPECT_EQ(out->UsedArea(), (platform::CellRange{1, 1, 11, 4}));
+  EXPECT_EQ(out->ValueAt(1, 1).ToText(), divvo::NewClassHeading());
+
+  ws->Cells(20000, 16384).SetValue(Q("远"));
+  EXPECT_TRUE(divvo::TitleRowTexts(*ws, 1).isEmpty());
+  err.clear();
+  EXPECT_FALSE(divvo::DivideIntoClasses(*ws, {{}, {}, {}}, 2, &err));
+  EXPECT_TRUE(err.contains(Q("A1:XFD20000"))) << qPrintable(err);
+  EXPECT_TRUE(err.contains(ws->Name())) << qPrintable(err);
 }
 
 TEST(DivideIntoClasses, AHeadingRowAloneGetsOnlyTheClassHeading) {

@@ -152,6 +152,33 @@ TEST_F(FBMainTest, ADamagedWorkbookIsReportedAndLeavesNoSheets) {
   EXPECT_TRUE(w->Combo1[0]->isHidden());
 }
 
+// The 2.9 KB list whose only far cell is a format at XFD20000 ended the
+// program; it divides as the three columns it holds.
+TEST_F(FBMainTest, AFarFormatDividesTheListItHolds) {
+  Open(QStringLiteral(ZU_TEST_DATA "/workbook/divvo-far-format.xlsx"));
+  ASSERT_EQ(w->Combo2->count(), 1);
+  Click(w->Command2);
+  EXPECT_EQ(w->Combo1[0]->count(), 4);
+  Click(w->Command3);
+  EXPECT_TRUE(fe.messages.isEmpty()) << qPrintable(fe.messages.join(u'\n'));
+  ASSERT_EQ(handed.handed.size(), 1u);
+  EXPECT_EQ(ClassColumn(handed.Last()->Sheet(1)).size(), 10);
+
+  // A value that far out makes a sheet too large to read: 确定 says so and
+  // keeps the sheet fixed before.
+  Workbook wb(1);
+  divvo::test::Fill(wb.Sheet(1), 1, 1, kStudents);
+  wb.Sheet(1)->Cells(20000, 16384).SetValue(Q("远"));
+  const QString far = dir.path() + Q("/远.xlsx");
+  ASSERT_TRUE(wb.SaveAs(far));
+  platform::Worksheet* before = w->SourceSheet();
+  Open(far);
+  Click(w->Command2);
+  ASSERT_EQ(fe.messages.size(), 1);
+  EXPECT_TRUE(fe.messages[0].contains(Q("A1:XFD20000"))) << qPrintable(fe.messages[0]);
+  EXPECT_EQ(w->SourceSheet(), before);
+}
+
 TEST_F(FBMainTest, BrowseFillsThePathAndOpensNothing) {
   const QString chosen = dir.path() + Q("/学生.xls");
   fe.files = {chosen + QChar(0) + Q("rest"), QString(), std::nullopt};

@@ -508,6 +508,21 @@ TEST_F(MainWindowTest, NothingRunsAndTheWindowStaysWhileASchedulingRunPumps) {
   EXPECT_EQ(opened.size(), 1);
 }
 
+TEST_F(MainWindowTest, TreeContextMenuRefusesWhileASchedulingRunPumps) {
+  const qint16 ban = test::AddTinyClass("2006级", "1班");
+  test::AddTinySubject(ban, "语文", "张三", 6);
+  test::PutLesson(ban, 0, "语文");
+  w->WriteTreeview1();
+  {
+    SchedulingRunGuard run;
+    for (const char* item : {"Menu_R_ClearKb", "Menu_R_Skedo", "Menu_R_Del"})
+      Choose(QStringLiteral("Sba2006级1班"), item);
+  }
+  ASSERT_EQ(M.Classes.size(), 1);
+  EXPECT_EQ(M.Classes[ban].课表[0].课程, QStringLiteral("语文"));
+  EXPECT_EQ(fe.Messages(), QStringList(3, QStringLiteral("Ok|正在排课，请等排课结束后再操作。")));
+}
+
 TEST_F(MainWindowTest, ScheduleFromAClassNodeFillsThatClassAndShowsIt) {
   const qint16 ban = test::AddTinyClass("2006级", "1班");
   const qint16 other = test::AddTinyClass("2006级", "2班");

@@ -320,6 +320,51 @@ TEST(WorkbookDamaged, LimitsAreEnforced) {
   EXPECT_TRUE(LoadWorkbookData(data, &err));
 }
 
+// Far cells of crafted files: a format alone does not widen the block that
+// holds the values, and a block too large to walk is refused with a message
+// (copying it asked for gigabytes before).
+TEST(WorkbookDamaged, FarCellsBoundTheValueBlock) {
+  const struct {
+    const char* file;
+    CellRange used, values;
+    bool fits;
+  } cases[] = {
+      {"divvo-far-format.xlsx", {1, 1, 20000, kMaxColumns}, {1, 1, 11, 3}, true},
+      {"settings-far-cell.xlsx", {1, 1, 32767, kMaxColumns}, {1, 1, 32767, kMaxColumns}, false},
+  };
+  for (const auto& c : cases) {
+    QString err;
+    const std::shared_ptr<Workbook> wb = LoadWorkbook(DataFile(c.file), &err);
+    ASSERT_TRUE(wb) << c.file << err.toStdString();
+    Worksheet* ws = wb->Sheet(1);
+    EXPECT_EQ(ws->UsedArea(), c.used) << c.file;
+    EXPECT_EQ(ws->ValueArea(), c.values) << c.file;
+    EXPECT_EQ(BlockFits(*ws, ws->ValueArea(), &err), c.fits) << c.file;
+    if (!c.fits) {
+      EXPECT_TRUE(err.contains(ws->Name())) << err.toStdString();
+      EXPECT_TRUE(err.contains(Q("A1:XFD32767"))) << err.toStdString();
+    }
+    // The whole used block is refused by the copy; nothing lands.
+    Workbook out;
+    EXPECT_FALSE(ws->UsedRange().CopyTo(out.ActiveSheet()->Cells(1, 1))) << c.file;
+    EXPECT_TRUE(out.ActiveSheet()->IsEmpty()) << c.file;
+    if (c.fits) {
+      const CellRange v = ws->ValueArea();
+      EXPECT_TRUE(ws->Range(v.row1, v.col1, v.row2, v.col2).CopyTo(out.ActiveSheet()->Cells(1, 1)));
+      EXPECT_EQ(out.ActiveSheet()->UsedArea(), c.values);
+      EXPECT_EQ(out.ActiveSheet()->ValueAt(11, 3), CellValue(77));
+    }
+  }
+  Workbook empty;
+  const int rows = int(kMaxBlockCells / 100);
+  EXPECT_TRUE(BlockFits(*empty.ActiveSheet(), {1, 1, rows, 100}));
+  EXPECT_FALSE(BlockFits(*empty.ActiveSheet(), {1, 1, rows + 1, 100}));
+  EXPECT_EQ(empty.ActiveSheet()->ValueArea().Address(), Q("A1"));
+  empty.ActiveSheet()->Cells(5, 5).Font().SetBold(true);
+  EXPECT_EQ(empty.ActiveSheet()->ValueArea().Address(), Q("A1"));
+  EXPECT_EQ(empty.ActiveSheet()->UsedArea().Address(), Q("E5"));
+}
+
 TEST(WorkbookDamaged, MissingFileAndNotAWorkbook) {
   QString err;
   EXPECT_FALSE(LoadWorkbook(Q("/没有/这个.xls"), &err));

@@ -14,6 +14,7 @@
 #include "operations/RoomsGroups.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookHandOver.h"
+#include "printing/PrintProgress.h"
 #include "printing/SettingsWorkbook.h"
 #include "printing/SettingsWorkbookStage.h"
 #include "support/FakeFrontend.h"
@@ -259,8 +260,11 @@ TEST_F(SettingsWorkbookTest, HandWrittenV2Workbook) {
   InPutSet(save(book));
 
   EXPECT_TRUE(ui.Messages().isEmpty());
-  EXPECT_TRUE(M.CurrentFile.isEmpty());
+  // A V2.0 school keeps the file that was open: the next save goes there.
+  EXPECT_EQ(M.CurrentFile, QStringLiteral("/tmp/old.ykb"));
   EXPECT_EQ(M.学校名, QStringLiteral("一中"));
+  // The day names are those of column A.
+  EXPECT_EQ(M.日期名称, (QStringList{QStringLiteral("星期一"), QStringLiteral("星期二")}));
   EXPECT_EQ(M.课表名, QStringLiteral("秋季课表"));
   EXPECT_EQ(M.所有课性质, (QStringList{QStringLiteral("正课"), QStringLiteral("早自习")}));
   EXPECT_EQ(M.上课天数, 2);
@@ -502,6 +506,269 @@ TEST_F(SettingsWorkbookTest, StyleOneCells) {
   EXPECT_EQ(tasks->ValueAt(7, 1).ToText(), QStringLiteral("闲人"));
   EXPECT_TRUE(tasks->ValueAt(7, 2).IsEmpty());
   EXPECT_TRUE(tasks->ValueAt(8, 1).IsEmpty());
+}
+
+// A Mon–Fri school came back as 星期日…星期四, and a week of nine days as
+// one day: the day names of the workbook are read, and a long week is laid
+// out so that it reads back.
+TEST_F(SettingsWorkbookTest, StyleOneKeepsTheDays) {
+  const struct {
+    int days;
+    QStringList names;
+    QStringList expected;
+    int typesRow;
+  } cases[] = {
+      {5,
+       {QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+        QStringLiteral("星期四"), QStringLiteral("星期五")},
+       {},
+       11},
+      {6,
+       {QStringLiteral("周一"), QString(), QStringLiteral(" 课性质 "), QStringLiteral("周四"),
+        QStringLiteral("周五"), QStringLiteral("周六")},
+       {QStringLiteral("周一"), QStringLiteral("第2天"), QStringLiteral("第3天"),
+        QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六")},
+       11},
+      {9, {}, {}, 12},
+      {12, {}, {}, 15},
+  };
+  for (const auto& c : cases) {
+    test::ResetSchool(c.days, 3, 1);
+    M.所有课性质 = {QStringLiteral("正课"), QStringLiteral("早自习")};
+    M.日期名称 = c.names;
+    for (int d = 0; d < c.days && c.names.isEmpty(); ++d)
+      M.日期名称.append(QStringLiteral("第%1天").arg(d + 1));
+    // The last day's first period holds a preset and another lesson type.
+    const int last = c.days - 1;
+    M.预设课表[last] = QStringLiteral("语文");
+    M.课性质[last] = 1;
+    const qint16 ban = AddClass(QStringLiteral("高一"), QStringLiteral("1"));
+    AssignSubjectTeacher(ban, QStringLiteral("张三"), QStringLiteral("语文"));
+    const QStringList expected = c.expected.isEmpty() ? M.日期名称 : c.expected;
+
+    platform::WorkbookHandOverRecorder rec;
+    OutKbSet2(QString());
+    ASSERT_TRUE(rec.Last());
+    const Worksheet* week = rec.Last()->Sheet(QStringLiteral("作息时间"));
+    EXPECT_EQ(week->ValueAt(c.typesRow, 1).ToText(), QStringLiteral("课性质")) << c.days;
+    EXPECT_EQ(week->ValueAt(c.typesRow + c.days, 1).ToText(), expected.last()) << c.days;
+    const QString path = save(*rec.Last(), QStringLiteral("days%1.xlsx").arg(c.days));
+
+    ui.calls.clear();
+    InPutSet(path);
+    EXPECT_TRUE(ui.Messages().isEmpty()) << c.days;
+    EXPECT_EQ(M.上课天数, c.days);
+    EXPECT_EQ(M.日期名称, expected) << c.days;
+    EXPECT_EQ(M.预设课表.value(last), QStringLiteral("语文")) << c.days;
+    EXPECT_EQ(M.课性质.value(last), 1) << c.days;
+    EXPECT_EQ(M.课性质.value(last - 1), 0) << c.days;
+    EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")),
+              QStringLiteral("张三"));
+  }
+}
+
+// The print jobs' waiting window, recorded; it notes whether a message was
+// shown while it stood open.
+struct ProgressLog {
+  QStringList texts;
+  int open = 0;
+  int messagesWhileOpen = 0;
+};
+class LoggedProgress : public PrintProgress {
+ public:
+  LoggedProgress(ProgressLog* log, FakeFrontend* ui) : log_(log), ui_(ui), shown_(Count()) {
+    ++log_->open;
+  }
+  ~LoggedProgress() override {
+    --log_->open;
+    log_->messagesWhileOpen += Count() - shown_;
+  }
+  void SetText(const QString& text) override { log_->texts << text; }
+
+ private:
+  int Count() const { return int(ui_->Messages().size()); }
+  ProgressLog* log_;
+  FakeFrontend* ui_;
+  int shown_;
+};
+
+TEST_F(SettingsWorkbookTest, TheImportShowsTheWaitingWindow) {
+  ProgressLog log;
+  const PrintProgressFactory previous =
+      SetPrintProgressFactory([&](const QString& ShowTxt) -> std::unique_ptr<PrintProgress> {
+        log.texts << QStringLiteral("open ") + ShowTxt;
+        return std::make_unique<LoggedProgress>(&log, &ui);
+      });
+  buildSchool();
+  InPutSet(exported(2));
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  ASSERT_FALSE(log.texts.isEmpty());
+  EXPECT_EQ(log.texts.first(), QStringLiteral("open 请稍候，正在从课表配置文件中导入..."));
+  EXPECT_TRUE(log.texts.contains(QStringLiteral("正在导入高一级1班……")));
+  EXPECT_TRUE(log.texts.contains(QStringLiteral("正在设置高一级……")));
+  EXPECT_EQ(log.open, 0);
+
+  // A failing import closes the window before it says why.
+  log = {};
+  Workbook book(1);
+  Worksheet* ws = v3Head(book, 5, 4, 3, QString());
+  putRow(ws, 9, {QStringLiteral("高一"), {}, -3});
+  InPutSet(save(book));
+  EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Ok|导入文件有错，请核对！13")});
+  EXPECT_EQ(log.texts.value(0), QStringLiteral("open 请稍候，正在从课表配置文件中导入..."));
+  EXPECT_EQ(log.open, 0);
+  EXPECT_EQ(log.messagesWhileOpen, 0);
+  SetPrintProgressFactory(previous);
+}
+
+// One cell far out (XFD32767) made the reading walk every column of every
+// row: minutes and gigabytes. Formats alone no longer count, and a value
+// block too large to read is refused, the school kept.
+TEST_F(SettingsWorkbookTest, FarCellsAreBoundedOrRefused) {
+  buildSchool();
+  M.CurrentFile = QStringLiteral("/tmp/old.ykb");
+  const QList<ClassRecord> classes = M.Classes;
+  InPutSet(QStringLiteral(ZU_TEST_DATA "/workbook/settings-far-cell.xlsx"));
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("Ok|导入文件有错，请核对！7\n")))
+      << ui.Messages()[0].toStdString();
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("A1:XFD32767")));
+  EXPECT_EQ(M.Classes.size(), classes.size());
+  EXPECT_EQ(M.日课时, 6);
+  EXPECT_EQ(M.CurrentFile, QStringLiteral("/tmp/old.ykb"));
+
+  const struct {
+    const char* name;
+    std::function<void(Workbook&)> far;
+    bool refused;
+  } cases[] = {
+      {"V3.0, a format far out",
+       [](Workbook& b) {
+         b.Sheet(QStringLiteral("系统设置"))->Cells(32767, 16384).Font().SetBold(true);
+       },
+       false},
+      {"V2.0 tasks, a format far out",
+       [](Workbook& b) {
+         b.Sheet(QStringLiteral("课程任务"))->Cells(32767, 16384).Font().SetBold(true);
+       },
+       false},
+      {"V2.0 tasks, a value far out",
+       [](Workbook& b) { b.Sheet(QStringLiteral("课程任务"))->Cells(32767, 16384).SetValue(1); },
+       true},
+      {"V2.0 week, a value far out",
+       [](Workbook& b) { b.Sheet(QStringLiteral("作息时间"))->Cells(30000, 16000).SetValue(1); },
+       true},
+  };
+  for (const auto& c : cases) {
+    buildSchool();
+    M.CurrentFile = QStringLiteral("/tmp/old.ykb");
+    platform::WorkbookHandOverRecorder rec;
+    if (QString::fromUtf8(c.name).startsWith(QStringLiteral("V2.0")))
+      OutKbSet2(QString());
+    else
+      OutKbSet(QString());
+    ASSERT_TRUE(rec.Last());
+    c.far(*rec.Last());
+    const QString path = save(*rec.Last(), QStringLiteral("far.xlsx"));
+    test::ResetSchool(5, 4, 1);
+    M.CurrentFile = QStringLiteral("/tmp/old.ykb");
+    ui.calls.clear();
+    InPutSet(path);
+    if (c.refused) {
+      ASSERT_EQ(ui.Messages().size(), 1) << c.name;
+      EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("Ok|导入文件有错，请核对！7\n")))
+          << c.name;
+      EXPECT_EQ(M.日课时, 4) << c.name;
+    } else {
+      EXPECT_TRUE(ui.Messages().isEmpty()) << c.name;
+      EXPECT_EQ(M.日课时, 6) << c.name;
+      EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")),
+                QStringLiteral("张三"))
+          << c.name;
+    }
+  }
+}
+
+// Names the school cannot store gave one anonymous box per operation and
+// dropped the entry without a word: now one message at the end names the
+// sheet, cell and text of each.
+TEST_F(SettingsWorkbookTest, RefusedNamesAreListedOnce) {
+  const struct {
+    const char* name;
+    std::function<void(Workbook&)> make;
+    QStringList cells;  // "sheet cell text", in the order met
+  } cases[] = {
+      {"grade and class table",
+       [](Workbook& b) {
+         Worksheet* ws = v3Head(b, 5, 4, 3, QString());
+         putRow(ws, 7, {{}, {}, QStringLiteral("语文"), QStringLiteral("数|学")});
+         putRow(ws, 8, {QStringLiteral("高一"), {}, 5, 4});
+         putRow(ws, 9,
+                {QStringLiteral("高一"), QStringLiteral("1"), QStringLiteral("张三,李四"),
+                 QStringLiteral("王五")});
+         putRow(ws, 10, {QStringLiteral("高,二"), QStringLiteral("1"), QStringLiteral("赵六")});
+         putRow(ws, 11, {QStringLiteral("高一"), QStringLiteral("2\x01"), QStringLiteral("赵六")});
+       },
+       {QStringLiteral("系统设置 C9 张三,李四"), QStringLiteral("系统设置 D7 数|学"),
+        QStringLiteral("系统设置 A10 高,二"), QStringLiteral("系统设置 B11 2\\x01")}},
+      {"teacher and hours table",
+       [](Workbook& b) {
+         Worksheet* ws = v3Head(b, 5, 4, 3, QStringLiteral("2"));
+         putRow(ws, 7, {{}, QStringLiteral("语文")});
+         putRow(ws, 8, {QStringLiteral("高一(1)"), QStringLiteral("张三,李四"), 5});
+         putRow(ws, 9, {QStringLiteral("高一|2"), QStringLiteral("王五"), 5});
+       },
+       {QStringLiteral("系统设置 B8 张三,李四"), QStringLiteral("系统设置 A9 高一|2")}},
+      {"V2.0 sheets",
+       [](Workbook& b) {
+         Worksheet* set = b.Add();
+         set->SetName(QStringLiteral("系统设置"));
+         putRow(set, 1, {QStringLiteral("课表配置文件"), QStringLiteral("V2.0")});
+         putRow(set, 4, {{}, 1});
+         putRow(set, 5, {{}, 2});
+         putRow(set, 7, {{}, QStringLiteral("正课")});
+         Worksheet* week = b.Add();
+         week->SetName(QStringLiteral("作息时间"));
+         putRow(week, 3, {QStringLiteral("周一,上")});
+         putRow(week, 11, {QStringLiteral("课性质")});
+         Worksheet* tasks = b.Add();
+         tasks->SetName(QStringLiteral("课程任务"));
+         putRow(tasks, 3,
+                {QStringLiteral("张三,李四"), QStringLiteral("高一"), QStringLiteral("1"),
+                 QStringLiteral("语文"), QStringLiteral("机房|2"), 5});
+         putRow(tasks, 4,
+                {QStringLiteral("王五"), QStringLiteral("高一"), QStringLiteral("1"),
+                 QStringLiteral("数,学")});
+       },
+       {QStringLiteral("作息时间 A3 周一,上"), QStringLiteral("课程任务 A3 张三,李四"),
+        QStringLiteral("课程任务 E3 机房|2"), QStringLiteral("课程任务 D4 数,学")}},
+  };
+  for (const auto& c : cases) {
+    test::ResetSchool(5, 4, 1);
+    ui.calls.clear();
+    Workbook book(1);
+    c.make(book);
+    InPutSet(save(book));
+    ASSERT_EQ(ui.Messages().size(), 1) << c.name << ui.Messages().join(u'\n').toStdString();
+    const QStringList lines = ui.Messages()[0].split(u'\n');
+    EXPECT_EQ(lines.value(0),
+              QStringLiteral("Ok|下列单元格中的名称含有“|”、“,”或控制字符，没有导入："))
+        << c.name;
+    QStringList listed;
+    for (const QString& l : lines.mid(1)) listed << l;
+    QStringList expected;
+    for (const QString& cell : c.cells) {
+      const QStringList p = cell.split(u' ');
+      expected << QStringLiteral("工作表“%1”%2：%3").arg(p[0], p[1], p[2]);
+    }
+    EXPECT_EQ(listed, expected) << c.name;
+  }
+  // What was storable came in.
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")), QString());
+  EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("语文")), 5);
+  EXPECT_EQ(M.日期名称, QStringList{QStringLiteral("第1天")});
+  EXPECT_LT(FindRoom(QStringLiteral("机房|2")), 0);
+  EXPECT_LT(FindGroup(QStringLiteral("数,学")), 0);
 }
 
 }  // namespace

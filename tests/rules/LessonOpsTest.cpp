@@ -236,6 +236,30 @@ TEST_F(LessonOpsTest, AllWeeksForms) {
   EXPECT_EQ(Course(ban, yw).特殊[1], 0);
 }
 
+// The clear of a run: what the guard refuses keeps its lock and codes.
+TEST_F(LessonOpsTest, ClearMovableLeavesRefusedCopiesAsTheyAre) {
+  Build(2);
+  PlaceLessonAllWeeks(ban, 2, yw, 0, 0);
+  Cell(ban, 3).锁定 = -1;
+  Course(ban, yw).特殊[1] = 8;
+  EXPECT_FALSE(ClearRefused(ban, 2));
+  EXPECT_TRUE(ClearRefused(ban, 3));
+  ClearMovableAllWeeks(ban, 2);
+  EXPECT_TRUE(Cell(ban, 2).课程.isEmpty());
+  EXPECT_EQ(Cell(ban, 3).课程, QStringLiteral("语文"));
+  EXPECT_EQ(Cell(ban, 3).锁定, -1);
+  EXPECT_EQ(Course(ban, yw).特殊[1], 8);
+  // A locked teacher: nothing changes at all.
+  PlaceLessonAllWeeks(ban, 4, sx, 0, 0);
+  Course(ban, sx).特殊[2] = 2;
+  Teacher(li).锁定 = -1;
+  EXPECT_TRUE(ClearRefused(ban, 4));
+  ClearMovableAllWeeks(ban, 4);
+  EXPECT_EQ(Cell(ban, 4).课程, QStringLiteral("数学"));
+  EXPECT_EQ(Cell(ban, 5).课程, QStringLiteral("数学"));
+  EXPECT_EQ(Course(ban, sx).特殊[2], 2);
+}
+
 TEST_F(LessonOpsTest, ClearAutoLessonsKeepsFixedCombinedAndLocked) {
   Cls(ban).默认预设课表 = -1;
   Cell(ban, 0).预设 = QStringLiteral("语文");

@@ -183,6 +183,20 @@ TEST_F(BatchTest, MustAndTry) {
   ExpectValid();
 }
 
+TEST_F(BatchTest, LockedClassTakesNothingFromATestingCommand) {
+  Cls(ban).锁定 = -1;
+  Put(ban, At(0, 1), 数学);
+  const QList<CellRecord> before = Cls(ban).课表;
+  for (const char* command : {"班级|一年级|一班|星期一|1:第1节||尽量排|语文",
+                              "班级|一年级|一班|星期二|||尽量排|语文", "教师|王五|||||尽量排|"}) {
+    Run(QString::fromUtf8(command));
+    for (int cell = 0; cell < 20; ++cell)
+      EXPECT_EQ(Cell(ban, cell).课程, before[cell].课程) << command << " " << cell;
+  }
+  Run(QStringLiteral("班级|一年级|二班|星期二|||尽量排|语文"));
+  EXPECT_EQ(Count(other, 语文), 4);  // an unlocked class still takes it
+}
+
 TEST_F(BatchTest, KeepAwayAndForbid) {
   Put(ban, At(0, 0), 语文);
   Put(ban, At(1, 0), 语文);  // would come back into the marked cell

@@ -195,6 +195,96 @@ TEST_F(ForcedAcrossClassesTest, NothingMovedWhereTheOtherClassCannotGiveWay) {
   EXPECT_EQ(Teacher(zhang).课表[0], -1);
 }
 
+// 一班 misses one 英语, allowed only at cell 0; its free cell is 19 and its
+// other lessons are locked except 甲 at 0, 乙 at 1 and 丙 at 2, each allowed
+// only where it stands and in the next of 1, 2, 19. Only lifting all three
+// in turn makes room: beyond an exchange through a third cell.
+class ForcedChainTest : public FullAutoFixture {
+ public:
+  void SetUp() override {
+    FullAutoFixture::SetUp();
+    Type0(ban, yw).课时 = 0;
+    Type0(ban, sx).课时 = 0;
+    Type0(ban, yy).课时 = 1;
+    Type0(other, 0).课时 = 0;
+    Type0(other, 1).课时 = 0;
+    only(yy, {0});
+    const qint16 zx = AddTinySubject(ban, QStringLiteral("自习"), QString(), 16);
+    for (qint16 cell = 3; cell < 19; ++cell) {
+      PutLesson(ban, cell, Course(ban, zx).名称);
+      Cell(ban, cell).锁定 = -1;
+    }
+    const QStringList names{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+    const QList<QList<int>> allowed{{0, 1}, {1, 2}, {2, 19}};
+    for (int i = 0; i < 3; ++i) {
+      chain << AddTinySubject(ban, names[i], names[i] + QStringLiteral("老师"), 1);
+      only(chain[i], allowed[i]);
+      PutLesson(ban, qint16(i), names[i]);
+    }
+  }
+  // The course may stand only at the given slots.
+  void only(qint16 km, const QList<int>& open) {
+    Course(ban, km).特殊 = QList<qint16>(20, 1);
+    for (int s : open) Course(ban, km).特殊[s] = 0;
+  }
+  QList<qint16> chain;
+};
+
+TEST_F(ForcedChainTest, LessonsLiftedInTurnUntilTheLastFitsTheFreeCell) {
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Cell(ban, 0).课程, 英语);
+  EXPECT_EQ(Cell(ban, 1).课程, QStringLiteral("甲"));
+  EXPECT_EQ(Cell(ban, 2).课程, QStringLiteral("乙"));
+  EXPECT_EQ(Cell(ban, 19).课程, QStringLiteral("丙"));
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
+TEST_F(ForcedChainTest, NothingMovedWhereTheChainCannotClose) {
+  only(chain[2], {2});  // 丙 may not go to the free cell
+  const QList<CellRecord> before = Cls(ban).课表;
+  const QList<qint16> occupancy = Teacher(FindTeacher(QStringLiteral("甲老师"))).课表;
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  EXPECT_FALSE(run.ForcedPasses(0));
+  EXPECT_EQ(Cls(ban).课表, before);
+  EXPECT_EQ(Teacher(FindTeacher(QStringLiteral("甲老师"))).课表, occupancy);
+  EXPECT_EQ(run.Remaining(ban, yy, 0), 1);
+}
+
+TEST_F(ForcedAcrossClassesTest, LessonsOverTheRoomLimitPlacedAgainWithinIt) {
+  // 二班's 数学 and 一班's 英语 both stand in the room for one class at
+  // cell 0, as the room-overflow pass leaves them; 一班 has cell 0 only.
+  M.极限参数[0] = 0;
+  RoomRecord room;
+  room.名称 = QStringLiteral("操场");
+  room.班数 = 1;
+  M.Rooms.append(room);
+  Type0(ban, yw).课时 = 0;
+  Type0(ban, yy).课时 = 1;
+  Course(ban, yy).教室 = room.名称;
+  Course(other, 1).教室 = room.名称;
+  Type0(other, 0).课时 = 0;
+  Type0(other, 1).课时 = 1;
+  Cell(other, 5).课程.clear();
+  Teacher(zhang).课表[5] = -1;
+  PutLesson(ban, 0, 英语);
+  PutLesson(other, 0, 数学);
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  run.CountRemaining();
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Count(ban, 英语), 1);
+  EXPECT_EQ(Count(other, 数学), 1);
+  EXPECT_FALSE(Cell(ban, 0).课程 == 英语 && Cell(other, 0).课程 == 数学);
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
 TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
   // 张三 gives 语文 in both classes, 6 lessons each, at most 2 a day, and
   // does not teach on days 3 and 4: 6 places for 12 lessons.

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include "platform/PlatformFacts.h"
 #include "scheduling/RunGuard.h"
 #include "scheduling/SkedoForm2.h"
+#include "scheduling/SkedoForm3.h"
 
 namespace zu::test {
 namespace {
@@ -70,9 +72,60 @@ TEST_F(SkedoForm2Test, StartButtonRunsAndReportsUnlessARunHoldsTheThread) {
   EXPECT_EQ(ui.CallsOf(QStringLiteral("reWriteKB")).size(), 1);
 }
 
+TEST_F(SkedoForm2Test, EditsDuringARunAreRefusedWithTheSentence) {
+  bool opened = false;
+  SetInteractiveWindowOpener([&](QWidget*, const QPoint&) { opened = true; });
+  SkedoForm2& f = Open();
+  {
+    const SchedulingRunGuard other;
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    f.close();
+  }
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.List1->count(), 0);
+  EXPECT_EQ(ui.Messages(), QStringList(3, QStringLiteral("Ok|正在排课，请等排课结束后再操作。")));
+}
+
+// Each window shown in the other's place keeps the main window as owner.
+TEST_F(SkedoForm2Test, ModeButtonsKeepTheMainWindowAsOwner) {
+  LinkSchedulingWindows();
+  QWidget main;
+  main.setGeometry(100, 100, 900, 700);
+  main.show();
+  window = ShowSkedoForm2(&main);
+  EXPECT_EQ(window->parentWidget(), &main);
+  // Centred on its owner, frames aside.
+  EXPECT_LE((window->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(),
+            4);
+  window->move(150, 160);
+  const QPoint at = window->pos();
+  QTest::mouseClick(window->Command3, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SkedoForm3* interactive = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<SkedoForm3*>(w); f && f->isVisible()) interactive = f;
+  ASSERT_NE(interactive, nullptr);
+  EXPECT_EQ(interactive->parentWidget(), &main);
+  EXPECT_EQ(interactive->pos(), at);
+  interactive->move(170, 180);
+  QTest::mouseClick(interactive->Command1, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<SkedoForm2*>(w); f && f->isVisible()) window = f;
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(window->parentWidget(), &main);
+  EXPECT_EQ(window->pos(), QPoint(170, 180));
+  SetFullAutoWindowOpener({});
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(SkedoForm2Test, InteractiveModeOpensInThisPlace) {
   QPoint openedAt(-1, -1);
-  SetInteractiveWindowOpener([&](const QPoint& p) { openedAt = p; });
+  SetInteractiveWindowOpener([&](QWidget*, const QPoint& p) { openedAt = p; });
   SkedoForm2& f = Open();
   const QPoint at = f.pos();
   QTest::mouseClick(f.Command3, Qt::LeftButton);

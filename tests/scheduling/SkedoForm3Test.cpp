@@ -172,6 +172,31 @@ TEST_F(SkedoForm3Test, HeldWhileItsPassPumps) {
   EXPECT_TRUE(f.close());
 }
 
+TEST_F(SkedoForm3Test, EditsDuringARunAreRefusedWithTheSentence) {
+  M.批量命令 = QStringLiteral("教师|李四|||||锁定|");
+  SkedoForm3& f = Open();
+  f.DoCommand(QStringLiteral("教师|李四|||||不准排|"));
+  bool opened = false;
+  SetFullAutoWindowOpener([&](QWidget*, const QPoint&) { opened = true; });
+  PutLesson(ban, 0, 数学);
+  {
+    const SchedulingRunGuard other;
+    f.List1->setCurrentRow(0);
+    for (QPushButton* b : {f.SaveComm, f.Command3, f.Command4, f.CommandDoAll, f.Command1})
+      Click(b);
+    f.close();
+  }
+  SetFullAutoWindowOpener({});
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Entries(f), QStringList{"教师|李四|||||锁定|"});
+  EXPECT_EQ(M.批量命令, QStringLiteral("教师|李四|||||锁定|"));
+  EXPECT_EQ(Cell(ban, 0).课程, 数学);
+  EXPECT_EQ(Cell(ban, 0).锁定, 0);
+  EXPECT_EQ(ui.Messages(), QStringList(6, QStringLiteral("Ok|正在排课，请等排课结束后再操作。")));
+  EXPECT_EQ(f.Command4->text(), QStringLiteral("执行"));
+}
+
 TEST_F(SkedoForm3Test, HelpAndFullAutomatic) {
   SkedoForm3& f = Open();
   Click(f.CommandHelp);

@@ -167,5 +167,21 @@ TEST_F(SkedoForm4Test, HeldWhileARunHoldsTheThread) {
   EXPECT_TRUE(f.close());
 }
 
+TEST_F(SkedoForm4Test, EditsDuringARunAreRefusedWithTheSentence) {
+  SkedoForm4& f = Open();
+  M.SchedulingOptions[5] = 0;
+  {
+    const SchedulingRunGuard running;
+    Click(f.Check2);  // the run's tests read the option
+    EXPECT_EQ(M.SchedulingOptions[5], 0);
+    EXPECT_FALSE(f.Check2->isChecked());
+    Click(f.Command1);
+    EXPECT_FALSE(f.close());
+  }
+  EXPECT_EQ(ui.Messages(), QStringList(3, QStringLiteral("Ok|正在排课，请等排课结束后再操作。")));
+  Click(f.Check2);
+  EXPECT_EQ(M.SchedulingOptions[5], 1);
+}
+
 }  // namespace
 }  // namespace zu::test
