@@ -13,6 +13,7 @@
 #include "mainwindow/Registry.h"
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "rules/Exchange.h"
 #include "rules/LessonOps.h"
@@ -20,6 +21,7 @@
 #include "rules/SlotTexts.h"
 #include "rules/SwapOnDrop.h"
 #include "scheduling/SkedoForm3.h"
+#include "widgets/CellTexts.h"
 #include "widgets/ykKBLable.h"
 #include "widgets/ykLabel.h"
 
@@ -291,6 +293,9 @@ void ykKBGrid::PrintGrid(bool clearOld) {
     LoadGridSource();
     SetGridSize();
     if (showZou_ >= M.周数) showZou_ = -1;
+    // Cells keep the week they show; a week gone is no week to show.
+    for (ykKBLable* c : std::as_const(KBLabel))
+      if (c->Zou() != showZou_) c->SetZou(showZou_);
   }
   const qint32 W = width() * kPx;
   // Top row, right-aligned.
@@ -335,7 +340,10 @@ void ykKBGrid::BuildCells() {
   for (int j = 0; j < js_; ++j) {
     for (int k = 0; k < ts_; ++k) {
       const int i = j * ts_ + k;
-      if (i >= KBLabel.size()) KBLabel.append(newCell(i));
+      if (i >= KBLabel.size()) {
+        KBLabel.append(newCell(i));
+        KBLabel[i]->SetZou(showZou_);
+      }
       place(KBLabel[i], left + k * L.CellW + 15, top + j * L.CellH + 15, L.CellW - 30,
             L.CellH - 30);
       KBLabel[i]->SetDispStat(0);
@@ -402,8 +410,9 @@ void ykKBGrid::BuildKmTiles() {
     t->SetAlignment(2);
     t->SetBan(KmList[i].Ban);
     t->SetKm(KmList[i].km);
-    t->SetFatherBox(KmList[i].Ban >= 0 ? 2 : 3);
+    t->SetFatherBox(tea_ < 0 ? 2 : 3);
     t->Refresh();
+    markRemaining(t);
     t->setVisible(true);
   }
   while (KmLabel.size() > qMax(n, 1)) retire(KmLabel.takeLast());
@@ -430,11 +439,18 @@ void ykKBGrid::RefreshCell(int i) {
   c->Refresh();
 }
 
+void ykKBGrid::markRemaining(ykKBLable* tile) {
+  const qint16 left = RemainingLessons(tile->Ban(), tile->km());
+  tile->SetColor2(left == 0 ? 0xCCCCCC : left > 0 ? 0 : 0xFF);
+  tile->ReWrite();
+}
+
 void ykKBGrid::RefreshAllCells() {
   const qint16 was = Busy;
   Busy = -1;
   LoadGridSource();
   for (int i = 0; i < KBLabel.size(); ++i) RefreshCell(i);
+  for (int k = 0; k < KmLabel.size() && k < KmList.size(); ++k) markRemaining(KmLabel[k]);
   const QRect r = twips_.value(KBLabel[0]);
   const QRect m = twips_.value(KBLabMov);
   place(KBLabMov, m.left(), m.top(), r.width(), r.height());
@@ -578,6 +594,7 @@ void ykKBGrid::ComZou_Click(int i) {
 void ykKBGrid::ComAllZou_Click() { ComZou_Click(-1); }
 
 void ykKBGrid::ComSet_Click() {
+  if (RefuseEditDuringRun()) return;
   WindowArgs a;
   a.host = Host();
   a.owner = owner();
@@ -591,11 +608,13 @@ void ykKBGrid::ComSet_Click() {
 }
 
 void ykKBGrid::ComSelKS_Click() {
+  if (RefuseEditDuringRun()) return;
   M.EnforceWeeklyCounts = qint16(~M.EnforceWeeklyCounts);
   SetButtonColors();
 }
 
 void ykKBGrid::ComLock_Click() {
+  if (RefuseEditDuringRun()) return;
   if (ban_ >= 0) {
     if (ClassRecord* c = At(M.Classes, ban_)) c->锁定 = qint16(~c->锁定);
   } else if (TeacherRecord* t = At(M.Teachers, tea_)) {
@@ -605,6 +624,7 @@ void ykKBGrid::ComLock_Click() {
 }
 
 void ykKBGrid::ComSkedo_Click() {
+  if (RefuseEditDuringRun()) return;
   if (ban_ >= 0) ScheduleClass(ban_);
   RefreshAllCells();
   SetButtonColors();
@@ -623,7 +643,10 @@ QString ykKBGrid::BatchCommand() const {
   return t ? QStringLiteral("教师|") + t->姓名 + QStringLiteral("||||||||") : QString();
 }
 
-void ykKBGrid::ComChanKe_Click() { SkedoForm3DoCommand(owner(), BatchCommand()); }
+void ykKBGrid::ComChanKe_Click() {
+  if (RefuseEditDuringRun()) return;
+  SkedoForm3DoCommand(owner(), BatchCommand());
+}
 
 void ykKBGrid::ComPrint_Click() {
   std::unique_ptr<PrintJob> job = NewPrintJob();
@@ -682,6 +705,10 @@ void ykKBGrid::KBLabel_MouseMove(int i, qint16 Button, qint16, float X, float Y)
     moveTo(KBLabMov, r.left() + draw::Nearest(X) - DownX, r.top() + draw::Nearest(Y) - DownY);
     KBLabMov->setVisible(true);
     KBLabMov->raise();
+    // The hint judges the dragged lesson where it would land.
+    M.SelectedSlot = qint16(i);
+    if (KBmove) KBmove(KBLabMov->Ban(), qint16(dropTarget()), showZou_, -1);
+    return;
   }
   if (KBmove) KBmove(cell->Ban(), qint16(i), showZou_, kmID);
 }
@@ -699,6 +726,25 @@ int ykKBGrid::dropTarget() const {
   return -1;
 }
 
+qint16 ykKBGrid::weekClass(int slot, int week) const {
+  if (tea_ < 0) return ban_;
+  return ClassOfTeacherCell(tea_, slot * M.周数 + week);
+}
+
+bool ykKBGrid::swapTeacherWeeks(int from, int to) {
+  const int W = M.周数;
+  QList<std::pair<qint16, int>> copies;  // class, week
+  for (int w = 0; w < W; ++w)
+    if (const qint16 c = weekClass(from, w); c >= 0) copies.append({c, w});
+  qint16 level = -1;
+  for (auto [c, w] : copies)
+    if (CanSwapCells(c, qint16(to * W + w), qint16(from * W + w), -1, level) != 0) return false;
+  if (copies.isEmpty()) return false;
+  ChangeRecord().SetDqPoint(0);
+  for (auto [c, w] : copies) SwapCells(c, qint16(to * W + w), qint16(from * W + w));
+  return true;
+}
+
 void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
   if (Busy == -1 || i >= KBLabel.size()) return;
   SelJs = qint16(i);
@@ -712,12 +758,23 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
     dragReady_ = false;
     const int target = dragged ? dropTarget() : i;
     const qint16 ban = KBLabMov->Ban();
-    if (target == i || (target >= 0 && ban < 0)) {
+    // A teacher who teaches other classes in other weeks moves his own
+    // lessons week by week.
+    bool ownWeeks = false;
+    for (int w = 0; tea_ >= 0 && w < W; ++w) ownWeeks = ownWeeks || weekClass(i, w) != ban;
+    const bool moves = target != i && (target < 0 || ban >= 0 || ownWeeks);
+    if (moves && RefuseEditDuringRun()) {
+      MarkPlaces();
+      return;
+    }
+    if (!moves) {
       // Nothing moved, or a free cell of the teacher: nothing to exchange.
     } else if (target >= 0) {
-      if (showZou_ < 0) {
+      const qint32 before = ChangeRecord().POINT();
+      if (showZou_ < 0 && ownWeeks) {
+        swapTeacherWeeks(i, target);
+      } else if (showZou_ < 0) {
         ChangeRecord().SetDqPoint(0);
-        SelJs = qint16(target);
         SwapWithConfirm(0, ban, qint16(target * W), qint16(i * W), 0);
       } else {
         // The exchange test first: an exchange it refuses would take the
@@ -728,21 +785,21 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
           ChangeRecord().SetDqPoint(0);
           SwapWithConfirm(qint16(showZou_ + 1), ban, a, b, 0);
         }
-        SelJs = qint16(target);
       }
+      SelJs = qint16(target);
       RefreshAllCells();
+      // Refused: the hint of that exchange stays in the status bar.
+      if (ChangeRecord().POINT() == before && KBmove) KBmove(ban, qint16(target), showZou_, -1);
     } else {
-      const qint16 c = KBLabel[i]->Ban();
-      if (const ClassRecord* k = At(M.Classes, c)) {
-        for (int j = 0; j < W; ++j) {
-          if (showZou_ >= 0 && j != showZou_) continue;
-          const int cell = i * W + j;
-          const CellRecord* e = At(k->课表, cell);
-          if (!e || e->特殊 == 1 || e->锁定 != 0) continue;
-          ChangeRecord().SetDqPoint(0);
-          ClearLesson(c, qint16(cell), -1, 0, -1);
-          k = At(M.Classes, c);
-        }
+      for (int j = 0; j < W; ++j) {
+        if (showZou_ >= 0 && j != showZou_) continue;
+        const qint16 c = weekClass(i, j);
+        const ClassRecord* k = At(M.Classes, c);
+        const int cell = i * W + j;
+        const CellRecord* e = k ? At(k->课表, cell) : nullptr;
+        if (!e || e->特殊 == 1 || e->锁定 != 0) continue;
+        ChangeRecord().SetDqPoint(0);
+        ClearLesson(c, qint16(cell), -1, 0, -1);
       }
       RefreshAllCells();
     }
@@ -801,6 +858,8 @@ void ykKBGrid::KmLabel_MouseMove(int k, qint16 Button, qint16, float X, float Y)
     moveTo(KBLabMov, r.left() + draw::Nearest(X) - DownX, r.top() + draw::Nearest(Y) - DownY);
     KBLabMov->setVisible(true);
     KBLabMov->raise();
+    const qint16 c = KBLabMov->Ban();
+    if (KBmove) KBmove(c, qint16(dropTarget()), showZou_, FindClassSubject(c, KBLabMov->KmName()));
   }
 }
 
@@ -820,7 +879,7 @@ void ykKBGrid::KmLabel_MouseUp(int k, qint16 Button, qint16, float, float) {
     const bool dragged = dragReady_ && KBLabMov->FatherBox() >= 2;
     dragReady_ = false;
     const int target = dragged ? dropTarget() : -1;
-    if (target < 0) {
+    if (target < 0 || RefuseEditDuringRun()) {
       MarkPlaces();
       return;
     }
@@ -842,6 +901,8 @@ void ykKBGrid::KmLabel_MouseUp(int k, qint16 Button, qint16, float, float) {
       SelJs = qint16(target);
     }
     RefreshAllCells();
+    // Refused: the reason stays in the status bar.
+    if (r != 0 && KBmove) KBmove(c, qint16(target), showZou_, s);
     MarkPlaces();
   } else if (Button == 2) {
     CheckLockMenu();
@@ -963,9 +1024,7 @@ void ykKBGrid::MarkPlaces() {
       }
       if (tile->KmName() == pKm && tile->BjName() == pBj) tile->SetColorTo(kGreen);
     }
-    const qint16 left = RemainingLessons(tile->Ban(), tile->km());
-    tile->SetColor2(left == 0 ? 0xCCCCCC : left > 0 ? 0 : 0xFF);
-    tile->ReWrite();
+    markRemaining(tile);
   }
 }
 

@@ -218,6 +218,14 @@ class ykKBGrid : public QWidget, public TimetablePane {
   // Hides a surplus control and deletes it once its handlers are done.
   void retire(QWidget* w);
   int dropTarget() const;
+  // The class whose lesson week `week` of `slot` shows: the class shown, or
+  // in a teacher view the class the teacher teaches there (-1 when free).
+  qint16 weekClass(int slot, int week) const;
+  // Exchanges the teacher's own lessons of two slots week by week, each in
+  // the class of that week; all weeks or none. True when exchanged.
+  bool swapTeacherWeeks(int from, int to);
+  // The tile's colour for its lessons still to place.
+  void markRemaining(ykKBLable* tile);
   bool slotFree(int slot) const;
   void setBack(QPushButton* b, Bgr colour);
   QWidget* owner();

@@ -15,6 +15,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/CellLocks.h"
 #include "operations/ClassSubjects.h"
@@ -332,16 +333,16 @@ QList<int> ykKBGrid::weeksConsidered() const {
 }
 
 void ykKBGrid::Menu_R_Lock_Click() {
+  if (RefuseEditDuringRun()) return;
   const qint16 lock = Menu_R_Lock->isChecked() ? 1 : 0;
   const int W = M.周数;
-  for (int t : targetSlots()) {
-    const qint16 c = t < KBLabel.size() ? KBLabel[t]->Ban() : qint16(-1);
-    SetCellLock(c, qint16(t * W), lock, showZou_);
-  }
+  for (int t : targetSlots())
+    for (int w : weeksConsidered()) SetCellLock(weekClass(t, w), qint16(t * W), lock, qint16(w));
   RefreshAllCells();
 }
 
 void ykKBGrid::Menu_R_BZSK_Click(int i) {
+  if (RefuseEditDuringRun()) return;
   if (i < 0 || i >= Menu_R_BZSK.size()) return;
   const bool now = Menu_R_BZSK[i]->isChecked();
   const int W = M.周数;
@@ -390,6 +391,7 @@ void ykKBGrid::addSubjectByName(const QString& name) {
 }
 
 void ykKBGrid::Menu_R_SKone_Click(int i) {
+  if (RefuseEditDuringRun()) return;
   const int W = M.周数;
   qint16 b = ban_;
   qint16 s = -1;
@@ -431,6 +433,7 @@ QString ykKBGrid::pickClasses(const QString& NoSelectBans) {
 }
 
 void ykKBGrid::Menu_R_HB_Ban_Click() {
+  if (RefuseEditDuringRun()) return;
   if (SelJs < 0 || SelJs >= KBLabel.size()) return;
   const ykKBLable* cell = KBLabel[SelJs];
   const qint16 a = cell->Ban();
@@ -453,6 +456,7 @@ void ykKBGrid::Menu_R_HB_Ban_Click() {
 }
 
 void ykKBGrid::Menu_R_HB_Set_Click() {
+  if (RefuseEditDuringRun()) return;
   if (SelJs < 0 || SelJs >= KBLabel.size()) return;
   const QString mask = SingleSlotMask(SelJs, int(M.上课天数) * int(M.日课时));
   const qint16 t =
@@ -466,6 +470,7 @@ void ykKBGrid::Menu_R_HB_Set_Click() {
 }
 
 void ykKBGrid::Menu_R_S_KeType_Click(int i) {
+  if (RefuseEditDuringRun()) return;
   const int W = M.周数;
   QList<int> cells;
   for (int w : weeksConsidered())
@@ -497,10 +502,12 @@ void ykKBGrid::Menu_R_Copy_Click() {
 }
 
 void ykKBGrid::Menu_R_Clear_Click() {
+  if (RefuseEditDuringRun()) return;
   const int W = M.周数;
+  ChangeRecord().SetDqPoint(0);
   for (int w : weeksConsidered()) {
     for (int t : targetSlots()) {
-      const qint16 k = t < KBLabel.size() ? KBLabel[t]->Ban() : qint16(-1);
+      const qint16 k = weekClass(t, w);
       const ClassRecord* c = At(M.Classes, k);
       const CellRecord* e = c ? At(c->课表, t * W + w) : nullptr;
       if (!e) continue;  // a free cell of the teacher
@@ -514,6 +521,7 @@ void ykKBGrid::Menu_R_Clear_Click() {
 }
 
 void ykKBGrid::Menu_R_ClearAll_Click() {
+  if (RefuseEditDuringRun()) return;
   QString name;
   if (tea_ < 0) {
     const ClassRecord* c = At(M.Classes, ban_);
@@ -540,6 +548,7 @@ void ykKBGrid::Menu_R_FaceChange_Click() {
 }
 
 void ykKBGrid::Menu_R_S_KeKsReset_Click() {
+  if (RefuseEditDuringRun()) return;
   for (const ykKBLable* tile : std::as_const(KmLabel)) {
     const qint16 cls = tea_ < 0 ? ban_ : tile->Ban();
     const qint16 s = FindClassSubject(cls, tile->KmName());
@@ -552,12 +561,14 @@ void ykKBGrid::Menu_R_S_KeKsReset_Click() {
 // Days and periods.
 
 void ykKBGrid::Menu_R_S_AddDay_Click() {
+  if (RefuseEditDuringRun()) return;
   qint16 at = MenuTs;
   InsertDay(at);
   PrintGrid(true);
 }
 
 void ykKBGrid::Menu_R_S_DelDay_Click() {
+  if (RefuseEditDuringRun()) return;
   if (!confirmed(
           QStringLiteral("您正在删除一天的课表，所有老师所有班的这一天的课表都会删除，是否继续？")))
     return;
@@ -568,10 +579,11 @@ void ykKBGrid::Menu_R_S_DelDay_Click() {
 }
 
 void ykKBGrid::Menu_R_S_EditDay_Click() {
+  if (RefuseEditDuringRun()) return;
   if (MenuTs < 0 || MenuTs >= TSLabel.size()) return;
   const QString answer =
       UI().InputBox(QStringLiteral("请输入这一天的名称，比如“星期一”、“第15天”:"),
-                    TSLabel[MenuTs]->Caption())
+                    TSLabel[MenuTs]->Caption(), QStringLiteral("修改日期名称"))
           .trimmed();
   if (answer.isEmpty()) return;
   TSLabel[MenuTs]->SetCaption(answer);
@@ -580,12 +592,14 @@ void ykKBGrid::Menu_R_S_EditDay_Click() {
 }
 
 void ykKBGrid::Menu_R_S_AddJie_Click() {
+  if (RefuseEditDuringRun()) return;
   qint16 at = MenuJs;
   InsertPeriod(at);
   PrintGrid(true);
 }
 
 void ykKBGrid::Menu_R_S_DelJie_Click() {
+  if (RefuseEditDuringRun()) return;
   if (!confirmed(QStringLiteral(
           "您正在删除一节课表，所有老师所有班的所有天的这一节课表都会删除，是否继续？")))
     return;
@@ -596,6 +610,7 @@ void ykKBGrid::Menu_R_S_DelJie_Click() {
 }
 
 void ykKBGrid::Menu_R_S_SXW_Click(int i) {
+  if (RefuseEditDuringRun()) return;
   // The clicked mark has flipped; the other takes its former state.
   Menu_R_S_SXW[1 - i]->setChecked(!Menu_R_S_SXW[i]->isChecked());
   if (MenuJs < 0) return;
@@ -604,6 +619,7 @@ void ykKBGrid::Menu_R_S_SXW_Click(int i) {
 }
 
 void ykKBGrid::Menu_R_S_EditJie_Click() {
+  if (RefuseEditDuringRun()) return;
   const QString js = PeriodJsStr(MenuJs);
   if (js.isEmpty()) return;
   const QString reply = EditPeriodProperties(owner(), js);
@@ -632,26 +648,31 @@ void ykKBGrid::copyAllSubjectsTo(qint16 ban, qint16 mode) {
 }
 
 void ykKBGrid::Menu_R_Copy_KmKS_Click() {
+  if (RefuseEditDuringRun()) return;
   if (MenuCell < 0 || MenuCell >= KBLabel.size()) return;
   copySubjectTo(KBLabel[MenuCell]->Ban(), KBLabel[MenuCell]->km(), 1, false);
 }
 
 void ykKBGrid::Menu_R_Copy_KmSet_Click() {
+  if (RefuseEditDuringRun()) return;
   if (MenuCell < 0 || MenuCell >= KBLabel.size()) return;
   copySubjectTo(KBLabel[MenuCell]->Ban(), KBLabel[MenuCell]->km(), 2, true);
 }
 
 void ykKBGrid::Menu_R_Copy_AllKMKS_Click() {
+  if (RefuseEditDuringRun()) return;
   if (MenuCell < 0 || MenuCell >= KBLabel.size()) return;
   copyAllSubjectsTo(KBLabel[MenuCell]->Ban(), 1);
 }
 
 void ykKBGrid::Menu_R_Copy_AllKMSet_Click() {
+  if (RefuseEditDuringRun()) return;
   if (MenuCell < 0 || MenuCell >= KBLabel.size()) return;
   copyAllSubjectsTo(KBLabel[MenuCell]->Ban(), 2);
 }
 
 void ykKBGrid::Menu_R_S_kbSetTo_Click() {
+  if (RefuseEditDuringRun()) return;
   if (tea_ >= 0) {
     message(QStringLiteral("请在班的课表中设置！"));
     return;
@@ -666,16 +687,19 @@ void ykKBGrid::Menu_R_S_kbSetTo_Click() {
 }
 
 void ykKBGrid::Menu_K_KsToOther_Click() {
+  if (RefuseEditDuringRun()) return;
   if (kmID < 0 || kmID >= KmLabel.size()) return;
   copySubjectTo(KmLabel[kmID]->Ban(), KmLabel[kmID]->km(), 1, false);
 }
 
 void ykKBGrid::Menu_K_TsToOther_Click() {
+  if (RefuseEditDuringRun()) return;
   if (kmID < 0 || kmID >= KmLabel.size()) return;
   copySubjectTo(KmLabel[kmID]->Ban(), KmLabel[kmID]->km(), 2, true);
 }
 
 void ykKBGrid::Menu_K_AllToOther_Click() {
+  if (RefuseEditDuringRun()) return;
   if (kmID < 0 || kmID >= KmLabel.size()) return;
   copySubjectTo(KmLabel[kmID]->Ban(), KmLabel[kmID]->km(), 0, false);
 }
@@ -696,6 +720,7 @@ void ykKBGrid::ChooseTeacherCourses() {
 }
 
 void ykKBGrid::Menu_K_Add_Click() {
+  if (RefuseEditDuringRun()) return;
   if (tea_ >= 0) {
     ChooseTeacherCourses();
     PrintGrid(true);
@@ -708,6 +733,7 @@ void ykKBGrid::Menu_K_Add_Click() {
 }
 
 void ykKBGrid::Menu_K_Del_Click() {
+  if (RefuseEditDuringRun()) return;
   if (kmID < 0 || kmID >= KmLabel.size()) return;
   const ykKBLable* tile = KmLabel[kmID];
   const qint16 b = tile->Ban();
@@ -727,6 +753,7 @@ void ykKBGrid::Menu_K_Del_Click() {
 }
 
 void ykKBGrid::Menu_R_KmInfo_Click() {
+  if (RefuseEditDuringRun()) return;
   if (kmID < 0 || kmID >= KmLabel.size()) return;
   const ykKBLable* tile = KmLabel[kmID];
   if (tile->Ban() < 0 || tile->km() < 0) return;
@@ -761,6 +788,7 @@ void ykKBGrid::Menu_K_KB_Click() {
 }
 
 void ykKBGrid::Menu_R_Km_Ks_Click() {
+  if (RefuseEditDuringRun()) return;
   if (kmID < 0 || kmID >= KmLabel.size()) return;
   const qint16 b = KmLabel[kmID]->Ban(), s = KmLabel[kmID]->km();
   ClassRecord* c = At(M.Classes, b);
@@ -771,7 +799,7 @@ void ykKBGrid::Menu_R_Km_Ks_Click() {
   const QString prompt = c->年级名 + c->班名 + u' ' + sub->名称 + u' ' + QString::number(M.周数) +
                          QStringLiteral("周 ") + M.所有课性质.value(0) +
                          QStringLiteral(" 总课时数为：");
-  const QString answer = UI().InputBox(prompt, now).trimmed();
+  const QString answer = UI().InputBox(prompt, now, QStringLiteral("请输入新的课时")).trimmed();
   bool ok = false;
   const int v = answer.toInt(&ok);
   // An answer that is no lesson count is ignored.
@@ -783,6 +811,7 @@ void ykKBGrid::Menu_R_Km_Ks_Click() {
 }
 
 void ykKBGrid::Menu_R_Tea_Click() {
+  if (RefuseEditDuringRun()) return;
   if (kmID < 0 || kmID >= KmLabel.size()) return;
   const qint16 b = KmLabel[kmID]->Ban(), s = KmLabel[kmID]->km();
   const ClassRecord* c = At(M.Classes, b);

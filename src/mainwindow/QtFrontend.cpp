@@ -84,10 +84,10 @@ QString QtFrontend::AskInput(const QString& caption, const QString& choices, con
   return InputForm::outStr;
 }
 
-QString QtFrontend::InputBox(const QString& prompt, const QString& def) {
+QString QtFrontend::InputBox(const QString& prompt, const QString& def, const QString& title) {
   bool ok = false;
-  const QString s = QInputDialog::getText(owner_, QApplication::applicationDisplayName(), prompt,
-                                          QLineEdit::Normal, def, &ok);
+  const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+  const QString s = QInputDialog::getText(owner_, caption, prompt, QLineEdit::Normal, def, &ok);
   return ok ? s : QString();
 }
 

@@ -43,7 +43,8 @@ class QtFrontend : public Frontend {
   void RefreshTimetableViews() override;
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
   QString AskInput(const QString& caption, const QString& choices, const QString& def) override;
-  QString InputBox(const QString& prompt, const QString& def) override;
+  QString InputBox(const QString& prompt, const QString& def,
+                   const QString& title = QString()) override;
   QString OpenFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
   QString SaveFileName(const QString& caption, const QString& folder,

@@ -23,7 +23,9 @@ class SilentFrontend final : public Frontend {
     return platform::CloseAnswer(b);
   }
   QString AskInput(const QString&, const QString&, const QString&) override { return QString(); }
-  QString InputBox(const QString&, const QString&) override { return QString(); }
+  QString InputBox(const QString&, const QString&, const QString& = QString()) override {
+    return QString();
+  }
   QString OpenFileName(const QString&, const QString&, const QString&) override {
     return QString();
   }

@@ -56,8 +56,10 @@ class Frontend {
                                MsgIcon icon = MsgIcon::None) = 0;
   // Pick-or-type box: caption, "|"-joined choices, default; "" on Cancel.
   virtual QString AskInput(const QString& caption, const QString& choices, const QString& def) = 0;
-  // The plain input box (prompt, default answer); "" on Cancel.
-  virtual QString InputBox(const QString& prompt, const QString& def) = 0;
+  // The plain input box (prompt, default answer, caption; an empty caption
+  // is the application title); "" on Cancel.
+  virtual QString InputBox(const QString& prompt, const QString& def,
+                           const QString& title = QString()) = 0;
   // File dialogs; "" when abandoned. `filter` in Qt's "名称 (*.ext)" form.
   virtual QString OpenFileName(const QString& caption, const QString& folder,
                                const QString& filter) = 0;

@@ -20,9 +20,14 @@ bool userDeclines() {
                          MsgButtons::YesNo) != MsgAnswer::Yes;
 }
 
-// The sentence of the half of the exchange that the rules refuse, B's lesson
-// at A tested last as the exchange test does.
-QString refusal(qint16 ban, qint16 a, qint16 b) {
+void beginExchange(qint16 ban, qint16 a, qint16 b) {
+  ChangeRecord().SetDqPoint(0);
+  M.SwapAttempts = {SwapAttempt{ban, a, 0}, SwapAttempt{ban, b, 0}};
+}
+
+}  // namespace
+
+QString SwapRefusalText(qint16 ban, qint16 a, qint16 b) {
   const qint16 kmA = SubjectOfCell(ban, a), kmB = SubjectOfCell(ban, b);
   qint16 pa = a, pb = b, mode = -1, level = -1;
   if (CanPlaceLesson(ban, b, kmA, pa, mode, level) != 0) return M.VerdictText;
@@ -31,13 +36,6 @@ QString refusal(qint16 ban, qint16 a, qint16 b) {
   if (CanPlaceLesson(ban, a, kmB, pb, mode, level) != 0) return M.VerdictText;
   return QString();
 }
-
-void beginExchange(qint16 ban, qint16 a, qint16 b) {
-  ChangeRecord().SetDqPoint(0);
-  M.SwapAttempts = {SwapAttempt{ban, a, 0}, SwapAttempt{ban, b, 0}};
-}
-
-}  // namespace
 
 qint16 SwapWithConfirm(qint16 week, qint16 ban, qint16 a, qint16 b, qint16 ask) {
   qint16 level = -1;
@@ -56,7 +54,8 @@ qint16 SwapWithConfirm(qint16 week, qint16 ban, qint16 a, qint16 b, qint16 ask) 
   beginExchange(ban, a, b);
   // Refused midway, everything is put back: say why.
   if (!rules::SwapMade(ban, a, b, false) && ask == -1)
-    UI().MessageBox(QStringLiteral("这两节课没有交换。") + refusal(ban, a, b), MsgButtons::Ok);
+    UI().MessageBox(QStringLiteral("这两节课没有交换。") + SwapRefusalText(ban, a, b),
+                    MsgButtons::Ok);
   return 0;
 }
 

@@ -3,7 +3,7 @@
 // cell of the same class: one undo step, a chain exchange when all weeks
 // are shown, the plain exchange of the shown week otherwise.
 
-#include <QtGlobal>
+#include <QString>
 
 namespace zu {
 
@@ -13,5 +13,10 @@ namespace zu {
 // afterwards; any other value acts silently. 1 when the user declined;
 // otherwise the chain exchange's result (all weeks) or 0 (one week).
 qint16 SwapWithConfirm(qint16 week, qint16 ban, qint16 a, qint16 b, qint16 ask);
+
+// The sentence of the half of exchanging cells a and b that the rules
+// refuse, B's lesson at A tested last as the exchange test does; "" when
+// both halves pass.
+QString SwapRefusalText(qint16 ban, qint16 a, qint16 b);
 
 }  // namespace zu

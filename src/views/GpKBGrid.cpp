@@ -6,6 +6,7 @@
 
 #include "mainwindow/PrintJob.h"
 #include "mainwindow/Registry.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "views/Background.h"
 #include "views/GpKBGridTexts.h"
@@ -207,6 +208,7 @@ void GpKBGrid::Command1_Click() {
 }
 
 void GpKBGrid::Settings_Click() {
+  if (RefuseEditDuringRun()) return;
   WindowArgs a;
   a.index = GpNo;
   a.host = host_;

@@ -18,6 +18,7 @@
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/CellLocks.h"
 #include "operations/ModelCheck.h"
@@ -27,9 +28,10 @@
 #include "platform/PlatformFacts.h"
 #include "rules/Exchange.h"
 #include "rules/LessonOps.h"
-#include "rules/SwapOnDrop.h"
 #include "scheduling/SkedoForm3.h"
+#include "views/AskedSwap.h"
 #include "views/Background.h"
+#include "widgets/DrawKit.h"
 #include "widgets/JBLabel.h"
 
 namespace zu {
@@ -43,6 +45,7 @@ constexpr quint32 kRed = 0xFF;
 constexpr quint32 kButtonFace = 0x8000000F;
 constexpr quint32 kGreen = 0x66FF66;
 constexpr quint32 kPink = 0xC0C0FF;
+constexpr double kMinHeaderPoints = 7;
 constexpr quint32 kAmber = 0x99FFFF;
 constexpr quint32 kHint = 0xFF88FF;
 constexpr quint32 kDragged = 0xE0E0E0;
@@ -486,12 +489,14 @@ void KBGrid::ReWrite() {
     QLabel* l = ensureHeader(LabXQ, d, LabXQ[0]);
     setLeft(l, Twips(LabXQ[0]).x() + d * CW);
     l->setText(M.日期名称.value(d));
+    draw::FitLabelFont(l, kMinHeaderPoints);
     l->show();
   }
   for (int p = 0; p < P; ++p) {
     QLabel* l = ensureHeader(LabJS, p, LabJS[0]);
     setTop(l, Twips(LabJS[0]).y() + p * Bh);
     l->setText(At(M.Periods, p) ? M.Periods[p].名称 : QString());
+    draw::FitLabelFont(l, kMinHeaderPoints);
     l->show();
   }
 
@@ -742,7 +747,8 @@ void KBGrid::LabKB_MouseMove(int n, qint16 Button, qint16 Shift, float X, float 
     l->SetForeColor(kDragged);
     return;
   }
-  const qint16 zou = qint16(DispZou - 1);
+  // The expanded view shows every week copy on its own.
+  const qint16 zou = DispZou < 0 ? qint16(n % W) : qint16(DispZou - 1);
   if (Tea < 0 || (!l->Caption().isEmpty() && l->ForeColor() != kHint)) {
     emit KBmove(state_.Owner(n), qint16(n / W), zou);
     return;
@@ -759,6 +765,11 @@ void KBGrid::LabKB_MouseUp(int n, qint16 Button, qint16 Shift, float X, float Y)
   JBLabel* l = cellLabel(n);
   if (!l) return;
   const int W = weeks();
+  if (Button == 1 && !LabMove->isHidden() && RefuseEditDuringRun()) {
+    LabMove->hide();
+    ReWrite();
+    return;
+  }
   if (Button == 1 && !LabMove->isHidden()) {
     const QRect mv = Twips(LabMove), p1 = Twips(Picture1);
     if (!Picture4->isHidden() && mv.x() - p1.x() > Twips(Picture4).x()) {
@@ -787,8 +798,7 @@ void KBGrid::LabKB_MouseUp(int n, qint16 Button, qint16 Shift, float X, float Y)
       if (m >= 0) {
         const qint16 owner = state_.Owner(n);
         // The expanded view shows single week copies: exchange those two.
-        if (owner >= 0)
-          SwapWithConfirm(DispZou < 0 ? qint16(1) : DispZou, owner, qint16(n), qint16(m), -1);
+        if (owner >= 0) AskedSwap(DispZou < 0 ? qint16(1) : DispZou, owner, qint16(n), qint16(m));
         ReWrite();
         ShowCellTargets(m);
         n = m;
@@ -870,6 +880,10 @@ void KBGrid::LabKC_MouseUp(int k, qint16 Button, qint16 Shift, float X, float Y)
   (void)Y;
   const ClassRecord* cls = At(M.Classes, Ban);
   if (!cls || k < 0 || k >= cls->科目.size()) return;
+  if ((Button == 2 || (Button == 1 && !CommandL->isHidden())) && RefuseEditDuringRun()) {
+    CommandL->hide();
+    return;
+  }
   if (Button == 2) {
     WindowArgs args;
     args.index = qint16(k);
@@ -951,6 +965,7 @@ void KBGrid::Command1_Click() {
 }
 
 void KBGrid::Command3_Click() {
+  if (RefuseEditDuringRun()) return;
   qint16* lock = nullptr;
   if (Tea < 0) {
     if (ClassRecord* c = At(M.Classes, Ban)) lock = &c->锁定;
@@ -973,6 +988,7 @@ void KBGrid::Label1_Click() {
 
 void KBGrid::Command2_Click(int i) {
   if (i == 5) {
+    if (RefuseEditDuringRun()) return;
     WindowArgs args;
     args.host = host_;
     args.owner = owner();
@@ -1009,6 +1025,7 @@ QString KBGrid::BatchCommand() const {
 }
 
 void KBGrid::SKcommand_Click() {
+  if (RefuseEditDuringRun()) return;
   const QString command = BatchCommand();
   if (!command.isEmpty()) SkedoForm3DoCommand(owner(), command);
 }
@@ -1078,6 +1095,7 @@ void KBGrid::redrawVisibleView() {
 }
 
 void KBGrid::Menu_R_Select_Click() {
+  if (RefuseEditDuringRun()) return;
   if (!combinedTest(false)) return;
   bool presetView = DispLR == 4;
   pickers::CourseCellChoice choice;
@@ -1095,7 +1113,7 @@ void KBGrid::Menu_R_Select_Click() {
   if (presetView && c->默认预设课表 != -1) {
     UI().MessageBox(
         QStringLiteral("你不可以设置这个班的预设课表！如果要设置，请勾上“自定义预设课表”，\n"
-                       "否则，请在系统设置里修改系统默认的预设课表。"),
+                       "否则，请在作息安排里修改系统默认的预设课表。"),
         MsgButtons::Ok);
     presetView = false;
   }
@@ -1108,6 +1126,7 @@ void KBGrid::Menu_R_Select_Click() {
 }
 
 void KBGrid::Menu_R_Clear_Click() {
+  if (RefuseEditDuringRun()) return;
   if (!combinedTest(true)) return;
   ChangeRecord().SetDqPoint(0);
   applyForEveryWeek(state_.Owner(SelNjs), -1, 0);
@@ -1115,6 +1134,7 @@ void KBGrid::Menu_R_Clear_Click() {
 }
 
 void KBGrid::Menu_R_HaveClass_Click() {
+  if (RefuseEditDuringRun()) return;
   if (!combinedTest(true)) return;
   const qint16 k = state_.Owner(SelNjs);
   if (!ownPresetsQuestion(k)) return;
@@ -1124,6 +1144,7 @@ void KBGrid::Menu_R_HaveClass_Click() {
 }
 
 void KBGrid::Menu_R_Lock_Click() {
+  if (RefuseEditDuringRun()) return;
   if (!combinedTest(true)) return;
   const qint16 k = state_.Owner(SelNjs);
   const int W = weeks();
@@ -1159,6 +1180,7 @@ void KBGrid::Menu_R_FaceChange_Click() {
 }
 
 void KBGrid::Menu_R_Addjie_Click() {
+  if (RefuseEditDuringRun()) return;
   // Asked every time: the change reaches every class of the school.
   if (UI().MessageBox(
           QStringLiteral("增加的一节课会出现在最后一节之后,并且全校所有班都会象这样每天增加一节课,"
@@ -1179,6 +1201,7 @@ void KBGrid::Menu_R_Addjie_Click() {
 }
 
 void KBGrid::Menu_R_Deljie_Click() {
+  if (RefuseEditDuringRun()) return;
   if (UI().MessageBox(
           QStringLiteral("最后一节将会被删除,并且全校所有班最后一节都将被删除,是否继续?"),
           MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -1188,6 +1211,7 @@ void KBGrid::Menu_R_Deljie_Click() {
 }
 
 void KBGrid::Menu_R_SetJie_Click() {
+  if (RefuseEditDuringRun()) return;
   const int p = (SelNjs / weeks()) / qMax<int>(M.上课天数, 1);
   const PeriodRecord* period = At(M.Periods, p);
   if (!period) return;
@@ -1201,6 +1225,7 @@ void KBGrid::Menu_R_SetJie_Click() {
 }
 
 void KBGrid::Menu_R_SetMore_Click() {
+  if (RefuseEditDuringRun()) return;
   WindowArgs args;
   args.host = host_;
   args.owner = owner();
@@ -1209,6 +1234,7 @@ void KBGrid::Menu_R_SetMore_Click() {
 }
 
 void KBGrid::Menu_R_SetOther_Click() {
+  if (RefuseEditDuringRun()) return;
   if (!At(M.Classes, Ban) || !pickers::SelectBan) return;
   const QString chosen = pickers::SelectBan(owner(), QString(), QString());
   if (chosen.isEmpty()) return;
@@ -1228,6 +1254,7 @@ void KBGrid::Menu_R_SetOther_Click() {
 }
 
 void KBGrid::Menu_R_SetAll_Click() {
+  if (RefuseEditDuringRun()) return;
   ClassRecord* c = At(M.Classes, Ban);
   if (!c) return;
   QString text;

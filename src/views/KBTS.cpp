@@ -210,7 +210,7 @@ void KBTS::Label1_MouseUp(qint16 Button) {
   const qint16 b = ClassOfHeading(Label1->text());
   if (b < 0) return;
   if (Button != 1) {
-    if (OpenPopup) OpenPopup(ban_, -1);
+    if (OpenPopup) OpenPopup(this, ban_, -1);
     return;
   }
   openPane(PaneSlot::BanKB1, QStringLiteral("Sba"), M.Classes[b].Key());
@@ -222,7 +222,7 @@ void KBTS::LabTea_MouseUp(int index, qint16 Button) {
   const QString name = tea->text();
   if (!tea->property("link").toBool() || name.isEmpty()) return;
   if (Button != 1) {
-    if (OpenPopup) OpenPopup(ban_, FindTeacher(name));
+    if (OpenPopup) OpenPopup(this, ban_, FindTeacher(name));
     return;
   }
   openPane(PaneSlot::TeaKB1, QStringLiteral("Ste"), name);

@@ -36,7 +36,7 @@ class KBTS : public QWidget {
   // negative (the one reused window), else a new window of teacher Tea with
   // one sub-column per week. Unset: the links with the other buttons do
   // nothing.
-  static inline std::function<void(qint16 Ban, qint16 Tea)> OpenPopup;
+  static inline std::function<void(QWidget* owner, qint16 Ban, qint16 Tea)> OpenPopup;
 
   // The classic class and teacher panes the links open; the panes register
   // themselves here.

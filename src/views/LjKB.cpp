@@ -78,6 +78,7 @@ void LjKB::ReWrite() {
   g->Setlj(GradeOfczStr(czStr_));
   g->SetStartL(0);
   g->ReWrite();
+  KBTS1->ReWrite();
 }
 
 void LjKB::resizeEvent(QResizeEvent* e) {

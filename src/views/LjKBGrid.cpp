@@ -12,10 +12,12 @@
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "rules/Exchange.h"
 #include "rules/LessonOps.h"
-#include "rules/SwapOnDrop.h"
+#include "views/AskedSwap.h"
+#include "widgets/DrawKit.h"
 
 namespace zu {
 namespace {
@@ -193,6 +195,7 @@ void LjKBGrid::ReWrite() {
     hLines_ << Line{last ? 240 : 600, rowBottom_[p], widthTw, rowBottom_[p], last ? 2 : 1};
     LabKeS[p]->setText(p < M.Periods.size() ? M.Periods[p].名称 : QString());
     LabKeS[p]->setGeometry(tw(600, l3 + kRowHeight * p + 120, 975 - 30, 225));
+    draw::FitLabelFont(LabKeS[p], 7);
     if (p > 0 && p < M.Periods.size() && M.Periods[p].类型 != M.Periods[p - 1].类型) {
       // The half-day changes: a double line from the left border.
       Line& above = hLines_[hLines_.size() - 2];
@@ -374,6 +377,11 @@ void LjKBGrid::LabKB_MouseUp(int m, Qt::MouseButton button, const QPoint&) {
     return;
   }
   if (button != Qt::LeftButton || LabMove->isHidden()) return;
+  if (RefuseEditDuringRun()) {
+    LabMove->hide();
+    setText(LabKB[m], Qt::black);
+    return;
+  }
   const QPoint drop =
       LabMove->geometry().topLeft() + QPoint(LabMove->width() / 2, LabMove->height() / 2);
   const CellTag mt = Tags[m];
@@ -385,8 +393,10 @@ void LjKBGrid::LabKB_MouseUp(int m, Qt::MouseButton button, const QPoint&) {
     const bool inside = r.left() < drop.x() && drop.x() < r.left() + r.width() &&
                         r.top() < drop.y() && drop.y() < r.top() + r.height();
     if (!inside || l->text() == text || Tags[t].Ban != mt.Ban) continue;
-    SwapWithConfirm(weekShown_, mt.Ban, Tags[t].cell, mt.cell, -1);
+    AskedSwap(weekShown_, mt.Ban, Tags[t].cell, mt.cell);
     ReWrite();
+    // The slot strip shows the pressed cell as it now is.
+    emit KBClick(mt.Ban, mt.cell, true, weekShown_);
     break;
   }
   LabMove->hide();
@@ -401,6 +411,7 @@ void LjKBGrid::LabKB_Click(int m) {
 }
 
 void LjKBGrid::rightClick(int m) {
+  if (RefuseEditDuringRun()) return;
   const CellTag t = Tags[m];
   const bool presetView = dispMode_ == kPreset;
   const qint16 chosen = CourseChoiceOfCell(t.Ban, t.cell, presetView ? -1 : 0);
@@ -419,7 +430,7 @@ void LjKBGrid::rightClick(int m) {
   if (!cls) return;
   if (presetView && c.km < 0 && cls->默认预设课表 == 0) {
     // Such a class takes its presets from the school: its own are not in force.
-    UI().MessageBox(QStringLiteral("这个班使用全校统一的预设课表，请在“系统设置”中修改预设。"),
+    UI().MessageBox(QStringLiteral("这个班使用全校统一的预设课表，请在“作息安排”中修改预设。"),
                     MsgButtons::Ok);
     return;
   }
@@ -431,6 +442,7 @@ void LjKBGrid::rightClick(int m) {
     PlaceLesson(ban, qint16(t.cell + w), c.km, lock, 0, waive);
   }
   FillCells();
+  emit KBClick(t.Ban, t.cell, true, weekShown_);
 }
 
 bool LjKBGrid::eventFilter(QObject* watched, QEvent* event) {

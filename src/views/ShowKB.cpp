@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "model/School.h"
@@ -248,6 +249,22 @@ bool namedTeacher(qint16 tea) {
   return t && !t->姓名.isEmpty();
 }
 
+// Beside the pane it came from: right of it when the screen has room, else
+// inside its top-right corner; always inside the screen, never over the
+// menu and toolbar above the pane.
+void placeBeside(ShowKB* w, const QWidget* pane) {
+  if (!pane || pane->isWindow()) return;
+  const QRect r(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+  const QScreen* screen = pane->screen();
+  const QRect room = screen ? screen->availableGeometry() : r;
+  const QSize frame = w->frameGeometry().size();
+  QPoint at(r.right() + 1, r.top());
+  if (at.x() + frame.width() > room.right() + 1) at.setX(r.right() + 1 - frame.width());
+  at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() + 1 - frame.width())));
+  at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() + 1 - frame.height())));
+  w->move(at);
+}
+
 void present(ShowKB* w) {
   w->show();
   w->raise();
@@ -265,6 +282,8 @@ ShowKB* ShowPopupTimetable(QWidget* owner, qint16 Ban, qint16 Tea, qint16 DispZo
   w->DispZou = DispZou < 0 ? qint16(-1) : DispZou;
   w->Load();
   present(w);
+  // Shown first: only then does the frame have its size.
+  placeBeside(w, owner);
   return w;
 }
 

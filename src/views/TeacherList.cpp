@@ -13,6 +13,7 @@
 #include "mainwindow/Registry.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 
@@ -202,6 +203,7 @@ void TeacherList::ListMouseUp(Qt::MouseButton button, const QPoint& pos) {
 }
 
 void TeacherList::Menu_New_Click() {
+  if (RefuseEditDuringRun()) return;
   WindowArgs a;
   a.owner = window();
   a.host = Host();
@@ -209,6 +211,7 @@ void TeacherList::Menu_New_Click() {
 }
 
 void TeacherList::Menu_Del_Click() {
+  if (RefuseEditDuringRun()) return;
   const TeacherRecord* t = At(M.Teachers, picked_);
   if (!t) return;
   if (DeleteTeacher(t->姓名) >= 0) FillList(0, QString());
@@ -219,6 +222,7 @@ void TeacherList::Menu_KB_Click() {
 }
 
 void TeacherList::Menu_Edit_Click() {
+  if (RefuseEditDuringRun()) return;
   if (picked_ < 0) return;
   WindowArgs a;
   a.index = picked_;

@@ -125,6 +125,17 @@ CellRecord EmptyWeek(const QString& preset) {
   return e;
 }
 
+qint16 ClassOfTeacherCell(qint16 tea, int cell) {
+  const TeacherRecord* t = At(M.Teachers, tea);
+  if (!t || cell < 0 || cell >= t->课表.size() || t->课表[cell] < 0) return -1;
+  const qint16 v = t->课表[cell];
+  if (cell < t->大课.size() && t->大课[cell] == 1) {
+    const SpecialCourseRecord* course = At(M.SpecialCourses, v);
+    return course && !course->班级.isEmpty() ? FindClass(course->班级.first()) : qint16(-1);
+  }
+  return v;
+}
+
 void LoadZouKB(CellTexts& s) {
   const int weeks = std::max<int>(M.周数, 0);
   s.ZouKB = QList<CellRecord>(weeks, EmptyWeek());
@@ -137,16 +148,11 @@ void LoadZouKB(CellTexts& s) {
     for (int w = 0; w < weeks; ++w) {
       const int c = s.js * weeks + w;
       const qint16 v = c < t->课表.size() ? t->课表[c] : qint16(-1);
-      if (v < 0) {
+      const qint16 k = ClassOfTeacherCell(s.Tea, c);
+      if (v < 0)
         s.ZouKB[w] = EmptyWeek(kAuto);
-      } else if (c < t->大课.size() && t->大课[c] == 1) {
-        const SpecialCourseRecord* course = At(M.SpecialCourses, v);
-        const qint16 k =
-            course && !course->班级.isEmpty() ? FindClass(course->班级.first()) : qint16(-1);
-        if (k >= 0) s.ZouKB[w] = copyOf(k, c);
-      } else {
-        s.ZouKB[w] = copyOf(v, c);
-      }
+      else if (k >= 0)
+        s.ZouKB[w] = copyOf(k, c);
     }
   }
 }

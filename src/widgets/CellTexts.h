@@ -40,6 +40,10 @@ struct CellTexts {
 // A week copy that shows nothing.
 CellRecord EmptyWeek(const QString& preset = QString());
 
+// The class whose cell `cell` holds teacher `tea`'s lesson: the class taught
+// there, the first class of a combined course; -1 when the teacher is free.
+qint16 ClassOfTeacherCell(qint16 tea, int cell);
+
 // Refills ZouKB from the school for the cell's slot and class or teacher.
 void LoadZouKB(CellTexts& s);
 // Derives the texts, Ban, Tea, km, HeBan, Lockkb and LockMark.

@@ -1,6 +1,8 @@
 #include "widgets/DrawKit.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -192,6 +194,8 @@ void TextInRect(QPainter& p, const QString& text, int left, int top, int right, 
               : (format & kTextRight) ? Qt::AlignRight
                                       : Qt::AlignLeft;
   if (format & kTextSingleLine) {
+    if (p.fontMetrics().horizontalAdvance(text) > r.width())
+      flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     flags |= Qt::TextSingleLine;
     flags |= (format & kTextVCenter)  ? Qt::AlignVCenter
              : (format & kTextBottom) ? Qt::AlignBottom
@@ -214,6 +218,30 @@ QFont PixelFont(const QFont& f) {
 
 void SetPoints(QFont& f, double points) {
   if (points > 0) f.setPointSizeF(points);
+}
+
+double FitPoints(QFont f, const QString& text, int width, int height, double minPoints,
+                 bool asDrawn) {
+  double points = f.pointSizeF();
+  if (points <= 0 || text.isEmpty()) return points;
+  auto fits = [&] {
+    const QFontMetrics m(asDrawn ? PixelFont(f) : f);
+    return m.horizontalAdvance(text) <= width && (height <= 0 || m.height() <= height);
+  };
+  while (points > minPoints && !fits()) {
+    points = std::max(minPoints, points - 1);
+    f.setPointSizeF(points);
+  }
+  return points;
+}
+
+void FitLabelFont(QLabel* label, double minPoints) {
+  if (!label) return;
+  QFont f = label->parentWidget() ? label->parentWidget()->font() : QApplication::font(label);
+  const QMargins m = label->contentsMargins();
+  SetPoints(
+      f, FitPoints(f, label->text(), label->width() - m.left() - m.right(), 0, minPoints, false));
+  label->setFont(f);
 }
 
 void CopyFont(const QFont& from, QFont& to) {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
+
 class QMouseEvent;
 class QPainter;
 class QWidget;
@@ -74,7 +76,8 @@ enum TextFormat : quint32 {
 // &H24 left, &H26 right, &H25 otherwise.
 quint32 SingleLineFormat(qint32 alignment);
 // Draws the text transparently in the rectangle (right and bottom
-// excluded), clipped to it, in the painter's font and pen.
+// excluded), clipped to it, in the painter's font and pen. A single line
+// wider than the rectangle starts at its left edge and is cut at the right.
 void TextInRect(QPainter& p, const QString& text, int left, int top, int right, int bottom,
                 quint32 format);
 // The font drawn with: its point size at 96 pixels per inch, so the drawing
@@ -83,6 +86,15 @@ QFont PixelFont(const QFont& f);
 // What the controls take of a given font: name, size, bold and italic.
 void CopyFont(const QFont& from, QFont& to);
 void SetPoints(QFont& f, double points);
+// The point size, whole points below f's down to `minPoints`, at which the
+// text fits one line `width` pixels wide (and `height` high unless 0), as
+// drawn with PixelFont(f) or, without `asDrawn`, with f itself; f's own size
+// when it fits or has none, `minPoints` when nothing larger fits.
+double FitPoints(QFont f, const QString& text, int width, int height, double minPoints,
+                 bool asDrawn = true);
+// Gives the label its parent's font, made smaller (down to `minPoints`)
+// until its text fits the label's width.
+void FitLabelFont(QLabel* label, double minPoints);
 
 // Mouse arguments as the controls report them: button mask (1 left, 2 right,
 // 4 middle; the changed button on press and release, all held on a move),

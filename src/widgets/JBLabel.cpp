@@ -4,6 +4,9 @@
 #include <QPainter>
 
 namespace zu {
+namespace {
+constexpr double kMinPoints = 7;
+}
 
 JBLabel::JBLabel(QWidget* parent) : DrawnControl(parent) {
   resize(draw::Nearest(1125.0 / 15), draw::Nearest(420.0 / 15));
@@ -54,7 +57,10 @@ void JBLabel::Paint(QPainter& p) const {
     draw::GradientFill(p, 0, 0, W, H, draw::TranslateColor(fillColor_), back);
     draw::FrameRect(p, 0, 0, W, H, back);
   }
-  p.setFont(font());
+  // A caption wider than the label gets smaller, then is cut.
+  QFont f = font();
+  draw::SetPoints(f, draw::FitPoints(f, caption_, W, 0, kMinPoints, false));
+  p.setFont(f);
   p.setPen(draw::Color(draw::TranslateColor(foreColor_)));
   draw::TextInRect(p, caption_, 0, 0, W, H, draw::SingleLineFormat(2));
   if (lockkb_) {

@@ -157,11 +157,8 @@ void ykKBLable::paintText(QPainter& p, const QString& text, int points, Bgr colo
   draw::SetPoints(font_, points);
   // A one-line text sized by the band alone can be wider than the cell:
   // smaller, down to 10 points, until it fits.
-  if (format & draw::kTextSingleLine) {
-    const int room = right - left;
-    while (points > 10 && QFontMetrics(draw::PixelFont(font_)).horizontalAdvance(text) > room)
-      draw::SetPoints(font_, --points);
-  }
+  if (format & draw::kTextSingleLine)
+    draw::SetPoints(font_, draw::FitPoints(font_, text, right - left, 0, 10));
   foreColor_ = colour;
   p.setFont(draw::PixelFont(font_));
   p.setPen(draw::Color(colour));

@@ -8,6 +8,8 @@
 namespace zu {
 namespace {
 
+constexpr double kMinPoints = 7;
+
 quint32 formatOf(qint32 alignment) {
   if (alignment == 3) return draw::kTextWordBreak | draw::kTextCenter;
   return draw::SingleLineFormat(alignment == 0 || alignment == 1 ? alignment : 2);
@@ -94,7 +96,10 @@ void ykLabel::Repaint() {
   draw::Line(p, 1, bottom - 1, right - 1, bottom - 1, 0xFFFFFF);
   draw::Line(p, 1, 1, 1, bottom - 1, 0xFFFFFF);
   draw::Line(p, right - 1, 1, right - 1, bottom - 1, 0xFFFFFF);
+  // 11 points, smaller for a caption wider than the label, then cut.
   draw::SetPoints(font_, 11);
+  if (textFormat_ & draw::kTextSingleLine)
+    draw::SetPoints(font_, draw::FitPoints(font_, caption_, w - 12, 0, kMinPoints));
   p.setFont(draw::PixelFont(font_));
   p.setPen(draw::Color(0xFF0000));
   draw::TextInRect(p, caption_, 6, 2, w - 6, h, textFormat_);

@@ -76,11 +76,11 @@ int main(int argc, char** argv) {
     if (zu::TimetablePane* list = window.Pane(zu::PaneSlot::TeacherList1)) list->ReWrite();
   });
   // The views' links to the pop-up timetables.
-  zu::KBTS::OpenPopup = [&window](qint16 Ban, qint16 Tea) {
+  zu::KBTS::OpenPopup = [](QWidget* owner, qint16 Ban, qint16 Tea) {
     if (Tea < 0)
-      zu::ShowSharedPopupTimetable(&window, Ban);
+      zu::ShowSharedPopupTimetable(owner, Ban);
     else
-      zu::ShowPopupTimetable(&window, Ban, Tea);
+      zu::ShowPopupTimetable(owner, Ban, Tea);
   };
   zu::KBGrid::OpenPopup = [](QWidget* owner, qint16 Ban, qint16 Tea) {
     zu::ShowPopupTimetable(owner, Ban, Tea);

@@ -23,9 +23,9 @@ TEST_F(GridTest, ExchangeByDragIsOneUndoStep) {
   QList<QList<qint16>> moves;
   grid->KBmove = [&](qint16 b, qint16 njs, qint16 z, qint16 km) { moves.append({b, njs, z, km}); };
   Drag(grid->KBLabel[0], CentreOf(grid->KBLabel[6]));
-  // The pressed cell reports the moves (the pointer is captured).
+  // While dragging, the moves report the cell the lesson would land on.
   ASSERT_FALSE(moves.isEmpty());
-  EXPECT_EQ(moves.last(), (QList<qint16>{0, 0, -1, -1}));
+  EXPECT_EQ(moves.last(), (QList<qint16>{0, 6, -1, -1}));
   EXPECT_EQ(at(0, 0), QStringLiteral("数学"));
   EXPECT_EQ(at(0, 6), QStringLiteral("语文"));
   EXPECT_EQ(M.Teachers[0].课表[6], 0);

@@ -246,6 +246,8 @@ TEST_F(GridTest, TileCommands) {
   EXPECT_EQ(M.Classes[0].科目[0].TypeSettings[0].课时, 5);
   grid->Menu_R_Km_Ks_Click();
   EXPECT_EQ(M.Classes[0].科目[0].TypeSettings[0].课时, 8);
+  EXPECT_EQ(fe.CallsOf(QStringLiteral("InputBox")).last(),
+            QStringLiteral("初一级1班 语文 1周 正课 总课时数为：|5|请输入新的课时"));
   // 教师: a chooser closed without a choice keeps the teacher.
   pickers::SelectTea = [](QWidget*, const QString& pre, qint16, bool) { return pre; };
   grid->kmID = 0;
@@ -394,6 +396,18 @@ TEST_F(GridTest, ClipboardTextOfTheShownTimetable) {
   Show(QStringLiteral("Sba初一级1班"));
   EXPECT_EQ(grid->ClipboardText(),
             QStringLiteral("\t周一\t周二\t\r\n第1节\t\t\t\r\n第2节\t\t张老师,语文,\t\r\n"));
+}
+
+TEST_F(GridTest, DayNameAskedUnderItsTitle) {
+  Show(QStringLiteral("Sba初一级1班"));
+  fe.inputs = {QStringLiteral(" 周一 ")};
+  grid->PrepareCellMenu(0, -1, -1);
+  grid->Menu_R_S_EditDay_Click();
+  EXPECT_EQ(fe.CallsOf(QStringLiteral("InputBox")),
+            QStringList{
+                QStringLiteral("请输入这一天的名称，比如“星期一”、“第15天”:|星期日|修改日期名称")});
+  EXPECT_EQ(M.日期名称[0], QStringLiteral("周一"));
+  EXPECT_EQ(grid->TSLabel[0]->Caption(), QStringLiteral("周一"));
 }
 
 }  // namespace

@@ -83,10 +83,9 @@ void FakeFrontend::WriteTreeview1() {
   tree_.Rebuild();
 }
 
-void FakeFrontend::TreeAddNode(const QString& parentKey, const QString& key,
-                               const QString& text, int image) {
-  record({QStringLiteral("TreeAddNode"), parentKey, key, text,
-          QString::number(image)});
+void FakeFrontend::TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
+                               int image) {
+  record({QStringLiteral("TreeAddNode"), parentKey, key, text, QString::number(image)});
   tree_.AddNode(parentKey, key, text, image);
 }
 
@@ -140,8 +139,10 @@ QString FakeFrontend::AskInput(const QString& caption, const QString& choices, c
   return nextText(inputs, "AskInput");
 }
 
-QString FakeFrontend::InputBox(const QString& prompt, const QString& def) {
-  record({QStringLiteral("InputBox"), prompt, def});
+QString FakeFrontend::InputBox(const QString& prompt, const QString& def, const QString& title) {
+  QStringList parts{QStringLiteral("InputBox"), prompt, def};
+  if (!title.isEmpty()) parts << title;
+  record(parts);
   return nextText(inputs, "InputBox");
 }
 

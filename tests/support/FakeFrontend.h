@@ -49,7 +49,9 @@ class FakeFrontend : public Frontend {
   void RefreshTimetableViews() override;
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
   QString AskInput(const QString& caption, const QString& choices, const QString& def) override;
-  QString InputBox(const QString& prompt, const QString& def) override;
+  // Recorded as "InputBox|prompt|default", with "|title" when one is given.
+  QString InputBox(const QString& prompt, const QString& def,
+                   const QString& title = QString()) override;
   QString OpenFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
   QString SaveFileName(const QString& caption, const QString& folder,

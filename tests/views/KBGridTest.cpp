@@ -16,6 +16,7 @@
 #include "mainwindow/Registry.h"
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
@@ -386,6 +387,9 @@ TEST_F(KBGridTest, ChooseCourseFromThePickers) {
   g.LabKB_MouseUp(4, 2, 0, 10, 10);
   g.Menu_R_Select_Click();
   EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Ok|你不可以设置这个班的预设课表！")));
+  // The school presets are edited in the period plan window.
+  EXPECT_TRUE(ui.Messages().last().endsWith(
+      QStringLiteral("否则，请在作息安排里修改系统默认的预设课表。")));
   EXPECT_EQ(course(4), QString());
   // A teacher view places the chosen teaching assignment in its class.
   pickers::SelectKM3 = [&](QWidget*, qint16 b, qint16, qint16 t, qint16) {
@@ -418,6 +422,64 @@ TEST_F(KBGridTest, RefusedCourseDropSaysWhy) {
   EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("Ok|排课失败，原因是：")));
   EXPECT_GT(ui.Messages()[0].size(), QStringLiteral("Ok|排课失败，原因是：").size());
   EXPECT_TRUE(g.CommandL->isHidden());
+}
+
+TEST_F(KBGridTest, RefusedExchangeSaysWhyAfterTheQuestion) {
+  school(3, 2, 1);
+  PutLesson(ban, 0, QStringLiteral("语文"));
+  M.Classes[ban].科目[0].特殊[1] = 1;  // 语文 forbidden on day 2
+  KBGrid g;
+  showClass(g);
+  ui.answers = {MsgAnswer::Yes};
+  drag(g, 0, 800, 0);
+  EXPECT_EQ(course(0), QStringLiteral("语文"));
+  EXPECT_EQ(course(1), QString());
+  ASSERT_EQ(ui.Messages().size(), 2);
+  EXPECT_EQ(ui.Messages()[0], QStringLiteral("YesNo|这两节课交换会改变其它的课，是否继续？"));
+  EXPECT_TRUE(ui.Messages()[1].startsWith(QStringLiteral("Ok|排课失败，原因是：")));
+  EXPECT_GT(ui.Messages()[1].size(), QStringLiteral("Ok|排课失败，原因是：").size());
+  // Declined, nothing more is said.
+  ui.answers = {MsgAnswer::No};
+  drag(g, 0, 800, 0);
+  EXPECT_EQ(ui.Messages().size(), 3);
+}
+
+TEST_F(KBGridTest, EditsWaitWhileARunWorks) {
+  school(3, 2, 1);
+  PutLesson(ban, 0, QStringLiteral("语文"));
+  PutLesson(ban, 1, QStringLiteral("数学"));
+  KBGrid g;
+  showClass(g);
+  g.PopupMenuHook = [](QMenu*) {};
+  const QString sentence = QStringLiteral("Ok|正在排课，请等排课结束后再操作。");
+  {
+    SchedulingRunGuard run;
+    drag(g, 0, 800, 0);
+    g.LabKB_MouseUp(0, 2, 0, 10, 10);
+    g.Menu_R_Clear_Click();
+    g.Menu_R_Lock_Click();
+    g.Command3_Click();
+    EXPECT_EQ(ui.Messages(), QStringList(4, sentence));
+    EXPECT_TRUE(g.LabMove->isHidden());
+  }
+  EXPECT_EQ(course(0), QStringLiteral("语文"));
+  EXPECT_EQ(course(1), QStringLiteral("数学"));
+  EXPECT_EQ(M.Classes[ban].课表[0].锁定, 0);
+  EXPECT_EQ(M.Classes[ban].锁定, 0);
+  EXPECT_EQ(ChangeRecord().Count(), 0);
+}
+
+TEST_F(KBGridTest, ExpandedViewHintsTheWeekOfTheCell) {
+  school(3, 2, 2);
+  PutLesson(ban, 3, QStringLiteral("语文"));
+  KBGrid g;
+  g.DispZou = -1;
+  showClass(g);
+  QSignalSpy moves(&g, &KBGrid::KBmove);
+  g.LabKB_MouseMove(3, 0, 0, 10, 10);
+  ASSERT_EQ(moves.size(), 1);
+  EXPECT_EQ(moves[0][1].value<qint16>(), 1);  // slot 1
+  EXPECT_EQ(moves[0][2].value<qint16>(), 1);  // week 2
 }
 
 TEST_F(KBGridTest, PresetsForOtherClassesAndTheSchool) {

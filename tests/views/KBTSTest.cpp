@@ -112,7 +112,7 @@ TEST_F(KBTSTest, CombinedCourseOfEveryWeekListedOnce) {
   EXPECT_EQ(strip.Label2->y(), strip.LabKM[1]->y() + strip.LabKM[0]->height() + 1);
   // A combined teacher is no link.
   int opened = 0;
-  KBTS::OpenPopup = [&](qint16, qint16) { ++opened; };
+  KBTS::OpenPopup = [&](QWidget*, qint16, qint16) { ++opened; };
   strip.LabTea_MouseUp(0, 2);
   EXPECT_EQ(opened, 0);
 }
@@ -183,7 +183,11 @@ TEST_F(KBTSTest, LinksOpenTheClassicPanesOrPopups) {
   KBTS::SetClassicPane(PaneSlot::BanKB1, &banPane);
   KBTS::SetClassicPane(PaneSlot::TeaKB1, &teaPane);
   QList<QPair<qint16, qint16>> popups;
-  KBTS::OpenPopup = [&](qint16 ban, qint16 tea) { popups.append({ban, tea}); };
+  QList<QWidget*> owners;
+  KBTS::OpenPopup = [&](QWidget* owner, qint16 ban, qint16 tea) {
+    owners.append(owner);
+    popups.append({ban, tea});
+  };
   KBTS strip;
   strip.SetHost(&host);
   strip.SetBan(a);
@@ -203,6 +207,8 @@ TEST_F(KBTSTest, LinksOpenTheClassicPanesOrPopups) {
   strip.LabTea_MouseUp(0, 2);
   EXPECT_EQ(popups,
             (QList<QPair<qint16, qint16>>{{a, -1}, {a, FindTeacher(QStringLiteral("张三"))}}));
+  // Opened beside the strip they came from.
+  EXPECT_EQ(owners, (QList<QWidget*>{&strip, &strip}));
   KBTS::SetClassicPane(PaneSlot::BanKB1, nullptr);
   KBTS::SetClassicPane(PaneSlot::TeaKB1, nullptr);
 }

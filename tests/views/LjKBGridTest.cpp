@@ -12,6 +12,7 @@
 #include "mainwindow/PrintJob.h"
 #include "mainwindow/Registry.h"
 #include "model/ChangeRecord.h"
+#include "model/RunState.h"
 #include "model/School.h"
 #include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
@@ -167,6 +168,22 @@ TEST_F(MasterGrid, DragExchangesWithinTheClassAsOneStep) {
   EXPECT_EQ(M.Classes[0].课表[CellOf(0, 0, 0)].课程, QStringLiteral("语文"));
 }
 
+TEST_F(MasterGrid, EditsWaitWhileARunWorks) {
+  pickers::SelectKM2 = [](QWidget*, qint16 Ban, qint16, qint16, qint16) {
+    return pickers::CourseCellChoice{Ban, 1};
+  };
+  {
+    SchedulingRunGuard run;
+    drag(cell(0, 0), cell(1, 0));
+    QTest::mouseClick(cell(2, 0), Qt::RightButton, {}, QPoint(3, 3));
+    EXPECT_EQ(ui.Messages(), QStringList(2, QStringLiteral("Ok|正在排课，请等排课结束后再操作。")));
+    EXPECT_TRUE(grid.LabMove->isHidden());
+  }
+  EXPECT_EQ(M.Classes[0].课表[CellOf(0, 0, 0)].课程, QStringLiteral("语文"));
+  EXPECT_EQ(M.Classes[0].课表[CellOf(1, 0, 0)].课程, QStringLiteral("数学"));
+  EXPECT_EQ(M.Classes[0].课表[CellOf(2, 0, 0)].课程, QString());
+}
+
 TEST_F(MasterGrid, RightClickChoosesForEveryWeekOrTheShownOne) {
   qint16 pre = 99;
   pickers::SelectKM2 = [&pre](QWidget*, qint16 Ban, qint16, qint16 Tea, qint16 km) {
@@ -213,7 +230,9 @@ TEST_F(MasterGrid, RightClickRefusalsAndSchoolPresets) {
   };
   QTest::mouseClick(grid.Command2[4], Qt::LeftButton);
   QTest::mouseClick(cell(3, 1), Qt::RightButton, {}, QPoint(3, 3));
-  EXPECT_EQ(ui.Messages().size(), 2);
+  ASSERT_EQ(ui.Messages().size(), 2);
+  // The school presets are edited in the period plan window.
+  EXPECT_EQ(ui.Messages()[1], "Ok|这个班使用全校统一的预设课表，请在“作息安排”中修改预设。");
   EXPECT_EQ(M.Classes[1].课表[CellOf(3, 0, 0)].预设, QStringLiteral("自动"));
 
   // Closed without a choice on a lesson that is no course of the class.
@@ -306,6 +325,17 @@ TEST_F(MasterGrid, GradePaneHostsTheGrid) {
   QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_EQ(pane.KBTS1->Ban(), 1);
   EXPECT_EQ(pane.KBTS1->njs(), CellOf(1, 0, 0));
+
+  // The strip follows an exchange, and an undo redrawn by the main window.
+  QTest::mouseClick(g->LabKB[0], Qt::LeftButton, {}, QPoint(3, 3));
+  ASSERT_FALSE(pane.KBTS1->LabKM.isEmpty());
+  EXPECT_EQ(pane.KBTS1->LabKM[0]->text(), QStringLiteral("语文"));
+  drag(g->LabKB[0], g->LabKB[1]);
+  ASSERT_EQ(M.Classes[0].课表[CellOf(0, 0, 0)].课程, QStringLiteral("数学"));
+  EXPECT_EQ(pane.KBTS1->LabKM[0]->text(), QStringLiteral("数学"));
+  ChangeRecord().MovePre(0);
+  pane.ReWrite();
+  EXPECT_EQ(pane.KBTS1->LabKM[0]->text(), QStringLiteral("语文"));
   SetGradeGridFactory(nullptr);
   ResetInstalls();
 }

@@ -102,10 +102,11 @@ TEST_F(PanesTest, ClassPaneShowsTheClassAndItsStripFollowsClicks) {
   pane.KBGrid1->LabKB_MouseUp(4, 1, 0, 10, 10);
   EXPECT_EQ(pane.KBTS1->njs(), 4);
   EXPECT_EQ(pane.KBTS1->LabKM[0]->text(), QStringLiteral("语文"));
-  // The mouse over a cell reaches the main window with the week as it is.
+  // The mouse over a cell reaches the main window; the expanded view
+  // gives the week copy of the cell (cell 5: slot 2, week 2).
   pane.KBGrid1->ComZou_Click(0);
   pane.KBGrid1->LabKB_MouseMove(5, 0, 0, 10, 10);
-  EXPECT_EQ(moves, (QList<qint16>{a, 2, -2, -1}));
+  EXPECT_EQ(moves, (QList<qint16>{a, 2, 1, -1}));
   // A key of no class: nothing of class 0 is shown.
   pane.SetczStr(QStringLiteral("Sba不存在"));
   pane.ReWrite();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "PopupSchool.h"
@@ -117,6 +118,30 @@ TEST_F(ShowKBTest, ButtonsChooseModeAndWeek) {
   EXPECT_EQ(cls->Command2(1)->text(), QStringLiteral("教师"));
   EXPECT_EQ(cls->Command2(3)->text(), QStringLiteral("全部"));
   EXPECT_EQ(Face(cls->ComZou(0)), kYellow);
+}
+
+TEST_F(ShowKBTest, OpensBesideThePaneInsideTheScreen) {
+  QWidget main;
+  const QRect room = main.screen()->availableGeometry();
+  main.setGeometry(room.left(), room.top(), room.width(), room.height());
+  auto* pane = new QWidget(&main);
+  pane->setGeometry(200, 60, room.width() - 200, room.height() - 60);
+  main.show();
+  QPointer<ShowKB> w = ShowPopupTimetable(pane, a, -1);
+  ASSERT_TRUE(w);
+  const QRect paneRect(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+  const QRect at = w->frameGeometry();
+  // Below the menu and toolbar, inside the pane's corner, inside the screen.
+  EXPECT_GE(at.top(), paneRect.top());
+  EXPECT_GE(at.left(), paneRect.left());
+  EXPECT_TRUE(room.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x"
+                                 << at.height();
+  // A pane with room on its right gets the pop-up beside it.
+  pane->setGeometry(0, 60, 100, 100);
+  QPointer<ShowKB> beside = ShowPopupTimetable(pane, a, -1);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->frameGeometry().top(), pane->mapToGlobal(QPoint(0, 0)).y());
+  EXPECT_GE(beside->frameGeometry().left(), pane->mapToGlobal(QPoint(100, 0)).x());
 }
 
 TEST_F(ShowKBTest, LayoutFollowsDaysPeriodsAndHalfDays) {

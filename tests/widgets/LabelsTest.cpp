@@ -142,6 +142,92 @@ TEST(JBLabelTest, GradientFrameAndPadlock) {
   EXPECT_EQ(at(img, 20, 1), 0x0080FFu);
 }
 
+// Columns holding text ink (dark pixels) of a white label.
+QPair<int, int> inkColumns(const QImage& img) {
+  int first = -1, last = -1;
+  for (int x = 0; x < img.width(); ++x)
+    for (int y = 0; y < img.height(); ++y)
+      if (qGray(img.pixel(x, y)) < 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+TEST(JBLabelTest, LongCaptionShrinksThenStartsAtTheLeft) {
+  JBLabel label;
+  label.resize(49, 17);  // a classic cell
+  QFont f(QStringLiteral("宋体"));
+  f.setPointSize(12);
+  label.setFont(f);
+  label.SetFillColor(0xFFFFFF);
+  label.SetBackColor(0xFFFFFF);
+  label.SetForeColor(0);
+  const QString text = QStringLiteral("2025级1班");
+  ASSERT_GT(QFontMetrics(f).horizontalAdvance(text), 49);
+  // Smaller than the label's font, never below 7 points.
+  const double points = draw::FitPoints(f, text, 49, 0, 7, false);
+  EXPECT_LT(points, 12);
+  EXPECT_GE(points, 7);
+  label.SetCaption(text);
+  const auto [first, last] = inkColumns(render(label));
+  ASSERT_GE(first, 0);
+  // The beginning shows: the text is cut at the right, not on both sides.
+  QFont small = f;
+  small.setPointSizeF(points);
+  if (QFontMetrics(small).horizontalAdvance(text) > 49) {
+    EXPECT_LE(first, 1);
+  } else {
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, 48);
+  }
+}
+
+TEST(DrawKitText, WideSingleLineIsCutAtTheRight) {
+  QFont f(QStringLiteral("宋体"));
+  f.setPixelSize(14);
+  auto draw = [&](quint32 format) {
+    QImage img(30, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    draw::TextInRect(p, QStringLiteral("2025级1班"), 0, 0, 30, 16, format);
+    return img;
+  };
+  EXPECT_EQ(draw(draw::SingleLineFormat(2)), draw(draw::SingleLineFormat(0)));
+  // What fits stays centred.
+  QImage narrow(60, 16, QImage::Format_RGB32);
+  narrow.fill(Qt::white);
+  QPainter p(&narrow);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  draw::TextInRect(p, QStringLiteral("1"), 0, 0, 60, 16, draw::SingleLineFormat(2));
+  EXPECT_GT(inkColumns(narrow).first, 20);
+}
+
+TEST(DrawKitText, FitPointsTable) {
+  QFont f(QStringLiteral("宋体"));
+  f.setPointSize(11);
+  const int wide = QFontMetrics(draw::PixelFont(f)).horizontalAdvance(QStringLiteral("早自习"));
+  struct Case {
+    const char* what;
+    int width;
+    double expected;  // < 0: between 7 and 11
+  } cases[] = {{"fits", wide, 11}, {"too narrow", wide - 4, -1}, {"nothing fits", 2, 7}};
+  for (const Case& c : cases) {
+    const double got = draw::FitPoints(f, QStringLiteral("早自习"), c.width, 0, 7);
+    if (c.expected > 0) {
+      EXPECT_EQ(got, c.expected) << c.what;
+    } else {
+      EXPECT_LT(got, 11) << c.what;
+      EXPECT_GE(got, 7) << c.what;
+    }
+  }
+  EXPECT_EQ(draw::FitPoints(f, QString(), 0, 0, 7), 11);
+}
+
 TEST(JBLabelTest, UnchangedValuesAreNoChange) {
   JBLabel label;
   QSignalSpy changed(&label, &JBLabel::PropertyChanged);
