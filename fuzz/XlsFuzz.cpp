@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/SanitizerBuild.h"
 #include "platform/Workbook.h"
 #include "platform/XlsReader.h"
 #include "platform/XlsValues.h"
@@ -27,13 +28,6 @@ QString& filePath() {
 #ifdef ZU_FUZZ_INPUTS
 // Run over kept inputs, the binary reader is bounded as in zu-xlsread (or
 // tighter): a file that asks it for gigabytes is refused within seconds.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZU_ASAN_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZU_ASAN_BUILD 1
-#endif
-#endif
 #ifdef ZU_ASAN_BUILD
 extern "C" const char* __asan_default_options() {
   return "allocator_may_return_null=1:max_allocation_size_mb=128";

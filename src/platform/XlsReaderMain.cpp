@@ -9,15 +9,9 @@
 #include <QString>
 #include <cstdio>
 
+#include "platform/SanitizerBuild.h"
 #include "platform/XlsValues.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZU_ASAN_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZU_ASAN_BUILD 1
-#endif
-#endif
 
 constexpr int kMemoryMb = 1024;
 
