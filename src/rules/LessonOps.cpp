@@ -226,6 +226,11 @@ void ClearMovableAllWeeks(qint16 ban, qint16 cell) {
   }
 }
 
+bool ClassLocked(qint16 ban) {
+  const ClassRecord* c = At(M.Classes, ban);
+  return c && c->锁定 == -1;
+}
+
 bool ClearRefused(qint16 ban, qint16 cell) {
   const ClassRecord* c = At(M.Classes, ban);
   const CellRecord* k = c ? At(c->课表, cell) : nullptr;

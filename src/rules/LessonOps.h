@@ -41,6 +41,8 @@ void ClearMovableAllWeeks(qint16 ban, qint16 cell);
 // True when the guarded clear refuses the lesson of the cell: a combined or
 // locked lesson, a locked class or a locked teacher. A lesson no run moves.
 bool ClearRefused(qint16 ban, qint16 cell);
+// The class's timetable is locked: no run or batch command places into it.
+bool ClassLocked(qint16 ban);
 
 // -1 when the two cells may hold the two halves of a double lesson (same
 // lesson type, section flag and half-day), else 0.

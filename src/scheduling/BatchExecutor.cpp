@@ -42,9 +42,8 @@ class MarkedCell {
   void Swap(qint16 a, qint16 b) const { SwapCellsAllWeeks(ban_, a, b, 0); }
   // A locked class takes nothing from a command that tests.
   bool Placeable(qint16 km) const {
-    const ClassRecord* c = At(M.Classes, ban_);
     qint16 partner = -99, mode = -1, level = -1;
-    return c && c->锁定 != -1 && CanPlaceLesson(ban_, cell_, km, partner, mode, level) == 0;
+    return !ClassLocked(ban_) && CanPlaceLesson(ban_, cell_, km, partner, mode, level) == 0;
   }
   bool Place(qint16 km) const { return PlaceLessonAllWeeks(ban_, cell_, km, 0, 0) == -1; }
   void Lock(qint16 lock) const { SetCellLock(ban_, cell_, lock, -1); }

@@ -2,7 +2,6 @@
 // Cell reads and the fixed-argument tests shared by the files of the
 // full-automatic run.
 
-#include "model/Lookups.h"
 #include "model/School.h"
 #include "rules/LessonOps.h"
 
@@ -15,20 +14,14 @@ inline int lastCellOf(const ClassRecord& c) {
 // Read afresh each time: an exchange may put back a whole kept timetable.
 inline CellRecord& cellAt(qint16 ban, int cell) { return M.Classes[ban].课表[cell]; }
 
-// A locked class takes no lesson from a run.
-inline bool classLocked(qint16 ban) {
-  const ClassRecord* c = At(M.Classes, ban);
-  return c && c->锁定 == -1;
-}
-
 inline qint16 canPlace(qint16 ban, int cell, qint16 km, qint16 level = -1) {
-  if (classLocked(ban)) return 61;
+  if (ClassLocked(ban)) return 61;
   qint16 partner = -99, mode = -1;
   return CanPlaceLesson(ban, qint16(cell), km, partner, mode, level);
 }
 
 inline qint16 canPlaceAll(qint16 ban, int cell, qint16 km, qint16 level = -1) {
-  if (classLocked(ban)) return 61;
+  if (ClassLocked(ban)) return 61;
   qint16 partner = -99;
   return CanPlaceAllWeeks(ban, qint16(cell), km, partner, -1, level);
 }

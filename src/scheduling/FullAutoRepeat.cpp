@@ -261,15 +261,17 @@ void FullAutoRun::ScoreAndClear(int) {
         scores[d] = -1;
         continue;
       }
-      const qint16 v = LiftedVerdict(m, qint16(d), FindClassSubject(m, k.课程));
+      // A lesson no clear may take is good and stays, as a locked one does.
+      const bool stays = ClearRefused(m, qint16(d));
+      const qint16 v =
+          stays ? qint16(0) : liftedTest(m, qint16(d), FindClassSubject(m, k.课程), 100);
       if (v == 0)
         ++good;
       else
         verdicts += num(v) + u',';
       int score = v + int(std::nearbyint(draw_() * 40));
       if (score > 30) score = 1;
-      // A lesson no clear may take stays, as a locked one does.
-      scores[d] = ClearRefused(m, qint16(d)) ? qint16(-1) : qint16(score);
+      scores[d] = stays ? qint16(-1) : qint16(score);
     }
     advance();
   }

@@ -145,7 +145,7 @@ void FullAutoRun::SetUp() {
 
 void FullAutoRun::placeLocked(qint16 ban) {
   const int W = Weeks();
-  if (classLocked(ban)) return;
+  if (ClassLocked(ban)) return;
   ClassRecord& c = M.Classes[ban];
   for (qint16 k = 0; k < c.科目.size(); ++k)
     for (int s = 0; s < c.科目[k].特殊.size(); ++s) {
@@ -251,7 +251,7 @@ void FullAutoRun::Prepare() {
   if (M.SchedulingOptions[0] == 1) {
     phase(QStringLiteral("正在清空以前由电脑排的课...."));
     for (qint16 c = 0; c < n; ++c)
-      if (!classLocked(c)) ClearAutoLessons(c, 0);
+      if (!ClassLocked(c)) ClearAutoLessons(c, 0);
   }
   RaiseLimitTables();
   for (qint16 c = 0; c < n; ++c) RaiseLimitFloors(c);
