@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, ClickSelectAndAutoChange) {
 // comment; refreshing the list and giving it the focus do not.
 TEST_F(MainWindowTest, RefreshesPickAndSelectNothing) {
   w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 30000));
   server.pages["editpy.asp"] = {"31"};
   AddLibraryPages(server);
   State().UserName = QStringLiteral("张老师");

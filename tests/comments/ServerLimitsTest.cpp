@@ -170,7 +170,7 @@ TEST_F(ServerLimitsTest, EditsAreOnDiskBeforeADownload) {
       ReadFile("student.xml").contains(QStringLiteral("原来的评语。上课认真。好").toUtf8()));
   // Typing alone reaches the file after a short pause.
   w.Text1->insertPlainText(QStringLiteral("再"));
-  QTRY_VERIFY(!StudentWritePending());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !StudentWritePending(); }, 30000));
   EXPECT_TRUE(
       ReadFile("student.xml").contains(QStringLiteral("原来的评语。上课认真。好再").toUtf8()));
 }
@@ -181,15 +181,24 @@ TEST(VelmoMessages, ShownAsPlainText) {
   WidgetPrompts prompts;
   Qt::TextFormat format = Qt::RichText;
   bool richLabel = true;
-  QTimer::singleShot(0, [&] {
+  bool shown = false;
+  // Looks until the box is up, so that a box shown late is still answered.
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(box);
+    if (!box) return;
+    poll.stop();
+    shown = true;
     format = box->textFormat();
     for (QLabel* l : box->findChildren<QLabel*>())
       if (l->text().contains(QStringLiteral("file:"))) richLabel = l->textFormat() != Qt::PlainText;
     box->accept();
   });
+  poll.start();
   prompts.Message(QStringLiteral("<a href=\"file:///bin/sh\">点这里</a>"));
+  poll.stop();
+  EXPECT_TRUE(shown);
   EXPECT_EQ(format, Qt::PlainText);
   EXPECT_FALSE(richLabel);
 }

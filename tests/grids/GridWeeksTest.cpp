@@ -137,7 +137,7 @@ TEST_F(GridTest, DragHintJudgesTheDraggedLessonWhereItWouldLand) {
   Drag(grid->KBLabel[1], CentreOf(grid->KBLabel[13]));
   ASSERT_GE(moves.size(), 1);
   // The last move over slot 13, with the pressed slot as the one moved.
-  EXPECT_TRUE(moves.contains(QList<qint16>{0, 13, -1, -1}));
+  EXPECT_EQ(moves.last(), (QList<qint16>{0, 13, -1, -1}));
   EXPECT_EQ(at(0, 13), QStringLiteral("语文"));
 
   // A refused drop reports its target again, so the reason stays.
@@ -189,6 +189,8 @@ TEST_F(GridTest, EditsWaitWhileARunWorks) {
     EXPECT_EQ(fe.Messages(), QStringList(4, sentence));
     // Redrawing goes on.
     grid->ReWrite();
+    EXPECT_EQ(grid->KBLabel[0]->KmName(), QStringLiteral("语文"));
+    EXPECT_EQ(grid->KBLabel[6]->KmName(), QStringLiteral("数学"));
   }
   EXPECT_EQ(at(0, 0), QStringLiteral("语文"));
   EXPECT_EQ(at(0, 6), QStringLiteral("数学"));

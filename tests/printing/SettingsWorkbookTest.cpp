@@ -697,6 +697,7 @@ TEST_F(SettingsWorkbookTest, RefusedNamesAreListedOnce) {
     const char* name;
     std::function<void(Workbook&)> make;
     QStringList cells;  // "sheet cell text", in the order met
+    std::function<void()> storableCameIn;
   } cases[] = {
       {"grade and class table",
        [](Workbook& b) {
@@ -710,7 +711,14 @@ TEST_F(SettingsWorkbookTest, RefusedNamesAreListedOnce) {
          putRow(ws, 11, {QStringLiteral("高一"), QStringLiteral("2\x01"), QStringLiteral("赵六")});
        },
        {QStringLiteral("系统设置 C9 张三,李四"), QStringLiteral("系统设置 D7 数|学"),
-        QStringLiteral("系统设置 A10 高,二"), QStringLiteral("系统设置 B11 2\\x01")}},
+        QStringLiteral("系统设置 A10 高,二"), QStringLiteral("系统设置 B11 2\\x01")},
+       [] {
+         // The class row came in; its refused teacher gave it no course.
+         EXPECT_EQ(M.Classes.size(), 1);
+         EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")),
+                   QStringLiteral("<none>"));
+         EXPECT_LT(FindGrade(QStringLiteral("高,二")), 0);
+       }},
       {"teacher and hours table",
        [](Workbook& b) {
          Worksheet* ws = v3Head(b, 5, 4, 3, QStringLiteral("2"));
@@ -718,7 +726,11 @@ TEST_F(SettingsWorkbookTest, RefusedNamesAreListedOnce) {
          putRow(ws, 8, {QStringLiteral("高一(1)"), QStringLiteral("张三,李四"), 5});
          putRow(ws, 9, {QStringLiteral("高一|2"), QStringLiteral("王五"), 5});
        },
-       {QStringLiteral("系统设置 B8 张三,李四"), QStringLiteral("系统设置 A9 高一|2")}},
+       {QStringLiteral("系统设置 B8 张三,李四"), QStringLiteral("系统设置 A9 高一|2")},
+       [] {
+         EXPECT_EQ(M.Classes.size(), 1);
+         EXPECT_GE(FindClass(QStringLiteral("高一级1班")), 0);
+       }},
       {"V2.0 sheets",
        [](Workbook& b) {
          Worksheet* set = b.Add();
@@ -741,7 +753,14 @@ TEST_F(SettingsWorkbookTest, RefusedNamesAreListedOnce) {
                  QStringLiteral("数,学")});
        },
        {QStringLiteral("作息时间 A3 周一,上"), QStringLiteral("课程任务 A3 张三,李四"),
-        QStringLiteral("课程任务 E3 机房|2"), QStringLiteral("课程任务 D4 数,学")}},
+        QStringLiteral("课程任务 E3 机房|2"), QStringLiteral("课程任务 D4 数,学")},
+       [] {
+         EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")), QString());
+         EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("语文")), 5);
+         EXPECT_EQ(M.日期名称, QStringList{QStringLiteral("第1天")});
+         EXPECT_LT(FindRoom(QStringLiteral("机房|2")), 0);
+         EXPECT_LT(FindGroup(QStringLiteral("数,学")), 0);
+       }},
   };
   for (const auto& c : cases) {
     test::ResetSchool(5, 4, 1);
@@ -754,21 +773,16 @@ TEST_F(SettingsWorkbookTest, RefusedNamesAreListedOnce) {
     EXPECT_EQ(lines.value(0),
               QStringLiteral("Ok|下列单元格中的名称含有“|”、“,”或控制字符，没有导入："))
         << c.name;
-    QStringList listed;
-    for (const QString& l : lines.mid(1)) listed << l;
     QStringList expected;
     for (const QString& cell : c.cells) {
       const QStringList p = cell.split(u' ');
       expected << QStringLiteral("工作表“%1”%2：%3").arg(p[0], p[1], p[2]);
     }
-    EXPECT_EQ(listed, expected) << c.name;
+    EXPECT_EQ(lines.mid(1), expected) << c.name;
+    // What was storable came in.
+    SCOPED_TRACE(c.name);
+    c.storableCameIn();
   }
-  // What was storable came in.
-  EXPECT_EQ(teacherOf(QStringLiteral("高一级1班"), QStringLiteral("语文")), QString());
-  EXPECT_EQ(lessons(QStringLiteral("高一级1班"), QStringLiteral("语文")), 5);
-  EXPECT_EQ(M.日期名称, QStringList{QStringLiteral("第1天")});
-  EXPECT_LT(FindRoom(QStringLiteral("机房|2")), 0);
-  EXPECT_LT(FindGroup(QStringLiteral("数,学")), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class SkedoForm2Test : public FullAutoFixture {
  public:
   void TearDown() override {
     SetInteractiveWindowOpener({});
+    SetFullAutoWindowOpener({});
     if (window) window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
