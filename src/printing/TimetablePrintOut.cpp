@@ -2,6 +2,8 @@
 // across) and the vertical one (days down), drawn directly or through the
 // print template.
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -41,6 +43,8 @@ class PrintRun {
     tpl_ = tplBook_ ? tplBook_->Sheet(QString::fromUtf16(kTemplateSheet)) : nullptr;
     if (!tpl_ || tpl_->IsEmpty()) return false;
     const platform::CellRange used = tpl_->UsedArea();
+    // Each print-out copies the whole block: one far too large is no template.
+    if (!platform::BlockFits(*tpl_, {1, 1, used.row2, used.col2})) return false;
     tR_ = used.row2;
     tC_ = used.col2;
     for (int c = 1; c <= tC_; ++c) ws_->SetColumnWidth(c, tpl_->ColumnWidth(c));
@@ -414,9 +418,41 @@ class PrintRun {
 // The print template. A missing one (as on the first print-out) is built
 // first and saved where the next print-out looks; should the save fail,
 // this print-out still uses it.
+// Whether the template has a place for every lesson of the school's week. One
+// made for another week (the one shipped is made for a new school's) would
+// leave lessons out.
+bool coversTheWeek(const platform::Workbook& book) {
+  const Worksheet* t = book.Sheet(QString::fromUtf16(kTemplateSheet));
+  if (!t) return true;  // refused when opened
+  const platform::CellRange area = t->ValueArea();
+  if (!platform::BlockFits(*t, area)) return true;
+  static const QRegularExpression mark(QStringLiteral("\\[J(\\d+)W(\\d+)\\]"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QSet<QString> found;
+  for (int r = area.row1; r <= area.row2; ++r)
+    for (int c = area.col1; c <= area.col2; ++c) {
+      const QString text = t->ValueAt(r, c).ToText();
+      for (auto m = mark.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        found.insert(one.captured(1) + u',' + one.captured(2));
+      }
+    }
+  const int D = qMax<int>(M.上课天数, 0), P = qMax<int>(M.日课时, 0);
+  for (int p = 0; p < P; ++p)
+    for (int d = 0; d < D; ++d)
+      if (!found.contains(QString::number(p) + u',' + QString::number(d))) return false;
+  return true;
+}
+
 std::shared_ptr<platform::Workbook> templateBook(PrintProgress& progress) {
   const QString path = PrintTemplatePath();
-  if (QFileInfo::exists(path)) return platform::LoadWorkbook(path);
+  if (QFileInfo::exists(path)) {
+    std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path);
+    if (!book || coversTheWeek(*book)) return book;
+    // The file stays as it is; this print-out uses the school's own week.
+    progress.SetText(QStringLiteral("打印模板与本校的作息不符，正在按本校的作息生成打印模板..."));
+    return BuildPrintTemplate();
+  }
   progress.SetText(QStringLiteral("请稍候，正在生成默认打印模板..."));
   std::shared_ptr<platform::Workbook> book = BuildPrintTemplate();
   book->SaveAs(PrintTemplateWritePath());

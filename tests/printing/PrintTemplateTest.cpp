@@ -189,6 +189,28 @@ TEST_F(PrintTemplateTest, SavedTemplateDrivesThePrintOut) {
   EXPECT_EQ(ws->ValueAt(12, 7).ToText(), QString());
 }
 
+// The template beside the program was made for another week (as the one
+// shipped is, for a new school): the print-out still shows every lesson.
+TEST_F(PrintTemplateTest, ATemplateOfAnotherWeekLeavesNoLessonOut) {
+  Put(0, 7 * 5 + 4, 0, "数学", "李");  // the last period of the last day
+  M.日课时 = 7;
+  ASSERT_TRUE(WritePrintTemplate(PrintTemplateWritePath()));
+  M.日课时 = 8;
+  M.打印选项[14] = u'1';
+  PrintKBClass job;
+  job.Add(0, 0, 0);
+  job.PrintKB();
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+  ASSERT_FALSE(handed.handed.empty());
+  Worksheet* ws = handed.Last()->ActiveSheet();
+  EXPECT_EQ(ws->ValueAt(12, 7).ToText(), Q("数学\n李"));
+  EXPECT_TRUE(progress.contains(Q("打印模板与本校的作息不符，正在按本校的作息生成打印模板...")));
+  // The file itself is left as it was.
+  const auto kept = platform::LoadWorkbook(PrintTemplatePath());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->Sheet(QString::fromUtf16(kTemplateSheet))->ValueAt(11, 7).IsEmpty());
+}
+
 TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
   const QString path = PrintTemplateWritePath();
   {
