@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <limits>
 
 #include "comments/VelmoState.h"
 #include "platform/TextConv.h"
@@ -108,6 +109,18 @@ int UpdateComment(pugi::xml_document& lib, int category, qint16 id, const QStrin
     ++changed;
   }
   return changed;
+}
+
+qint16 NextLocalCommentId(const pugi::xml_document& lib) {
+  qint16 lowest = 0;
+  for (int i = 0; CategoryComments(lib, i); ++i)
+    for (const LibraryComment& c : CommentsOf(lib, i)) lowest = qMin(lowest, c.id);
+  return lowest > std::numeric_limits<qint16>::min() ? qint16(lowest - 1) : lowest;
+}
+
+void RenumberComment(pugi::xml_document& lib, int category, qint16 from, qint16 to) {
+  for (pugi::xml_node py : CategoryComments(lib, category).children("py"))
+    if (CommentId(TextOf(py.child("id"))) == from) SetText(Child(py, "id"), QString::number(to));
 }
 
 }  // namespace velmo

@@ -44,4 +44,11 @@ bool AppendComment(pugi::xml_document& lib, int category, const LibraryComment& 
 int UpdateComment(pugi::xml_document& lib, int category, qint16 id, const QString& content,
                   const QString& hh, const QString& xx);
 
+// The id for a comment written while not signed in: below 0 and below every
+// id of the library, so that it is edited as itself until the server gives
+// it one.
+qint16 NextLocalCommentId(const pugi::xml_document& lib);
+// The py of the category with id `from` takes id `to`.
+void RenumberComment(pugi::xml_document& lib, int category, qint16 from, qint16 to);
+
 }  // namespace velmo

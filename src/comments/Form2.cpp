@@ -94,10 +94,15 @@ void Form2::Submit() {
   py.pylr = Combo2->currentText();
   py.pyhh = Combo3->currentText();
   py.pycontent = text;
-  py.pyid = EditPyID;
+  // A comment written while not signed in (an id below 0) is new to the
+  // server.
+  const bool local = EditPyID < 0;
+  py.pyid = local ? qint16(0) : EditPyID;
+  const bool wantsId = EditPyID == 0 || local;
+  pugi::xml_document& lib = State().PyLibDoc;
   // Not signed in: the comment goes only into the library on this computer.
   const bool online = !s.UserName.isEmpty();
-  qint16 newId = 0;
+  qint16 newId = online ? qint16(0) : NextLocalCommentId(lib);
   bool haveId = !online;
   if (online) {
     Text1->setPlainText(QStringLiteral("请暂侯，正在向服务器提交数据...."));
@@ -111,24 +116,23 @@ void Form2::Submit() {
     if (answered) {
       Text1->setPlainText(ToWidgetText(answer));
       // A new comment needs the id the server gave it.
-      if (const auto id = conv::ToInt16(answer); id && answer != u"Err" && EditPyID == 0) {
+      if (const auto id = conv::ToInt16(answer); id && answer != u"Err" && wantsId) {
         newId = *id;
         haveId = true;
       }
-      if (answer == u"Err" || (EditPyID == 0 && !haveId))
-        Message(QStringLiteral("服务器修改失败！"));
+      if (answer == u"Err" || (wantsId && !haveId)) Message(QStringLiteral("服务器修改失败！"));
     } else {
       Message(QStringLiteral("网络连接失败！"));
     }
   }
 
-  pugi::xml_document& lib = State().PyLibDoc;
   const int c = CategoryIndex(lib, py.pylr);
   if (c >= 0) {
     if (EditPyID == 0) {
       if (haveId) AppendComment(lib, c, {newId, text, py.pyhh, py.pyxz});
     } else {
       UpdateComment(lib, c, EditPyID, text, py.pyhh, py.pyxz);
+      if (local && online && haveId) RenumberComment(lib, c, EditPyID, newId);
     }
     main_->SelectCategory(c);
     main_->List2_Click();

@@ -156,11 +156,46 @@ TEST_F(DialogsTest, EditorRefusesEmptyTextAndUnsignedUsers) {
   f->Text1->setPlainText(QStringLiteral("好"));
   f->Submit();
   EXPECT_TRUE(server.requests.isEmpty());
-  const auto comments = CommentsOf(State().PyLibDoc, 0);
+  auto comments = CommentsOf(State().PyLibDoc, 0);
   ASSERT_EQ(comments.size(), 4u);
-  EXPECT_EQ(comments[3].id, 0);
+  // An id of its own below every other, so that it is edited as itself.
+  const qint16 local = comments[3].id;
+  EXPECT_LT(local, 0);
+  for (size_t i = 0; i < 3; ++i) EXPECT_GT(comments[i].id, local);
   EXPECT_EQ(comments[3].content, QStringLiteral("好。"));
   EXPECT_EQ(SysText("usedtimes"), "12");  // nothing was posted
+
+  f = new Form2(w.get(), QStringLiteral("add"));
+  f->Text1->setPlainText(QStringLiteral("又一条"));
+  f->Submit();
+  comments = CommentsOf(State().PyLibDoc, 0);
+  ASSERT_EQ(comments.size(), 5u);
+  EXPECT_LT(comments[4].id, local);
+
+  // Edited offline, it changes in place.
+  w->DQPYID = local;
+  f = new Form2(w.get(), QStringLiteral("edit"));
+  f->Text1->setPlainText(QStringLiteral("改好"));
+  f->Submit();
+  comments = CommentsOf(State().PyLibDoc, 0);
+  ASSERT_EQ(comments.size(), 5u);
+  EXPECT_EQ(comments[3].id, local);
+  EXPECT_EQ(comments[3].content, QStringLiteral("改好。"));
+
+  // Edited when signed in, it goes to the server as a new comment and takes
+  // the id the server gives.
+  State().UserName = QStringLiteral("张老师");
+  server.pages["editpy.asp"] = {"31"};
+  w->DQPYID = local;
+  f = new Form2(w.get(), QStringLiteral("edit"));
+  f->Text1->setPlainText(QStringLiteral("再改"));
+  f->Submit();
+  comments = CommentsOf(State().PyLibDoc, 0);
+  ASSERT_EQ(comments.size(), 5u);
+  EXPECT_EQ(comments[3].id, 31);
+  EXPECT_EQ(comments[3].content, QStringLiteral("再改。"));
+  ASSERT_FALSE(server.posts.isEmpty());
+  EXPECT_TRUE(server.posts.last().contains("<pyid>0</pyid>")) << server.posts.last().toStdString();
 }
 
 TEST_F(DialogsTest, LibraryRefreshReplacesOnlyWhenWhole) {
