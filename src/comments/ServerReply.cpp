@@ -21,7 +21,21 @@ QByteArray decoderName(const QString& declared) {
 
 bool ParseServerXml(const QByteArray& body, pugi::xml_document& doc, QString* error) {
   QByteArray data = body;
-  if (data.startsWith("<?xml")) {
+  // A page in a 16-bit encoding is read as UTF-8, so that it is checked as
+  // every other.
+  const bool le = data.startsWith("\xFF\xFE"), wide = le || data.startsWith("\xFE\xFF");
+  if (wide) {
+    QStringDecoder dec(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    const QString text = dec(data.mid(2));
+    if (dec.hasError()) {
+      if (error) *error = QStringLiteral("内容不是有效的 UTF-16 编码");
+      doc.reset();
+      return false;
+    }
+    data = text.toUtf8();
+  }
+  // Its declaration then names an encoding the text no longer has.
+  if (!wide && data.startsWith("<?xml")) {
     const qsizetype end = data.indexOf("?>");
     if (end > 0) {
       const QString decl = QString::fromLatin1(data.left(end));
@@ -45,9 +59,7 @@ bool ParseServerXml(const QByteArray& body, pugi::xml_document& doc, QString* er
       }
     }
   }
-  // A page in a 16-bit encoding is pugixml's to convert.
-  const bool wide = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
-  if (!wide && !conv::XmlBytesClean(data)) {
+  if (!conv::XmlBytesClean(data)) {
     if (error) *error = QStringLiteral("回答不是有效的 UTF-8 文本，或含有控制字符");
     doc.reset();
     return false;

@@ -204,6 +204,32 @@ TEST(ServerReplies, TextsTheFilesCannotHoldAreRefused) {
     EXPECT_FALSE(ParseServerXml(f.readAll(), doc, &error)) << name;
     EXPECT_FALSE(doc.first_child()) << name;
   }
+  // In UTF-16 too: a whole page is read, one with a control character is not.
+  const auto wide = [](const QString& text, bool bigEndian) {
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (QChar c : text) {
+      const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+      out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return out;
+  };
+  for (bool bigEndian : {false, true}) {
+    pugi::xml_document doc;
+    QString error;
+    EXPECT_TRUE(ParseServerXml(
+        wide(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><user><username>张老师"
+                            "</username></user>"),
+             bigEndian),
+        doc, &error))
+        << qPrintable(error);
+    EXPECT_EQ(ReadUserReply(doc).username.value_or(QString()), QStringLiteral("张老师"));
+    EXPECT_FALSE(ParseServerXml(
+        wide(QStringLiteral("<user><username>张&#1;</username></user>"), bigEndian), doc, &error));
+    EXPECT_FALSE(ParseServerXml(
+        wide(QString::fromUtf16(u"<user><username>张\x01</username></user>"), bigEndian), doc,
+        &error));
+    EXPECT_FALSE(doc.first_child());
+  }
 }
 
 TEST(XmlText, CharactersTheFileCannotHold) {
