@@ -44,15 +44,21 @@ HttpResult finish(QNetworkReply* reply, int timeoutMs, qint64 maxBytes) {
   timer.setSingleShot(true);
   QByteArray body;
   QString refusal;
-  auto refuse = [&](const QString& why) {
-    if (refusal.isEmpty()) refusal = why;
+  int refusalCode = int(QNetworkReply::OperationCanceledError);
+  auto refuse = [&](const QString& why,
+                    QNetworkReply::NetworkError code = QNetworkReply::OperationCanceledError) {
+    if (refusal.isEmpty()) {
+      refusal = why;
+      refusalCode = int(code);
+    }
     reply->abort();
   };
   const QString tooBig =
       QStringLiteral("服务器的回答超过 %1 MB").arg(double(maxBytes) / (1 << 20), 0, 'g', 3);
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    refuse(QStringLiteral("服务器在 %1 秒内没有回答").arg(timeoutMs / 1000.0));
+    refuse(QStringLiteral("服务器在 %1 秒内没有回答").arg(timeoutMs / 1000.0),
+           QNetworkReply::TimeoutError);
   });
   QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -81,7 +87,7 @@ HttpResult finish(QNetworkReply* reply, int timeoutMs, qint64 maxBytes) {
   HttpResult r;
   r.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (!refusal.isEmpty()) {
-    r.code = int(QNetworkReply::OperationCanceledError);
+    r.code = refusalCode;
     r.reason = refusal;
   } else if (reply->error() != QNetworkReply::NoError && r.httpStatus == 0) {
     r.code = int(reply->error());

@@ -36,7 +36,7 @@ class SheetReader {
  public:
   explicit SheetReader(const Worksheet* ws) : ws_(ws) {
     if (!ws_) throw Damaged{};
-    lastRow_ = qMin(ws_->IsEmpty() ? 0 : ws_->UsedArea().row2, kLastRow);
+    lastRow_ = qMin(ws_->IsEmpty() ? 0 : ws_->ValueArea().row2, kLastRow);
   }
   int LastRow() const { return lastRow_; }
   CellValue Value(int r, int c) const { return ws_->ValueAt(r, c); }

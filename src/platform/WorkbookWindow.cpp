@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -19,6 +18,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "platform/MessageBoxes.h"
 #include "platform/WholeFile.h"
 #include "platform/WorkbookPages.h"
 
@@ -258,13 +258,13 @@ void WorkbookWindow::SaveAs() {
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     QString err;
     if (Worksheet* ws = CurrentSheet(); ws && !SaveWorksheetPdf(*ws, path, &err))
-      QMessageBox::warning(this, windowTitle(), err);
+      ShowMessageBox(this, err, MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
   if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
   QString err;
   if (!book_->SaveAs(path, &err)) {
-    QMessageBox::warning(this, windowTitle(), err);
+    ShowMessageBox(this, err, MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
   book_->Saved = true;
@@ -283,7 +283,7 @@ void WorkbookWindow::OpenInSpreadsheetProgram() {
   const bool ok = book_->SaveAs(path, &err);
   book_->FullName = keep;
   if (!ok) {
-    QMessageBox::warning(this, windowTitle(), err);
+    ShowMessageBox(this, err, MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
