@@ -418,37 +418,40 @@ class PrintRun {
 // The print template. A missing one (as on the first print-out) is built
 // first and saved where the next print-out looks; should the save fail,
 // this print-out still uses it.
-// Whether the template has a place for every lesson of the school's week. One
-// made for another week (the one shipped is made for a new school's) would
-// leave lessons out.
-bool coversTheWeek(const platform::Workbook& book) {
+// Whether the template is a default one laid out for another week (the one
+// shipped is laid out for a new school's): a placeholder for every period and
+// day of a week of another shape. Printed through, it would leave lessons out
+// or show days and periods the school does not have. A template of the
+// school's own making, with placeholders where it wants them, is no such one.
+bool madeForAnotherWeek(const platform::Workbook& book) {
   const Worksheet* t = book.Sheet(QString::fromUtf16(kTemplateSheet));
-  if (!t) return true;  // refused when opened
+  if (!t) return false;  // refused when opened
   const platform::CellRange area = t->ValueArea();
-  if (!platform::BlockFits(*t, area)) return true;
+  if (!platform::BlockFits(*t, area)) return false;
   static const QRegularExpression mark(QStringLiteral("\\[J(\\d+)W(\\d+)\\]"),
                                        QRegularExpression::CaseInsensitiveOption);
-  QSet<QString> found;
+  QSet<std::pair<int, int>> found;
+  int periods = 0, days = 0;
   for (int r = area.row1; r <= area.row2; ++r)
     for (int c = area.col1; c <= area.col2; ++c) {
       const QString text = t->ValueAt(r, c).ToText();
       for (auto m = mark.globalMatch(text); m.hasNext();) {
         const QRegularExpressionMatch one = m.next();
-        found.insert(one.captured(1) + u',' + one.captured(2));
+        const int p = one.captured(1).toInt(), d = one.captured(2).toInt();
+        found.insert({p, d});
+        periods = qMax(periods, p + 1);
+        days = qMax(days, d + 1);
       }
     }
-  const int D = qMax<int>(M.上课天数, 0), P = qMax<int>(M.日课时, 0);
-  for (int p = 0; p < P; ++p)
-    for (int d = 0; d < D; ++d)
-      if (!found.contains(QString::number(p) + u',' + QString::number(d))) return false;
-  return true;
+  const bool wholeWeek = !found.isEmpty() && found.size() == qsizetype(periods) * days;
+  return wholeWeek && (periods != qMax<int>(M.日课时, 0) || days != qMax<int>(M.上课天数, 0));
 }
 
 std::shared_ptr<platform::Workbook> templateBook(PrintProgress& progress) {
   const QString path = PrintTemplatePath();
   if (QFileInfo::exists(path)) {
     std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path);
-    if (!book || coversTheWeek(*book)) return book;
+    if (!book || !madeForAnotherWeek(*book)) return book;
     // The file stays as it is; this print-out uses the school's own week.
     progress.SetText(QStringLiteral("打印模板与本校的作息不符，正在按本校的作息生成打印模板..."));
     return BuildPrintTemplate();
