@@ -206,12 +206,12 @@ FittedText FitCellText(const CellFormat& f, const QString& text, const QSizeF& b
   double size = std::floor(f.font.size * std::min({byWidth, byHeight, 1.0}) * 4) / 4;
   for (; size >= least; size -= 0.25) {
     g.font.size = size;
-    out = {size, TextLines(g, text, box.width())};
+    out = {size, TextLines(g, text, box.width()), true};
     if (fits()) return out;
   }
   g.font.size = least;
   if (!g.Stacked()) g.wrap = true;
-  return {least, TextLines(g, text, box.width())};
+  return {least, TextLines(g, text, box.width()), true};
 }
 
 // ---- SheetLayout ----
@@ -393,7 +393,7 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
     // What still does not fit shrinks, then wraps.
     FontSpec spec = f.font;
     const FittedText fitted = FitCellText(f, text, QSizeF(inner.width() + 2 * kPad, rect.height()));
-    if (fitted.fontSize != spec.size) {
+    if (fitted.changed) {
       spec.size = fitted.fontSize;
       lines = fitted.lines;
       p->setFont(WorkbookFont(spec, unit));

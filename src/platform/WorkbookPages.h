@@ -35,6 +35,7 @@ inline constexpr double kMinFittedFontSize = 6.0;
 struct FittedText {
   double fontSize = 11;
   QStringList lines;
+  bool changed = false;  // shrunk or wrapped: the lines to draw
 };
 FittedText FitCellText(const CellFormat& f, const QString& text, const QSizeF& box);
 

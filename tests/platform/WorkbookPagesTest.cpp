@@ -243,6 +243,14 @@ TEST(WorkbookPages, TextsTooLargeForTheirCellShrinkThenWrap) {
       EXPECT_EQ(t.lines, text.split(u'\n'));
     }
   }
+  // A font already at the least size wraps at once.
+  CellFormat small = f;
+  small.font.size = kMinFittedFontSize;
+  const FittedText wrapped = FitCellText(small, Q("2025级1班2025级1班2025级1班"), column);
+  EXPECT_TRUE(wrapped.changed);
+  EXPECT_EQ(wrapped.fontSize, kMinFittedFontSize);
+  EXPECT_GT(wrapped.lines.size(), 1);
+  EXPECT_FALSE(FitCellText(f, Q("语文"), column).changed);
   // Rotated texts keep their size; stacked ones shrink as a column.
   CellFormat turned = f;
   turned.rotation = 90;
