@@ -97,7 +97,11 @@ UserReply ReadUserReply(const pugi::xml_document& doc) {
     const QString text = TextOf(n);
     if (text.size() > longest[i]) {
       r.problem = QStringLiteral("服务器回答的 %1 太长").arg(QString::fromLatin1(names[i]));
-      break;
+      // The account is taken whole or not at all; a banner or message too
+      // long is left empty and the rest is read.
+      if (i < 2) break;
+      *fields[i] = QString();
+      continue;
     }
     *fields[i] = text;
   }

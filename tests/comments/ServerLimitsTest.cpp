@@ -119,11 +119,13 @@ TEST_F(ServerLimitsTest, OverlongUserFieldsAreNotTaken) {
 
   prompts.messages.clear();
   server.pages["user.asp?act=addnew"] = {
-      UserPage(QStringLiteral("张老师"), "5", {}, QString(5000, u'长'))};
+      UserPage(QStringLiteral("张老师"), "5", {}, QString(5000, u'长'), QStringLiteral("Ver1.0"))};
   NewServerUser(news);
   EXPECT_TRUE(OneNetworkMessage(QStringLiteral("message 太长")));
   EXPECT_TRUE(news.ServerMessage.isEmpty());
   EXPECT_EQ(State().UserName, QStringLiteral("张老师"));
+  // The version after it is still read: the program goes on.
+  EXPECT_EQ(news.ServerVer, QStringLiteral("Ver1.0"));
 }
 
 TEST_F(ServerLimitsTest, RequestTimeLimit) {
