@@ -9,21 +9,10 @@
 
 namespace zu::ops {
 
-namespace {
-
-// Characters the timetable file cannot hold: they would be dropped at save.
-bool unstorable(QChar c) {
-  const char16_t u = c.unicode();
-  if (u < 0x20) return u != u'\t' && u != u'\r' && u != u'\n';
-  return u == 0xFFFE || u == 0xFFFF;
-}
-
-}  // namespace
-
+// Besides the separators, what the timetable file cannot hold: it would be
+// dropped at save.
 bool NameStorable(const QString& name) {
-  bool ok = true;
-  for (QChar c : name) ok = ok && c != u'|' && c != u',' && !unstorable(c);
-  return ok;
+  return !name.contains(u'|') && !name.contains(u',') && conv::XmlCanHold(name);
 }
 
 bool StorableName(const QString& name) {
