@@ -223,13 +223,7 @@ void FBMain::OpenWorkbook(const QString& path) {
   Combo2->clear();
   Combo2->clearEditText();
   QString error;
-  std::shared_ptr<platform::Workbook> book;
-  try {
-    book = platform::LoadWorkbook(path, &error);
-  } catch (const std::bad_alloc&) {
-    book.reset();
-    error = OutOfMemory();
-  }
+  const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path, &error);
   if (!book) {
     QString text = QStringLiteral("打开文件错误！");
     if (!error.isEmpty()) text += u'\n' + error;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <new>
 
 #include "platform/Workbook.h"
 #include "platform/XlsReader.h"
@@ -21,9 +22,19 @@ namespace {
 
 QString NotAWorkbook() { return QStringLiteral("这个文件不是工作簿"); }
 
-}  // namespace
+// A workbook too large for the memory left is refused like any other that
+// cannot be read.
+template <class Read>
+std::shared_ptr<Workbook> withinMemory(QString* error, Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    if (error) *error = QStringLiteral("内存不足，工作簿过大，无法读出。");
+    return {};
+  }
+}
 
-std::shared_ptr<Workbook> LoadWorkbook(const QString& path, QString* error,
+std::shared_ptr<Workbook> loadWorkbook(const QString& path, QString* error,
                                        const WorkbookReadLimits& limits) {
   auto fail = [&](const QString& m) {
     if (error) *error = m;
@@ -60,7 +71,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const QString& path, QString* error,
   return book;
 }
 
-std::shared_ptr<Workbook> LoadWorkbookData(const QByteArray& data, QString* error,
+std::shared_ptr<Workbook> loadWorkbookData(const QByteArray& data, QString* error,
                                            const WorkbookReadLimits& limits) {
   auto fail = [&](const QString& m) {
     if (error) *error = m;
@@ -81,6 +92,18 @@ std::shared_ptr<Workbook> LoadWorkbookData(const QByteArray& data, QString* erro
       break;
   }
   return fail(NotAWorkbook());
+}
+
+}  // namespace
+
+std::shared_ptr<Workbook> LoadWorkbook(const QString& path, QString* error,
+                                       const WorkbookReadLimits& limits) {
+  return withinMemory(error, [&] { return loadWorkbook(path, error, limits); });
+}
+
+std::shared_ptr<Workbook> LoadWorkbookData(const QByteArray& data, QString* error,
+                                           const WorkbookReadLimits& limits) {
+  return withinMemory(error, [&] { return loadWorkbookData(data, error, limits); });
 }
 
 }  // namespace platform

@@ -70,12 +70,7 @@ void InPutSet(const QString& FileName) {
     return;
   }
   const QString notSettings = QStringLiteral("这不是一个课表配置文件！");
-  std::shared_ptr<platform::Workbook> book;
-  try {
-    book = platform::LoadWorkbook(FileName);
-  } catch (const std::bad_alloc&) {
-    book.reset();
-  }
+  const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName);
   const platform::Worksheet* ws = book ? book->Sheet(settings::kSheet) : nullptr;
   if (!ws) {
     message(notSettings);
