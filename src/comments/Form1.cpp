@@ -116,7 +116,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   // it when they select a row. A row made current without being selected
   // (the view does that when it gets the focus) is no choice.
   connect(List3, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && List3->item(row)->isSelected() &&
+    if (row >= 0 && selectedRow(List3) == row &&
         !(QApplication::mouseButtons() & Qt::LeftButton))
       List3_Click();
   });
