@@ -55,6 +55,18 @@ bool SaveLibraryFile(QString* error) {
   return SaveDocument(State().PyLibDoc, WritePathOf(QString::fromUtf8(kLibraryFileName)), error);
 }
 
+bool KeepLibraryLocally() {
+  VelmoState& s = State();
+  if (s.LibraryWhole) return true;
+  if (QFile::exists(ReadPathOf(QString::fromUtf8(kLibraryFileName)))) return false;
+  if (!s.PyLibDoc.child("allpy")) {
+    s.PyLibDoc.reset();
+    s.PyLibDoc.load_string("<allpy><pyku/><alltypes/></allpy>");
+  }
+  s.LibraryWhole = true;
+  return true;
+}
+
 QStringList CategoryNames(const pugi::xml_document& lib) {
   QStringList names;
   for (pugi::xml_node t : lib.child("allpy").child("alltypes").children("type"))
@@ -68,6 +80,22 @@ QString CategoryId(const pugi::xml_document& lib, int i) {
 
 int CategoryIndex(const pugi::xml_document& lib, const QString& name) {
   return int(CategoryNames(lib).indexOf(name));
+}
+
+int CategoryForComment(pugi::xml_document& lib, const QString& name) {
+  const int found = CategoryIndex(lib, name);
+  if (found >= 0) return found;
+  pugi::xml_node allpy = lib.child("allpy");
+  if (!allpy) return -1;
+  pugi::xml_node types = Child(allpy, "alltypes");
+  const int at = int(CategoryNames(lib).size());
+  pugi::xml_node type = types.append_child("type");
+  type.append_child("id");
+  SetText(type.append_child("name"), name);
+  // The comments of the n-th category are the n-th pys.
+  pugi::xml_node pyku = Child(allpy, "pyku");
+  while (!CategoryComments(lib, at)) pyku.append_child("pys");
+  return at;
 }
 
 pugi::xml_node CategoryComments(const pugi::xml_document& lib, int i) {

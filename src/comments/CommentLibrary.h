@@ -24,12 +24,20 @@ bool LoadLibraryFile(QString* error);
 // true, and nothing written).
 bool SaveLibraryFile(QString* error);
 
+// Makes PyLibDoc the library written back at the close, for a comment kept
+// on this computer; false when that would replace a library file that could
+// not be read.
+bool KeepLibraryLocally();
+
 // Category names (second child of each type), in order.
 QStringList CategoryNames(const pugi::xml_document& lib);
 // The id text (first child) of category i, or "".
 QString CategoryId(const pugi::xml_document& lib, int i);
 // Position of the first category of that name, -1 when none.
 int CategoryIndex(const pugi::xml_document& lib, const QString& name);
+// Position of the category of that name; when the library has none, a
+// category of this computer only (no server id, no comments) is added.
+int CategoryForComment(pugi::xml_document& lib, const QString& name);
 // The i-th pys under allpy/pyku (null when none).
 pugi::xml_node CategoryComments(const pugi::xml_document& lib, int i);
 std::vector<LibraryComment> CommentsOf(const pugi::xml_document& lib, int i);

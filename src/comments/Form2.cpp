@@ -85,6 +85,11 @@ void Form2::Submit() {
     Message(QStringLiteral("评语中有不能保存的控制字符，请去掉后再提交。"));
     return;
   }
+  const bool online = !s.UserName.isEmpty();
+  if (!online && !KeepLibraryLocally()) {
+    Message(QStringLiteral("评语库文件无法读取，这里写的评语不能保存在本机。"));
+    return;
+  }
   const QString text = TidyCommentText(trimmed);
   Text1->setPlainText(ToWidgetText(text));
 
@@ -101,7 +106,6 @@ void Form2::Submit() {
   const bool wantsId = EditPyID == 0 || local;
   pugi::xml_document& lib = State().PyLibDoc;
   // Not signed in: the comment goes only into the library on this computer.
-  const bool online = !s.UserName.isEmpty();
   qint16 newId = online ? qint16(0) : NextLocalCommentId(lib);
   bool haveId = !online;
   if (online) {
@@ -126,14 +130,18 @@ void Form2::Submit() {
     }
   }
 
-  const int c = CategoryIndex(lib, py.pylr);
-  if (c >= 0) {
-    if (EditPyID == 0) {
-      if (haveId) AppendComment(lib, c, {newId, text, py.pyhh, py.pyxz});
-    } else {
-      UpdateComment(lib, c, EditPyID, text, py.pyhh, py.pyxz);
-      if (local && online && haveId) RenumberComment(lib, c, EditPyID, newId);
+  int c = CategoryIndex(lib, py.pylr);
+  if (EditPyID == 0) {
+    if (haveId) {
+      c = CategoryForComment(lib, py.pylr);
+      AppendComment(lib, c, {newId, text, py.pyhh, py.pyxz});
     }
+  } else if (c >= 0) {
+    UpdateComment(lib, c, EditPyID, text, py.pyhh, py.pyxz);
+    if (local && online && haveId) RenumberComment(lib, c, EditPyID, newId);
+  }
+  if (c >= 0) {
+    main_->FillCategories(CategoryNames(lib));
     main_->SelectCategory(c);
     main_->List2_Click();
   }

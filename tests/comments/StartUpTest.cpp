@@ -1,7 +1,10 @@
 // Start-up against a comment server on 127.0.0.1: the requests of a first
 // and a later start, and what a refusing or silent server leaves behind.
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +12,7 @@
 #include "VelmoTestSupport.h"
 #include "comments/CommentLibrary.h"
 #include "comments/Form1.h"
+#include "comments/Form2.h"
 #include "comments/StudentFile.h"
 #include "comments/WellCome.h"
 
@@ -231,6 +235,73 @@ TEST_F(StartUpTest, UnreadableStudentFileIsKeptAside) {
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("<system><sysinfo>"));
   EXPECT_TRUE(ReadFile("student.xml").startsWith("<system>"));
+}
+
+// Without a server a comment written in the editor stays on this computer:
+// in its category, in the library file, over a restart.
+TEST_F(StartUpTest, CommentWrittenOfflineIsKeptInItsCategory) {
+  State().Settings.ServerBaseUrl.clear();
+  Form1* main = Start();
+  ASSERT_NE(main, nullptr);
+  main->Addnewstudent(QStringLiteral("李明"));
+  EXPECT_EQ(main->List2->count(), 0);
+  prompts.messages.clear();
+  QTest::mouseClick(main->Command1, Qt::LeftButton);
+  QPointer<Form2> f = main->findChild<Form2*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages[0].endsWith(QStringLiteral("这里写的评语只保存在本机的评语库中。")));
+  prompts.messages.clear();
+  f->Combo2->setEditText(QStringLiteral("学习"));
+  f->Combo3->setEditText(QStringLiteral("好"));
+  f->Text1->setPlainText(QStringLiteral("上课专心听讲，作业认真。"));
+  QTest::mouseClick(f->Command1, Qt::LeftButton);
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+  EXPECT_TRUE(!f || !f->isVisible());
+  ASSERT_EQ(main->List2->count(), 1);
+  EXPECT_EQ(main->List2->item(0)->text(), QStringLiteral("学习"));
+  ASSERT_EQ(main->List3->count(), 1);
+  EXPECT_EQ(main->List3->item(0)->text(), QStringLiteral("好 上课专心听讲，作业认真。"));
+  EXPECT_TRUE(server.requests.isEmpty());
+  main->close();
+  EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("评语库.xml"))));
+
+  // The next start reads it back from the file.
+  delete main;
+  ResetState();
+  State().FileFolder = dir.path();
+  prompts.messages.clear();
+  main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->List2->count(), 1);
+  EXPECT_EQ(main->List2->item(0)->text(), QStringLiteral("学习"));
+  ASSERT_EQ(main->List3->count(), 1);
+  EXPECT_EQ(main->List3->item(0)->text(), QStringLiteral("好 上课专心听讲，作业认真。"));
+  const auto comments = CommentsOf(State().PyLibDoc, 0);
+  ASSERT_EQ(comments.size(), 1u);
+  EXPECT_LT(comments[0].id, 0);  // not on a server yet
+}
+
+// A library file that could not be read is not replaced by one comment:
+// the editor says so and keeps the text in the dialog.
+TEST_F(StartUpTest, CommentWrittenOverAnUnreadableLibraryIsRefused) {
+  State().Settings.ServerBaseUrl.clear();
+  WriteFile(QStringLiteral("评语库.xml"), "<allpy><pyku>");
+  Form1* main = Start();
+  ASSERT_NE(main, nullptr);
+  auto* f = new Form2(main, QStringLiteral("add"));
+  f->show();
+  prompts.messages.clear();
+  f->Combo2->setEditText(QStringLiteral("学习"));
+  f->Text1->setPlainText(QStringLiteral("上课专心听讲。"));
+  f->Submit();
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("不能保存")))
+      << prompts.messages[0].toStdString();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("上课专心听讲。"));
+  main->close();
+  EXPECT_EQ(ReadFile(QStringLiteral("评语库.xml")), QByteArray("<allpy><pyku>"));
 }
 
 }  // namespace
