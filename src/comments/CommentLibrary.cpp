@@ -107,11 +107,18 @@ qint16 CommentId(const QString& text) {
   return n ? *n : qint16(0);
 }
 
+namespace {
+
+LibraryComment commentOf(const pugi::xml_node& py) {
+  return {CommentId(TextOf(py.child("id"))), TextOf(py.child("content")), TextOf(py.child("hh")),
+          TextOf(py.child("xx"))};
+}
+
+}  // namespace
+
 std::vector<LibraryComment> CommentsOf(const pugi::xml_document& lib, int i) {
   std::vector<LibraryComment> out;
-  for (pugi::xml_node py : CategoryComments(lib, i).children("py"))
-    out.push_back({CommentId(TextOf(py.child("id"))), TextOf(py.child("content")),
-                   TextOf(py.child("hh")), TextOf(py.child("xx"))});
+  for (pugi::xml_node py : CategoryComments(lib, i).children("py")) out.push_back(commentOf(py));
   return out;
 }
 
@@ -149,6 +156,35 @@ qint16 NextLocalCommentId(const pugi::xml_document& lib) {
 void RenumberComment(pugi::xml_document& lib, int category, qint16 from, qint16 to) {
   for (pugi::xml_node py : CategoryComments(lib, category).children("py"))
     if (CommentId(TextOf(py.child("id"))) == from) SetText(Child(py, "id"), QString::number(to));
+}
+
+bool IsUnsent(const pugi::xml_node& py) {
+  return CommentId(TextOf(py.child("id"))) < 0 || py.child("unsent");
+}
+
+void SetUnsent(pugi::xml_document& lib, int category, qint16 id, bool unsent) {
+  for (pugi::xml_node py : CategoryComments(lib, category).children("py")) {
+    if (CommentId(TextOf(py.child("id"))) != id) continue;
+    while (pugi::xml_node mark = py.child("unsent")) py.remove_child(mark);
+    if (unsent) py.append_child("unsent");
+  }
+}
+
+std::vector<UnsentComment> UnsentComments(const pugi::xml_document& lib) {
+  std::vector<UnsentComment> out;
+  const QStringList names = CategoryNames(lib);
+  for (int i = 0; CategoryComments(lib, i); ++i)
+    for (pugi::xml_node py : CategoryComments(lib, i).children("py"))
+      if (IsUnsent(py)) out.push_back({i, names.value(i), commentOf(py)});
+  return out;
+}
+
+int KeepUnsent(pugi::xml_document& lib, const QString& category, const LibraryComment& c) {
+  const int at = CategoryForComment(lib, category);
+  if (at < 0) return at;
+  if (UpdateComment(lib, at, c.id, c.content, c.hh, c.xx) == 0) AppendComment(lib, at, c);
+  if (c.id >= 0) SetUnsent(lib, at, c.id, true);
+  return at;
 }
 
 }  // namespace velmo

@@ -59,4 +59,21 @@ qint16 NextLocalCommentId(const pugi::xml_document& lib);
 // The py of the category with id `from` takes id `to`.
 void RenumberComment(pugi::xml_document& lib, int category, qint16 from, qint16 to);
 
+// A comment the server has not taken: written while not signed in (an id
+// below 0), or changed without the server taking the change (marked).
+bool IsUnsent(const pugi::xml_node& py);
+// Marks or unmarks every py of the category with that id.
+void SetUnsent(pugi::xml_document& lib, int category, qint16 id, bool unsent);
+
+struct UnsentComment {
+  int position = -1;  // of its category
+  QString category;
+  LibraryComment comment;
+};
+// Every unsent comment, in library order.
+std::vector<UnsentComment> UnsentComments(const pugi::xml_document& lib);
+// Puts the comment into its category (added when missing) as unsent: over
+// the comment of that id, or at the end. Gives the category's position.
+int KeepUnsent(pugi::xml_document& lib, const QString& category, const LibraryComment& c);
+
 }  // namespace velmo

@@ -275,6 +275,8 @@ bool DownloadPyLibrary(const std::function<void(const QString&)>& progress) {
     }
     pyku.append_copy(page.child("pys"));
   }
+  for (const UnsentComment& u : UnsentComments(State().PyLibDoc))
+    KeepUnsent(lib, u.category, u.comment);
   State().PyLibDoc.reset(lib);
   State().LibraryWhole = true;
   return true;
@@ -300,6 +302,35 @@ bool PostNewPy(const NewPy& py, QString* answer) {
   if (!r.ok) return false;
   *answer = bytes2BSTR(r.body);
   return true;
+}
+
+int PostUnsentComments(const std::function<void(const QString&)>& progress) {
+  VelmoState& s = State();
+  pugi::xml_document& lib = s.PyLibDoc;
+  const std::vector<UnsentComment> unsent = UnsentComments(lib);
+  int left = int(unsent.size());
+  if (left > 0 && progress) progress(QStringLiteral("正在上传本机写的评语..."));
+  bool posted = false;
+  for (const UnsentComment& u : unsent) {
+    const LibraryComment& c = u.comment;
+    const bool isNew = c.id < 0;
+    const NewPy py{s.UserID, c.xx, u.category, c.hh, c.content, isNew ? qint16(0) : c.id};
+    QString answer;
+    if (!PostNewPy(py, &answer)) break;
+    const auto id = conv::ToInt16(answer);
+    if (answer == u"Err" || (isNew && !id)) continue;
+    if (isNew)
+      RenumberComment(lib, u.position, c.id, *id);
+    else
+      SetUnsent(lib, u.position, c.id, false);
+    --left;
+    posted = true;
+  }
+  if (posted) {
+    SetSysText("usedtimes", QStringLiteral("0"));
+    StudentChanged();
+  }
+  return left;
 }
 
 }  // namespace velmo

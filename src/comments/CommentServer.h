@@ -50,8 +50,8 @@ void NewServerUser(StartUpNews& news);
 void LoginServerUser(StartUpNews& news);
 
 // Downloads the whole library. PyLibDoc is replaced only when every page
-// came; false otherwise (the old library stays). `progress` gets the
-// category names as they load.
+// came, and its unsent comments are kept in the new one; false otherwise
+// (the old library stays). `progress` gets the category names as they load.
 bool DownloadPyLibrary(const std::function<void(const QString&)>& progress);
 
 struct NewPy {
@@ -63,5 +63,9 @@ QByteArray NewPyDocument(const NewPy& py);
 // Posts the document to editpy.asp; false when no answer came (the body
 // decoded as text otherwise).
 bool PostNewPy(const NewPy& py, QString* answer);
+// Posts every unsent comment of PyLibDoc; one the server takes is sent (a
+// new one takes the id it gave). Stops at a post that gets no answer. Gives
+// how many stay unsent.
+int PostUnsentComments(const std::function<void(const QString&)>& progress);
 
 }  // namespace velmo

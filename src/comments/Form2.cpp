@@ -108,6 +108,7 @@ void Form2::Submit() {
   // Not signed in: the comment goes only into the library on this computer.
   qint16 newId = online ? qint16(0) : NextLocalCommentId(lib);
   bool haveId = !online;
+  bool taken = false;  // by the server
   if (online) {
     Text1->setPlainText(QStringLiteral("请暂侯，正在向服务器提交数据...."));
     Text1->repaint();
@@ -124,7 +125,8 @@ void Form2::Submit() {
         newId = *id;
         haveId = true;
       }
-      if (answer == u"Err" || (wantsId && !haveId)) Message(QStringLiteral("服务器修改失败！"));
+      taken = answer != u"Err" && (haveId || !wantsId);
+      if (!taken) Message(QStringLiteral("服务器修改失败！"));
     } else {
       Message(QStringLiteral("网络连接失败！"));
     }
@@ -136,9 +138,17 @@ void Form2::Submit() {
       c = CategoryForComment(lib, py.pylr);
       AppendComment(lib, c, {newId, text, py.pyhh, py.pyxz});
     }
-  } else if (c >= 0) {
-    UpdateComment(lib, c, EditPyID, text, py.pyhh, py.pyxz);
-    if (local && online && haveId) RenumberComment(lib, c, EditPyID, newId);
+  } else if (taken) {
+    if (c >= 0) {
+      UpdateComment(lib, c, EditPyID, text, py.pyhh, py.pyxz);
+      if (local)
+        RenumberComment(lib, c, EditPyID, newId);
+      else
+        SetUnsent(lib, c, EditPyID, false);
+    }
+  } else {
+    // Kept on this computer until the server takes it.
+    c = KeepUnsent(lib, py.pylr, {EditPyID, text, py.pyhh, py.pyxz});
   }
   if (c >= 0) {
     main_->FillCategories(CategoryNames(lib));

@@ -37,14 +37,22 @@ void Form5::Run() {
   if (started_) return;
   started_ = true;
   repaint();
-  const bool whole = DownloadPyLibrary([this](const QString& text) {
+  const auto progress = [this](const QString& text) {
     Label2->setText(text);
     Label2->repaint();
-  });
+  };
+  // What was written here goes to the server first; what it does not take
+  // stays in the library.
+  const int unsent = PostUnsentComments(progress);
+  const bool whole = DownloadPyLibrary(progress);
   // A failed download keeps the library as it was.
   if (whole) main_->FillCategories(CategoryNames(State().PyLibDoc));
   main_->SelectCategory(0);
   main_->List2_Click();
+  if (unsent > 0)
+    Message(QStringLiteral(
+                "有 %1 条评语没有上传到服务器，仍保存在本机的评语库中，下次下载评语时再上传。")
+                .arg(unsent));
   close();
 }
 

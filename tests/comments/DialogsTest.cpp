@@ -221,6 +221,66 @@ TEST_F(DialogsTest, LibraryRefreshReplacesOnlyWhenWhole) {
   EXPECT_EQ(w->List2->count(), 1);
 }
 
+// What was written while not signed in goes to the server before the next
+// download; what the server does not take is kept across the download.
+TEST_F(DialogsTest, DownloadPostsWhatWasWrittenOfflineAndKeepsTheRest) {
+  State().UserName.clear();
+  auto writeOffline = [&] {
+    auto* f = new Form2(w.get(), QStringLiteral("add"));
+    f->Text1->setPlainText(QStringLiteral("离线新写"));
+    f->Submit();
+    w->SelectCategory(0);
+    w->List2_Click();
+    w->List3->setCurrentRow(1);  // 差 作业马虎。, id 12
+    f = new Form2(w.get(), QStringLiteral("edit"));
+    f->Text1->setPlainText(QStringLiteral("离线改过"));
+    f->Submit();
+  };
+  writeOffline();
+  ASSERT_EQ(CommentsOf(State().PyLibDoc, 0).size(), 4u);
+  prompts.messages.clear();
+  State().UserName = QStringLiteral("张老师");
+  AddLibraryPages(server);
+
+  // Refused: both stay, in their category of the downloaded library.
+  server.pages["editpy.asp"] = {"Err"};
+  (new Form5(w.get()))->Run();
+  EXPECT_EQ(server.requests, QStringList({"POST editpy.asp", "POST editpy.asp", "GET xml.asp",
+                                          "GET getpy.asp?id=1", "GET getpy.asp?id=2"}));
+  ASSERT_EQ(server.posts.size(), 2);
+  EXPECT_EQ(QString::fromUtf8(server.posts[0]),
+            QStringLiteral("<newpy><userid>5</userid><pyxz>普通</pyxz><pylr>学习</pylr>"
+                           "<pyhh>差</pyhh><pycontent>离线改过。</pycontent><pyid>12</pyid>"
+                           "</newpy>"));
+  EXPECT_TRUE(server.posts[1].contains("<pyid>0</pyid>")) << server.posts[1].toStdString();
+  EXPECT_TRUE(server.posts[1].contains(QStringLiteral("离线新写。").toUtf8()));
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("2 条评语")))
+      << prompts.messages[0].toStdString();
+  EXPECT_EQ(CategoryNames(State().PyLibDoc), QStringList({"学习", "品德"}));
+  QStringList texts;
+  for (const LibraryComment& c : CommentsOf(State().PyLibDoc, 0)) texts << c.content;
+  EXPECT_EQ(texts, QStringList({"上课认真。", "离线改过。", "离线新写。"}));
+  EXPECT_EQ(SysText("usedtimes"), "12");
+
+  // Taken: posted once more, then the download holds what the server has.
+  server.requests.clear();
+  server.posts.clear();
+  prompts.messages.clear();
+  server.pages["editpy.asp"] = {"31"};
+  (new Form5(w.get()))->Run();
+  EXPECT_EQ(server.requests.mid(0, 3),
+            QStringList({"POST editpy.asp", "POST editpy.asp", "GET xml.asp"}));
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+  EXPECT_EQ(CommentsOf(State().PyLibDoc, 0).size(), 1u);
+  EXPECT_EQ(SysText("usedtimes"), "0");
+
+  // Nothing left to post: the download alone.
+  server.requests.clear();
+  (new Form5(w.get()))->Run();
+  EXPECT_EQ(server.requests.value(0), "GET xml.asp");
+}
+
 // The paragraphs of a written document: alignment, text, page break.
 struct DocPara {
   std::string align, text;
