@@ -119,7 +119,9 @@ QByteArray ExamPlanDocument(const ExamPlan& plan) {
   }
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return QByteArray::fromStdString(out.str());
+  // A carriage return standing raw in the file is read as a line end: one
+  // in a text goes in as a character reference, so it is read as itself.
+  return QByteArray::fromStdString(out.str()).replace("\r", "&#13;");
 }
 
 bool WriteExamPlanFile(const ExamPlan& plan, const QString& path) {

@@ -173,6 +173,30 @@ TEST_F(ExamFileTest, NamesWithSeparatorsComeBackWhole) {
   EXPECT_TRUE(back.SameContents(p));
 }
 
+// A carriage return given as a character reference stays one: the writer
+// writes it as a reference again, so open, save, open gives the same plan.
+// One standing raw in the file is a line end, read as a line feed.
+TEST_F(ExamFileTest, CarriageReturnsComeBackAsRead) {
+  ExamPlan p;
+  ASSERT_EQ(ReadExamPlanFile(QStringLiteral(ZU_TEST_DATA "/exams/plan_cr.xml"), p),
+            PlanReadResult::Ok);
+  EXPECT_EQ(p.监考表名, QStringLiteral("期中\n考试"));
+  EXPECT_EQ(p.监考老师, (QStringList{"张老师\r\n李老师", "王老师\r"}));
+  EXPECT_EQ(p.考室[0].监考表[0], (RoomSlot{"语文", "8:00\r", {"张老师\r", "李老师"}}));
+  EXPECT_EQ(p.堂[0].时间, QStringLiteral("130\r#"));
+  EXPECT_EQ(p.堂[0].具体安排[0].时间, QStringLiteral("\r"));
+
+  const QByteArray bytes = ExamPlanDocument(p);
+  EXPECT_FALSE(bytes.contains('\r'));
+  EXPECT_TRUE(bytes.contains("<时间>130&#13;#</时间>")) << bytes.toStdString();
+  const QString path = Path("again.xml");
+  ASSERT_TRUE(WriteExamPlanFile(p, path));
+  ExamPlan back;
+  ASSERT_EQ(ReadExamPlanFile(path, back), PlanReadResult::Ok);
+  EXPECT_TRUE(back.SameContents(p));
+  EXPECT_EQ(ExamPlanDocument(back), bytes);
+}
+
 TEST_F(ExamFileTest, RefusedFilesLeaveThePlanAsItWas) {
   ExamPlan good;
   ResetExamPlan(good, QDate(2026, 3, 4));
