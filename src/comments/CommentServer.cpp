@@ -15,7 +15,13 @@
 
 namespace velmo {
 
-const char* const kServerNotSet = "没有设置评语服务器的地址，程序只使用本机的文件。";
+QString ServerNotSetText(const QString& consequence) {
+  return QStringLiteral(
+             "没有设置评语服务器的地址（在 %1 的 server/baseUrl 中设置，http 或 https "
+             "地址）。")
+             .arg(SettingsFilePath()) +
+         consequence;
+}
 
 namespace {
 

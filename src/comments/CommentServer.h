@@ -29,7 +29,8 @@ void NetworkMessage(int code, const QString& reason);
 
 // The base address is set and is an http or https address.
 bool ServerConfigured();
-extern const char* const kServerNotSet;
+// "No server is set, and where to set it", then what follows from it.
+QString ServerNotSetText(const QString& consequence);
 // A page under the base address with one query value (percent-encoded);
 // invalid when the server is not set.
 QUrl ServerPage(const QString& page, const QString& key = {}, const QString& value = {},

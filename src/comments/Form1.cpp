@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "comments/CommentLibrary.h"
+#include "comments/CommentServer.h"
 #include "comments/CommentText.h"
 #include "comments/Form2.h"
 #include "comments/Form3.h"
@@ -116,8 +117,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   // it when they select a row. A row made current without being selected
   // (the view does that when it gets the focus) is no choice.
   connect(List3, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && selectedRow(List3) == row &&
-        !(QApplication::mouseButtons() & Qt::LeftButton))
+    if (row >= 0 && selectedRow(List3) == row && !(QApplication::mouseButtons() & Qt::LeftButton))
       List3_Click();
   });
   connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
@@ -325,6 +325,10 @@ void Form1::removeStudent() {
 }
 
 void Form1::downloadClicked() {
+  if (!ServerConfigured()) {
+    Message(ServerNotSetText(QStringLiteral("不能下载评语库。")));
+    return;
+  }
   if (State().UserName.isEmpty()) {
     Message(QStringLiteral("你的网络有问题或者你无权更新评语库！"));
     return;

@@ -51,7 +51,10 @@ Form2::Form2(Form1* main, const QString& act) : QDialog(main), Act(act), main_(m
   connect(Command1, &QPushButton::clicked, this, [this] { Submit(); });
 
   const VelmoState& s = State();
-  if (s.UserName.isEmpty()) Message(QString::fromUtf8(kOfflineEditor));
+  if (!ServerConfigured())
+    Message(ServerNotSetText(QStringLiteral("这里写的评语只保存在本机的评语库中。")));
+  else if (s.UserName.isEmpty())
+    Message(QString::fromUtf8(kOfflineEditor));
   for (int i = 0; i < main->Combo1->count(); ++i) Combo1->addItem(main->Combo1->itemText(i));
   Combo1->setEditText(main->Combo1->currentText());
   for (int i = 0; i < main->List2->count(); ++i) Combo2->addItem(main->List2->item(i)->text());

@@ -59,6 +59,12 @@ Prompts* SetPrompts(Prompts* prompts) {
   return old;
 }
 
+QString SettingsFilePath() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumo"),
+                   QStringLiteral("Velmo"))
+      .fileName();
+}
+
 VelmoSettings LoadSettings() {
   QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lumo"),
                 QStringLiteral("Velmo"));

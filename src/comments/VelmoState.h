@@ -66,6 +66,8 @@ inline void Message(const QString& text) { CurrentPrompts().Message(text); }
 
 // Loads and stores the settings.
 VelmoSettings LoadSettings();
+// The file that holds them.
+QString SettingsFilePath();
 
 // A file of the program: read from the user's data folder first, then the
 // program folder; written to the program folder when writable.

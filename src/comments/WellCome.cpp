@@ -79,7 +79,7 @@ void WellCome::InitUserData() {
 
   StartUpNews news;
   if (!ServerConfigured())
-    Message(QString::fromUtf8(kServerNotSet));
+    Message(ServerNotSetText(QStringLiteral("程序只使用本机的文件。")));
   else if (!SysText("userid").isEmpty())
     LoginServerUser(news);
   else

@@ -206,6 +206,27 @@ TEST_F(StartUpTest, WithoutServerAddressWorksOnLocalFiles) {
   EXPECT_EQ(main->List2->count(), 2);
 }
 
+// Without a server address every message that would blame the network says
+// that no server is set and where to set it.
+TEST_F(StartUpTest, WithoutServerAddressTheMessagesSayWhereToSetIt) {
+  State().Settings.ServerBaseUrl.clear();
+  Form1* main = Start();
+  ASSERT_NE(main, nullptr);
+  QTest::mouseClick(main->Command1, Qt::LeftButton);
+  QTest::mouseClick(main->Command5, Qt::LeftButton);
+  ASSERT_EQ(prompts.messages.size(), 3);
+  const QString tails[] = {QStringLiteral("程序只使用本机的文件。"),
+                           QStringLiteral("这里写的评语只保存在本机的评语库中。"),
+                           QStringLiteral("不能下载评语库。")};
+  for (int i = 0; i < 3; ++i) {
+    const QString& m = prompts.messages[i];
+    EXPECT_TRUE(m.startsWith(QStringLiteral("没有设置评语服务器的地址"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Lumo/Velmo.ini 的 server/baseUrl"))) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(tails[i])) << m.toStdString();
+  }
+  EXPECT_TRUE(server.requests.isEmpty());
+}
+
 TEST_F(StartUpTest, FailedFirstDownloadLeavesNoLibraryFile) {
   server.pages["user.asp?act=addnew"] = {UserPage(QStringLiteral("张老师"), "5")};
   AddLibraryPages(server);
