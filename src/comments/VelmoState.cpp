@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <sstream>
+#include <vector>
 
 #include "platform/PlatformFacts.h"
 #include "platform/WholeFile.h"
@@ -122,9 +123,41 @@ pugi::xml_node Child(pugi::xml_node parent, const char* name) {
   return c ? c : parent.append_child(name);
 }
 
+namespace {
+
+bool blanksOnly(const char* s) {
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') return false;
+  return true;
+}
+
+// Blanks are a text only where they are all an element holds; beside other
+// children the reader drops them as layout. They are left out of the file
+// too, so that what is written reads back as itself.
+struct LayoutText : pugi::xml_tree_walker {
+  std::vector<pugi::xml_node> found;
+  bool for_each(pugi::xml_node& n) override {
+    if (n.type() == pugi::node_pcdata && blanksOnly(n.value()) &&
+        (n.previous_sibling() || n.next_sibling()))
+      found.push_back(n);
+    return true;
+  }
+};
+
+}  // namespace
+
 QByteArray DocumentBytes(const pugi::xml_node& doc) {
+  pugi::xml_document copy;
+  if (doc.type() == pugi::node_document) {
+    for (pugi::xml_node c : doc.children()) copy.append_copy(c);
+  } else {
+    copy.append_copy(doc);
+  }
+  LayoutText layout;
+  copy.traverse(layout);
+  for (pugi::xml_node n : layout.found) n.parent().remove_child(n);
   std::ostringstream out;
-  doc.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  copy.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return QByteArray::fromStdString(out.str());
 }
 

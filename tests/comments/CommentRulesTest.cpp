@@ -194,6 +194,44 @@ TEST(StudentFileFormat, HandWrittenTextsAreKept) {
   EXPECT_EQ(TextOf(first.next_sibling().child("pingyu")), QStringLiteral("\r"));
 }
 
+// Blanks and line ends between the elements are layout: the file is written
+// as the reader will take it, so a second read and save changes nothing.
+TEST(StudentFileFormat, LayoutBetweenElementsIsAFixedPoint) {
+  const struct {
+    const char* file;
+    const char* saved;
+  } cases[] = {
+      {"<system>\r</system>",
+       "<system><sysinfo><schoolxz/><userid/><username/><usedtimes/><teacherinfo/><systemset/>"
+       "</sysinfo><students/></system>"},
+      {"<system><sysinfo>\r\n</sysinfo>\r\n<students>\r</students></system>",
+       "<system><sysinfo><schoolxz/><userid/><username/><usedtimes/><teacherinfo/><systemset/>"
+       "</sysinfo><students>\r</students></system>"},
+      {"<system> <sysinfo><schoolxz>\r</schoolxz><userid/><username/><usedtimes/>"
+       "<teacherinfo/><systemset/></sysinfo><students>\t<student><name> </name><pingyu>\r"
+       "</pingyu></student></students></system>",
+       "<system><sysinfo><schoolxz>\r</schoolxz><userid/><username/><usedtimes/><teacherinfo/>"
+       "<systemset/></sysinfo><students><student><name> </name><pingyu>\r</pingyu></student>"
+       "</students></system>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    pugi::xml_document doc;
+    QString error;
+    ASSERT_TRUE(ReadStudentFile(c.file, doc, &error)) << error.toStdString();
+    const QByteArray saved = DocumentBytes(doc);
+    EXPECT_EQ(saved, QByteArray(c.saved));
+    pugi::xml_document again;
+    ASSERT_TRUE(ReadStudentFile(saved, again, &error));
+    EXPECT_EQ(DocumentBytes(again), saved);
+    // A student added to a list that held only layout.
+    SetText(Child(again.child("system").child("students").append_child("student"), "name"), "甲");
+    const QByteArray added = DocumentBytes(again);
+    ASSERT_TRUE(ReadStudentFile(added, doc, &error));
+    EXPECT_EQ(DocumentBytes(doc), added);
+  }
+}
+
 TEST(ServerReplies, TextsTheFilesCannotHoldAreRefused) {
   for (const char* name : {"reply_comments_control.xml", "reply_comments_nul_reference.xml",
                            "reply_comments_invalid_utf8.xml"}) {
