@@ -46,12 +46,17 @@ const QString& autoPreset() {
   return text;
 }
 
+// The class or the teacher of the cell's lesson is locked.
+bool ownerLocked(const ClassRecord& c, const CellRecord& k) {
+  if (c.锁定 == -1) return true;
+  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
+  return t && t->锁定 == -1;
+}
+
 // The guard of a guarded clear: a combined lesson, a locked cell, a locked
 // class or a locked teacher of the cell refuse.
 bool guardRefuses(const ClassRecord& c, const CellRecord& k) {
-  if (k.特殊 != 0 || k.锁定 == -1 || c.锁定 == -1) return true;
-  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
-  return t && t->锁定 == -1;
+  return k.特殊 != 0 || k.锁定 == -1 || ownerLocked(c, k);
 }
 
 // Cell `cell + delta` of the class when it lies in the timetable.
@@ -245,7 +250,9 @@ void ClearAutoLessons(qint16 ban, qint16 all) {
   for (int i = 0; i <= M.LastCell && i < c->课表.size(); ++i) {
     CellRecord& k = c->课表[i];
     const QString p = PresetCourseOf(ban, qint16(i));
-    if (k.特殊 != 1 && k.锁定 == 0 && (p == autoPreset() || p.isEmpty() || all == -1)) {
+    // A locked class or teacher keeps its lessons, as a locked cell does.
+    if (k.特殊 != 1 && k.锁定 == 0 && !ownerLocked(*c, k) &&
+        (p == autoPreset() || p.isEmpty() || all == -1)) {
       CourseChanged(ban, i, k.课程, QString());
       k.课程.clear();
       k.教室.clear();

@@ -55,8 +55,9 @@ qint16 DaySpan(qint16 ban, qint16 type);
 // Asks every open pop-up timetable to redraw itself.
 void RefreshTimetableViews();
 
-// Empties the class timetable down to its fixed, combined and locked lessons,
-// recording nothing; `all` -1 also clears fixed lessons where the guard allows.
+// Empties the class timetable down to its fixed, combined and locked lessons
+// (those of a locked class or teacher included), recording nothing; `all` -1
+// also clears fixed lessons where the guard allows.
 void ClearAutoLessons(qint16 ban, qint16 all);
 
 // Installs PlaceLesson as the operation that undo and redo replay through.
