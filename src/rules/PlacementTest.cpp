@@ -70,10 +70,15 @@ qint16 refuse(qint16 code, QStringView sentence) {
 
 const ClassRecord* classAt(qint16 ban) { return At(M.Classes, ban); }
 
+quint64 g_testsMade = 0;
+
 }  // namespace
+
+quint64 PlacementTestsMade() { return g_testsMade; }
 
 qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint16& mode,
                       qint16& level) {
+  ++g_testsMade;
   const ClassRecord* cls = classAt(ban);
   if (!cls) return refuse(99, u"不能排课");
   M.VerdictText.resize(0);
