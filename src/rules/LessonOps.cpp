@@ -1,5 +1,8 @@
 #include "rules/LessonOps.h"
 
+#include <utility>
+#include <vector>
+
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -25,6 +28,38 @@ void HeldChanges::Keep() {
   for (const Entry& e : entries_) RecordChange(e.ban, e.cell, e.course, e.oldCourse);
   entries_.clear();
   g_held = this;
+}
+
+namespace {
+struct OccupancyWrite {
+  qint16 teacher;
+  int cell;
+  qint16 was;
+};
+std::vector<OccupancyWrite> g_journal;
+int g_journals = 0;
+}  // namespace
+
+void SetOccupancy(qint16 teacher, int cell, qint16 value) {
+  TeacherRecord* t = At(M.Teachers, teacher);
+  if (!t || cell < 0 || cell >= t->课表.size()) return;
+  if (g_journals > 0) g_journal.push_back({teacher, cell, std::as_const(*t).课表[cell]});
+  t->课表[cell] = value;
+}
+
+OccupancyJournal::OccupancyJournal() : mark_(g_journal.size()) { ++g_journals; }
+
+OccupancyJournal::~OccupancyJournal() {
+  if (--g_journals == 0) g_journal.clear();
+}
+
+void OccupancyJournal::Rollback() {
+  while (g_journal.size() > mark_) {
+    const OccupancyWrite w = g_journal.back();
+    g_journal.pop_back();
+    TeacherRecord* t = At(M.Teachers, w.teacher);
+    if (t && w.cell < t->课表.size()) t->课表[w.cell] = w.was;
+  }
 }
 
 void RecordChange(qint16 ban, qint16 cell, const QString& course, const QString& oldCourse) {
@@ -150,7 +185,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
     k.锁定 = 0;
   }
   markDouble(c, cell);
-  if (T && cell < T->课表.size()) T->课表[cell] = ban;
+  if (T) SetOccupancy(ti, cell, ban);
   if (lock != 0) k.锁定 = -1;
   RefreshTimetableViews();
   return -1;
@@ -194,7 +229,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   if (guard == -1 && guardRefuses(*c, *k)) return 0;
 
   ClassSubjectRecord* s = At(c->科目, FindClassSubject(ban, k->课程));
-  TeacherRecord* t = At(M.Teachers, FindTeacher(k->教师));
+  const qint16 ti = FindTeacher(k->教师);
   const int stride = DayStride();
   if (k->连堂 == 1) {
     if (CellRecord* down = neighbour(*c, cell, stride)) down->连堂 = 0;
@@ -209,7 +244,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   k->锁定 = 0;
   k->连堂 = 0;
   k->预设 = autoPreset();
-  if (t && cell < t->课表.size()) t->课表[cell] = -1;
+  SetOccupancy(ti, cell, -1);
   const int slot = cell / Weeks();
   if (s && slot < s->特殊.size() && s->特殊[slot] == 9) s->特殊[slot] = 0;
   RefreshTimetableViews();
@@ -258,8 +293,10 @@ void ClearAutoLessons(qint16 ban, qint16 all) {
       k.教室.clear();
       k.教师.clear();
       k.连堂 = 0;
-      for (TeacherRecord& t : M.Teachers)
-        if (OccupancyAt(t, i) == ban && !CombinedAt(t, i)) t.课表[i] = -1;
+      for (qsizetype t = 0; t < M.Teachers.size(); ++t) {
+        const TeacherRecord& T = std::as_const(M.Teachers)[t];
+        if (OccupancyAt(T, i) == ban && !CombinedAt(T, i)) SetOccupancy(qint16(t), i, -1);
+      }
     }
     if (all != 0) ClearLesson(ban, qint16(i), -1, 0, -1);
   }
