@@ -179,6 +179,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
   CourseChanged(ban, cell, k.课程, newCourse);
   k.课程 = newCourse;
   k.教师 = s->教师;
+  RoomChanged(cell, k.教室, s->教室);
   k.教室 = s->教室;
   if (k.预设.isEmpty()) {
     k.预设 = autoPreset();
@@ -240,6 +241,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   CourseChanged(ban, cell, k->课程, QString());
   k->课程.clear();
   k->教师.clear();
+  RoomChanged(cell, k->教室, QString());
   k->教室.clear();
   k->锁定 = 0;
   k->连堂 = 0;
@@ -290,6 +292,7 @@ void ClearAutoLessons(qint16 ban, qint16 all) {
         (p == autoPreset() || p.isEmpty() || all == -1)) {
       CourseChanged(ban, i, k.课程, QString());
       k.课程.clear();
+      RoomChanged(i, k.教室, QString());
       k.教室.clear();
       k.教师.clear();
       k.连堂 = 0;

@@ -78,11 +78,13 @@ qint16 liftedTest(qint16 ban, qint16 cell, qint16 km, qint16 mode) {
   const bool occupied = t && rules::OccupancyAt(*t, cell) == ban && !rules::CombinedAt(*t, cell);
   k->课程.clear();
   k->教师.clear();
+  rules::RoomChanged(cell, kept.教室, QString());
   k->教室.clear();
   if (occupied) t->课表[cell] = -1;
   qint16 partner = -99, level = -1;
   const qint16 code = CanPlaceLesson(ban, cell, km, partner, mode, level);
   M.Classes[ban].课表[cell] = kept;
+  rules::RoomChanged(cell, QString(), kept.教室);
   if (occupied) t->课表[cell] = ban;
   return code;
 }
