@@ -505,7 +505,7 @@ constexpr int kChainDepth = 8;
 constexpr int kChainWidth = 4;
 // The placement tests that one search of the forced passes may make, and
 // all of one repeat's searches together, per week-0 cell of the school.
-constexpr quint64 kSearchTestsPerCell = 10;
+constexpr quint64 kSearchTestsPerCell = 20;
 constexpr quint64 kRepeatTestsPerCell = 2000;
 
 // Refusals that lifting one lesson elsewhere can clear.
