@@ -506,7 +506,7 @@ constexpr int kChainWidth = 4;
 // The placement tests that one search of the forced passes may make, and
 // all of one repeat's searches together, per week-0 cell of the school.
 constexpr quint64 kSearchTestsPerCell = 20;
-constexpr quint64 kRepeatTestsPerCell = 2000;
+constexpr quint64 kRepeatTestsPerCell = 250;
 
 // Refusals that lifting one lesson elsewhere can clear.
 bool liftable(qint16 code) {
