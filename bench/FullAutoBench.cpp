@@ -10,7 +10,9 @@
 //   fullauto_bench IN.ykb OUT.ykb SEED
 //
 // Without files: hA … hE and hS120 of /work/shared/bench, then hE with at
-// most 3 lessons a teacher a day, which no run can complete. ":LIMIT" sets
+// most 3 lessons a teacher a day, which no run can complete, the small
+// school of a two-week cycle that cannot be completed either (small-cycle)
+// and hS480. ":LIMIT" sets
 // the teachers' day limit after opening. FULLAUTO_DETAIL=1 prints the
 // report's problem lessons and unfinished courses after each run.
 
@@ -178,6 +180,8 @@ int main(int argc, char** argv) {
     for (const char* f : {"hA", "hB", "hC", "hD", "hE", "hS120"})
       schools << Entry{dir.filePath(QString::fromLatin1(f) + QStringLiteral(".ykb"))};
     schools << Entry{dir.filePath(QStringLiteral("hE.ykb")), 3};
+    for (const char* f : {"small-cycle", "hS480"})
+      schools << Entry{dir.filePath(QString::fromLatin1(f) + QStringLiteral(".ykb"))};
   }
   QTemporaryDir settings, saves;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));

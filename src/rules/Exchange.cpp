@@ -20,26 +20,19 @@ bool fixedPreset(qint16 ban, qint16 cell) {
 
 // What an exchange of two cells may touch, kept to put back: the records of
 // the class and of the classes whose lessons the two teachers give at those
-// times, and every teacher's occupancy at the two cells.
+// times, and the journal of the teachers' occupancy.
 class SwapSnapshot {
  public:
-  SwapSnapshot(qint16 ban, qint16 a, qint16 b, qint16 kmA, qint16 kmB) : a_(a), b_(b) {
+  SwapSnapshot(qint16 ban, qint16 a, qint16 b, qint16 kmA, qint16 kmB) {
     keepClass(ban);
     keepTeacherClass(ban, kmB, a);
     keepTeacherClass(ban, kmA, b);
-    occupancy_.reserve(M.Teachers.size());
-    for (const TeacherRecord& t : M.Teachers)
-      occupancy_.emplace_back(OccupancyAt(t, a), OccupancyAt(t, b));
   }
 
   void Restore() {
     for (const auto& [i, rec] : classes_) M.Classes[i] = rec;
     counts_.Restore();
-    for (qsizetype i = 0; i < M.Teachers.size() && i < qsizetype(occupancy_.size()); ++i) {
-      TeacherRecord& t = M.Teachers[i];
-      if (OccupancyAt(t, a_) != occupancy_[i].first) t.课表[a_] = occupancy_[i].first;
-      if (OccupancyAt(t, b_) != occupancy_[i].second) t.课表[b_] = occupancy_[i].second;
-    }
+    occupancy_.Rollback();
   }
 
  private:
@@ -56,9 +49,8 @@ class SwapSnapshot {
     if (t && !CombinedAt(*t, cell)) keepClass(OccupancyAt(*t, cell));
   }
 
-  qint16 a_, b_;
   std::vector<std::pair<qint16, ClassRecord>> classes_;
-  std::vector<std::pair<qint16, qint16>> occupancy_;
+  OccupancyJournal occupancy_;
   KeptCountsMark counts_;
 };
 

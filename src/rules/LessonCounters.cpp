@@ -22,6 +22,9 @@ struct Kept {
 };
 Kept* g_kept = nullptr;
 
+// Room name -> classes standing in the room per cell.
+QHash<QString, QList<int>>* g_rooms = nullptr;
+
 void keep(QHash<QString, QList<int>>& counts, const QString& course, qint16 type, int delta) {
   if (type < 0) return;
   QList<int>& n = counts[course];
@@ -87,13 +90,54 @@ void CourseChanged(qint16 ban, int cell, const QString& from, const QString& to)
   keep(g_kept->counts, to, type, 1);
 }
 
+KeptRoomCounts::KeptRoomCounts() {
+  if (g_rooms) return;
+  g_rooms = new QHash<QString, QList<int>>;
+  for (const RoomRecord& r : M.Rooms) {
+    if (r.班数 <= 0 || r.名称.isEmpty() || g_rooms->contains(r.名称)) continue;
+    QList<int> n(qMax(0, M.LastCell + 1), 0);
+    for (const ClassRecord& c : M.Classes)
+      for (qsizetype i = 0; i < n.size() && i < c.课表.size(); ++i)
+        n[i] += SameText(c.课表[i].教室, r.名称);
+    g_rooms->insert(r.名称, n);
+  }
+  owner_ = true;
+}
+
+KeptRoomCounts::~KeptRoomCounts() {
+  if (!owner_) return;
+  delete g_rooms;
+  g_rooms = nullptr;
+}
+
+int KeptClassesInRoom(const QString& room, int cell) {
+  if (!g_rooms) return -1;
+  const auto it = g_rooms->constFind(room);
+  if (it == g_rooms->cend()) return -1;
+  return cell >= 0 && cell < it->size() ? it->at(cell) : 0;
+}
+
+void RoomChanged(int cell, const QString& from, const QString& to) {
+  if (!g_rooms || SameText(from, to) || cell < 0) return;
+  for (const QString* name : {&from, &to}) {
+    if (name->isEmpty()) continue;
+    const auto it = g_rooms->find(*name);
+    if (it != g_rooms->end() && cell < it->size()) (*it)[cell] += name == &from ? -1 : 1;
+  }
+}
+
 KeptCountsMark::KeptCountsMark() {
+  if (g_rooms) {
+    rooms_ = *g_rooms;
+    roomsActive_ = true;
+  }
   if (!g_kept) return;
   counts_ = g_kept->counts;
   active_ = true;
 }
 
 void KeptCountsMark::Restore() const {
+  if (roomsActive_ && g_rooms) *g_rooms = rooms_;
   if (active_ && g_kept) g_kept->counts = counts_;
 }
 

@@ -41,7 +41,28 @@ class KeptCounts {
 // The lesson operations report every change of a cell's 课程.
 void CourseChanged(qint16 ban, int cell, const QString& from, const QString& to);
 
-// The kept counts as they stand (a shared copy), to put back with the
+// While one lives, the classes standing in each shared room (班数 above 0)
+// at each cell are counted once and then kept in step by the lesson
+// operations, instead of looking at every class at every question (the
+// full-automatic run, whose cells change only through those operations).
+class KeptRoomCounts {
+ public:
+  KeptRoomCounts();
+  ~KeptRoomCounts();
+  KeptRoomCounts(const KeptRoomCounts&) = delete;
+  KeptRoomCounts& operator=(const KeptRoomCounts&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
+// Classes in the room at the cell as kept; -1 when the room is not kept.
+int KeptClassesInRoom(const QString& room, int cell);
+
+// The lesson operations report every change of a cell's 教室.
+void RoomChanged(int cell, const QString& from, const QString& to);
+
+// The kept counts as they stand (shared copies), to put back with the
 // timetable they belong to.
 class KeptCountsMark {
  public:
@@ -49,8 +70,8 @@ class KeptCountsMark {
   void Restore() const;
 
  private:
-  QHash<QString, QList<int>> counts_;
-  bool active_ = false;
+  QHash<QString, QList<int>> counts_, rooms_;
+  bool active_ = false, roomsActive_ = false;
 };
 
 }  // namespace rules

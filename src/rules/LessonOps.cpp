@@ -1,5 +1,8 @@
 #include "rules/LessonOps.h"
 
+#include <utility>
+#include <vector>
+
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -27,6 +30,38 @@ void HeldChanges::Keep() {
   g_held = this;
 }
 
+namespace {
+struct OccupancyWrite {
+  qint16 teacher;
+  int cell;
+  qint16 was;
+};
+std::vector<OccupancyWrite> g_journal;
+int g_journals = 0;
+}  // namespace
+
+void SetOccupancy(qint16 teacher, int cell, qint16 value) {
+  TeacherRecord* t = At(M.Teachers, teacher);
+  if (!t || cell < 0 || cell >= t->课表.size()) return;
+  if (g_journals > 0) g_journal.push_back({teacher, cell, std::as_const(*t).课表[cell]});
+  t->课表[cell] = value;
+}
+
+OccupancyJournal::OccupancyJournal() : mark_(g_journal.size()) { ++g_journals; }
+
+OccupancyJournal::~OccupancyJournal() {
+  if (--g_journals == 0) g_journal.clear();
+}
+
+void OccupancyJournal::Rollback() {
+  while (g_journal.size() > mark_) {
+    const OccupancyWrite w = g_journal.back();
+    g_journal.pop_back();
+    TeacherRecord* t = At(M.Teachers, w.teacher);
+    if (t && w.cell < t->课表.size()) t->课表[w.cell] = w.was;
+  }
+}
+
 void RecordChange(qint16 ban, qint16 cell, const QString& course, const QString& oldCourse) {
   if (g_held && !g_held->done_) {
     g_held->entries_.append({ban, cell, course, oldCourse});
@@ -46,12 +81,17 @@ const QString& autoPreset() {
   return text;
 }
 
+// The class or the teacher of the cell's lesson is locked.
+bool ownerLocked(const ClassRecord& c, const CellRecord& k) {
+  if (c.锁定 == -1) return true;
+  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
+  return t && t->锁定 == -1;
+}
+
 // The guard of a guarded clear: a combined lesson, a locked cell, a locked
 // class or a locked teacher of the cell refuse.
 bool guardRefuses(const ClassRecord& c, const CellRecord& k) {
-  if (k.特殊 != 0 || k.锁定 == -1 || c.锁定 == -1) return true;
-  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
-  return t && t->锁定 == -1;
+  return k.特殊 != 0 || k.锁定 == -1 || ownerLocked(c, k);
 }
 
 // Cell `cell + delta` of the class when it lies in the timetable.
@@ -139,13 +179,14 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
   CourseChanged(ban, cell, k.课程, newCourse);
   k.课程 = newCourse;
   k.教师 = s->教师;
+  RoomChanged(cell, k.教室, s->教室);
   k.教室 = s->教室;
   if (k.预设.isEmpty()) {
     k.预设 = autoPreset();
     k.锁定 = 0;
   }
   markDouble(c, cell);
-  if (T && cell < T->课表.size()) T->课表[cell] = ban;
+  if (T) SetOccupancy(ti, cell, ban);
   if (lock != 0) k.锁定 = -1;
   RefreshTimetableViews();
   return -1;
@@ -189,7 +230,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   if (guard == -1 && guardRefuses(*c, *k)) return 0;
 
   ClassSubjectRecord* s = At(c->科目, FindClassSubject(ban, k->课程));
-  TeacherRecord* t = At(M.Teachers, FindTeacher(k->教师));
+  const qint16 ti = FindTeacher(k->教师);
   const int stride = DayStride();
   if (k->连堂 == 1) {
     if (CellRecord* down = neighbour(*c, cell, stride)) down->连堂 = 0;
@@ -200,11 +241,12 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   CourseChanged(ban, cell, k->课程, QString());
   k->课程.clear();
   k->教师.clear();
+  RoomChanged(cell, k->教室, QString());
   k->教室.clear();
   k->锁定 = 0;
   k->连堂 = 0;
   k->预设 = autoPreset();
-  if (t && cell < t->课表.size()) t->课表[cell] = -1;
+  SetOccupancy(ti, cell, -1);
   const int slot = cell / Weeks();
   if (s && slot < s->特殊.size() && s->特殊[slot] == 9) s->特殊[slot] = 0;
   RefreshTimetableViews();
@@ -245,14 +287,19 @@ void ClearAutoLessons(qint16 ban, qint16 all) {
   for (int i = 0; i <= M.LastCell && i < c->课表.size(); ++i) {
     CellRecord& k = c->课表[i];
     const QString p = PresetCourseOf(ban, qint16(i));
-    if (k.特殊 != 1 && k.锁定 == 0 && (p == autoPreset() || p.isEmpty() || all == -1)) {
+    // A locked class or teacher keeps its lessons, as a locked cell does.
+    if (k.特殊 != 1 && k.锁定 == 0 && !ownerLocked(*c, k) &&
+        (p == autoPreset() || p.isEmpty() || all == -1)) {
       CourseChanged(ban, i, k.课程, QString());
       k.课程.clear();
+      RoomChanged(i, k.教室, QString());
       k.教室.clear();
       k.教师.clear();
       k.连堂 = 0;
-      for (TeacherRecord& t : M.Teachers)
-        if (OccupancyAt(t, i) == ban && !CombinedAt(t, i)) t.课表[i] = -1;
+      for (qsizetype t = 0; t < M.Teachers.size(); ++t) {
+        const TeacherRecord& T = std::as_const(M.Teachers)[t];
+        if (OccupancyAt(T, i) == ban && !CombinedAt(T, i)) SetOccupancy(qint16(t), i, -1);
+      }
     }
     if (all != 0) ClearLesson(ban, qint16(i), -1, 0, -1);
   }

@@ -15,6 +15,10 @@ namespace zu {
 qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint16& mode,
                       qint16& level);
 
+// Placement tests made since the program started: the measure of work by
+// which the runs bound their searches.
+quint64 PlacementTestsMade();
+
 // CanPlaceLesson over every week copy of the slot of week-0 cell `cell`; the
 // partner moves along with the week (pass -99 for a plain placement).
 // 200 when the week copies disagree.
@@ -55,8 +59,9 @@ qint16 DaySpan(qint16 ban, qint16 type);
 // Asks every open pop-up timetable to redraw itself.
 void RefreshTimetableViews();
 
-// Empties the class timetable down to its fixed, combined and locked lessons,
-// recording nothing; `all` -1 also clears fixed lessons where the guard allows.
+// Empties the class timetable down to its fixed, combined and locked lessons
+// (those of a locked class or teacher included), recording nothing; `all` -1
+// also clears fixed lessons where the guard allows.
 void ClearAutoLessons(qint16 ban, qint16 all);
 
 // Installs PlaceLesson as the operation that undo and redo replay through.

@@ -15,9 +15,6 @@ LessonTransaction::LessonTransaction() {
   const QList<ClassRecord>& classes = std::as_const(M.Classes);
   classes_.reserve(classes.size());
   for (const ClassRecord& c : classes) classes_.push_back({c.课表, c.科目, c.默认预设课表, c.锁定});
-  const QList<TeacherRecord>& teachers = std::as_const(M.Teachers);
-  teachers_.reserve(teachers.size());
-  for (const TeacherRecord& t : teachers) teachers_.push_back({t.课表, t.大课, t.锁定});
 }
 
 LessonTransaction::~LessonTransaction() {
@@ -35,16 +32,7 @@ LessonTransaction::~LessonTransaction() {
     c.默认预设课表 = k.ownPresets;
     c.锁定 = k.lock;
   }
-  for (qsizetype i = 0; i < M.Teachers.size() && i < qsizetype(teachers_.size()); ++i) {
-    const TeacherRecord& now = std::as_const(M.Teachers)[i];
-    const KeptTeacher& k = teachers_[size_t(i)];
-    if (now.课表.isSharedWith(k.cells) && now.大课.isSharedWith(k.combined) && now.锁定 == k.lock)
-      continue;
-    TeacherRecord& t = M.Teachers[i];
-    t.课表 = k.cells;
-    t.大课 = k.combined;
-    t.锁定 = k.lock;
-  }
+  occupancy_.Rollback();
   counts_.Restore();
   RefreshTimetableViews();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A group of lesson changes that stands or falls together: the timetables,
-// occupancy, marks and codes are kept when it begins (shared copies of each
-// class's and teacher's lists, so only the lists a change touches are ever
-// copied) and put back unless it is committed; the change entries made
-// meanwhile are held back and dropped with it.
+// marks and codes are kept when it begins (shared copies of each class's
+// lists, so only the lists a change touches are ever copied), the teachers'
+// occupancy through the journal of its writes, and all is put back unless it
+// is committed; the change entries made meanwhile are held back and dropped
+// with it.
 
 #include <QList>
 #include <vector>
@@ -31,12 +32,8 @@ class LessonTransaction {
     QList<ClassSubjectRecord> courses;
     qint16 ownPresets, lock;
   };
-  struct KeptTeacher {
-    QList<qint16> cells, combined;
-    qint16 lock;
-  };
   std::vector<KeptClass> classes_;
-  std::vector<KeptTeacher> teachers_;
+  OccupancyJournal occupancy_;
   KeptCountsMark counts_;
   HeldChanges held_;
   bool committed_ = false;

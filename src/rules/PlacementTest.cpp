@@ -70,10 +70,15 @@ qint16 refuse(qint16 code, QStringView sentence) {
 
 const ClassRecord* classAt(qint16 ban) { return At(M.Classes, ban); }
 
+quint64 g_testsMade = 0;
+
 }  // namespace
+
+quint64 PlacementTestsMade() { return g_testsMade; }
 
 qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint16& mode,
                       qint16& level) {
+  ++g_testsMade;
   const ClassRecord* cls = classAt(ban);
   if (!cls) return refuse(99, u"不能排课");
   M.VerdictText.resize(0);
@@ -151,9 +156,12 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
   if (!s->教室.isEmpty()) {
     const RoomRecord* room = At(M.Rooms, RoomNamed(s->教室));
     if (room && room->班数 > 0) {
-      int n = 0;
-      for (const ClassRecord& c : M.Classes)
-        if (cell < c.课表.size() && SameText(c.课表[cell].教室, s->教室)) ++n;
+      int n = KeptClassesInRoom(s->教室, cell);
+      if (n < 0) {
+        n = 0;
+        for (const ClassRecord& c : M.Classes)
+          if (cell < c.课表.size() && SameText(c.课表[cell].教室, s->教室)) ++n;
+      }
       if (n >= room->班数) {
         Verdict() << room->名称 << u"已经有" << n << u"个班在上课了，不能再增加班了。";
         return 60;

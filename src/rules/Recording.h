@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstddef>
 
 namespace zu::rules {
 
@@ -29,6 +30,25 @@ class HeldChanges {
   QList<Entry> entries_;
   HeldChanges* outer_;
   bool done_ = false;
+};
+
+// Teachers' occupancy, written by the lesson operations only through
+// SetOccupancy. While a journal is open every write is noted, so that a
+// change that falls is put back from its own writes instead of from a copy of
+// every teacher's timetable.
+void SetOccupancy(qint16 teacher, int cell, qint16 value);
+
+class OccupancyJournal {
+ public:
+  OccupancyJournal();
+  ~OccupancyJournal();
+  OccupancyJournal(const OccupancyJournal&) = delete;
+  OccupancyJournal& operator=(const OccupancyJournal&) = delete;
+  // Puts back every write made since the journal was opened.
+  void Rollback();
+
+ private:
+  size_t mark_;
 };
 
 }  // namespace zu::rules

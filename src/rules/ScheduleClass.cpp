@@ -241,7 +241,8 @@ qint16 NextSplitWeekSlot(qint16 ban, qint16 type, qint16 start) {
 }
 
 qint16 ScheduleClass(qint16 ban, RunRandom* random) {
-  if (!At(M.Classes, ban)) return 0;
+  // A locked class takes nothing, not even its must-lessons.
+  if (!At(M.Classes, ban) || ClassLocked(ban)) return 0;
   RunRandom own = random ? RunRandom(0) : RunRandom::FromClock();
   RunRandom& draw = random ? *random : own;
 

@@ -60,8 +60,7 @@ qint16 AutoSameDayLimits(qint16 ban, qint16 km, qint16 cell, qint16& week) {
   int n = 0, morning = 0, afternoon = 0;
   for (int p = 0; p < P; ++p) {
     const int x = (p * D + d) * W + week;
-    if (x >= c->课表.size() || TypeOf(x) != type || !SameText(c->课表[x].课程, s->名称))
-      continue;
+    if (x >= c->课表.size() || TypeOf(x) != type || !SameText(c->课表[x].课程, s->名称)) continue;
     ++n;
     const PeriodRecord* period = At(M.Periods, p);
     if (period && period->类型 == 0) ++morning;
@@ -326,11 +325,14 @@ qint16 AutoRun::MoveOccupant(qint16 ban, qint16 cell) {
   const CellRecord& k = c->课表[cell];
   if (k.课程.isEmpty()) return 0;
   const qint16 h = FindClassSubject(ban, k.课程);
-  if (h < 0 || k.连堂 != 0 || k.特殊 != 0 || k.锁定 != 0) return 1;
+  if (h < 0) return 1;
   const int W = Weeks();
-  for (int w = 0; w + 1 < W; ++w)
-    if (cell + w + 1 >= c->课表.size() || c->课表[cell + w].课程 != c->课表[cell + w + 1].课程)
-      return 1;
+  // The removal below clears every week copy: each must be movable.
+  for (int w = 0; w < W; ++w) {
+    if (cell + w >= c->课表.size()) return 1;
+    const CellRecord& x = c->课表[cell + w];
+    if (x.课程 != k.课程 || x.连堂 != 0 || x.特殊 != 0 || x.锁定 != 0) return 1;
+  }
   if (options_.grouped && groupTicked(k.课程)) return 1;
 
   const qint16 type = TypeOf(cell);

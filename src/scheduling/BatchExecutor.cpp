@@ -151,6 +151,20 @@ void TeacherBranch(const MarkedCell& m, qint16 teacher, const QString& op) {
   }
 }
 
+// 必须排 places without the placement test, yet a locked class refuses it as
+// it refuses every command that tests: true when the branch would act on the
+// cell (the class has the marked subject, or the teacher stands there or
+// teaches in the class).
+bool MustRefusedByLock(const MarkedCell& m, qint16 kind, const QString& op) {
+  if (op != u"必须排" || !ClassLocked(m.ban_)) return false;
+  if (kind != 1) return FindClassSubject(m.ban_, m.name_) >= 0;
+  if (FindTeacher(m.name_) < 0) return false;
+  if (m.Here().教师 == m.name_) return true;
+  for (const ClassSubjectRecord& s : M.Classes[m.ban_].科目)
+    if (s.教师 == m.name_) return true;
+  return false;
+}
+
 }  // namespace
 
 void ExecuteMarkedSlots(qint16 kind, RunReporter& reporter) {
@@ -164,6 +178,7 @@ void ExecuteMarkedSlots(qint16 kind, RunReporter& reporter) {
     const qint16 ban = qint16(i);
     if (const ClassRecord* c = At(M.Classes, ban))
       reporter.Status(QStringLiteral("正在处理") + c->年级名 + c->班名 + QStringLiteral("...."));
+    bool told = false;  // one result line for the class in this pass
     for (int x = 0;; x += W) {
       // The model is read again after every dispatch.
       const ClassRecord* c = At(M.Classes, ban);
@@ -177,6 +192,13 @@ void ExecuteMarkedSlots(qint16 kind, RunReporter& reporter) {
       const QString target = k->BatchMark.BatchTarget;
       const QString op = k->BatchMark.BatchOperation;
       const MarkedCell m(ban, cell, target);
+      if (MustRefusedByLock(m, kind, op)) {
+        if (!told)
+          reporter.Log(c->年级名 + c->班名 + QStringLiteral("的课表已经被锁定，") + target +
+                       QStringLiteral("没有") + op + QStringLiteral("。"));
+        told = true;
+        continue;
+      }
       if (kind == 1) {
         const qint16 t = FindTeacher(target);
         if (t >= 0) TeacherBranch(m, t, op);

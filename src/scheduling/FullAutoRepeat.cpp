@@ -78,11 +78,13 @@ qint16 liftedTest(qint16 ban, qint16 cell, qint16 km, qint16 mode) {
   const bool occupied = t && rules::OccupancyAt(*t, cell) == ban && !rules::CombinedAt(*t, cell);
   k->课程.clear();
   k->教师.clear();
+  rules::RoomChanged(cell, kept.教室, QString());
   k->教室.clear();
   if (occupied) t->课表[cell] = -1;
   qint16 partner = -99, level = -1;
   const qint16 code = CanPlaceLesson(ban, cell, km, partner, mode, level);
   M.Classes[ban].课表[cell] = kept;
+  rules::RoomChanged(cell, QString(), kept.教室);
   if (occupied) t->课表[cell] = ban;
   return code;
 }
@@ -397,7 +399,7 @@ bool FullAutoRun::emptyInto(qint16 ban, int d, int e, bool rotate) {
   // attempts it had.
   const QList<SwapAttempt> searched = M.SwapAttempts;
   const int W = Weeks();
-  for (int z = 0; z <= lastCellOf(M.Classes[ban]); z += W) {
+  for (int z = 0; z <= lastCellOf(M.Classes[ban]) && !searchSpent(); z += W) {
     qint16 level = -1;
     if (z == d || z == e || CanSwapAllWeeks(ban, qint16(e), qint16(z), -1, level) != 0) continue;
     rules::LessonTransaction step;
@@ -421,7 +423,7 @@ bool FullAutoRun::placeOrMove(qint16 ban, int d, qint16 km, bool chain, bool rot
   }
   const int last = lastCellOf(M.Classes[ban]);
   if (chain) M.SwapAttempts = QList<SwapAttempt>(2);
-  for (int e = 0; e <= last; e += W) {
+  for (int e = 0; e <= last && !searchSpent(); e += W) {
     if (e == d || canPlaceAll(ban, e, km) != 0) continue;
     qint16 level = -1;
     if (!chain && CanSwapAllWeeks(ban, qint16(e), qint16(d), -1, level) != 0) continue;
@@ -481,7 +483,7 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   // room has too many holders for it), through a third cell.
   for (bool rotate : {false, true})
     for (const Held& h : held)
-      for (int y = 0; y <= lastCellOf(M.Classes[h.ban]); y += W) {
+      for (int y = 0; y <= lastCellOf(M.Classes[h.ban]) && !searchSpent(); y += W) {
         qint16 level = -1;
         if (!h.teacher && (rotate || inRoom[y] >= M.Rooms[room].班数)) continue;
         if (y == h.cell || CanSwapAllWeeks(h.ban, qint16(h.cell), qint16(y), -1, level) != 0)
@@ -498,12 +500,13 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
 
 namespace {
 
-// Lessons lifted along one ejection chain, and the tests it may make.
+// Lessons lifted along one ejection chain, and the cells tried per lesson.
 constexpr int kChainDepth = 8;
-constexpr int kChainTests = 10000;
 constexpr int kChainWidth = 4;
-// The tests all chains of one repeat's forced passes may make together.
-constexpr int kRepeatChainTests = 40000;
+// The placement tests that one search of the forced passes may make, and
+// all of one repeat's searches together, per week-0 cell of the school.
+constexpr quint64 kSearchTestsPerCell = 20;
+constexpr quint64 kRepeatTestsPerCell = 250;
 
 // Refusals that lifting one lesson elsewhere can clear.
 bool liftable(qint16 code) {
@@ -596,7 +599,6 @@ void FullAutoRun::undoChain(qsizetype steps, qsizetype filled) {
 
 bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending, int depth,
                            int rounds) {
-  --chainBudget_;
   const qint16 code = canPlaceAll(l.ban, x, l.km);
   if (code == 0) {
     PlaceLessonAllWeeks(l.ban, qint16(x), l.km, 0, 0);
@@ -607,7 +609,7 @@ bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending,
   }
   if (rounds == 0 || depth == 0 || !liftable(code)) return false;
   for (const Spot& z : inTheWay(code, l.ban, l.km, x)) {
-    if (chainBudget_ <= 0 || chainBroken_) return false;
+    if (searchSpent() || chainBroken_) return false;
     const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
     Lesson out{};
     if (lift(z.ban, z.cell, out)) {
@@ -628,7 +630,6 @@ bool FullAutoRun::fitsAnEmptyCell(qint16 ban, int cell) {
   for (int e = 0; e <= lastCellOf(c); e += W) {
     if (!c.课表[e].课程.isEmpty() || TypeOf(e) != TypeOf(cell) || rules::PresetEmpty(c, e))
       continue;
-    --chainBudget_;
     // Its weekly count left out: the lesson still stands in its cell.
     qint16 partner = -99, level = -1;
     if (CanPlaceAllWeeks(ban, qint16(e), km, partner, 50, level) == 0) return true;
@@ -651,7 +652,6 @@ bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
     const int x = (start + i) % count * W;
     if (TypeOf(x) != l.type || rules::PresetEmpty(c, x) || fixedCell(c.课表[x])) continue;
     if (chainFilled_.contains(qint32(l.ban) * 65536 + x)) continue;
-    --chainBudget_;
     const qint16 code = canPlaceAll(l.ban, x, l.km);
     const bool empty = c.课表[x].课程.isEmpty();
     if (code == 0 && empty)
@@ -664,7 +664,7 @@ bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
   int tried = 0;
   for (const QList<int>& cells : ranked)
     for (int x : cells) {
-      if (chainBudget_ <= 0 || chainBroken_ || tried++ >= kChainWidth) return false;
+      if (searchSpent() || chainBroken_ || tried++ >= kChainWidth) return false;
       const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
       QList<Lesson> rest = pending;
       int left = depth;
@@ -682,8 +682,7 @@ bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
 }
 
 bool FullAutoRun::ejectionChain(qint16 ban, qint16 km, qint16 type) {
-  chainBudget_ = qMin(kChainTests, passBudget_);
-  const int granted = chainBudget_;
+  beginSearch();
   // Steps are taken back one by one; should one not restore its cell, the
   // whole search is put back.
   rules::LessonTransaction search;
@@ -691,11 +690,10 @@ bool FullAutoRun::ejectionChain(qint16 ban, qint16 km, qint16 type) {
   chainSteps_.clear();
   // The shortest chains first.
   bool ok = false;
-  for (int depth = 1; depth <= kChainDepth && !ok && !chainBroken_ && chainBudget_ > 0; ++depth) {
+  for (int depth = 1; depth <= kChainDepth && !ok && !chainBroken_ && !searchSpent(); ++depth) {
     chainFilled_.clear();
     ok = settle({{ban, km, type}}, depth);
   }
-  passBudget_ -= granted - qMax(0, chainBudget_);
   if (!ok || chainBroken_) return false;
   search.Commit();
   remaining(ban, km, type) -= Weeks();
@@ -742,7 +740,14 @@ bool FullAutoRun::ForcedPasses(int r) {
   // Courses whose chain failed, with the placements counted then.
   QHash<qint32, int> failed;
   forcedPlaced_ = 0;
-  passBudget_ = kRepeatChainTests;
+  quint64 cells = 0;
+  for (const ClassRecord& c : M.Classes) cells += quint64(lastCellOf(c) / W + 1);
+  searchTests_ = kSearchTestsPerCell * cells;
+  repeatEnd_ = PlacementTestsMade() + kRepeatTestsPerCell * cells;
+  const auto search = [this](const auto& way) {
+    beginSearch();
+    return way();
+  };
   const auto chained = [&](qint16 c, qint16 k, qint16 t) {
     const qint32 key = (qint32(c) * 1024 + k) * 64 + t;
     const auto it = failed.constFind(key);
@@ -761,8 +766,9 @@ bool FullAutoRun::ForcedPasses(int r) {
         for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
           if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
           // A teacher's day or a room may be full only through other classes.
-          if (placeOrMove(c, d, k, true, true) || freeElsewhere(c, d, k) ||
-              chained(c, k, TypeOf(d))) {
+          // Each way is a search of its own, with a bound of its own.
+          if (search([&] { return placeOrMove(c, d, k, true, true); }) ||
+              search([&] { return freeElsewhere(c, d, k); }) || chained(c, k, TypeOf(d))) {
             ++forcedPlaced_;
             break;
           }
@@ -772,8 +778,15 @@ bool FullAutoRun::ForcedPasses(int r) {
       advance();
     }
   setProgress(9 * n);
+  searchEnd_ = repeatEnd_ = kUnbounded;
   return CountRemaining();
 }
+
+void FullAutoRun::beginSearch() {
+  searchEnd_ = qMin(PlacementTestsMade() + searchTests_, repeatEnd_);
+}
+
+bool FullAutoRun::searchSpent() const { return PlacementTestsMade() >= searchEnd_; }
 
 void FullAutoRun::ProblemReport() {
   phase(QStringLiteral("正在统计有问题的课...."));

@@ -375,14 +375,19 @@ bool FullAutoRun::Run() {
   if (SchedulingRunInProgress()) return false;
   const SchedulingRunGuard guard;
   SetUp();
-  Prepare();
-  GroupPhase();
-  PreferredPhase();
-  for (int r = 0; r < 4; ++r) {
-    repeats_ = r + 1;
-    if (!Repeat(r)) break;
+  {
+    // Until the model check of the optimisation, cells change only through
+    // the lesson operations.
+    const rules::KeptRoomCounts rooms;
+    Prepare();
+    GroupPhase();
+    PreferredPhase();
+    for (int r = 0; r < 4; ++r) {
+      repeats_ = r + 1;
+      if (!Repeat(r)) break;
+    }
+    ProblemReport();
   }
-  ProblemReport();
   Optimise();
   Result();
   return true;

@@ -189,7 +189,15 @@ class FullAutoRun {
   };
   QList<ChainStep> chainSteps_;
   bool chainBroken_ = false;
-  int chainBudget_ = 0, passBudget_ = 0;
+  // The bounds of the forced passes' searches, in placement tests made
+  // (PlacementTestsMade): the end of the search in progress and of the
+  // repeat's searches, and the tests one search may make.
+  static constexpr quint64 kUnbounded = ~quint64(0);
+  quint64 searchEnd_ = kUnbounded, repeatEnd_ = kUnbounded, searchTests_ = 0;
+  // A search of the forced passes begins: its tests end at its own bound
+  // or at the repeat's, whichever comes first.
+  void beginSearch();
+  bool searchSpent() const;
   // Placements made by the forced passes: a course whose chain failed is
   // searched again only after one.
   int forcedPlaced_ = 0;

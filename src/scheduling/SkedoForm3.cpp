@@ -65,7 +65,12 @@ class FormReporter : public RunReporter {
     form_->Label2->setText(text);
     form_->Label2->repaint();
   }
-  void Log(const QString&) override {}
+  void Log(const QString& line) override { lines_ << line; }
+  // The result lines of the run, shown once it is over.
+  void ShowResult() {
+    if (!lines_.isEmpty()) ShowTip(lines_.join(QStringLiteral("\r\n")), -1);
+    lines_.clear();
+  }
   void ShowProgress(bool visible) override {
     if (!form_) return;
     form_->ProgressBar1->setVisible(visible);
@@ -81,6 +86,7 @@ class FormReporter : public RunReporter {
 
  private:
   QPointer<SkedoForm3> form_;
+  QStringList lines_;
 };
 
 }  // namespace
@@ -332,6 +338,7 @@ void SkedoForm3::Command4_Click() {
   FormReporter reporter(this);
   RunBatchCommands({CommandText()}, reporter);
   if (self) Command4->setText(kRun);
+  reporter.ShowResult();
 }
 
 void SkedoForm3::CommandDoAll_Click() {
@@ -346,20 +353,20 @@ void SkedoForm3::CommandDoAll_Click() {
     if (self) Label5->setText(QStringLiteral("%1/%2").arg(i + 1).arg(List1->count()));
   });
   if (self) Label5->setText(QString());
+  reporter.ShowResult();
 }
 
 void SkedoForm3::CommandHelp_Click() {
   const QString crLf = QStringLiteral("\r\n");
-  ShowTip(
-      QStringLiteral("批量调课的操作方法：") + crLf +
-          QStringLiteral("  1.选择准备调课的对象。2.选择相应的操作。3.单击\"执行\"按钮。") + crLf +
-          crLf +
-          QStringLiteral("  空白表示全部选中，如果要反复执行的，请单击\"增加\"按钮将命令加"
-                         "入左边列表中。") +
-          crLf +
-          QStringLiteral("  此窗口中，可以成批的调整课表，如果发现调的时候效果不理想，可按F1"
-                         "键参照帮助文件中的说明对课表进行设置。"),
-      -1);
+  ShowTip(QStringLiteral("批量调课的操作方法：") + crLf +
+              QStringLiteral("  1.选择准备调课的对象。2.选择相应的操作。3.单击\"执行\"按钮。") +
+              crLf + crLf +
+              QStringLiteral("  空白表示全部选中，如果要反复执行的，请单击\"增加\"按钮将命令加"
+                             "入左边列表中。") +
+              crLf +
+              QStringLiteral("  此窗口中，可以成批的调整课表，如果发现调的时候效果不理想，可按F1"
+                             "键参照帮助文件中的说明对课表进行设置。"),
+          -1);
 }
 
 void SkedoForm3::Command1_Click() {

@@ -110,5 +110,53 @@ TEST_F(LessonCountersTest, KeptCountsFollowEveryChange) {
   expectInStep("emptied");
 }
 
+// The classes in a shared room as the full-automatic run keeps them agree
+// with a count over the classes after placements, clears, exchanges and
+// changes put back.
+TEST_F(LessonCountersTest, KeptRoomCountsFollowTheLessonOperations) {
+  const QString lab = QStringLiteral("实验室");
+  M.Rooms.append(RoomRecord{lab, QString(), QString(), 1});
+  Course(ban, yy).教室 = lab;
+  Course(other, 1).教室 = lab;
+  const auto counted = [&](int cell) {
+    int n = 0;
+    for (const ClassRecord& c : M.Classes) n += c.课表[cell].教室 == lab;
+    return n;
+  };
+  const auto agree = [&] {
+    for (int cell = 0; cell < 20; ++cell)
+      if (rules::KeptClassesInRoom(lab, cell) != counted(cell)) return false;
+    return true;
+  };
+  Place(ban, 0, yy);
+  const rules::KeptRoomCounts kept;
+  EXPECT_TRUE(agree());
+  EXPECT_EQ(Test(1, yy), 0);
+  qint16 partner = -99, mode = -1, level = -1;
+  EXPECT_EQ(CanPlaceLesson(other, 0, 1, partner, mode, level), 60);
+  Place(ban, 1, yy);
+  Place(other, 2, 1);
+  {
+    rules::LessonTransaction falls;
+    Place(other, 1, 1);
+    ClearLesson(ban, 2, -1, 0, -1);
+    SwapCellsAllWeeks(ban, 0, 3, 0);
+    EXPECT_TRUE(agree());
+  }
+  EXPECT_TRUE(agree());
+  // The teachers' occupancy came back with the lessons.
+  const TeacherRecord& wang = Teacher(FindTeacher(QStringLiteral("王五")));
+  EXPECT_EQ(wang.课表[0], ban);
+  EXPECT_EQ(wang.课表[3], -1);
+  EXPECT_EQ(Teacher(li).课表[1], -1);
+  EXPECT_EQ(Teacher(li).课表[2], other);
+  EXPECT_EQ(rules::KeptClassesInRoom(lab, 1), 1);
+  ClearLesson(ban, 1, -1, 0, -1);
+  ClearAutoLessons(other, 0);
+  EXPECT_TRUE(agree());
+  EXPECT_EQ(rules::KeptClassesInRoom(QStringLiteral("语音室"), 0),
+            -1);  // no shared room of that name
+}
+
 }  // namespace
 }  // namespace zu::test

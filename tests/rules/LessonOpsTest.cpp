@@ -284,6 +284,21 @@ TEST_F(LessonOpsTest, ClearAutoLessonsKeepsFixedCombinedAndLocked) {
   EXPECT_EQ(ChangeRecord().Count(), 0);
 }
 
+// The edit menu's and the tree's clear share it with the full-automatic run.
+TEST_F(LessonOpsTest, ClearAutoLessonsKeepsLockedTeachersAndClasses) {
+  Place(ban, 0, sx);
+  Place(ban, 1, yw);
+  Place(other, 2, yw);
+  Teacher(li).锁定 = -1;
+  Cls(other).锁定 = -1;
+  for (qint16 c : {ban, other}) ClearAutoLessons(c, 0);
+  EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("数学"));
+  EXPECT_EQ(Teacher(li).课表[0], ban);
+  EXPECT_TRUE(Cell(ban, 1).课程.isEmpty());
+  EXPECT_EQ(Cell(other, 2).课程, QStringLiteral("语文"));
+  EXPECT_EQ(Teacher(zhang).课表[2], other);
+}
+
 TEST_F(LessonOpsTest, UndoAndRedoReplayThroughPlaceLesson) {
   ChangeRecord().SetDqPoint(0);
   Place(ban, 0, yw);

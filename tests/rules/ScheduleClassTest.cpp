@@ -144,6 +144,22 @@ TEST_F(ScheduleClassTest, RecordedUnderTheCallersStep) {
   EXPECT_TRUE(ValidateTimetable().isEmpty());
 }
 
+// A locked class takes nothing, must-lessons included, so nothing is left
+// that undo could not take out again.
+TEST_F(ScheduleClassTest, LockedClassTakesNothing) {
+  Course(ban, yy).特殊[7] = 9;
+  Place(ban, 4, sx);
+  Cls(ban).锁定 = -1;
+  const QList<CellRecord> before = Cls(ban).课表;
+  ChangeRecord().Clear();
+  ChangeRecord().SetDqPoint(0);
+  RunRandom random(7);
+  EXPECT_EQ(ScheduleClass(ban, &random), 0);
+  for (int cell = 0; cell < before.size(); ++cell)
+    EXPECT_EQ(At(ban, cell), before[cell].课程) << cell;
+  EXPECT_EQ(ChangeRecord().Count(), 0);
+}
+
 class DayOrderTest : public ScheduleClassTest {
  public:
   // Day 0 of the four periods (cells 0, 5, 10, 15 with one week).

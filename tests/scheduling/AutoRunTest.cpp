@@ -283,6 +283,10 @@ TEST_F(RepairTest, MoveOccupantRefusals) {
       {"locked", [](SchedulingFixture& t, auto&) { t.Cell(t.ban, 0).锁定 = -1; }},
       {"half of a double", [](SchedulingFixture& t, auto&) { t.Cell(t.ban, 0).连堂 = 1; }},
       {"combined", [](SchedulingFixture& t, auto&) { t.Cell(t.ban, 0).特殊 = 1; }},
+      {"second copy locked", [](SchedulingFixture& t, auto&) { t.Cell(t.ban, 1).锁定 = -1; }},
+      {"second copy half of a double",
+       [](SchedulingFixture& t, auto&) { t.Cell(t.ban, 1).连堂 = 2; }},
+      {"second copy combined", [](SchedulingFixture& t, auto&) { t.Cell(t.ban, 1).特殊 = 1; }},
       {"copies differ", [](SchedulingFixture& t, auto&) { PutLesson(t.ban, 1, 数学); }},
       {"ticked group subject",
        [](auto&, AutoRunOptions& o) {
@@ -337,6 +341,24 @@ TEST_F(RepairTest, FreesTheOnlySlotOfAMissingCourse) {
   EXPECT_EQ(Cell(ban, 3).课程, 数学);
   EXPECT_EQ(Count(ban, 英语), 6);  // the moved one and five more
   EXPECT_TRUE(ValidateTimetable().isEmpty()) << Describe(ValidateTimetable()).toStdString();
+}
+
+// A lesson locked only in its second week copy stays where it is.
+TEST_F(RepairTest, LessonLockedInOneWeekCopyIsNotMoved) {
+  Build(2);
+  PutLesson(ban, 0, 数学);
+  PutLesson(ban, 1, 数学);
+  Cell(ban, 1).锁定 = -1;
+  for (int s = 1; s < 20; ++s) Course(ban, yy).特殊[s] = 1;
+  Type0(ban, yy).课时 = 2;
+  const LockedLessons locked = KeepLockedLessons();
+  AutoRunOptions options = Included({1, 0});
+  options.seed = 7;
+  EXPECT_TRUE(RunAutoScheduling(options, reporter));
+  EXPECT_EQ(Cell(ban, 1).课程, 数学);
+  EXPECT_EQ(Cell(ban, 1).锁定, -1);
+  const QList<Violation> found = ValidateTimetable(&locked);
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
 }
 
 using WeekPairsTest = SchedulingFixture;

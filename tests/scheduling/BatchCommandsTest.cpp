@@ -197,6 +197,36 @@ TEST_F(BatchTest, LockedClassTakesNothingFromATestingCommand) {
   EXPECT_EQ(Count(other, 语文), 4);  // an unlocked class still takes it
 }
 
+// 必须排 places without the placement test, yet a locked class refuses it as
+// it refuses 尽量排, and the result lines say so once per class and pass.
+TEST_F(BatchTest, LockedClassTakesNoMustLesson) {
+  class LoggingReporter : public NullRunReporter {
+   public:
+    void Log(const QString& line) override { lines << line; }
+    QStringList lines;
+  } log;
+  Cls(ban).锁定 = -1;
+  Put(ban, At(0, 1), 数学);
+  const QList<CellRecord> before = Cls(ban).课表;
+  const QList<qint16> codes = Course(ban, yw).特殊;
+  for (const char* command :
+       {"班级|一年级|一班|星期一|||必须排|语文", "教师|张三||星期一|||必须排|"}) {
+    log.lines.clear();
+    RunBatchCommand(QString::fromUtf8(command), log);
+    for (int cell = 0; cell < 20; ++cell) {
+      EXPECT_EQ(Cell(ban, cell).课程, before[cell].课程) << command << " " << cell;
+      EXPECT_EQ(Cell(ban, cell).锁定, before[cell].锁定) << command << " " << cell;
+    }
+    EXPECT_EQ(Course(ban, yw).特殊, codes) << command;
+    EXPECT_EQ(log.lines.size(), 1) << command;
+    EXPECT_TRUE(log.lines.value(0).startsWith(QStringLiteral("一年级一班的课表已经被锁定")))
+        << command;
+  }
+  // The unlocked class takes the teacher's lessons.
+  EXPECT_EQ(Count(other, 语文), 4);
+  EXPECT_EQ(Cell(other, At(0, 1)).锁定, -1);
+}
+
 TEST_F(BatchTest, KeepAwayAndForbid) {
   Put(ban, At(0, 0), 语文);
   Put(ban, At(1, 0), 语文);  // would come back into the marked cell

@@ -149,6 +149,22 @@ TEST_F(FullAutoHardRulesTest, LockedClassIsLeftAsItIs) {
   EXPECT_EQ(Count(other, 语文) + Count(other, 数学), 12);
 }
 
+// Clearing earlier lessons under option 0 keeps a locked teacher's lessons,
+// as it keeps those of a locked class.
+TEST_F(FullAutoHardRulesTest, OptionZeroKeepsALockedTeachersLessons) {
+  for (qint16 cell = 0; cell < 5; ++cell) PutLesson(ban, cell, 数学);
+  Teacher(li).锁定 = -1;
+  Cls(other).锁定 = -1;
+  M.SchedulingOptions[0] = 1;
+  const LockedLessons locked = KeepLockedLessons();
+  FullAutoRun run = SeededRun(7);
+  ASSERT_TRUE(run.Run());
+  for (qint16 cell = 0; cell < 5; ++cell) EXPECT_EQ(Cell(ban, cell).课程, 数学) << cell;
+  EXPECT_EQ(Count(ban, 数学), 5);
+  const auto found = ValidateTimetable(&locked, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
 TEST_F(FullAutoHardRulesTest, LessonOfALockedTeacherIsGood) {
   Type0(ban, yw).课时 = Type0(ban, yy).课时 = 0;
   Type0(other, 0).课时 = Type0(other, 1).课时 = 0;

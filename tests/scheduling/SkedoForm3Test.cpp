@@ -197,6 +197,21 @@ TEST_F(SkedoForm3Test, EditsDuringARunAreRefusedWithTheSentence) {
   EXPECT_EQ(f.Command4->text(), QStringLiteral("执行"));
 }
 
+TEST_F(SkedoForm3Test, RefusalsOfTheRunShownWhenItEnds) {
+  Cls(ban).锁定 = -1;
+  SkedoForm3& f = Open();
+  f.DoCommand(QStringLiteral("班级|一年级||星期一|||必须排|语文"));
+  Click(f.Command4);
+  EXPECT_TRUE(Cell(ban, 1).课程.isEmpty());
+  EXPECT_EQ(Cell(other, 1).课程, 语文);
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("ShowTip")),
+            QStringList{QStringLiteral("-1|一年级一班的课表已经被锁定，语文没有必须排。")});
+  // A run without refusals shows nothing.
+  Cls(ban).锁定 = 0;
+  Click(f.Command4);
+  EXPECT_EQ(ui.CallsOf(QStringLiteral("ShowTip")).size(), 1);
+}
+
 TEST_F(SkedoForm3Test, HelpAndFullAutomatic) {
   SkedoForm3& f = Open();
   Click(f.CommandHelp);
