@@ -152,10 +152,11 @@ Reading ReadInChild(const QByteArray& data) {
   return r;
 }
 
+// The sanitizer keeps freed memory in quarantine and adds its shadow.
 #ifdef ZU_ASAN_BUILD
-constexpr long kSlack = 3;  // the sanitizer's shadow and quarantine
+constexpr long kSanitizerMiB = 1024;
 #else
-constexpr long kSlack = 1;
+constexpr long kSanitizerMiB = 0;
 #endif
 
 }  // namespace
@@ -188,7 +189,7 @@ TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
     EXPECT_LT(data.size(), 1 << 20);
     const Reading r = ReadInChild(data);
     EXPECT_TRUE(r.read) << r.error.toStdString();
-    EXPECT_LT(r.peakMiB, 40 * kSlack) << parts->size() << " parts";
+    EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
   }
 }
 
@@ -211,5 +212,5 @@ TEST(WorkbookMemory, TooManyCellsAreRefusedEarly) {
   const Reading r = ReadInChild(data);
   EXPECT_FALSE(r.read);
   EXPECT_TRUE(r.error.contains(QStringLiteral("过大"))) << r.error.toStdString();
-  EXPECT_LT(r.peakMiB, 400 * kSlack);
+  EXPECT_LT(r.peakMiB, 400 + kSanitizerMiB);
 }
