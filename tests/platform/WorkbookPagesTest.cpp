@@ -119,6 +119,36 @@ TEST(WorkbookPages, PagesFollowBreaksPaperAndZoom) {
   EXPECT_EQ(WorkbookPages(*empty.ActiveSheet()).PageCount(), 1);
 }
 
+// A rule shared by two rows cut apart by a page break is drawn on the page
+// whose cell it boxes: the bottom rule of the table before a break is not
+// drawn again above the next page's title, and a title closing a page
+// gets no rule below it while the table's top on the next page keeps its.
+TEST(WorkbookPages, RulesAtAPageBreakBelongToTheirTable) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  for (int k = 0; k < 2; ++k) TimetableBlock(ws, 2 + k * 11);  // tables 3:11 and 14:22
+  ws->AddHPageBreak(12);
+  ws->AddHPageBreak(14);
+  const WorkbookPages pages(*ws);
+  ASSERT_EQ(pages.PageCount(), 3);
+  // The rule under columns H and I, away from the centred title (columns
+  // measured on the page's first row, which is merged nowhere).
+  const auto edge = [&](int page, int row, bool top) {
+    const int at = pages.PageAt(page).block.row1;
+    const QRectF first = pages.CellRectOnPage(page, at, 8),
+                 last = pages.CellRectOnPage(page, at, 9);
+    const QRectF cell = pages.CellRectOnPage(page, row, 8);
+    const int y = int(std::lround(top ? cell.top() : cell.bottom()));
+    return !InkIn(Render(pages, page),
+                  QRect(QPoint(int(first.left()) + 3, y - 2), QPoint(int(last.right()) - 3, y + 2)))
+                .isEmpty();
+  };
+  EXPECT_TRUE(edge(0, 11, false));   // the first table's bottom, on its page
+  EXPECT_FALSE(edge(1, 12, true));   // not again above the second title
+  EXPECT_FALSE(edge(1, 13, false));  // no rule below the title closing its page
+  EXPECT_TRUE(edge(2, 14, true));    // the second table's top, on its page
+}
+
 TEST(WorkbookPages, MergedTitleIsCentredOnThePage) {
   Workbook wb;
   Worksheet* ws = wb.ActiveSheet();
