@@ -45,13 +45,33 @@ QByteArrayView LocalName(QByteArrayView name) {
 
 const QByteArray* XmlAttrs::Find(const char* local) const {
   const QByteArrayView want(local);
-  for (const auto& [name, value] : list_)
-    if (LocalName(name) == want) return &value;
+  for (size_t i = 0; i < used_; ++i)
+    if (LocalName(list_[i].first) == want) return &list_[i].second;
   return nullptr;
+}
+
+std::pair<QByteArray, QByteArray>& XmlAttrs::Add() {
+  if (used_ == list_.size()) list_.emplace_back();
+  auto& a = list_[used_++];
+  a.first.resize(0);
+  a.second.resize(0);
+  return a;
 }
 
 XmlPull::XmlPull(Source source, qsizetype maxText, qsizetype maxTag, int maxDepth)
     : source_(std::move(source)), maxText_(maxText), maxTag_(maxTag), maxDepth_(maxDepth) {}
+
+void XmlPull::SetName(QByteArrayView name) {
+  name_.resize(name.size());
+  if (!name.isEmpty()) std::memcpy(name_.data(), name.data(), size_t(name.size()));
+}
+
+void XmlPull::Close() {
+  depth_ = int(open_.size());
+  openNames_.truncate(open_.back());
+  open_.pop_back();
+  hasChild_.pop_back();
+}
 
 qint64 XmlPull::ReadSource(char* to, qint64 max) {
   if (!decoder_) return source_(to, max);
@@ -209,7 +229,7 @@ qsizetype XmlPull::Escape(qsizetype i, QByteArray* out) {
 
 // Text up to the next markup. `keep` tells whether it makes a node.
 bool XmlPull::ReadText(bool* keep) {
-  text_.clear();
+  text_.resize(0);
   bool onlySpace = true;
   QByteArray decoded;
   for (;;) {
@@ -270,7 +290,7 @@ bool XmlPull::SkipPast(QByteArrayView end) {
 
 XmlPull::Token XmlPull::ReadCData() {
   pos_ += 9;  // <![CDATA[
-  text_.clear();
+  text_.resize(0);
   for (;;) {
     const bool enough = Fill(3);
     const QByteArrayView rest = QByteArrayView(buf_).sliced(pos_);
@@ -327,7 +347,7 @@ XmlPull::Token XmlPull::ReadStartTag() {
   qsizetype i = 1;
   while (Symbol(At(i))) ++i;
   if (tooLarge_) return Give(TooLarge);
-  name_ = buf_.mid(pos_ + 1, i - 1);
+  SetName(QByteArrayView(buf_).sliced(pos_ + 1, i - 1));
   attrs_.Clear();
   bool selfClose = false;
   for (;;) {
@@ -348,7 +368,8 @@ XmlPull::Token XmlPull::ReadStartTag() {
     if (!StartSymbol(At(i))) continue;
     const qsizetype nameStart = i;
     while (Symbol(At(i))) ++i;
-    QByteArray attrName = buf_.mid(pos_ + nameStart, i - nameStart);
+    auto& [attrName, value] = attrs_.Add();
+    attrName.append(QByteArrayView(buf_).sliced(pos_ + nameStart, i - nameStart));
     while (IsSpace(At(i))) ++i;
     if (At(i) != '=') return Give(tooLarge_ ? TooLarge : Broken);
     ++i;
@@ -356,7 +377,6 @@ XmlPull::Token XmlPull::ReadStartTag() {
     const char quote = At(i);
     if (quote != '"' && quote != '\'') return Give(tooLarge_ ? TooLarge : Broken);
     ++i;
-    QByteArray value;
     for (;;) {
       const char v = At(i);
       if (v == quote) {
@@ -380,13 +400,13 @@ XmlPull::Token XmlPull::ReadStartTag() {
         ++i;
       }
     }
-    attrs_.Add(std::move(attrName), std::move(value));
     if (StartSymbol(At(i))) return Give(Broken);
   }
   pos_ += i;
   if (!open_.empty()) hasChild_.back() = true;
   if (int(open_.size()) >= maxDepth_) return Give(TooLarge);
-  open_.push_back(name_);
+  open_.push_back(openNames_.size());
+  openNames_.append(name_);
   hasChild_.push_back(false);
   depth_ = int(open_.size());
   sawRoot_ = true;
@@ -399,14 +419,12 @@ XmlPull::Token XmlPull::ReadEndTag() {
   while (Symbol(At(i))) ++i;
   if (tooLarge_) return Give(TooLarge);
   const QByteArrayView name = QByteArrayView(buf_).sliced(pos_ + 2, i - 2);
-  if (open_.empty() || name != QByteArrayView(open_.back())) return Give(Broken);
+  if (open_.empty() || name != QByteArrayView(openNames_).sliced(open_.back())) return Give(Broken);
+  SetName(name);
   while (IsSpace(At(i))) ++i;
   if (At(i) != '>') return Give(tooLarge_ ? TooLarge : Broken);
   pos_ += i + 1;
-  depth_ = int(open_.size());
-  name_ = std::move(open_.back());
-  open_.pop_back();
-  hasChild_.pop_back();
+  Close();
   return Give(End);
 }
 
@@ -414,9 +432,7 @@ XmlPull::Token XmlPull::Next() {
   if (Ended()) return last_;
   if (pendingEnd_) {
     pendingEnd_ = false;
-    depth_ = int(open_.size());
-    open_.pop_back();
-    hasChild_.pop_back();
+    Close();
     return Give(End);
   }
   for (;;) {

@@ -19,18 +19,19 @@
 
 namespace platform {
 
-// Attributes of one element, in file order.
+// Attributes of one element, in file order. The buffers of one element's
+// attributes serve the next one's.
 class XmlAttrs {
  public:
   // The first one with this name, prefixes ignored; null when none.
   const QByteArray* Find(const char* local) const;
-  void Clear() { list_.clear(); }
-  void Add(QByteArray name, QByteArray value) {
-    list_.emplace_back(std::move(name), std::move(value));
-  }
+  void Clear() { used_ = 0; }
+  // A new attribute: its name and value, emptied, to be filled.
+  std::pair<QByteArray, QByteArray>& Add();
 
  private:
   std::vector<std::pair<QByteArray, QByteArray>> list_;
+  size_t used_ = 0;
 };
 
 // The name without its namespace prefix.
@@ -87,6 +88,8 @@ class XmlPull {
   bool SkipDoctype();
   qsizetype Escape(qsizetype i, QByteArray* out);
   void Append(QByteArrayView bytes);
+  void SetName(QByteArrayView name);
+  void Close();  // the innermost open element
 
   Source source_;
   qsizetype maxText_, maxTag_;
@@ -101,8 +104,9 @@ class XmlPull {
 
   Token last_ = Text;
   int depth_ = 0;
-  std::vector<QByteArray> open_;  // names of the open elements
-  std::vector<char> hasChild_;    // whether each open element has a node yet
+  QByteArray openNames_;         // names of the open elements, one after another
+  std::vector<qsizetype> open_;  // where each begins in openNames_
+  std::vector<char> hasChild_;   // whether each open element has a node yet
   QByteArray name_;
   XmlAttrs attrs_;
   QByteArray text_;
