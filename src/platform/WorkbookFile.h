@@ -19,9 +19,14 @@ struct WorkbookReadLimits {
   qint64 maxTotalBytes = 512LL << 20;  // all entries read, uncompressed
   int maxEntries = 20000;              // zip entries
   int maxSheets = 1024;
-  qint64 maxCells = 5'000'000;  // over all sheets
+  qint64 maxCells = 1'000'000;  // over all sheets: cells, row formats, merged cells
   int maxMerges = 100000;       // per sheet
 };
+
+// The message for a file holding more than `limit` cells.
+inline QString TooManyCells(qint64 limit) {
+  return QStringLiteral("文件过大：其中的单元格多于 %1 个，无法读出这个文件").arg(limit);
+}
 
 enum class WorkbookFileKind { Unknown, Xlsx, Xls };
 

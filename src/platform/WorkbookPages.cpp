@@ -434,6 +434,16 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
   // first row and column their top and left ones), shared edges taking the
   // heavier side; no edge inside a merged area.
   auto fmt = [&](int r, int c) { return ws_.EffectiveFormat(r, c); };
+  // A rule that two cells share across the block's edge (a page break) is
+  // drawn on the side whose cell it boxes (that has a line across it), on
+  // both when both or neither do.
+  const auto boxesRow = [&](const CellFormat& f) {
+    return f.borders[kLeft].IsSet() || f.borders[kRight].IsSet();
+  };
+  const auto boxesColumn = [&](const CellFormat& f) {
+    return f.borders[kTop].IsSet() || f.borders[kBottom].IsSet();
+  };
+  const auto drawnHere = [](bool here, bool there) { return here || !there; };
   for (int r = block.row1; r <= block.row2; ++r) {
     for (int c = block.col1; c <= block.col2; ++c) {
       const CellFormat f = fmt(r, c);
@@ -442,25 +452,39 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
       const CellRange* m = mergeAt(r, c);
       auto sameMerge = [&](int r2, int c2) { return m && m->Contains(r2, c2); };
       if (!sameMerge(r, c + 1)) {
-        const BorderLine right = c < kMaxColumns
-                                     ? Heavier(f.borders[kRight], fmt(r, c + 1).borders[kLeft])
-                                     : f.borders[kRight];
+        BorderLine right = f.borders[kRight];
+        if (c < kMaxColumns) {
+          const CellFormat n = fmt(r, c + 1);
+          right = Heavier(right, n.borders[kLeft]);
+          if (c == block.col2 && !drawnHere(boxesColumn(f), boxesColumn(n))) right = BorderLine();
+        }
         DrawLine(p, right, {x2, y1}, {x2, y2}, bw);
       }
       if (!sameMerge(r + 1, c)) {
-        const BorderLine bottom = r < kMaxRows
-                                      ? Heavier(f.borders[kBottom], fmt(r + 1, c).borders[kTop])
-                                      : f.borders[kBottom];
+        BorderLine bottom = f.borders[kBottom];
+        if (r < kMaxRows) {
+          const CellFormat n = fmt(r + 1, c);
+          bottom = Heavier(bottom, n.borders[kTop]);
+          if (r == block.row2 && !drawnHere(boxesRow(f), boxesRow(n))) bottom = BorderLine();
+        }
         DrawLine(p, bottom, {x1, y2}, {x2, y2}, bw);
       }
       if (c == block.col1 && !sameMerge(r, c - 1)) {
-        const BorderLine left =
-            c > 1 ? Heavier(f.borders[kLeft], fmt(r, c - 1).borders[kRight]) : f.borders[kLeft];
+        BorderLine left = f.borders[kLeft];
+        if (c > 1) {
+          const CellFormat n = fmt(r, c - 1);
+          left = Heavier(left, n.borders[kRight]);
+          if (!drawnHere(boxesColumn(f), boxesColumn(n))) left = BorderLine();
+        }
         DrawLine(p, left, {x1, y1}, {x1, y2}, bw);
       }
       if (r == block.row1 && !sameMerge(r - 1, c)) {
-        const BorderLine top =
-            r > 1 ? Heavier(f.borders[kTop], fmt(r - 1, c).borders[kBottom]) : f.borders[kTop];
+        BorderLine top = f.borders[kTop];
+        if (r > 1) {
+          const CellFormat n = fmt(r - 1, c);
+          top = Heavier(top, n.borders[kBottom]);
+          if (!drawnHere(boxesRow(f), boxesRow(n))) top = BorderLine();
+        }
         DrawLine(p, top, {x1, y1}, {x2, y1}, bw);
       }
       // Diagonals cross the whole merged area, drawn from its top-left.

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "platform/MessageBoxes.h"
+#include "platform/PdfTextMap.h"
 #include "platform/WholeFile.h"
 #include "platform/WorkbookPages.h"
 
@@ -189,7 +190,7 @@ bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error) 
   }
   if (!painted) return failed(QStringLiteral("无法生成 PDF 内容"));
   QString reason;
-  return WriteWholeFile(path, pdf.data(), &reason) || failed(reason);
+  return WriteWholeFile(path, MendPdfTextMaps(pdf.data()), &reason) || failed(reason);
 }
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<Workbook> book, QWidget* parent)

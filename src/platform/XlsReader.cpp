@@ -106,9 +106,9 @@ std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QStrin
     }
     quint32 r;
     quint16 c;
-    if (!ws || !in.Num(&r) || !in.Num(&c) || r >= quint32(kMaxRows) || c >= kMaxColumns ||
-        ++cells > limits.maxCells)
+    if (!ws || !in.Num(&r) || !in.Num(&c) || r >= quint32(kMaxRows) || c >= kMaxColumns)
       return fail(CannotRead());
+    if (++cells > limits.maxCells) return fail(TooManyCells(limits.maxCells));
     CellValue value;
     if (tag == 'I') {
       qint64 i;

@@ -14,6 +14,8 @@ namespace platform {
 
 namespace {
 
+constexpr qint64 kGridWalked = 17;  // a whole sheet of the old format fits
+
 class Handle {
  public:
   ~Handle() {
@@ -80,7 +82,7 @@ bool WriteXlsValues(const QString& path, const WorkbookReadLimits& limits, QIODe
   if (count == 0) return fail(QStringLiteral("文件中没有工作表"));
   if (count > unsigned(limits.maxSheets)) return fail(QStringLiteral("文件中的工作表过多"));
 
-  qint64 cells = 0;
+  qint64 walked = 0, cells = 0;
   for (unsigned short s = 0; s < count; ++s) {
     const char* sheetName = nullptr;
     if (freexl_get_worksheet_name(x.h, s, &sheetName) != FREEXL_OK)
@@ -95,14 +97,20 @@ bool WriteXlsValues(const QString& path, const WorkbookReadLimits& limits, QIODe
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
       return fail(QStringLiteral("文件已损坏，无法读出工作表“%1”").arg(shown));
+    // The grid walked is bounded by what the old format can hold; the
+    // values kept, by the cell limit.
     if (rows > unsigned(kMaxRows) || cols > kMaxColumns ||
-        qint64(rows) * cols > limits.maxCells - cells)
+        qint64(rows) * cols > kGridWalked * limits.maxCells - walked)
       return fail(QStringLiteral("文件中的单元格过多"));
-    cells += qint64(rows) * cols;
+    walked += qint64(rows) * cols;
     for (unsigned int r = 0; r < rows; ++r) {
       for (unsigned short c = 0; c < cols; ++c) {
         FreeXL_CellValue v;
         if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK) continue;
+        const bool kept = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE ||
+                          (v.type >= FREEXL_CELL_TEXT && v.type <= FREEXL_CELL_TIME &&
+                           v.value.text_value && *v.value.text_value);
+        if (kept && ++cells > limits.maxCells) return fail(TooManyCells(limits.maxCells));
         switch (v.type) {
           case FREEXL_CELL_INT:
             w.Tag('I');

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <pugixml.hpp>
 #include <vector>
 
 #include "platform/Workbook.h"
+#include "platform/XmlPull.h"
 
 namespace platform {
 
@@ -41,6 +41,49 @@ namespace {
 
 // ---- zip access, bounded ----
 
+QString PartTooLarge(const QString& name) { return QStringLiteral("文件中的“%1”过大").arg(name); }
+QString PartDamaged(const QString& name) {
+  return QStringLiteral("文件已损坏，无法读出“%1”").arg(name);
+}
+
+class Package;
+
+// One entry, read piece by piece within the limits.
+class Part {
+ public:
+  Part(zip_file_t* f, QString name, qint64* total, const WorkbookReadLimits& limits)
+      : f_(f), name_(std::move(name)), total_(total), limits_(limits) {}
+  ~Part() { zip_fclose(f_); }
+  Part(const Part&) = delete;
+  Part& operator=(const Part&) = delete;
+
+  qint64 Read(char* to, qint64 max) {
+    if (!error_.isEmpty()) return -1;
+    const zip_int64_t got = zip_fread(f_, to, zip_uint64_t(max));
+    if (got < 0) {
+      error_ = PartDamaged(name_);
+      return -1;
+    }
+    if (read_ + got > limits_.maxPartBytes || *total_ + got > limits_.maxTotalBytes) {
+      error_ = PartTooLarge(name_);
+      return -1;
+    }
+    read_ += got;
+    *total_ += got;
+    return got;
+  }
+  const QString& Name() const { return name_; }
+  const QString& Error() const { return error_; }
+
+ private:
+  zip_file_t* f_;
+  QString name_;
+  qint64* total_;
+  const WorkbookReadLimits& limits_;
+  qint64 read_ = 0;
+  QString error_;
+};
+
 class Package {
  public:
   Package(const QByteArray& data, const WorkbookReadLimits& limits) : limits_(limits) {
@@ -60,46 +103,28 @@ class Package {
   bool Ok() const { return zip_ != nullptr; }
   qint64 Entries() const { return zip_ ? zip_get_num_entries(zip_, 0) : 0; }
 
-  // The entry's bytes; false when missing, too large or damaged.
-  bool Read(const QString& name, QByteArray* out, QString* error) {
+  // The entry, to be read piece by piece; null when missing (error left
+  // empty), too large or damaged.
+  std::unique_ptr<Part> Open(const QString& name, QString* error) {
+    error->clear();
     QString n = name;
     if (n.startsWith(u'/')) n.remove(0, 1);
     const QByteArray utf8 = n.toUtf8();
     const zip_int64_t idx = zip_name_locate(zip_, utf8.constData(), ZIP_FL_NOCASE);
-    if (idx < 0) return false;
+    if (idx < 0) return nullptr;
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(zip_, zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
         st.size > zip_uint64_t(limits_.maxPartBytes)) {
-      *error = QStringLiteral("文件中的“%1”过大").arg(n);
-      return false;
+      *error = PartTooLarge(n);
+      return nullptr;
     }
     zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(idx), 0);
     if (!f) {
-      *error = QStringLiteral("文件已损坏，无法读出“%1”").arg(n);
-      return false;
+      *error = PartDamaged(n);
+      return nullptr;
     }
-    out->clear();
-    char buf[65536];
-    bool ok = true;
-    for (;;) {
-      const zip_int64_t got = zip_fread(f, buf, sizeof buf);
-      if (got < 0) {
-        ok = false;
-        *error = QStringLiteral("文件已损坏，无法读出“%1”").arg(n);
-        break;
-      }
-      if (got == 0) break;
-      if (out->size() + got > limits_.maxPartBytes || total_ + got > limits_.maxTotalBytes) {
-        ok = false;
-        *error = QStringLiteral("文件中的“%1”过大").arg(n);
-        break;
-      }
-      out->append(buf, qsizetype(got));
-      total_ += got;
-    }
-    zip_fclose(f);
-    return ok;
+    return std::make_unique<Part>(f, n, &total_, limits_);
   }
 
  private:
@@ -108,59 +133,146 @@ class Package {
   qint64 total_ = 0;
 };
 
-// ---- XML helpers: names compared without namespace prefixes ----
-
-const char* Local(const char* name) {
-  const char* colon = std::strrchr(name, ':');
-  return colon ? colon + 1 : name;
+// The parser of a part. Texts are kept up to several times the longest
+// cell text, so what is cut never reaches a cell.
+XmlPull PartXml(Part& part) {
+  return XmlPull([&part](char* to, qint64 max) { return part.Read(to, max); },
+                 qsizetype(8) * kMaxCellTextLength);
 }
 
-bool Is(const pugi::xml_node& n, const char* local) {
-  return std::strcmp(Local(n.name()), local) == 0;
+// Why the reading of a part stopped short: the part's own failure, a size
+// beyond the bounds, or `damaged`.
+QString Failure(const XmlPull& x, const Part& part, const QString& damaged) {
+  if (x.Last() == XmlPull::SourceFailed && !part.Error().isEmpty()) return part.Error();
+  if (x.Last() == XmlPull::TooLarge) return PartTooLarge(part.Name());
+  return damaged;
 }
 
-pugi::xml_node Child(const pugi::xml_node& n, const char* local) {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && Is(c, local)) return c;
-  return pugi::xml_node();
+// Reads up to the document element's Start; false when there is none.
+bool ToRoot(XmlPull& x) {
+  for (;;) {
+    const XmlPull::Token t = x.Next();
+    if (t == XmlPull::Start) return true;
+    if (x.Ended()) return false;
+  }
 }
 
-pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local) {
-  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-    if (std::strcmp(Local(a.name()), local) == 0) return a;
-  return pugi::xml_attribute();
+// Reads through the rest of the document once the document element has
+// been handled: what follows it is checked, not used.
+bool ToEnd(XmlPull& x) {
+  for (;;) {
+    x.Next();
+    if (x.Last() == XmlPull::Done) return true;
+    if (x.Ended()) return false;
+  }
 }
 
-QString AttrText(const pugi::xml_node& n, const char* local) {
-  return QString::fromUtf8(Attr(n, local).value());
+// What a walk over children does with the child at hand: passes over it,
+// has read it (through its End), or stops the whole walk.
+constexpr int kPass = 0, kRead = 1, kStop = 2;
+
+// Walks the children of the element started last: `each` is called at the
+// Start of every child element. Gives false when the walk was stopped or
+// the reading ended first.
+template <class Each>
+bool Children(XmlPull& x, Each each) {
+  const int depth = x.Depth();
+  for (;;) {
+    const XmlPull::Token t = x.Next();
+    if (t == XmlPull::End && x.Depth() == depth) return true;
+    if (x.Ended()) return false;
+    if (t == XmlPull::Start && x.Depth() == depth + 1) {
+      const int step = int(each());
+      if (step == kStop || x.Ended()) return false;
+      if (step == kPass && !x.Skip()) return false;
+    }
+  }
 }
 
-bool AttrBool(const pugi::xml_node& n, const char* local, bool absent = false) {
-  const pugi::xml_attribute a = Attr(n, local);
-  if (!a) return absent;
-  const char* v = a.value();
-  return std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0 || std::strcmp(v, "on") == 0;
+// ---- small elements, held whole ----
+
+// An element with its attributes, its value (first text) and the first
+// child element of each name asked for; enough for the lookups of the
+// readers, and bounded whatever the file holds.
+struct Element {
+  QByteArray name;
+  XmlAttrs attrs;
+  QByteArray value;
+  std::vector<Element> children;
+  explicit operator bool() const { return !name.isEmpty(); }
+  const char* Value() const { return value.constData(); }
+};
+
+const Element& NoElement() {
+  static const Element none;
+  return none;
 }
 
-double AttrDouble(const pugi::xml_node& n, const char* local, double absent) {
-  const pugi::xml_attribute a = Attr(n, local);
-  if (!a) return absent;
+const Element& Child(const Element& e, const char* local) {
+  for (const Element& c : e.children)
+    if (LocalName(c.name) == QByteArrayView(local)) return c;
+  return NoElement();
+}
+
+// After a Start: the element, with `levels` levels of the children named in
+// `keep`.
+bool Capture(XmlPull& x, Element* e, int levels, std::initializer_list<const char*> keep) {
+  e->name = x.Name().toByteArray();
+  if (e->name.isEmpty()) e->name = "?";
+  e->attrs = x.Attributes();
+  e->value.clear();
+  e->children.clear();
+  const int depth = x.Depth();
+  bool gotValue = false;
+  for (;;) {
+    const XmlPull::Token t = x.Next();
+    if (t == XmlPull::End && x.Depth() == depth) return true;
+    if (x.Ended()) return false;
+    if (t == XmlPull::Text && x.Depth() == depth && !gotValue) {
+      e->value = x.TextValue();
+      gotValue = true;
+    } else if (t == XmlPull::Start && x.Depth() == depth + 1) {
+      const bool wanted =
+          levels > 0 && !Child(*e, x.Name().toByteArray().constData()) &&
+          std::any_of(keep.begin(), keep.end(), [&](const char* k) { return x.Is(k); });
+      if (wanted) {
+        e->children.emplace_back();
+        if (!Capture(x, &e->children.back(), levels - 1, keep)) return false;
+      } else if (!x.Skip()) {
+        return false;
+      }
+    }
+  }
+}
+
+// ---- attributes ----
+
+QString AttrText(const XmlAttrs& a, const char* local) {
+  const QByteArray* v = a.Find(local);
+  return v ? QString::fromUtf8(v->constData()) : QString();
+}
+
+bool AttrBool(const XmlAttrs& a, const char* local, bool absent = false) {
+  const QByteArray* v = a.Find(local);
+  if (!v) return absent;
+  const char* s = v->constData();
+  return std::strcmp(s, "1") == 0 || std::strcmp(s, "true") == 0 || std::strcmp(s, "on") == 0;
+}
+
+double AttrDouble(const XmlAttrs& a, const char* local, double absent) {
+  const QByteArray* v = a.Find(local);
+  if (!v) return absent;
   bool ok = false;
-  const double d = QString::fromUtf8(a.value()).toDouble(&ok);
+  const double d = QString::fromUtf8(v->constData()).toDouble(&ok);
   return ok && std::isfinite(d) ? d : absent;
 }
 
-int AttrInt(const pugi::xml_node& n, const char* local, int absent) {
-  const pugi::xml_attribute a = Attr(n, local);
-  if (!a) return absent;
+int AttrInt(const XmlAttrs& a, const char* local, int absent) {
+  const QByteArray* v = a.Find(local);
+  if (!v) return absent;
   bool ok = false;
-  const int v = QString::fromUtf8(a.value()).toInt(&ok);
-  return ok ? v : absent;
-}
-
-bool Parse(pugi::xml_document& doc, const QByteArray& bytes) {
-  return doc.load_buffer(bytes.constData(), size_t(bytes.size()),
-                         pugi::parse_default | pugi::parse_ws_pcdata_single);
+  const int i = QString::fromUtf8(v->constData()).toInt(&ok);
+  return ok ? i : absent;
 }
 
 // Characters the XML cannot hold stand as "_xHHHH_" in cell texts.
@@ -184,17 +296,29 @@ QString DecodeText(const char* utf8) {
   return out;
 }
 
-// Text of a string item: <t>, or the runs' <t> (phonetic runs left out).
-QString StringItem(const pugi::xml_node& si) {
-  QString out;
-  for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (Is(c, "t"))
-      out += DecodeText(c.child_value());
-    else if (Is(c, "r"))
-      out += DecodeText(Child(c, "t").child_value());
-  }
-  return out;
+// After the Start of a string item: its text, <t> or the runs' <t>
+// (phonetic runs left out), no longer than a cell keeps.
+bool StringItem(XmlPull& x, QString* out) {
+  out->clear();
+  QByteArray v;
+  const auto add = [&] {
+    if (!x.Value(&v)) return false;
+    if (out->size() <= kMaxCellTextLength) *out += DecodeText(v.constData());
+    return true;
+  };
+  const bool read = Children(x, [&] {
+    if (x.Is("t")) return add();
+    if (!x.Is("r")) return false;
+    bool gotText = false;
+    Children(x, [&] {
+      if (gotText || !x.Is("t")) return false;
+      gotText = true;
+      return add();
+    });
+    return true;
+  });
+  if (out->size() > kMaxCellTextLength) out->truncate(kMaxCellTextLength);
+  return read;
 }
 
 // ---- colours ----
@@ -202,28 +326,28 @@ QString StringItem(const pugi::xml_node& si) {
 constexpr std::array<Rgb, 12> kTheme = {0xFFFFFF, 0x000000, 0xEEECE1, 0x1F497D, 0x4F81BD, 0xC0504D,
                                         0x9BBB59, 0x8064A2, 0x4BACC6, 0xF79646, 0x0000FF, 0x800080};
 
-OptRgb ReadColor(const pugi::xml_node& c) {
+OptRgb ReadColor(const Element& c) {
   if (!c) return std::nullopt;
-  if (AttrBool(c, "auto")) return std::nullopt;
+  if (AttrBool(c.attrs, "auto")) return std::nullopt;
   OptRgb rgb;
-  if (Attr(c, "rgb")) {
+  if (c.attrs.Find("rgb")) {
     bool ok = false;
-    const uint v = AttrText(c, "rgb").toUInt(&ok, 16);
+    const uint v = AttrText(c.attrs, "rgb").toUInt(&ok, 16);
     if (ok) rgb = v & 0xFFFFFF;
-  } else if (Attr(c, "indexed")) {
-    const int i = AttrInt(c, "indexed", -1);
+  } else if (c.attrs.Find("indexed")) {
+    const int i = AttrInt(c.attrs, "indexed", -1);
     static constexpr Rgb basic[8] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00,
                                      0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
     if (i >= 0 && i < 8)
       rgb = basic[i];
     else if (i >= 8 && i < 64)
       rgb = PaletteColor(i - 7);
-  } else if (Attr(c, "theme")) {
-    const int t = AttrInt(c, "theme", -1);
+  } else if (c.attrs.Find("theme")) {
+    const int t = AttrInt(c.attrs, "theme", -1);
     if (t >= 0 && t < int(kTheme.size())) rgb = kTheme[size_t(t)];
   }
   if (rgb) {
-    const double tint = AttrDouble(c, "tint", 0);
+    const double tint = AttrDouble(c.attrs, "tint", 0);
     if (tint != 0 && tint >= -1 && tint <= 1) {
       auto ch = [tint](int v) {
         const double x = tint < 0 ? v * (1 + tint) : v + (255 - v) * tint;
@@ -238,10 +362,10 @@ OptRgb ReadColor(const pugi::xml_node& c) {
 
 // ---- styles ----
 
-BorderLine ReadBorderLine(const pugi::xml_node& n) {
+BorderLine ReadBorderLine(const Element& n) {
   BorderLine b;
   if (!n) return b;
-  const QString s = AttrText(n, "style");
+  const QString s = AttrText(n.attrs, "style");
   struct Map {
     const char16_t* name;
     LineStyle style;
@@ -302,65 +426,145 @@ QString BuiltinNumberFormat(int id) {
   }
 }
 
-std::vector<CellFormat> ReadStyles(const QByteArray& bytes) {
-  std::vector<CellFormat> xfs;
-  pugi::xml_document doc;
-  if (bytes.isEmpty() || !Parse(doc, bytes)) return xfs;
-  const pugi::xml_node root = doc.document_element();
+// More style records of one kind than this are no workbook's (the
+// spreadsheet programs allow some 64 000 cell formats).
+constexpr size_t kMaxStyleRecords = 1 << 17;
+
+struct XfRecord {
+  int font = 0, fill = 0, border = 0, numFmt = 0;
+  Element alignment;
+};
+
+// The cell formats of the styles part; none when it is damaged. False with
+// a message when it is too large to read.
+bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
+  xfs->clear();
+  if (!part) return true;
+  XmlPull x = PartXml(*part);
   QHash<int, QString> numFmts;
-  for (pugi::xml_node n : Child(root, "numFmts").children())
-    if (Is(n, "numFmt")) numFmts.insert(AttrInt(n, "numFmtId", -1), AttrText(n, "formatCode"));
   std::vector<FontSpec> fonts;
-  for (pugi::xml_node n : Child(root, "fonts").children()) {
-    if (!Is(n, "font")) continue;
-    FontSpec f;
-    if (auto v = Child(n, "name")) f.name = AttrText(v, "val");
-    if (auto v = Child(n, "sz")) f.size = std::clamp(AttrDouble(v, "val", 11), 1.0, 409.0);
-    if (auto v = Child(n, "b")) f.bold = AttrBool(v, "val", true);
-    if (auto v = Child(n, "i")) f.italic = AttrBool(v, "val", true);
-    if (auto v = Child(n, "u")) f.underline = AttrText(v, "val") != u"none";
-    f.color = ReadColor(Child(n, "color"));
-    if (f.color == Rgb(0) && Attr(Child(n, "color"), "theme")) f.color.reset();
-    fonts.push_back(f);
-  }
   std::vector<OptRgb> fills;
-  for (pugi::xml_node n : Child(root, "fills").children()) {
-    if (!Is(n, "fill")) continue;
-    const pugi::xml_node p = Child(n, "patternFill");
-    const QString type = AttrText(p, "patternType");
-    if (!p || type.isEmpty() || type == u"none" || type == u"gray125")
-      fills.push_back(std::nullopt);
-    else {
-      OptRgb c = ReadColor(Child(p, "fgColor"));
-      if (!c) c = ReadColor(Child(p, "bgColor"));
-      fills.push_back(c ? c : OptRgb(0));
-    }
-  }
   std::vector<std::array<BorderLine, kEdgeCount>> borders;
-  for (pugi::xml_node n : Child(root, "borders").children()) {
-    if (!Is(n, "border")) continue;
-    std::array<BorderLine, kEdgeCount> b;
-    b[kLeft] = ReadBorderLine(Child(n, "left") ? Child(n, "left") : Child(n, "start"));
-    b[kRight] = ReadBorderLine(Child(n, "right") ? Child(n, "right") : Child(n, "end"));
-    b[kTop] = ReadBorderLine(Child(n, "top"));
-    b[kBottom] = ReadBorderLine(Child(n, "bottom"));
-    const BorderLine d = ReadBorderLine(Child(n, "diagonal"));
-    if (AttrBool(n, "diagonalDown")) b[kDiagDown] = d;
-    if (AttrBool(n, "diagonalUp")) b[kDiagUp] = d;
-    borders.push_back(b);
+  std::vector<XfRecord> records;
+  bool seen[5] = {};
+  bool tooMany = false;
+  Element e;
+  const auto record = [&](auto* list, const char* name, int levels,
+                          std::initializer_list<const char*> keep, auto take) {
+    return Children(x, [&, list, name, levels, keep] {
+      if (!x.Is(name)) return false;
+      if (list->size() >= kMaxStyleRecords) {
+        tooMany = true;
+        return false;
+      }
+      if (!Capture(x, &e, levels, keep)) return true;
+      take(e);
+      return true;
+    });
+  };
+  const bool read =
+      ToRoot(x) &&
+      Children(
+          x,
+          [&]() -> int {
+            static const char* const sections[] = {"numFmts", "fonts", "fills", "borders",
+                                                   "cellXfs"};
+            int which = -1;
+            for (int i = 0; i < 5; ++i)
+              if (x.Is(sections[i])) which = i;
+            if (which < 0 || seen[which]) return false;
+            seen[which] = true;
+            switch (which) {
+              case 0: {
+                int count = 0;
+                return Children(x, [&] {
+                  if (!x.Is("numFmt")) return false;
+                  if (++count > int(kMaxStyleRecords)) {
+                    tooMany = true;
+                    return false;
+                  }
+                  numFmts.insert(AttrInt(x.Attributes(), "numFmtId", -1),
+                                 AttrText(x.Attributes(), "formatCode"));
+                  return false;
+                });
+              }
+              case 1:
+                return record(&fonts, "font", 1, {"name", "sz", "b", "i", "u", "color"},
+                              [&](const Element& n) {
+                                FontSpec f;
+                                if (auto& v = Child(n, "name")) f.name = AttrText(v.attrs, "val");
+                                if (auto& v = Child(n, "sz"))
+                                  f.size = std::clamp(AttrDouble(v.attrs, "val", 11), 1.0, 409.0);
+                                if (auto& v = Child(n, "b"))
+                                  f.bold = AttrBool(v.attrs, "val", true);
+                                if (auto& v = Child(n, "i"))
+                                  f.italic = AttrBool(v.attrs, "val", true);
+                                if (auto& v = Child(n, "u"))
+                                  f.underline = AttrText(v.attrs, "val") != u"none";
+                                f.color = ReadColor(Child(n, "color"));
+                                if (f.color == Rgb(0) && Child(n, "color").attrs.Find("theme"))
+                                  f.color.reset();
+                                fonts.push_back(f);
+                              });
+              case 2:
+                return record(&fills, "fill", 2, {"patternFill", "fgColor", "bgColor"},
+                              [&](const Element& n) {
+                                const Element& p = Child(n, "patternFill");
+                                const QString type = AttrText(p.attrs, "patternType");
+                                if (!p || type.isEmpty() || type == u"none" || type == u"gray125") {
+                                  fills.push_back(std::nullopt);
+                                } else {
+                                  OptRgb c = ReadColor(Child(p, "fgColor"));
+                                  if (!c) c = ReadColor(Child(p, "bgColor"));
+                                  fills.push_back(c ? c : OptRgb(0));
+                                }
+                              });
+              case 3:
+                return record(
+                    &borders, "border", 2,
+                    {"left", "right", "top", "bottom", "diagonal", "start", "end", "color"},
+                    [&](const Element& n) {
+                      std::array<BorderLine, kEdgeCount> b;
+                      b[kLeft] =
+                          ReadBorderLine(Child(n, "left") ? Child(n, "left") : Child(n, "start"));
+                      b[kRight] =
+                          ReadBorderLine(Child(n, "right") ? Child(n, "right") : Child(n, "end"));
+                      b[kTop] = ReadBorderLine(Child(n, "top"));
+                      b[kBottom] = ReadBorderLine(Child(n, "bottom"));
+                      const BorderLine d = ReadBorderLine(Child(n, "diagonal"));
+                      if (AttrBool(n.attrs, "diagonalDown")) b[kDiagDown] = d;
+                      if (AttrBool(n.attrs, "diagonalUp")) b[kDiagUp] = d;
+                      borders.push_back(b);
+                    });
+              default:
+                return record(&records, "xf", 1, {"alignment"}, [&](const Element& n) {
+                  XfRecord r;
+                  r.font = AttrInt(n.attrs, "fontId", 0);
+                  r.fill = AttrInt(n.attrs, "fillId", 0);
+                  r.border = AttrInt(n.attrs, "borderId", 0);
+                  r.numFmt = AttrInt(n.attrs, "numFmtId", 0);
+                  r.alignment = Child(n, "alignment");
+                  records.push_back(std::move(r));
+                });
+            }
+          }) &&
+      ToEnd(x);
+  if (tooMany || x.Last() == XmlPull::TooLarge ||
+      (x.Last() == XmlPull::SourceFailed && !part->Error().isEmpty())) {
+    *error = tooMany ? PartTooLarge(part->Name()) : Failure(x, *part, QString());
+    return false;
   }
-  for (pugi::xml_node n : Child(root, "cellXfs").children()) {
-    if (!Is(n, "xf")) continue;
+  if (!read) return true;  // a damaged styles part gives no formats
+  for (const XfRecord& n : records) {
     CellFormat f;
-    const size_t font = size_t(AttrInt(n, "fontId", 0)), fill = size_t(AttrInt(n, "fillId", 0)),
-                 border = size_t(AttrInt(n, "borderId", 0));
+    const size_t font = size_t(n.font), fill = size_t(n.fill), border = size_t(n.border);
     if (font < fonts.size()) f.font = fonts[font];
     if (fill < fills.size()) f.fill = fills[fill];
     if (border < borders.size()) f.borders = borders[border];
-    const int nf = AttrInt(n, "numFmtId", 0);
-    f.numberFormat = numFmts.contains(nf) ? numFmts.value(nf) : BuiltinNumberFormat(nf);
-    if (const pugi::xml_node a = Child(n, "alignment")) {
-      const QString h = AttrText(a, "horizontal"), v = AttrText(a, "vertical");
+    f.numberFormat =
+        numFmts.contains(n.numFmt) ? numFmts.value(n.numFmt) : BuiltinNumberFormat(n.numFmt);
+    if (const Element& a = n.alignment) {
+      const QString h = AttrText(a.attrs, "horizontal"), v = AttrText(a.attrs, "vertical");
       if (h == u"left")
         f.hAlign = HAlign::Left;
       else if (h == u"center")
@@ -383,13 +587,13 @@ std::vector<CellFormat> ReadStyles(const QByteArray& bytes) {
         f.vAlign = VAlign::Justify;
       else if (v == u"distributed")
         f.vAlign = VAlign::Distributed;
-      f.wrap = AttrBool(a, "wrapText");
-      const int rot = AttrInt(a, "textRotation", 0);
+      f.wrap = AttrBool(a.attrs, "wrapText");
+      const int rot = AttrInt(a.attrs, "textRotation", 0);
       if ((rot >= 0 && rot <= 180) || rot == kStackedText) f.rotation = rot;
     }
-    xfs.push_back(f);
+    xfs->push_back(f);
   }
-  return xfs;
+  return true;
 }
 
 // ---- sheets ----
@@ -441,120 +645,135 @@ class SheetReader {
               const WorkbookReadLimits& limits, qint64* cells)
       : ws_(ws), xfs_(xfs), strings_(strings), limits_(limits), cells_(cells) {}
 
-  bool Read(const QByteArray& bytes, QString* error) {
-    pugi::xml_document doc;
-    if (!Parse(doc, bytes)) {
-      *error = QStringLiteral("工作表“%1”已损坏").arg(ws_->Name());
+  bool Read(Part& part, QString* error) {
+    XmlPull x = PartXml(part);
+    bool seen[11] = {};
+    std::vector<CellRange> merges;
+    const bool read =
+        ToRoot(x) &&
+        Children(x,
+                 [&]() -> int {
+                   static const char* const sections[] = {
+                       "sheetFormatPr", "cols",         "sheetData", "mergeCells",
+                       "pageMargins",   "printOptions", "pageSetup", "sheetPr",
+                       "headerFooter",  "rowBreaks",    "colBreaks"};
+                   int which = -1;
+                   for (int i = 0; i < 11; ++i)
+                     if (x.Is(sections[i])) which = i;
+                   if (which < 0 || seen[which]) return false;
+                   seen[which] = true;
+                   const XmlAttrs& a = x.Attributes();
+                   PageSetup& p = ws_->PageSetup();
+                   switch (which) {
+                     case 0: {
+                       // 15 without the custom mark is the writer's own default, not a choice.
+                       const double h = AttrDouble(a, "defaultRowHeight", -1);
+                       if (h > 0 && (h != 15 || AttrBool(a, "customHeight")))
+                         ws_->SetStandardHeight(h);
+                       const double w = AttrDouble(a, "defaultColWidth", -1);
+                       if (w > 0) ws_->SetStandardWidth(ColumnWidthFromFile(w));
+                       return false;
+                     }
+                     case 1:
+                       return Children(x,
+                                       [&] {
+                                         if (x.Is("col")) Column(x.Attributes());
+                                         return false;
+                                       }) &&
+                              ColumnsAfterCells();
+                     case 2:
+                       return Rows(x, error) ? kRead : kStop;
+                     case 3: {
+                       int count = 0;
+                       return Children(x, [&] {
+                         if (!x.Is("mergeCell")) return false;
+                         if (++count <= limits_.maxMerges)
+                           if (const auto r = ParseRangeAddress(AttrText(x.Attributes(), "ref")))
+                             merges.push_back(*r);
+                         return false;
+                       });
+                     }
+                     case 4: {
+                       auto pt = [&](const char* n, double d) {
+                         const double v = AttrDouble(a, n, -1);
+                         return v >= 0 && v < 50 ? std::round(v * 72 * 1000) / 1000 : d;
+                       };
+                       p.LeftMargin = pt("left", p.LeftMargin);
+                       p.RightMargin = pt("right", p.RightMargin);
+                       p.TopMargin = pt("top", p.TopMargin);
+                       p.BottomMargin = pt("bottom", p.BottomMargin);
+                       p.HeaderMargin = pt("header", p.HeaderMargin);
+                       p.FooterMargin = pt("footer", p.FooterMargin);
+                       return false;
+                     }
+                     case 5:
+                       p.CenterHorizontally = AttrBool(a, "horizontalCentered");
+                       p.CenterVertically = AttrBool(a, "verticalCentered");
+                       p.PrintGridlines = AttrBool(a, "gridLines");
+                       return false;
+                     case 6: {
+                       p.PaperSize = AttrInt(a, "paperSize", 9);
+                       p.Orientation = AttrText(a, "orientation") == u"landscape"
+                                           ? PageOrientation::Landscape
+                                           : PageOrientation::Portrait;
+                       const int scale = AttrInt(a, "scale", 100);
+                       if (scale >= 10 && scale <= 400) p.Zoom = scale;
+                       p.FitToPagesWide = std::clamp(AttrInt(a, "fitToWidth", 1), 0, 32767);
+                       p.FitToPagesTall = std::clamp(AttrInt(a, "fitToHeight", 1), 0, 32767);
+                       if (AttrBool(a, "useFirstPageNumber"))
+                         p.FirstPageNumber = std::clamp(AttrInt(a, "firstPageNumber", 1), 1, 32767);
+                       return false;
+                     }
+                     case 7: {
+                       Element e;
+                       if (!Capture(x, &e, 1, {"pageSetUpPr"})) return true;
+                       if (const Element& pr = Child(e, "pageSetUpPr"))
+                         p.FitToPage = AttrBool(pr.attrs, "fitToPage");
+                       return true;
+                     }
+                     case 8: {
+                       Element e;
+                       if (!Capture(x, &e, 1, {"oddHeader", "oddFooter"})) return true;
+                       SplitHeader(QString::fromUtf8(Child(e, "oddHeader").Value()), &p.LeftHeader,
+                                   &p.CenterHeader, &p.RightHeader);
+                       SplitHeader(QString::fromUtf8(Child(e, "oddFooter").Value()), &p.LeftFooter,
+                                   &p.CenterFooter, &p.RightFooter);
+                       return true;
+                     }
+                     default: {
+                       const bool rows = which == 9;
+                       int breaks = 0;
+                       return Children(x, [&] {
+                         if (x.Is("brk") && ++breaks <= 1026) {
+                           const int at = AttrInt(x.Attributes(), "id", -1) + 1;
+                           rows ? ws_->AddHPageBreak(at) : ws_->AddVPageBreak(at);
+                         }
+                         return false;
+                       });
+                     }
+                   }
+                 }) &&
+        ToEnd(x);
+    if (!error->isEmpty()) return false;
+    if (!read) {
+      *error = Failure(x, part, QStringLiteral("工作表“%1”已损坏").arg(ws_->Name()));
       return false;
     }
-    const pugi::xml_node root = doc.document_element();
-    if (const pugi::xml_node fp = Child(root, "sheetFormatPr")) {
-      // 15 without the custom mark is the writer's own default, not a choice.
-      const double h = AttrDouble(fp, "defaultRowHeight", -1);
-      if (h > 0 && (h != 15 || AttrBool(fp, "customHeight"))) ws_->SetStandardHeight(h);
-      const double w = AttrDouble(fp, "defaultColWidth", -1);
-      if (w > 0) ws_->SetStandardWidth(ColumnWidthFromFile(w));
-    }
-    for (pugi::xml_node col : Child(root, "cols").children()) {
-      if (!Is(col, "col")) continue;
-      const int min = AttrInt(col, "min", 0), max = AttrInt(col, "max", 0);
-      if (min < 1 || max < min || max > kMaxColumns) continue;
-      const int s = AttrInt(col, "style", -1);
-      const CellFormat* fmt = Xf(s);
-      if (fmt && max == kMaxColumns) ws_->SetSheetFormat(*fmt);
-      const bool customWidth = AttrBool(col, "customWidth");
-      const double w = AttrDouble(col, "width", -1);
-      const int last = max == kMaxColumns ? min : max;  // a run to the end is the sheet's
-      for (int c = min; c <= last && c - min < 16384; ++c) {
-        if (customWidth && w >= 0) ws_->SetColumnWidth(c, ColumnWidthFromFile(w));
-        if (fmt && max != kMaxColumns) ws_->SetColumnFormat(c, *fmt);
-      }
-    }
-    int rowNo = 0;
-    for (pugi::xml_node row : Child(root, "sheetData").children()) {
-      if (!Is(row, "row")) continue;
-      rowNo = AttrInt(row, "r", rowNo + 1);
-      if (rowNo < 1 || rowNo > kMaxRows) continue;
-      if (AttrBool(row, "customHeight")) {
-        const double h = AttrDouble(row, "ht", -1);
-        if (h >= 0) ws_->SetRowHeight(rowNo, h);
-      }
-      if (AttrBool(row, "customFormat"))
-        if (const CellFormat* f = Xf(AttrInt(row, "s", -1))) ws_->SetRowFormat(rowNo, *f);
-      int colNo = 0;
-      for (pugi::xml_node c : row.children()) {
-        if (!Is(c, "c")) continue;
-        int r = rowNo, col = colNo + 1;
-        if (const pugi::xml_attribute ref = Attr(c, "r")) {
-          const auto a = ParseRangeAddress(QString::fromUtf8(ref.value()));
-          if (!a || !a->IsSingleCell()) continue;
-          r = a->row1;
-          col = a->col1;
-        }
-        colNo = col;
-        if (col < 1 || col > kMaxColumns) continue;
-        if (++*cells_ > limits_.maxCells) {
-          *error = QStringLiteral("文件中的单元格过多");
-          return false;
-        }
-        ReadCell(c, r, col);
-      }
-    }
-    int merges = 0;
-    for (pugi::xml_node m : Child(root, "mergeCells").children()) {
-      if (!Is(m, "mergeCell")) continue;
-      if (++merges > limits_.maxMerges) break;
-      const auto a = ParseRangeAddress(AttrText(m, "ref"));
-      if (!a || a->IsSingleCell() || a->AllRows() || a->AllColumns()) continue;
-      if (qint64(a->Rows()) * a->Columns() > 100000) continue;
-      if (ws_->MergedAreaAt(a->row1, a->col1)) continue;
+    // Merged areas, after the values they clear; the cells they make count.
+    for (const CellRange& a : merges) {
+      if (a.IsSingleCell() || a.AllRows() || a.AllColumns()) continue;
+      if (qint64(a.Rows()) * a.Columns() > 100000) continue;
+      if (ws_->MergedAreaAt(a.row1, a.col1)) continue;
       bool overlaps = false;
-      for (const CellRange& x : ws_->MergedAreas()) overlaps = overlaps || x.Intersects(*a);
-      if (!overlaps) ws_->AddMerge(*a);
+      for (const CellRange& m : ws_->MergedAreas()) overlaps = overlaps || m.Intersects(a);
+      if (overlaps) continue;
+      *cells_ += qint64(a.Rows()) * a.Columns();
+      if (*cells_ > limits_.maxCells) {
+        *error = TooManyCells(limits_.maxCells);
+        return false;
+      }
+      ws_->AddMerge(a);
     }
-    PageSetup& p = ws_->PageSetup();
-    if (const pugi::xml_node m = Child(root, "pageMargins")) {
-      auto pt = [&](const char* n, double d) {
-        const double v = AttrDouble(m, n, -1);
-        return v >= 0 && v < 50 ? std::round(v * 72 * 1000) / 1000 : d;
-      };
-      p.LeftMargin = pt("left", p.LeftMargin);
-      p.RightMargin = pt("right", p.RightMargin);
-      p.TopMargin = pt("top", p.TopMargin);
-      p.BottomMargin = pt("bottom", p.BottomMargin);
-      p.HeaderMargin = pt("header", p.HeaderMargin);
-      p.FooterMargin = pt("footer", p.FooterMargin);
-    }
-    if (const pugi::xml_node o = Child(root, "printOptions")) {
-      p.CenterHorizontally = AttrBool(o, "horizontalCentered");
-      p.CenterVertically = AttrBool(o, "verticalCentered");
-      p.PrintGridlines = AttrBool(o, "gridLines");
-    }
-    if (const pugi::xml_node s = Child(root, "pageSetup")) {
-      p.PaperSize = AttrInt(s, "paperSize", 9);
-      p.Orientation = AttrText(s, "orientation") == u"landscape" ? PageOrientation::Landscape
-                                                                 : PageOrientation::Portrait;
-      const int scale = AttrInt(s, "scale", 100);
-      if (scale >= 10 && scale <= 400) p.Zoom = scale;
-      p.FitToPagesWide = std::clamp(AttrInt(s, "fitToWidth", 1), 0, 32767);
-      p.FitToPagesTall = std::clamp(AttrInt(s, "fitToHeight", 1), 0, 32767);
-      if (AttrBool(s, "useFirstPageNumber"))
-        p.FirstPageNumber = std::clamp(AttrInt(s, "firstPageNumber", 1), 1, 32767);
-    }
-    if (const pugi::xml_node pr = Child(Child(root, "sheetPr"), "pageSetUpPr"))
-      p.FitToPage = AttrBool(pr, "fitToPage");
-    if (const pugi::xml_node hf = Child(root, "headerFooter")) {
-      SplitHeader(QString::fromUtf8(Child(hf, "oddHeader").child_value()), &p.LeftHeader,
-                  &p.CenterHeader, &p.RightHeader);
-      SplitHeader(QString::fromUtf8(Child(hf, "oddFooter").child_value()), &p.LeftFooter,
-                  &p.CenterFooter, &p.RightFooter);
-    }
-    int breaks = 0;
-    for (pugi::xml_node b : Child(root, "rowBreaks").children())
-      if (Is(b, "brk") && ++breaks <= 1026) ws_->AddHPageBreak(AttrInt(b, "id", -1) + 1);
-    breaks = 0;
-    for (pugi::xml_node b : Child(root, "colBreaks").children())
-      if (Is(b, "brk") && ++breaks <= 1026) ws_->AddVPageBreak(AttrInt(b, "id", -1) + 1);
     return true;
   }
 
@@ -564,27 +783,121 @@ class SheetReader {
     return &xfs_[size_t(s)];
   }
 
-  void ReadCell(const pugi::xml_node& c, int r, int col) {
-    const QString t = AttrText(c, "t");
-    const char* v = Child(c, "v").child_value();
+  void Column(const XmlAttrs& col) {
+    const int min = AttrInt(col, "min", 0), max = AttrInt(col, "max", 0);
+    if (min < 1 || max < min || max > kMaxColumns) return;
+    const int s = AttrInt(col, "style", -1);
+    const CellFormat* fmt = Xf(s);
+    if (fmt && max == kMaxColumns) ws_->SetSheetFormat(*fmt);
+    const bool customWidth = AttrBool(col, "customWidth");
+    const double w = AttrDouble(col, "width", -1);
+    const int last = max == kMaxColumns ? min : max;  // a run to the end is the sheet's
+    for (int c = min; c <= last && c - min < 16384; ++c) {
+      if (customWidth && w >= 0) ws_->SetColumnWidth(c, ColumnWidthFromFile(w));
+      if (fmt && max != kMaxColumns) ws_->SetColumnFormat(c, *fmt);
+    }
+  }
+
+  // Column formats read after the cells: the cells that took the format of
+  // where they stand, for want of their own, take it as it now is.
+  bool ColumnsAfterCells() {
+    for (const quint64 k : unstyled_) {
+      const int r = Worksheet::RowOfKey(k), c = Worksheet::ColumnOfKey(k);
+      Cell* cell = const_cast<Cell*>(ws_->FindCell(r, c));
+      if (!cell) continue;
+      const auto row = ws_->RowFormats().find(r);
+      const auto col = ws_->ColumnFormats().find(c);
+      cell->format = row != ws_->RowFormats().end()      ? row->second
+                     : col != ws_->ColumnFormats().end() ? col->second
+                                                         : ws_->SheetFormat();
+    }
+    unstyled_.clear();
+    columnsRead_ = true;
+    return true;
+  }
+
+  bool Rows(XmlPull& x, QString* error) {
+    int rowNo = 0;
+    return Children(x, [&]() -> int {
+      if (!x.Is("row")) return kPass;
+      const XmlAttrs& a = x.Attributes();
+      rowNo = AttrInt(a, "r", rowNo + 1);
+      if (rowNo < 1 || rowNo > kMaxRows) return kPass;
+      if (AttrBool(a, "customHeight")) {
+        const double h = AttrDouble(a, "ht", -1);
+        if (h >= 0) ws_->SetRowHeight(rowNo, h);
+      }
+      if (AttrBool(a, "customFormat"))
+        if (const CellFormat* f = Xf(AttrInt(a, "s", -1))) {
+          // A row's format weighs as much as a cell.
+          if (!ws_->RowFormats().count(rowNo) && ++*cells_ > limits_.maxCells) {
+            *error = TooManyCells(limits_.maxCells);
+            return kStop;
+          }
+          ws_->SetRowFormat(rowNo, *f);
+        }
+      int colNo = 0;
+      const bool read = Children(x, [&]() -> int {
+        if (!x.Is("c")) return kPass;
+        const XmlAttrs& c = x.Attributes();
+        int r = rowNo, col = colNo + 1;
+        if (const QByteArray* ref = c.Find("r")) {
+          const auto at = ParseRangeAddress(QString::fromUtf8(ref->constData()));
+          if (!at || !at->IsSingleCell()) return kPass;
+          r = at->row1;
+          col = at->col1;
+        }
+        colNo = col;
+        if (col < 1 || col > kMaxColumns) return kPass;
+        if (++*cells_ > limits_.maxCells) {
+          *error = TooManyCells(limits_.maxCells);
+          return kStop;
+        }
+        ReadCell(x, r, col);
+        return kRead;
+      });
+      return read ? kRead : kStop;
+    });
+  }
+
+  // After the Start of a cell: reads it through its End.
+  void ReadCell(XmlPull& x, int r, int col) {
+    const QString t = AttrText(x.Attributes(), "t");
+    const int s = AttrInt(x.Attributes(), "s", 0);
+    QByteArray v;
+    QString inlineText;
+    bool gotV = false, gotIs = false;
+    Children(x, [&] {
+      if (x.Is("v") && !gotV) {
+        gotV = true;
+        return x.Value(&v);
+      }
+      if (x.Is("is") && !gotIs) {
+        gotIs = true;
+        return StringItem(x, &inlineText);
+      }
+      return false;
+    });
+    if (x.Ended()) return;
     CellValue value;
     if (t == u"s") {
       bool ok = false;
-      const int i = QString::fromUtf8(v).toInt(&ok);
+      const int i = QString::fromUtf8(v.constData()).toInt(&ok);
       if (ok && i >= 0 && i < strings_.size()) value = strings_[i];
     } else if (t == u"str") {
-      value = DecodeText(v);
+      value = DecodeText(v.constData());
     } else if (t == u"inlineStr") {
-      value = StringItem(Child(c, "is"));
+      value = inlineText;
     } else if (t == u"b") {
-      value = CellValue(std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+      value = CellValue(std::strcmp(v.constData(), "1") == 0 ||
+                        std::strcmp(v.constData(), "true") == 0);
     } else if (t == u"e") {
-      value = CellValue::Error(QString::fromUtf8(v));
+      value = CellValue::Error(QString::fromUtf8(v.constData()));
     } else if (t == u"d") {
-      value = QString::fromUtf8(v);
-    } else if (*v) {
+      value = QString::fromUtf8(v.constData());
+    } else if (*v.constData()) {
       bool ok = false;
-      const double d = QString::fromUtf8(v).trimmed().toDouble(&ok);
+      const double d = QString::fromUtf8(v.constData()).trimmed().toDouble(&ok);
       if (ok) {
         if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
           value = CellValue(qint64(d));
@@ -593,9 +906,11 @@ class SheetReader {
       }
     }
     if (value.IsText() && value.TextValue().isEmpty()) value = CellValue();
-    const int s = AttrInt(c, "s", 0);
     Cell& cell = ws_->CellAt(r, col);
-    if (const CellFormat* f = Xf(s)) cell.format = *f;
+    if (const CellFormat* f = Xf(s))
+      cell.format = *f;
+    else if (!columnsRead_)
+      unstyled_.push_back(Worksheet::Key(r, col));
     cell.value = value.IsText() && value.TextValue().size() > kMaxCellTextLength
                      ? CellValue(value.TextValue().left(kMaxCellTextLength))
                      : value;
@@ -606,6 +921,8 @@ class SheetReader {
   const QStringList& strings_;
   const WorkbookReadLimits& limits_;
   qint64* cells_;
+  bool columnsRead_ = false;
+  std::vector<quint64> unstyled_;  // cells that took the format of where they stand
 };
 
 }  // namespace
@@ -621,56 +938,129 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
   if (!pkg.Ok()) return fail(QStringLiteral("文件已损坏，不是有效的工作簿"));
   if (pkg.Entries() > limits.maxEntries) return fail(QStringLiteral("文件中的部件过多"));
 
-  QByteArray bytes;
-  if (!pkg.Read(QStringLiteral("xl/workbook.xml"), &bytes, &err))
-    return fail(err.isEmpty() ? QStringLiteral("文件中没有工作簿") : err);
-  pugi::xml_document wbDoc;
-  if (!Parse(wbDoc, bytes)) return fail(QStringLiteral("工作簿已损坏"));
-  const pugi::xml_node wbRoot = wbDoc.document_element();
-
+  // The worksheets' parts by relation id; none when the relations are
+  // damaged.
   QHash<QString, QString> rels;
-  if (pkg.Read(QStringLiteral("xl/_rels/workbook.xml.rels"), &bytes, &err)) {
-    pugi::xml_document relDoc;
-    if (Parse(relDoc, bytes))
-      for (pugi::xml_node r : relDoc.document_element().children())
-        if (Is(r, "Relationship") && AttrText(r, "Type").endsWith(u"/worksheet"))
-          rels.insert(AttrText(r, "Id"),
-                      ResolveTarget(QStringLiteral("xl"), AttrText(r, "Target")));
+  if (const std::unique_ptr<Part> part =
+          pkg.Open(QStringLiteral("xl/_rels/workbook.xml.rels"), &err)) {
+    XmlPull x = PartXml(*part);
+    bool tooMany = false;
+    const bool read = ToRoot(x) &&
+                      Children(x,
+                               [&] {
+                                 if (x.Is("Relationship") &&
+                                     AttrText(x.Attributes(), "Type").endsWith(u"/worksheet")) {
+                                   if (rels.size() >= limits.maxEntries) tooMany = true;
+                                   if (!tooMany)
+                                     rels.insert(AttrText(x.Attributes(), "Id"),
+                                                 ResolveTarget(QStringLiteral("xl"),
+                                                               AttrText(x.Attributes(), "Target")));
+                                 }
+                                 return tooMany ? kStop : kPass;
+                               }) &&
+                      ToEnd(x);
+    if (tooMany) return fail(QStringLiteral("文件中的部件过多"));
+    if (!read) {
+      const QString why = Failure(x, *part, QString());
+      if (!why.isEmpty()) return fail(why);
+      rels.clear();
+    }
   } else if (!err.isEmpty()) {
     return fail(err);
   }
 
   std::vector<SheetEntry> sheets;
-  int n = 0;
-  for (pugi::xml_node s : Child(wbRoot, "sheets").children()) {
-    if (!Is(s, "sheet")) continue;
-    ++n;
-    const QString id = AttrText(s, "id");
-    QString path = rels.value(id);
-    if (path.isEmpty()) {
-      if (!rels.isEmpty()) continue;  // not a worksheet (a chart sheet)
-      path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
-    }
-    sheets.push_back({AttrText(s, "name"), path});
-    if (int(sheets.size()) > limits.maxSheets) return fail(QStringLiteral("文件中的工作表过多"));
+  int active = 0;
+  QHash<int, QString> titles;  // print title rows by sheet
+  {
+    const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/workbook.xml"), &err);
+    if (!part) return fail(err.isEmpty() ? QStringLiteral("文件中没有工作簿") : err);
+    XmlPull x = PartXml(*part);
+    bool seen[3] = {}, tooMany = false;
+    int n = 0;
+    const bool read =
+        ToRoot(x) &&
+        Children(x,
+                 [&]() -> int {
+                   const int which = x.Is("sheets")         ? 0
+                                     : x.Is("bookViews")    ? 1
+                                     : x.Is("definedNames") ? 2
+                                                            : -1;
+                   if (which < 0 || seen[which]) return kPass;
+                   seen[which] = true;
+                   if (which == 1) {
+                     Element e;
+                     if (!Capture(x, &e, 1, {"workbookView"})) return kRead;
+                     active = AttrInt(Child(e, "workbookView").attrs, "activeTab", 0);
+                     return kRead;
+                   }
+                   if (which == 2)
+                     return Children(x, [&] {
+                       if (!x.Is("definedName") ||
+                           AttrText(x.Attributes(), "name") != u"_xlnm.Print_Titles")
+                         return false;
+                       const int sheet = AttrInt(x.Attributes(), "localSheetId", -1);
+                       QByteArray v;
+                       if (!x.Value(&v)) return true;
+                       if (sheet < 0 || sheet >= limits.maxSheets) return true;
+                       for (QString part : QString::fromUtf8(v.constData()).split(u',')) {
+                         part = part.mid(part.lastIndexOf(u'!') + 1);
+                         const auto r = ParseRangeAddress(QString(part).remove(u'$'));
+                         if (r && r->AllColumns()) titles.insert(sheet, part);
+                       }
+                       return true;
+                     });
+                   return Children(x, [&] {
+                     if (!x.Is("sheet")) return kPass;
+                     ++n;
+                     const QString id = AttrText(x.Attributes(), "id");
+                     QString path = rels.value(id);
+                     if (path.isEmpty()) {
+                       if (!rels.isEmpty()) return kPass;  // not a worksheet (a chart sheet)
+                       path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
+                     }
+                     sheets.push_back({AttrText(x.Attributes(), "name"), path});
+                     tooMany = int(sheets.size()) > limits.maxSheets;
+                     return tooMany ? kStop : kPass;
+                   });
+                 }) &&
+        ToEnd(x);
+    if (tooMany) return fail(QStringLiteral("文件中的工作表过多"));
+    if (!read) return fail(Failure(x, *part, QStringLiteral("工作簿已损坏")));
   }
   if (sheets.empty()) return fail(QStringLiteral("文件中没有工作表"));
 
   QStringList strings;
-  if (pkg.Read(QStringLiteral("xl/sharedStrings.xml"), &bytes, &err)) {
-    pugi::xml_document sst;
-    if (!Parse(sst, bytes)) return fail(QStringLiteral("工作簿的字符串表已损坏"));
-    for (pugi::xml_node si : sst.document_element().children())
-      if (Is(si, "si")) strings.append(StringItem(si));
+  if (const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/sharedStrings.xml"), &err)) {
+    XmlPull x = PartXml(*part);
+    bool tooMany = false;
+    QString s;
+    const bool read = ToRoot(x) &&
+                      Children(x,
+                               [&] {
+                                 if (!x.Is("si")) return kPass;
+                                 // More strings than cells cannot all be used.
+                                 if (strings.size() >= limits.maxCells) {
+                                   tooMany = true;
+                                   return kStop;
+                                 }
+                                 if (!StringItem(x, &s)) return kRead;
+                                 strings.append(s);
+                                 return kRead;
+                               }) &&
+                      ToEnd(x);
+    if (tooMany) return fail(TooManyCells(limits.maxCells));
+    if (!read) return fail(Failure(x, *part, QStringLiteral("工作簿的字符串表已损坏")));
   } else if (!err.isEmpty()) {
     return fail(err);
   }
 
   std::vector<CellFormat> xfs;
-  if (pkg.Read(QStringLiteral("xl/styles.xml"), &bytes, &err))
-    xfs = ReadStyles(bytes);
-  else if (!err.isEmpty())
-    return fail(err);
+  {
+    const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/styles.xml"), &err);
+    if (!part && !err.isEmpty()) return fail(err);
+    if (!ReadStyles(part.get(), &xfs, &err)) return fail(err);
+  }
 
   auto book = std::make_shared<Workbook>(0);
   qint64 cells = 0;
@@ -678,25 +1068,19 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
   for (const SheetEntry& e : sheets) {
     Worksheet* ws = book->Insert(book->Count(), e.name);
     made.push_back(ws);
-    if (!pkg.Read(e.path, &bytes, &err))
+    const std::unique_ptr<Part> part = pkg.Open(e.path, &err);
+    if (!part)
       return fail(err.isEmpty() ? QStringLiteral("文件中缺少工作表“%1”").arg(e.name) : err);
+    err.clear();
     SheetReader reader(ws, xfs, strings, limits, &cells);
-    if (!reader.Read(bytes, &err)) return fail(err);
+    if (!reader.Read(*part, &err)) return fail(err);
   }
 
   // Active sheet and print titles.
-  const int active = AttrInt(Child(Child(wbRoot, "bookViews"), "workbookView"), "activeTab", 0);
   if (active >= 0 && active < int(made.size())) book->Activate(made[size_t(active)]);
-  for (pugi::xml_node d : Child(wbRoot, "definedNames").children()) {
-    if (!Is(d, "definedName") || AttrText(d, "name") != u"_xlnm.Print_Titles") continue;
-    const int sheet = AttrInt(d, "localSheetId", -1);
-    if (sheet < 0 || sheet >= int(made.size())) continue;
-    for (QString part : QString::fromUtf8(d.child_value()).split(u',')) {
-      part = part.mid(part.lastIndexOf(u'!') + 1);
-      const auto r = ParseRangeAddress(QString(part).remove(u'$'));
-      if (r && r->AllColumns()) made[size_t(sheet)]->PageSetup().PrintTitleRows = part;
-    }
-  }
+  for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+    if (it.key() < int(made.size()))
+      made[size_t(it.key())]->PageSetup().PrintTitleRows = it.value();
   book->Saved = true;
   return book;
 }

@@ -364,6 +364,17 @@ void applyV2(const Stage& s, Names& names) {
   }
 }
 
+// Every list by lesson type holds one entry per type, and every special
+// course one code per slot, the placeholder records' too: the file reads
+// them back so.
+void fitLists() {
+  const qsizetype types = M.所有课性质.size();
+  for (ClassRecord& c : M.Classes)
+    for (ClassSubjectRecord& k : c.科目) k.TypeSettings.resize(types);
+  for (GroupRecord& g : M.Groups) g.Template.TypeSettings.resize(types);
+  for (SpecialCourseRecord& c : M.SpecialCourses) c.课表.resize(qMax(0, M.LastSlot + 1), 0);
+}
+
 }  // namespace
 
 Number ReadNumber(const CellValue& v) {
@@ -426,6 +437,7 @@ QList<Refusal> ApplyStage(const Stage& s) {
     applyV3(s, names);
   else
     applyV2(s, names);
+  fitLists();
   UI().ShowMainWindow();
   UI().WriteTreeview1();
   CheckModel();

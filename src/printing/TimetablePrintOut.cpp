@@ -42,11 +42,25 @@ class PrintRun {
     tplBook_ = std::move(book);
     tpl_ = tplBook_ ? tplBook_->Sheet(QString::fromUtf16(kTemplateSheet)) : nullptr;
     if (!tpl_ || tpl_->IsEmpty()) return false;
-    const platform::CellRange used = tpl_->UsedArea();
-    // Each print-out copies the whole block: one far too large is no template.
-    if (!platform::BlockFits(*tpl_, {1, 1, used.row2, used.col2})) return false;
-    tR_ = used.row2;
-    tC_ = used.col2;
+    // Each print-out copies the block from A1 that holds the texts and
+    // placeholders, with the merged areas they stand in: formats alone, far
+    // out, widen it not.
+    platform::CellRange block = tpl_->ValueArea();
+    block.row1 = block.col1 = 1;
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (const platform::CellRange& m : tpl_->MergedAreas()) {
+        if (!m.Intersects(block)) continue;
+        const platform::CellRange u{1, 1, std::max(block.row2, m.row2),
+                                    std::max(block.col2, m.col2)};
+        grown = grown || !(u == block);
+        block = u;
+      }
+    }
+    // One far too large is no template.
+    if (!platform::BlockFits(*tpl_, block)) return false;
+    tR_ = block.row2;
+    tC_ = block.col2;
     for (int c = 1; c <= tC_; ++c) ws_->SetColumnWidth(c, tpl_->ColumnWidth(c));
     return true;
   }

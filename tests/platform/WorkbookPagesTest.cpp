@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -115,6 +117,36 @@ TEST(WorkbookPages, PagesFollowBreaksPaperAndZoom) {
 
   Workbook empty;
   EXPECT_EQ(WorkbookPages(*empty.ActiveSheet()).PageCount(), 1);
+}
+
+// A rule shared by two rows cut apart by a page break is drawn on the page
+// whose cell it boxes: the bottom rule of the table before a break is not
+// drawn again above the next page's title, and a title closing a page
+// gets no rule below it while the table's top on the next page keeps its.
+TEST(WorkbookPages, RulesAtAPageBreakBelongToTheirTable) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  for (int k = 0; k < 2; ++k) TimetableBlock(ws, 2 + k * 11);  // tables 3:11 and 14:22
+  ws->AddHPageBreak(12);
+  ws->AddHPageBreak(14);
+  const WorkbookPages pages(*ws);
+  ASSERT_EQ(pages.PageCount(), 3);
+  // The rule under columns H and I, away from the centred title (columns
+  // measured on the page's first row, which is merged nowhere).
+  const auto edge = [&](int page, int row, bool top) {
+    const int at = pages.PageAt(page).block.row1;
+    const QRectF first = pages.CellRectOnPage(page, at, 8),
+                 last = pages.CellRectOnPage(page, at, 9);
+    const QRectF cell = pages.CellRectOnPage(page, row, 8);
+    const int y = int(std::lround(top ? cell.top() : cell.bottom()));
+    return !InkIn(Render(pages, page),
+                  QRect(QPoint(int(first.left()) + 3, y - 2), QPoint(int(last.right()) - 3, y + 2)))
+                .isEmpty();
+  };
+  EXPECT_TRUE(edge(0, 11, false));   // the first table's bottom, on its page
+  EXPECT_FALSE(edge(1, 12, true));   // not again above the second title
+  EXPECT_FALSE(edge(1, 13, false));  // no rule below the title closing its page
+  EXPECT_TRUE(edge(2, 14, true));    // the second table's top, on its page
 }
 
 TEST(WorkbookPages, MergedTitleIsCentredOnThePage) {
@@ -331,6 +363,103 @@ TEST(WorkbookWindow, TabsPdfAndHandOver) {
   EXPECT_TRUE(shown->isVisible());
   shown->close();  // deletes itself
   SetWorkbookHandOver(nullptr);
+}
+
+// The text a PDF reader finds: the glyphs of each text run drawn, through
+// the character map of its font (the last version of every object).
+QString PdfText(const QByteArray& pdf) {
+  QMap<int, QByteArray> objects;
+  static const QRegularExpression object(QStringLiteral("(\\d+) 0 obj(.*?)endobj"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  const QString all = QString::fromLatin1(pdf);
+  for (auto m = object.globalMatch(all); m.hasNext();) {
+    const QRegularExpressionMatch o = m.next();
+    objects[o.captured(1).toInt()] = o.captured(2).toLatin1();
+  }
+  const auto streamOf = [](const QByteArray& o) {
+    const qsizetype at = o.indexOf("stream\n");
+    if (at < 0) return QByteArray();
+    QByteArray data = o.mid(at + 7, o.lastIndexOf("endstream") - at - 7);
+    if (o.left(at).contains("/FlateDecode"))
+      data = qUncompress(QByteArray("\x01\x00\x00\x00", 4) + data);
+    return data;
+  };
+  // Glyph to text of every font by resource name.
+  QMap<QString, QMap<uint, QString>> fonts;
+  static const QRegularExpression fontRef(QStringLiteral("/(F\\d+) (\\d+) 0 R"));
+  static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+  static const QRegularExpression entry(QStringLiteral(
+      "<([0-9A-F]+)> <([0-9A-F]+)> (?:<([0-9A-F]+)>|\\[([^\\]]*)\\])|<([0-9A-F]+)> <([0-9A-F]+)>"));
+  const auto text = [](const QString& hex) {
+    QString t;
+    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+      t += QChar(hex.mid(i, 4).toUShort(nullptr, 16));
+    return t;
+  };
+  for (auto m = fontRef.globalMatch(all); m.hasNext();) {
+    const QRegularExpressionMatch f = m.next();
+    const QRegularExpressionMatch u =
+        toUnicode.match(QString::fromLatin1(objects.value(f.captured(2).toInt())));
+    if (!u.hasMatch()) continue;
+    QString cmap = QString::fromLatin1(streamOf(objects.value(u.captured(1).toInt())));
+    cmap = cmap.mid(cmap.indexOf(QStringLiteral("endcodespacerange")));
+    QMap<uint, QString>& map = fonts[f.captured(1)];
+    for (auto e = entry.globalMatch(cmap); e.hasNext();) {
+      const QRegularExpressionMatch x = e.next();
+      if (!x.captured(5).isEmpty()) {
+        map[x.captured(5).toUInt(nullptr, 16)] = text(x.captured(6));
+        continue;
+      }
+      const uint a = x.captured(1).toUInt(nullptr, 16), b = x.captured(2).toUInt(nullptr, 16);
+      const QStringList list = x.captured(4).split(u' ', Qt::SkipEmptyParts);
+      for (uint g = a; g <= b; ++g)
+        map[g] = x.captured(3).isEmpty()
+                     ? text(list.value(qsizetype(g - a)).remove(u'<').remove(u'>'))
+                     : QString(QChar(char16_t(x.captured(3).toUInt(nullptr, 16) + (g - a))));
+    }
+  }
+  QString out;
+  static const QRegularExpression run(QStringLiteral("/(F\\d+) [\\d.]+ Tf|<([0-9A-F]+)> Tj"));
+  for (const QByteArray& o : objects) {
+    QString font;
+    for (auto m = run.globalMatch(QString::fromLatin1(streamOf(o))); m.hasNext();) {
+      const QRegularExpressionMatch r = m.next();
+      if (!r.captured(1).isEmpty()) {
+        font = r.captured(1);
+        continue;
+      }
+      for (qsizetype i = 0; i + 4 <= r.captured(2).size(); i += 4)
+        out += fonts.value(font).value(r.captured(2).mid(i, 4).toUInt(nullptr, 16));
+    }
+  }
+  return out;
+}
+
+// A class timetable saved as PDF holds the text drawn: the ideographs, not
+// the radicals the CJK font draws with the same glyphs.
+TEST(WorkbookWindow, PdfTextIsTheTextDrawn) {
+  Workbook book(1);
+  Worksheet* ws = book.ActiveSheet();
+  const QStringList days = {Q("星期一"), Q("星期二"), Q("星期三"), Q("星期四"), Q("星期五")};
+  const QStringList subjects = {Q("语文"), Q("数学"), Q("音乐"), Q("自然"), Q("美术")};
+  ws->Cells(1, 1).SetValue(Q("学校 初一1班 课表"));
+  for (int d = 0; d < 5; ++d) ws->Cells(2, d + 3).SetValue(days[d]);
+  for (int p = 0; p < 7; ++p) {
+    ws->Cells(3 + p, 2).SetValue(Q("第%1节").arg(
+        QStringList{Q("一"), Q("二"), Q("三"), Q("四"), Q("五"), Q("六"), Q("七")}[p]));
+    for (int d = 0; d < 5; ++d) ws->Cells(3 + p, d + 3).SetValue(subjects[(p + d) % 5]);
+  }
+  QTemporaryDir dir;
+  const QString path = dir.path() + Q("/初一1班.pdf");
+  ASSERT_TRUE(SaveWorksheetPdf(*ws, path));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = PdfText(f.readAll());
+  for (const QString& want :
+       {Q("星期一"), Q("语文"), Q("第一节"), Q("第二节"), Q("音乐"), Q("自然"), Q("初一1班")})
+    EXPECT_TRUE(text.contains(want)) << want.toStdString() << " in " << text.toStdString();
+  for (const QChar c : text)
+    EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << int(c.unicode());
 }
 
 // Collects Qt's painter warnings while it lives.

@@ -211,6 +211,34 @@ TEST_F(PrintTemplateTest, ATemplateOfAnotherWeekLeavesNoLessonOut) {
   EXPECT_TRUE(kept->Sheet(QString::fromUtf16(kTemplateSheet))->ValueAt(11, 7).IsEmpty());
 }
 
+// A template with one far formatted cell (wrapping at AW10000): the
+// print-out copies the block that holds its texts, not the used range the
+// format widens (copied once per class, it took minutes and gigabytes).
+TEST_F(PrintTemplateTest, AFarFormattedCellIsNotCopied) {
+  Put(0, 0, 0, "语文", "张");
+  ASSERT_TRUE(WritePrintTemplate(PrintTemplateWritePath()));
+  auto book = platform::LoadWorkbook(PrintTemplatePath());
+  ASSERT_NE(book, nullptr);
+  Worksheet* t = book->Sheet(QString::fromUtf16(kTemplateSheet));
+  ASSERT_NE(t, nullptr);
+  const platform::CellRange texts = t->ValueArea();
+  t->Range(Q("AW10000")).SetWrapText(true);
+  ASSERT_TRUE(book->SaveAs(PrintTemplateWritePath()));
+  M.打印选项[14] = u'1';
+  PrintKBClass job;
+  job.Add(0, 0, 0);
+  job.Add(0, 0, 0);
+  job.PrintKB();
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+  ASSERT_FALSE(handed.handed.empty());
+  Worksheet* ws = handed.Last()->ActiveSheet();
+  const platform::CellRange used = ws->UsedArea();
+  EXPECT_LE(used.col2, texts.col2);
+  EXPECT_LE(used.row2, 1 + 2 * texts.row2);
+  EXPECT_EQ(ws->ValueAt(5, 3).ToText(), Q("语文\n张"));
+  EXPECT_EQ(ws->ValueAt(5 + texts.row2, 3).ToText(), Q("语文\n张"));
+}
+
 TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
   const QString path = PrintTemplateWritePath();
   {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "files/XmlTimetable.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
@@ -415,6 +416,39 @@ TEST_F(SettingsWorkbookTest, StyleTwoAndThreeCellsAndColours) {
       EXPECT_EQ(ws->ValueAt(8, sx + 1), platform::CellValue(4));
       EXPECT_TRUE(ws->ValueAt(9, sx).IsEmpty());
     }
+  }
+}
+
+// A V3.0 workbook holding little more than its marker and the week: every list by
+// lesson type has one entry per type, so saving and opening again gives
+// the school as it was (the placeholder subject and group saved "<课时/>"
+// and came back with 0).
+TEST_F(SettingsWorkbookTest, BareV3WorkbookSurvivesSaveAndOpen) {
+  for (const int rows : {0, 1}) {
+    Workbook book(1);
+    Worksheet* ws = book.ActiveSheet();
+    ws->SetName(settings::kSheet);
+    ws->Cells(1, 1).SetValue(settings::kMarker);
+    ws->Cells(1, 2).SetValue(QStringLiteral("V3.0"));
+    ws->Cells(3, 2).SetValue(5);  // days
+    ws->Cells(4, 2).SetValue(4);  // morning periods
+    if (rows) {
+      ws->Cells(7, 3).SetValue(QStringLiteral("语文"));
+      ws->Cells(8, 1).SetValue(QStringLiteral("高一"));
+      ws->Cells(8, 2).SetValue(QStringLiteral("1"));
+      ws->Cells(8, 3).SetValue(QStringLiteral("张三"));
+    }
+    InPutSet(save(book));
+    EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+    const qsizetype types = M.所有课性质.size();
+    for (const ClassRecord& c : M.Classes)
+      for (const ClassSubjectRecord& k : c.科目) EXPECT_EQ(k.TypeSettings.size(), types) << rows;
+    for (const GroupRecord& g : M.Groups) EXPECT_EQ(g.Template.TypeSettings.size(), types) << rows;
+    const QByteArray saved = TimetableDocument();
+    const QString path = dir.filePath(QStringLiteral("bare%1.ykb").arg(rows));
+    ASSERT_TRUE(CloseXML(path));
+    ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+    EXPECT_TRUE(TimetableDocument() == saved) << rows;
   }
 }
 

@@ -1,0 +1,115 @@
+#pragma once
+// A pull parser for the XML parts of workbook packages, fed piece by piece:
+// it holds one tag and one bounded text at a time, whatever the size of the
+// part, so a reader keeps only what it takes out. Elements, attributes and
+// texts read as the document reader (pugixml, default mode, single white
+// space texts kept) reads them: escapes decoded, line ends made "\n", white
+// space in attribute values made spaces, white space between elements
+// dropped; comments, processing instructions and the document type passed
+// over; a NUL ends the input; UTF-16, UTF-32 and Latin-1 parts converted to
+// UTF-8. Badly formed documents are reported, not repaired.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringDecoder>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Attributes of one element, in file order. The buffers of one element's
+// attributes serve the next one's.
+class XmlAttrs {
+ public:
+  // The first one with this name, prefixes ignored; null when none.
+  const QByteArray* Find(const char* local) const;
+  void Clear() { used_ = 0; }
+  // A new attribute: its name and value, emptied, to be filled.
+  std::pair<QByteArray, QByteArray>& Add();
+
+ private:
+  std::vector<std::pair<QByteArray, QByteArray>> list_;
+  size_t used_ = 0;
+};
+
+// The name without its namespace prefix.
+QByteArrayView LocalName(QByteArrayView name);
+
+class XmlPull {
+ public:
+  // Gives up to `max` bytes, 0 at the end, negative when the part cannot be
+  // read.
+  using Source = std::function<qint64(char* to, qint64 max)>;
+  enum Token { Start, End, Text, Done, Broken, TooLarge, SourceFailed };
+
+  // Texts longer than `maxText` bytes are cut there; a tag longer than
+  // `maxTag` bytes, or elements nested deeper than `maxDepth`, end the
+  // reading with TooLarge.
+  explicit XmlPull(Source source, qsizetype maxText = 1 << 20, qsizetype maxTag = 4 << 20,
+                   int maxDepth = 256);
+
+  Token Next();
+  Token Last() const { return last_; }
+  // The reading has ended: Done, or one of the failures.
+  bool Ended() const { return last_ >= Done; }
+
+  // The element started or ended, without prefix, and its depth (1 for the
+  // document element); for a text, the depth of its element.
+  QByteArrayView Name() const { return LocalName(name_); }
+  bool Is(const char* local) const { return Name() == QByteArrayView(local); }
+  int Depth() const { return depth_; }
+  const XmlAttrs& Attributes() const { return attrs_; }
+  // The text of a Text token. A NUL written as an escape stays in it (the
+  // document reader's C strings end there).
+  const QByteArray& TextValue() const { return text_; }
+
+  // After a Start: reads through its End; false when the reading ends
+  // before.
+  bool Skip() { return SkipTo(depth_); }
+  // Reads through the End of the open element at `depth`.
+  bool SkipTo(int depth);
+  // After a Start: its value (the first text directly inside it), reading
+  // through its End.
+  bool Value(QByteArray* out);
+
+ private:
+  bool Fill(qsizetype need);
+  char At(qsizetype i);  // byte i past the position; 0 past the end
+  qint64 ReadSource(char* to, qint64 max);
+  void Encoding();
+  Token Give(Token t) { return last_ = t; }
+  bool ReadText(bool* keep);
+  Token ReadCData();
+  Token ReadStartTag();
+  Token ReadEndTag();
+  bool SkipPast(QByteArrayView end);
+  bool SkipDoctype();
+  qsizetype Escape(qsizetype i, QByteArray* out);
+  void Append(QByteArrayView bytes);
+  void SetName(QByteArrayView name);
+  void Close();  // the innermost open element
+
+  Source source_;
+  qsizetype maxText_, maxTag_;
+  int maxDepth_;
+  QByteArray buf_;
+  qsizetype pos_ = 0;
+  bool started_ = false, eof_ = false, failed_ = false, sawRoot_ = false, pendingEnd_ = false;
+  bool tooLarge_ = false;
+  std::unique_ptr<QStringDecoder> decoder_;
+  QByteArray converted_;
+  qsizetype convertedPos_ = 0;
+
+  Token last_ = Text;
+  int depth_ = 0;
+  QByteArray openNames_;         // names of the open elements, one after another
+  std::vector<qsizetype> open_;  // where each begins in openNames_
+  std::vector<char> hasChild_;   // whether each open element has a node yet
+  QByteArray name_;
+  XmlAttrs attrs_;
+  QByteArray text_;
+};
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+// Small files that name huge contents: the readers' memory stays with what
+// they keep. Each reading runs in a child process whose peak resident size
+// is measured against its size when it started.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/SanitizerBuild.h"
+#include "platform/Workbook.h"
+#include "platform/WorkbookFile.h"
+
+using namespace platform;
+
+namespace {
+
+// A zip part made as it is compressed: head, `count` times `unit`, tail.
+struct Generated {
+  QByteArray head, unit, tail;
+  qint64 count = 0;
+  qint64 at = 0;  // bytes given so far
+  qint64 Size() const { return head.size() + unit.size() * count + tail.size(); }
+  qint64 Give(char* to, qint64 max) {
+    qint64 n = 0;
+    while (n < max && at < Size()) {
+      const qint64 bodyEnd = head.size() + unit.size() * count;
+      char c;
+      if (at < head.size())
+        c = head[at];
+      else if (at < bodyEnd)
+        c = unit[(at - head.size()) % unit.size()];
+      else
+        c = tail[at - bodyEnd];
+      to[n++] = c;
+      ++at;
+    }
+    return n;
+  }
+};
+
+zip_int64_t GeneratedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* g = static_cast<Generated*>(state);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      g->at = 0;
+      return 0;
+    case ZIP_SOURCE_READ:
+      return g->Give(static_cast<char*>(data), qint64(len));
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->size = zip_uint64_t(g->Size());
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+// A package of the given parts, written to a file and read back.
+QByteArray Package(std::vector<std::pair<const char*, Generated>>& parts) {
+  char name[] = "/tmp/zu-huge-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return {};
+  close(fd);
+  int err = 0;
+  zip_t* z = zip_open(name, ZIP_TRUNCATE, &err);
+  if (!z) return {};
+  for (auto& [path, g] : parts) {
+    zip_source_t* src = zip_source_function(z, GeneratedSource, &g);
+    if (!src || zip_file_add(z, path, src, ZIP_FL_OVERWRITE) < 0) return {};
+  }
+  if (zip_close(z) != 0) return {};
+  QFile f(QString::fromUtf8(name));
+  QByteArray data;
+  if (f.open(QIODevice::ReadOnly)) data = f.readAll();
+  f.remove();
+  return data;
+}
+
+Generated Plain(const char* text) { return {QByteArray(text), QByteArray(" "), QByteArray(), 0}; }
+
+const char* const kWorkbook =
+    "<workbook><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
+const char* const kRels =
+    "<Relationships><Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+struct Reading {
+  bool read = false;
+  QString error;
+  long peakMiB = 0;  // growth of the resident size while reading
+};
+
+long ResidentKiB() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = f.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+Reading ReadInChild(const QByteArray& data) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const long before = ResidentKiB();
+    QString error;
+    const bool read = LoadWorkbookData(data, &error) != nullptr;
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const QByteArray out = QByteArray::number(read ? 1 : 0) + ' ' +
+                           QByteArray::number((ru.ru_maxrss - before) / 1024) + ' ' +
+                           error.toUtf8();
+    if (write(fds[1], out.constData(), size_t(out.size())) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  QByteArray got;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, qsizetype(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Reading r;
+  const QList<QByteArray> f = got.split(' ');
+  if (f.size() < 2) return r;
+  r.read = f[0] == "1";
+  r.peakMiB = f[1].toLong();
+  r.error = QString::fromUtf8(got.mid(f[0].size() + f[1].size() + 2));
+  return r;
+}
+
+// The sanitizer keeps freed memory in quarantine and adds its shadow.
+#ifdef ZU_ASAN_BUILD
+constexpr long kSanitizerMiB = 1024;
+#else
+constexpr long kSanitizerMiB = 0;
+#endif
+
+}  // namespace
+
+// Millions of empty elements in one or in four parts: passed over as they
+// are read, nothing of them kept (a tree of them took 17 bytes a byte).
+TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
+  constexpr qint64 kElements = 8'000'000;  // 32 MB of "<x/>" a part
+  const auto filled = [&](const char* head, const char* tail) {
+    return Generated{QByteArray(head), QByteArray("<x/>"), QByteArray(tail), kElements};
+  };
+  std::vector<std::pair<const char*, Generated>> one = {
+      {"xl/workbook.xml", Plain(kWorkbook)},
+      {"xl/_rels/workbook.xml.rels", Plain(kRels)},
+      {"xl/worksheets/sheet1.xml", filled("<worksheet><sheetData/>", "</worksheet>")},
+  };
+  one[0].second.tail = "</workbook>";
+  std::vector<std::pair<const char*, Generated>> four = {
+      {"xl/workbook.xml", filled(kWorkbook, "</workbook>")},
+      {"xl/_rels/workbook.xml.rels", Plain(kRels)},
+      {"xl/sharedStrings.xml", filled("<sst>", "</sst>")},
+      {"xl/styles.xml", filled("<styleSheet>", "</styleSheet>")},
+      {"xl/worksheets/sheet1.xml",
+       filled("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>值</t></is></c></row>",
+              "</sheetData></worksheet>")},
+  };
+  for (auto* parts : {&one, &four}) {
+    const QByteArray data = Package(*parts);
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_LT(data.size(), 1 << 20);
+    const Reading r = ReadInChild(data);
+    EXPECT_TRUE(r.read) << r.error.toStdString();
+    EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
+  }
+}
+
+// 2450 rows of 2000 cells of "7": refused as too large once more cells
+// than a workbook may hold have been read, not after gigabytes.
+TEST(WorkbookMemory, TooManyCellsAreRefusedEarly) {
+  QByteArray row = "<row>";
+  for (int c = 0; c < 2000; ++c) row += "<c><v>7</v></c>";
+  row += "</row>";
+  std::vector<std::pair<const char*, Generated>> parts = {
+      {"xl/workbook.xml", Plain(kWorkbook)},
+      {"xl/_rels/workbook.xml.rels", Plain(kRels)},
+      {"xl/worksheets/sheet1.xml", Generated{QByteArray("<worksheet><sheetData>"), row,
+                                             QByteArray("</sheetData></worksheet>"), 2450}},
+  };
+  parts[0].second.tail = "</workbook>";
+  const QByteArray data = Package(parts);
+  ASSERT_FALSE(data.isEmpty());
+  EXPECT_LT(data.size(), 1 << 20);
+  const Reading r = ReadInChild(data);
+  EXPECT_FALSE(r.read);
+  EXPECT_TRUE(r.error.contains(QStringLiteral("过大"))) << r.error.toStdString();
+  EXPECT_LT(r.peakMiB, 400 + kSanitizerMiB);
+}
