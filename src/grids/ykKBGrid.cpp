@@ -219,7 +219,6 @@ void ykKBGrid::SetczStr(const QString& key) {
     tea_ = name.isEmpty() ? qint16(-1) : FindTeacher(name);
   }
   PrintGrid(true);
-  MarkPlaces();
   KBLabMov->hide();
 }
 
@@ -237,7 +236,6 @@ void ykKBGrid::RecordsRenumbered() {
   SelBan = -1;
   dragReady_ = false;
   PrintGrid(true);
-  MarkPlaces();
   KBLabMov->hide();
 }
 
@@ -349,6 +347,8 @@ void ykKBGrid::PrintGrid(bool clearOld) {
 
   if (clearOld) BuildCells();
   SetButtonColors();
+  // Cells and tiles built afresh take the marks of what is picked.
+  if (clearOld) MarkPlaces();
   update();
   Busy = 0;
 }
@@ -476,10 +476,7 @@ void ykKBGrid::RefreshAllCells() {
   Busy = was == -1 ? qint16(-1) : qint16(0);
 }
 
-void ykKBGrid::resizeEvent(QResizeEvent*) {
-  PrintGrid(true);
-  MarkPlaces();
-}
+void ykKBGrid::resizeEvent(QResizeEvent*) { PrintGrid(true); }
 
 // ---------------------------------------------------------------------------
 // Drawing.

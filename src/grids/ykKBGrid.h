@@ -48,7 +48,7 @@ class ykKBGrid : public QWidget, public TimetablePane, public RenumberFollower {
   void SetczStr(const QString& key) override;
   void ReWrite() override { PrintGrid(true); }
   // Draws frame, headers and buttons; with clearOld reloads the sources and
-  // the layout first and rebuilds cells, headers and tiles.
+  // the layout first and rebuilds cells, headers and tiles with their marks.
   void PrintGrid(bool clearOld) override;
   // Follows the class or teacher shown to its new place, or shows nothing
   // when it is gone, and rebuilds.
