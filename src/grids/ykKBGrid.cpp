@@ -804,8 +804,16 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
       }
       SelJs = qint16(target);
       RefreshAllCells();
-      // Refused: the hint of that exchange stays in the status bar.
-      if (ChangeRecord().POINT() == before && KBmove) KBmove(ban, qint16(target), showZou_, -1);
+      if (ChangeRecord().POINT() == before) {
+        // Refused: the hint of that exchange stays in the status bar.
+        if (KBmove) KBmove(ban, qint16(target), showZou_, -1);
+      } else if (PaneHost* h = Host()) {
+        // Done, perhaps through other cells: the hint of the refused direct
+        // exchange gives way to what moved.
+        QStringList moved = ChangeRecord().ReadRecTxt(0).split(QStringLiteral("\r\n"));
+        moved.removeAll(QString());
+        h->SetStatusHint(moved.join(QStringLiteral("；")));
+      }
     } else {
       for (int j = 0; j < W; ++j) {
         if (showZou_ >= 0 && j != showZou_) continue;
