@@ -99,6 +99,8 @@ void SetLj::ShowGrade() {
   ListView1->setRowCount(0);
   shown_ = false;
   shownName_.clear();
+  loadedName_.clear();
+  shownGrade_ = ShownRecord();
   const GradeRecord* g = At(M.Grades, g_lj);
   if (!g) return;
   const bool any = !M.Grades[0].名称.isEmpty();
@@ -114,13 +116,18 @@ void SetLj::ShowGrade() {
   Text2->setText(g->简称);
   shown_ = true;
   shownName_ = g->名称;
+  loadedName_ = g->名称;
+  shownGrade_ = ShownRecord(RecordKind::Grade, g_lj);
   DeleteClass->setEnabled(dialogkit::SelectedRow(ListView1) >= 0);
 }
 
 qint16 SetLj::storableGrade() {
   if (RefuseEditDuringRun()) return -1;
-  const qint16 g = FindGrade(shownName_);
-  if (g >= 0 && !shownName_.isEmpty()) return g_lj = g;
+  const qint16 g = shownGrade_.Find();
+  if (g >= 0) {
+    shownName_ = M.Grades[g].名称;
+    return g_lj = g;
+  }
   UI().MessageBox(QStringLiteral("这个年级已被删除或者改名，刚才的修改没有保存。"), MsgButtons::Ok,
                   MsgIcon::Exclamation);
   if (g_lj > UBound(M.Grades)) g_lj = 0;
@@ -136,9 +143,12 @@ bool SetLj::ApplyGradeEdits() {
   if (g < 0) return false;
   const QString shortText = Text2->text();
   if (shortText != M.Grades[g].简称) RenameGradeShort(M.Grades[g].简称, shortText);
+  // A name box left as loaded keeps a name given elsewhere meanwhile.
   const QString name = Text1->text();
-  if (name != M.Grades[g].名称 && RenameGrade(M.Grades[g].名称, name) >= 0)
+  if (name != loadedName_ && name != M.Grades[g].名称 && RenameGrade(M.Grades[g].名称, name) >= 0) {
     shownName_ = M.Grades[g].名称;
+    loadedName_ = shownName_;
+  }
   return true;
 }
 
@@ -175,6 +185,7 @@ void SetLj::Rename_Click() {
   if (answer.isEmpty() || storableGrade() != g) return;
   if (RenameGrade(M.Grades[g].名称, answer) < 0) return;
   shownName_ = M.Grades[g].名称;
+  loadedName_ = shownName_;
   Text1->setText(shownName_);
 }
 

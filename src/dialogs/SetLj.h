@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <optional>
 
+#include "model/ShownRecord.h"
+
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -37,10 +39,15 @@ class SetLj : public QDialog {
   QPushButton *Up, *Down, *New, *Delete, *Rename, *NewClass, *DeleteClass, *Ok, *Cancel;
 
  private:
-  // The grade whose values the boxes hold ("" when none is shown).
+  // The grade whose values the boxes hold, and its name as last found (""
+  // when none is shown).
+  ShownRecord shownGrade_;
   QString shownName_;
-  // The shown grade found again by name; -1, with a message and the dialog
-  // loaded afresh, when it is gone (or while a scheduling run works).
+  // The name box as it was filled.
+  QString loadedName_;
+  // The shown grade found again (by ID, whatever it is called now); -1,
+  // with a message and the dialog loaded afresh, when it is gone (or while
+  // a scheduling run works).
   qint16 storableGrade();
   bool shown_ = false;
 };

@@ -185,8 +185,9 @@ void SetTea::LoadTeacher() {
   Command4->setEnabled(true);
   if (Tea < 0 || Tea >= M.Teachers.size()) Tea = 0;
   TeacherRecord* t = At(M.Teachers, Tea);
-  shown_ = t ? t->姓名 : QString();
-  Text1->setText(shown_);
+  shown_ = ShownRecord(RecordKind::Teacher, Tea);
+  loadedName_ = t ? t->姓名 : QString();
+  Text1->setText(loadedName_);
   ListView1->clear();
   Text4->clear();
   Text2->clear();
@@ -213,8 +214,8 @@ void SetTea::ShowHoursSummary() {
 }
 
 bool SetTea::findShown() {
-  const qint16 t = FindTeacher(shown_);
-  if (!shown_.isEmpty() && t >= 0) {
+  const qint16 t = shown_.Find();
+  if (t >= 0) {
     Tea = t;
     return true;
   }
@@ -226,17 +227,19 @@ bool SetTea::findShown() {
 
 bool SetTea::ApplyTeacher(bool ask) {
   if (RefuseEditDuringRun()) return false;
-  if (shown_.isEmpty()) return true;  // no teacher was shown
+  if (shown_.IsNone()) return true;  // no teacher was shown
   if (!findShown()) return false;
   TeacherEdits e;
-  e.name = Text1->text();
+  // A name box left as loaded keeps a name given elsewhere meanwhile.
+  e.name = Text1->text() == loadedName_ ? QString() : Text1->text();
   e.pinyin = Text4->text();
   e.groups = Text2->text();
   e.special = Text3->text();
   e.sex = shownSex();
   e.rows = Rows();
   ApplyTeacherEdits(Tea, e);
-  if (const TeacherRecord* t = At(M.Teachers, Tea)) shown_ = t->姓名;
+  shown_ = ShownRecord(RecordKind::Teacher, Tea);
+  loadedName_ = shown_.Name();
   if (ask && (e.rows.isEmpty() || e.rows.first().名称.isEmpty()))
     return UI().MessageBox(QStringLiteral("你应该为这个教师选择至少安排一门学科任课(单击“任课情况”"
                                           "按钮)。是否修改后继续？"),
@@ -278,14 +281,14 @@ void SetTea::Courses_Click() {
 }
 
 void SetTea::Previous() {
-  if (!shown_.isEmpty() && !findShown()) return;
+  if (!shown_.IsNone() && !findShown()) return;
   if (Tea <= 0 || !ApplyTeacher(false)) return;
   --Tea;
   LoadTeacher();
 }
 
 void SetTea::Next() {
-  if (!shown_.isEmpty() && !findShown()) return;
+  if (!shown_.IsNone() && !findShown()) return;
   if (Tea >= M.Teachers.size() - 1 || !ApplyTeacher(false)) return;
   ++Tea;
   LoadTeacher();
@@ -313,7 +316,8 @@ void SetTea::RenameClick() {
       UI().InputBox(QStringLiteral("请输入新教师的名字："), Text1->text()).trimmed();
   if (answer.isEmpty() || RefuseEditDuringRun() || !findShown()) return;
   if (RenameTeacher(name(), answer) < 0) return;
-  shown_ = name();
+  shown_ = ShownRecord(RecordKind::Teacher, Tea);
+  loadedName_ = name();
   Text1->setText(answer);
   if (const TeacherRecord* t = At(M.Teachers, Tea)) Text4->setText(t->拼音码);
 }

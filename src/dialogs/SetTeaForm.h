@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dialogs/SetTea.h"
+#include "model/ShownRecord.h"
 
 class QLabel;
 class QLineEdit;
@@ -66,12 +67,13 @@ class SetTea : public QDialog {
   void addRow(const TeacherCourseRow& r);
   qint16 shownSex() const;
   QString name() const;
-  // Points Tea at the shown teacher again (others may have deleted or moved
-  // teachers meanwhile); false, with a message and another teacher shown,
-  // when no teacher has that name any more.
+  // Points Tea at the shown teacher again (others may have deleted, moved
+  // or renamed teachers meanwhile); false, with a message and another
+  // teacher shown, when it is gone.
   bool findShown();
   PaneHost* host_;
-  QString shown_;  // the name of the teacher loaded
+  ShownRecord shown_;   // the teacher loaded
+  QString loadedName_;  // its name as the name box was filled
 };
 
 // Shows the one dialog, modeless; `tea` set loads that teacher.

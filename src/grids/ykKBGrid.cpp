@@ -219,7 +219,23 @@ void ykKBGrid::SetczStr(const QString& key) {
     tea_ = name.isEmpty() ? qint16(-1) : FindTeacher(name);
   }
   PrintGrid(true);
-  MarkPlaces();
+  KBLabMov->hide();
+}
+
+void ykKBGrid::RecordsRenumbered() {
+  const qint16 now = shown_.Find();
+  if (tea_ >= 0 && now >= 0) {
+    tea_ = now;
+  } else {
+    tea_ = -1;
+    ban_ = now;
+  }
+  // Tiles and the pressed cell were taken from the old lists.
+  kmID = -1;
+  LockKm = -1;
+  SelBan = -1;
+  dragReady_ = false;
+  PrintGrid(true);
   KBLabMov->hide();
 }
 
@@ -255,6 +271,7 @@ void ykKBGrid::LoadGridSource() {
   ts_ = M.上课天数;
   js_ = M.日课时;
   KmList.clear();
+  shown_ = tea_ < 0 ? ShownRecord(RecordKind::Class, ban_) : ShownRecord(RecordKind::Teacher, tea_);
   if (tea_ < 0) {
     JsBan.fill(ban_);
     if (const ClassRecord* c = At(M.Classes, ban_))
@@ -330,6 +347,8 @@ void ykKBGrid::PrintGrid(bool clearOld) {
 
   if (clearOld) BuildCells();
   SetButtonColors();
+  // Cells and tiles built afresh take the marks of what is picked.
+  if (clearOld) MarkPlaces();
   update();
   Busy = 0;
 }
@@ -457,10 +476,7 @@ void ykKBGrid::RefreshAllCells() {
   Busy = was == -1 ? qint16(-1) : qint16(0);
 }
 
-void ykKBGrid::resizeEvent(QResizeEvent*) {
-  PrintGrid(true);
-  MarkPlaces();
-}
+void ykKBGrid::resizeEvent(QResizeEvent*) { PrintGrid(true); }
 
 // ---------------------------------------------------------------------------
 // Drawing.
@@ -788,8 +804,16 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
       }
       SelJs = qint16(target);
       RefreshAllCells();
-      // Refused: the hint of that exchange stays in the status bar.
-      if (ChangeRecord().POINT() == before && KBmove) KBmove(ban, qint16(target), showZou_, -1);
+      if (ChangeRecord().POINT() == before) {
+        // Refused: the hint of that exchange stays in the status bar.
+        if (KBmove) KBmove(ban, qint16(target), showZou_, -1);
+      } else if (PaneHost* h = Host()) {
+        // Done, perhaps through other cells: the hint of the refused direct
+        // exchange gives way to what moved.
+        QStringList moved = ChangeRecord().ReadRecTxt(0).split(QStringLiteral("\r\n"));
+        moved.removeAll(QString());
+        h->SetStatusHint(moved.join(QStringLiteral("；")));
+      }
     } else {
       for (int j = 0; j < W; ++j) {
         if (showZou_ >= 0 && j != showZou_) continue;

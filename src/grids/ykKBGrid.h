@@ -15,6 +15,7 @@
 
 #include "grids/GridLayout.h"
 #include "mainwindow/TimetablePane.h"
+#include "model/ShownRecord.h"
 #include "widgets/DrawKit.h"
 #include "widgets/PropertyBag.h"
 
@@ -33,7 +34,7 @@ struct KmSource {
   qint16 km = 0;
 };
 
-class ykKBGrid : public QWidget, public TimetablePane {
+class ykKBGrid : public QWidget, public TimetablePane, public RenumberFollower {
   Q_OBJECT
  public:
   using Bgr = draw::Bgr;
@@ -47,8 +48,11 @@ class ykKBGrid : public QWidget, public TimetablePane {
   void SetczStr(const QString& key) override;
   void ReWrite() override { PrintGrid(true); }
   // Draws frame, headers and buttons; with clearOld reloads the sources and
-  // the layout first and rebuilds cells, headers and tiles.
+  // the layout first and rebuilds cells, headers and tiles with their marks.
   void PrintGrid(bool clearOld) override;
+  // Follows the class or teacher shown to its new place, or shows nothing
+  // when it is gone, and rebuilds.
+  void RecordsRenumbered() override;
 
   qint16 ShowZou() const { return showZou_; }
   void SetShowZou(qint16 v) { showZou_ = v; }
@@ -241,6 +245,8 @@ class ykKBGrid : public QWidget, public TimetablePane {
 
   QString czStr_;
   qint16 ban_ = 0, tea_ = 0;
+  // The class or teacher the sources were last loaded for.
+  ShownRecord shown_;
   qint16 ts_ = 0, js_ = 0;
   qint16 showZou_ = -1;
   bool dragReady_ = false;

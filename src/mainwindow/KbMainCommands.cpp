@@ -244,7 +244,7 @@ void KbMain::runCommand(const Command& c, int position) {
   // A run pumps events at its fixed points; nothing may change the school
   // under it.
   if (SchedulingRunInProgress()) {
-    message(RunInProgressText());
+    UI().Notice(RunInProgressText());
     return;
   }
   if (const CommandHandler installed = InstalledCommand(QString::fromLatin1(c.name))) {
@@ -431,7 +431,7 @@ void KbMain::Menu_F_Exit_Click() { close(); }
 
 void KbMain::closeEvent(QCloseEvent* e) {
   if (SchedulingRunInProgress()) {
-    message(RunInProgressText());
+    UI().Notice(RunInProgressText());
     e->ignore();
     return;
   }

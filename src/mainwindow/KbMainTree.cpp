@@ -4,10 +4,15 @@
 #include "mainwindow/ObjectTree.h"
 #include "mainwindow/TreeModel.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 
 namespace zu {
 
 void KbMain::WriteTreeview1() {
+  // A rebuild follows lists replaced or reordered as a whole; the views
+  // hear of it once, after classes without a grade are gone.
+  const RenumberBatch batch;
+  NoticeRenumbered();
   RefreshMinimalButton();
   tree_->setUpdatesEnabled(false);
   model_->Clear();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 
 #include "mainwindow/HelpForm.h"
 #include "mainwindow/InputForm.h"
@@ -58,6 +59,22 @@ void QtFrontend::RefreshTimetableViews() { RefreshPopupTimetables(); }
 
 MsgAnswer QtFrontend::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
   return platform::ShowMessageBox(owner_, text, buttons, icon);
+}
+
+void QtFrontend::Notice(const QString& text) {
+  // No event loop of its own: a run that let this event through goes on.
+  if (!notice_) {
+    notice_ = new QMessageBox(owner_ ? owner_.data() : QApplication::activeWindow());
+    notice_->setAttribute(Qt::WA_DeleteOnClose);
+    notice_->setWindowModality(Qt::NonModal);
+    notice_->setWindowTitle(QApplication::applicationDisplayName());
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setStandardButtons(QMessageBox::Ok);
+  }
+  notice_->setText(text);
+  notice_->show();
+  notice_->raise();
+  notice_->activateWindow();
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "model/Frontend.h"
 
+class QMessageBox;
+
 namespace zu {
 
 class KbMain;
@@ -42,6 +44,8 @@ class QtFrontend : public Frontend {
   void reWriteKB() override;
   void RefreshTimetableViews() override;
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
+  // A box that opens and leaves the caller going; one at a time.
+  void Notice(const QString& text) override;
   QString AskInput(const QString& caption, const QString& choices, const QString& def) override;
   QString InputBox(const QString& prompt, const QString& def,
                    const QString& title = QString()) override;
@@ -60,6 +64,7 @@ class QtFrontend : public Frontend {
   mutable QPointer<QWidget> owner_;
   mutable QPointer<KbMain> main_;
   mutable std::unique_ptr<KbMain> ownMain_;
+  QPointer<QMessageBox> notice_;
 };
 
 }  // namespace zu

@@ -54,6 +54,9 @@ class Frontend {
   // Modal box with the application title as caption.
   virtual MsgAnswer MessageBox(const QString& text, MsgButtons buttons,
                                MsgIcon icon = MsgIcon::None) = 0;
+  // Tells the user without waiting: what is said while a run works, which
+  // must go on meanwhile. Unless a frontend shows it otherwise, the OK box.
+  virtual void Notice(const QString& text) { MessageBox(text, MsgButtons::Ok); }
   // Pick-or-type box: caption, "|"-joined choices, default; "" on Cancel.
   virtual QString AskInput(const QString& caption, const QString& choices, const QString& def) = 0;
   // The plain input box (prompt, default answer, caption; an empty caption

@@ -13,7 +13,7 @@ QString RunInProgressText() { return QStringLiteral("正在排课，请等排课
 
 bool RefuseEditDuringRun() {
   if (!SchedulingRunInProgress()) return false;
-  UI().MessageBox(RunInProgressText(), MsgButtons::Ok);
+  UI().Notice(RunInProgressText());
   return true;
 }
 

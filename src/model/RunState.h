@@ -12,8 +12,8 @@ bool SchedulingRunInProgress();
 // The sentence every refused edit shows while a run works.
 QString RunInProgressText();
 
-// True (after telling the user) when a run is in progress: the caller must
-// not change the school. For the entry points of edits in views, grids,
+// True (after telling the user, without holding the run) when a run is in
+// progress: the caller must not change the school. For the entry points of edits in views, grids,
 // pop-ups and dialogs.
 bool RefuseEditDuringRun();
 

@@ -3,6 +3,7 @@
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
+#include "model/ShownRecord.h"
 
 namespace zu {
 
@@ -45,6 +46,7 @@ void ResetModel() {
   ChangeRecord().SetREC(-1);
 
   UI().WriteTreeview1();
+  NoticeRenumbered();
 }
 
 }  // namespace zu

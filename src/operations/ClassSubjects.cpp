@@ -6,6 +6,7 @@
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/OperationHelpers.h"
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
@@ -69,6 +70,8 @@ qint16 DeleteClassSubject(qint16 ban, const QString& name) {
     subjects = {ops::NewClassSubject()};
   else
     subjects.removeAt(i);
+  // Tiles and course lists hold subjects by their place in the class.
+  NoticeRenumbered();
   return i;
 }
 
@@ -107,6 +110,7 @@ qint16 SwapTeachers(qint16 a, qint16 b) {
   if (At(M.Teachers, a) && At(M.Teachers, b)) {
     M.Teachers.swapItemsAt(a, b);
     TeacherNamesChanged();
+    NoticeRenumbered();
   }
   return -1;
 }
@@ -167,6 +171,7 @@ qint16 DeleteTeacher(const QString& name) {
   ops::ForgetChanges();
   UI().TreeView1Remove(name, QStringLiteral("Ste"));
   UI().TreeView1Remove(name, QStringLiteral("BTE"));
+  NoticeRenumbered();
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/OperationHelpers.h"
 #include "platform/TextConv.h"
 
@@ -116,13 +117,17 @@ qint16 RenameGradeShort(const QString& shortName, const QString& text) {
 }
 
 qint16 SwapGrades(qint16 a, qint16 b) {
-  if (At(M.Grades, a) && At(M.Grades, b)) M.Grades.swapItemsAt(a, b);
+  if (At(M.Grades, a) && At(M.Grades, b)) {
+    M.Grades.swapItemsAt(a, b);
+    NoticeRenumbered();
+  }
   return -1;
 }
 
 qint16 DeleteGrade(const QString& name) {
   const qint16 g = FindGrade(name);
   if (g < 0) return -1;
+  const RenumberBatch batch;
   for (qsizetype i = M.Classes.size() - 1; i >= 0; --i)
     if (i < M.Classes.size() && M.Classes[i].年级名 == name) DeleteClass(qint16(i));
   if (M.Grades.size() > 1) {
@@ -133,6 +138,7 @@ qint16 DeleteGrade(const QString& name) {
     M.Grades[0].ID = 0;
   }
   UI().TreeView1Remove(name, QStringLiteral("Mlj"));
+  NoticeRenumbered();
   return g;
 }
 
@@ -211,6 +217,7 @@ qint16 SwapClasses(qint16 a, qint16 b) {
   for (CellRecord& k : M.Classes[a].课表) k.OwnerClass = a;
   for (CellRecord& k : M.Classes[b].课表) k.OwnerClass = b;
   ops::ForgetChanges();
+  NoticeRenumbered();
   return -1;
 }
 
@@ -248,6 +255,7 @@ qint16 DeleteClass(qint16 ban) {
   releaseClasslessCourses();
   ops::ForgetChanges();
   UI().TreeView1Remove(key, QStringLiteral("Sba"));
+  NoticeRenumbered();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
 #include "operations/OperationHelpers.h"
 #include "platform/TextConv.h"
@@ -59,6 +60,7 @@ qint16 DeleteRoom(const QString& name) {
     M.Rooms[0].特殊情况.clear();
   }
   UI().TreeView1Remove(name, QStringLiteral("Sjs"));
+  NoticeRenumbered();
   return r;
 }
 
@@ -113,13 +115,17 @@ qint16 RenameGroup(QString& oldName, QString& newName) {
 }
 
 qint16 SwapGroups(qint16 a, qint16 b) {
-  if (At(M.Groups, a) && At(M.Groups, b)) M.Groups.swapItemsAt(a, b);
+  if (At(M.Groups, a) && At(M.Groups, b)) {
+    M.Groups.swapItemsAt(a, b);
+    NoticeRenumbered();
+  }
   return -1;
 }
 
 qint16 DeleteGroup(const QString& name) {
   const qint16 g = FindGroup(name);
   if (g < 0) return -1;
+  const RenumberBatch batch;
   for (qsizetype ban = 0; ban < M.Classes.size(); ++ban) {
     for (qsizetype s = M.Classes[ban].科目.size() - 1; s >= 0; --s)
       if (s < M.Classes[ban].科目.size() && M.Classes[ban].科目[s].名称 == name)
@@ -147,6 +153,7 @@ qint16 DeleteGroup(const QString& name) {
     r.Template.名称.clear();
   }
   UI().TreeView1Remove(name, QStringLiteral("Sgp"));
+  NoticeRenumbered();
   return g;
 }
 

@@ -86,6 +86,9 @@ GpKBGrid::GpKBGrid(QWidget* parent) : QWidget(parent) {
 }
 
 void GpKBGrid::ReSetAllKbThis() {
+  shown_ = Gpxz == 1   ? ShownRecord(RecordKind::Room, GpNo)
+           : Gpxz == 0 ? ShownRecord(RecordKind::Group, GpNo)
+                       : ShownRecord();
   const gpkb::Target t = gpkb::TargetOf(Gpxz, GpNo);
   gpkb::Gathered g = gpkb::Gather(t);
   count_ = std::move(g.count);
@@ -94,6 +97,12 @@ void GpKBGrid::ReSetAllKbThis() {
     Label1_->setText(gpkb::Title(t));
     Label1_->adjustSize();
   }
+}
+
+void GpKBGrid::RecordsRenumbered() {
+  if (Gpxz != 0 && Gpxz != 1) return;
+  GpNo = shown_.Find();
+  ReWrite();
 }
 
 void GpKBGrid::ReWrite() {
@@ -208,7 +217,7 @@ void GpKBGrid::Command1_Click() {
 }
 
 void GpKBGrid::Settings_Click() {
-  if (RefuseEditDuringRun()) return;
+  if (RefuseEditDuringRun() || gpkb::TargetOf(Gpxz, GpNo).kind < 0) return;
   WindowArgs a;
   a.index = GpNo;
   a.host = host_;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "model/ShownRecord.h"
+
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -18,7 +20,7 @@ class PaneHost;
 class ShowKBCanvas;
 class ShowKBCell;
 
-class GpKBGrid : public QWidget {
+class GpKBGrid : public QWidget, public RenumberFollower {
   Q_OBJECT
  public:
   explicit GpKBGrid(QWidget* parent = nullptr);
@@ -37,6 +39,9 @@ class GpKBGrid : public QWidget {
   void ReSetAllKbThis();
   // Everything again: texts, buttons, lines, headers and cells.
   void ReWrite();
+  // Follows the room or group shown to its new place, or shows none when it
+  // is gone, and redraws.
+  void RecordsRenumbered() override;
 
   // The main window, for the dialogs the settings button opens.
   void SetHost(PaneHost* host) { host_ = host; }
@@ -81,6 +86,7 @@ class GpKBGrid : public QWidget {
   QScrollBar* VScroll1_ = nullptr;
   QScrollBar* HScroll1_ = nullptr;
   QStringList count_, detail_;
+  ShownRecord shown_;  // the room or group last drawn
   PaneHost* host_ = nullptr;
 };
 

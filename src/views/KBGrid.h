@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "mainwindow/PaneHost.h"
+#include "model/ShownRecord.h"
 #include "views/KBGridTexts.h"
 
 class QAction;
@@ -23,7 +24,7 @@ namespace zu {
 
 class JBLabel;
 
-class KBGrid : public QWidget {
+class KBGrid : public QWidget, public RenumberFollower {
   Q_OBJECT
  public:
   explicit KBGrid(QWidget* parent = nullptr);
@@ -38,6 +39,9 @@ class KBGrid : public QWidget {
 
   void ReSetAllKbThis();
   void ReWrite();
+  // Follows the class or teacher shown to its new place, or shows nothing
+  // when it is gone, and redraws.
+  void RecordsRenumbered() override;
   void SetHost(PaneHost* host) { host_ = host; }
 
   // A new pop-up timetable window of the class (Tea negative) or teacher,
@@ -174,6 +178,8 @@ class KBGrid : public QWidget {
   int weeks() const;
 
   KBGridState state_;
+  // The class or teacher last drawn.
+  ShownRecord shown_;
   PaneHost* host_ = nullptr;
   bool haveClassTicked_ = true;  // "有课" as the menu was prepared
 };

@@ -135,6 +135,7 @@ void KBTS::ReWrite() {
   Label2->hide();
   Label2->clear();
 
+  shown_ = ShownRecord(RecordKind::Class, ban_);
   const KBTSContent c = MakeKBTSContent(ban_, njs_);
   if (ban_ >= 0 && !c.heading.isEmpty()) Label1->setText(c.heading);
   while (LabKM.size() < c.rows.size()) loadRow();
@@ -167,6 +168,12 @@ void KBTS::ReWrite() {
     Label2->move(Label2->x(), LabKM[last]->y() + LabKM[0]->height() + 20 / kTwips);
     Label2->show();
   }
+}
+
+void KBTS::RecordsRenumbered() {
+  ban_ = shown_.Find();
+  if (ban_ < 0) Label1->clear();
+  ReWrite();
 }
 
 bool KBTS::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "mainwindow/PaneHost.h"
+#include "model/ShownRecord.h"
 
 class QLabel;
 
@@ -17,7 +18,7 @@ namespace zu {
 
 class TimetablePane;
 
-class KBTS : public QWidget {
+class KBTS : public QWidget, public RenumberFollower {
   Q_OBJECT
  public:
   explicit KBTS(QWidget* parent = nullptr);
@@ -28,6 +29,9 @@ class KBTS : public QWidget {
   qint16 njs() const { return njs_; }
   void Setnjs(qint16 v);
   void ReWrite();
+  // Follows the class shown to its new place, or shows nothing when it is
+  // gone.
+  void RecordsRenumbered() override;
 
   // The main window the links go through (may be null).
   void SetHost(PaneHost* host) { host_ = host; }
@@ -61,6 +65,7 @@ class KBTS : public QWidget {
 
   qint16 ban_ = 0;
   qint16 njs_ = 0;
+  ShownRecord shown_;
   PaneHost* host_ = nullptr;
 };
 

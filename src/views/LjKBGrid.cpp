@@ -165,11 +165,12 @@ void LjKBGrid::ReWrite() {
   layWeekButtons();
 
   classes_ = ListedClasses(lj);
+  shown_ = ShownRecord(RecordKind::Grade, lj);
   if (school) {
     LabelLJname->setText(M.学校名 + QStringLiteral("的总课表"));
   } else {
     const GradeRecord* g = At(M.Grades, lj);
-    LabelLJname->setText((g ? g->名称 : QString()) + QStringLiteral("的课表"));
+    LabelLJname->setText(g ? g->名称 + QStringLiteral("的课表") : QString());
     LabMove->hide();
   }
   const int l1 = L1(school), l2 = L2(school), l3 = L3(school);
@@ -299,13 +300,22 @@ void LjKBGrid::paintLines(QPainter& p) const {
   }
 }
 
+void LjKBGrid::RecordsRenumbered() {
+  if (!wholeSchool()) {
+    const qint16 g = shown_.Find();
+    lj = g >= 0 ? g : kNoGrade;
+  }
+  LabMove->hide();
+  ReWrite();
+}
+
 void LjKBGrid::Command2_Click(int i) {
   if (i == 5) {
     WindowArgs a;
     a.owner = window();
     if (wholeSchool()) {
       OpenWindow(LinkedWindow::SystemSet, a);
-    } else {
+    } else if (At(M.Grades, lj)) {
       a.index = lj;
       OpenWindow(LinkedWindow::SetLj, a);
     }
@@ -328,6 +338,7 @@ void LjKBGrid::HScroll1_Change(int value) {
 }
 
 void LjKBGrid::Command1_Click() {
+  if (!wholeSchool() && !At(M.Grades, lj)) return;
   std::unique_ptr<PrintJob> job = NewPrintJob();
   if (!job) return;
   job->Add(2, wholeSchool() ? qint16(9999) : lj, 0);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "model/ShownRecord.h"
 #include "views/LjKB.h"
 #include "views/LjKBGridLayout.h"
 
@@ -16,7 +17,7 @@ class QScrollBar;
 
 namespace zu {
 
-class LjKBGrid : public QWidget, public GradeGrid {
+class LjKBGrid : public QWidget, public GradeGrid, public RenumberFollower {
   Q_OBJECT
  public:
   explicit LjKBGrid(QWidget* parent = nullptr);
@@ -29,6 +30,11 @@ class LjKBGrid : public QWidget, public GradeGrid {
   void SetStartL(qint16 value) override { StartL = value; }
   // Rebuilds the whole grid from lj, StartL and the school.
   void ReWrite() override;
+  // Follows the grade shown to its new place, or shows no class when it is
+  // gone, and rebuilds.
+  void RecordsRenumbered() override;
+  // The value of lj once the grade shown is gone.
+  static constexpr qint16 kNoGrade = 32767;
 
   // What a cell label shows: its class and cell (week 0 of the slot when
   // all weeks are shown).
@@ -91,6 +97,7 @@ class LjKBGrid : public QWidget, public GradeGrid {
 
   qint16 dispMode_ = 0;
   qint16 weekShown_ = 0;
+  ShownRecord shown_;  // the grade last drawn
   QList<qint16> classes_;
   int columns_ = 0;
   QList<int> rowBottom_;  // Y of the line under each period row

@@ -66,17 +66,11 @@ ShowKB::ShowKB(QWidget* owner)
 ShowKB::~ShowKB() = default;
 
 void ShowKB::remember() {
-  if (Tea >= 0) {
-    const TeacherRecord* t = At(M.Teachers, Tea);
-    name_ = t ? t->姓名 : QString();
-  } else {
-    const ClassRecord* c = At(M.Classes, Ban);
-    name_ = c ? c->Key() : QString();
-  }
+  shown_ = Tea >= 0 ? ShownRecord(RecordKind::Teacher, Tea) : ShownRecord(RecordKind::Class, Ban);
 }
 
 bool ShowKB::follow() {
-  const qint16 now = Tea >= 0 ? showkb::FollowTeacher(Tea, name_) : showkb::FollowClass(Ban, name_);
+  const qint16 now = shown_.Find();
   if (now < 0) return false;
   (Tea >= 0 ? Tea : Ban) = now;
   return true;

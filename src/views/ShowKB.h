@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "mainwindow/PopupTimetables.h"
+#include "model/ShownRecord.h"
 
 class QPushButton;
 
@@ -17,7 +18,7 @@ namespace zu {
 class ShowKBCanvas;
 class ShowKBCell;
 
-class ShowKB : public QWidget, public PopupTimetable {
+class ShowKB : public QWidget, public PopupTimetable, public RenumberFollower {
   Q_OBJECT
  public:
   // `owner`'s window owns the pop-up.
@@ -44,6 +45,8 @@ class ShowKB : public QWidget, public PopupTimetable {
   // redraws wait for the next pass of the event loop and happen once. A
   // window whose class or teacher is gone closes.
   void ReWrite(qint16 id = -1) override;
+  // Follows its class or teacher to its new place, or closes.
+  void RecordsRenumbered() override { ReWrite(); }
 
   // Shows class `ban` instead (the shared window of the slot strip).
   void ShowClass(qint16 ban);
@@ -77,8 +80,8 @@ class ShowKB : public QWidget, public PopupTimetable {
   QList<ShowKBCell*> LabKB_;
   // What the layout was made for.
   int lastDay_ = -1, lastPeriod_ = -1, weeks_ = 0;
-  // The name of the object shown, to find it again.
-  QString name_;
+  // The object shown, to find it again.
+  ShownRecord shown_;
   bool pending_ = false;
   bool closing_ = false;
   bool loaded_ = false;

@@ -120,6 +120,8 @@ void TeacherList::FillList(qint16 kind, const QString& text) {
     const QString label = M.开启ID != 0 ? u'[' + QString::number(r.ID) + u']' + r.姓名 : r.姓名;
     auto* it = new QListWidgetItem(TeacherIcon(r.性别), label, ListView1);
     it->setData(Qt::UserRole, r.姓名);
+    // Namesakes each keep their own record.
+    it->setData(Qt::UserRole + 1, int(t));
     it->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
   }
   ListView1->clearSelection();
@@ -155,6 +157,11 @@ void TeacherList::ReWrite() {
   FillList(qint16(qMax(chosenOption(), 0)), Combo1->currentText());
 }
 
+void TeacherList::RecordsRenumbered() {
+  picked_ = pickedRecord_.Find();
+  ReWrite();
+}
+
 void TeacherList::Text2_Change(const QString& text) {
   const QString t = text.trimmed();
   if (t != text) {
@@ -182,7 +189,9 @@ bool TeacherList::Text2_KeyPress(int key, const QString& text) {
 
 void TeacherList::ListMouseUp(Qt::MouseButton button, const QPoint& pos) {
   QListWidgetItem* it = ListView1->itemAt(pos);
-  picked_ = it ? FindTeacher(it->data(Qt::UserRole).toString()) : qint16(-1);
+  picked_ = it ? qint16(it->data(Qt::UserRole + 1).toInt()) : qint16(-1);
+  pickedRecord_ = ShownRecord(RecordKind::Teacher, picked_);
+  if (pickedRecord_.IsNone()) picked_ = -1;
   for (QAction* a : {Menu_Del, Menu_KB, Menu_Edit}) a->setEnabled(it != nullptr);
   if (button == Qt::RightButton) {
     if (PopupMenu) PopupMenu(Menu_R, ListView1->viewport()->mapToGlobal(pos));

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "mainwindow/TimetablePane.h"
+#include "model/ShownRecord.h"
 
 class QAction;
 class QComboBox;
@@ -21,7 +22,7 @@ class QRadioButton;
 
 namespace zu {
 
-class TeacherList : public QWidget, public TimetablePane {
+class TeacherList : public QWidget, public TimetablePane, public RenumberFollower {
   Q_OBJECT
  public:
   explicit TeacherList(QWidget* parent = nullptr);
@@ -31,6 +32,8 @@ class TeacherList : public QWidget, public TimetablePane {
   void SetczStr(const QString& key) override { czStr_ = key; }
   // Refills the list: as the combo box's entry says, else every teacher.
   void ReWrite() override;
+  // Refills the list; the teacher picked follows to its new place.
+  void RecordsRenumbered() override;
 
   // The other views of the main window (the timetable a click shows), and
   // the pop-up timetable window of a class or teacher (Ban -1: a teacher).
@@ -71,6 +74,7 @@ class TeacherList : public QWidget, public TimetablePane {
   void placeholder();
   QString czStr_;
   qint16 picked_ = -1;
+  ShownRecord pickedRecord_;
 };
 
 }  // namespace zu

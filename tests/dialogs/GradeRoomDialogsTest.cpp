@@ -61,6 +61,24 @@ TEST_F(GradeDialog, NewGradeTakesThePendingShortNameToTheGradeShownBefore) {
   EXPECT_EQ(SetLjGrade(), 0);
 }
 
+TEST_F(GradeDialog, RenamesElsewhereLeaveTheShownGradeItsEdits) {
+  // 一年级 → 三年级, then 二年级 → 一年级 while the dialog shows 一年级.
+  AddGrade(QStringLiteral("一年级"));
+  AddGrade(QStringLiteral("二年级"));
+  const QString second = M.Grades[1].简称;
+  SetLj* d = openGrade(0);
+  d->Text2->setText(QStringLiteral("初一"));
+  ASSERT_GE(RenameGrade(QStringLiteral("一年级"), QStringLiteral("三年级")), 0);
+  ASSERT_GE(RenameGrade(QStringLiteral("二年级"), QStringLiteral("一年级")), 0);
+  ui.calls.clear();
+  Click(d, QStringLiteral("确定"));
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  EXPECT_EQ(M.Grades[0].名称, QStringLiteral("三年级"));
+  EXPECT_TRUE(M.Grades[0].简称.startsWith(QStringLiteral("初一")));
+  EXPECT_EQ(M.Grades[1].名称, QStringLiteral("一年级"));
+  EXPECT_EQ(M.Grades[1].简称, second);
+}
+
 TEST_F(GradeDialog, DeletingTheLastGradeShowsTheFirst) {
   AddGrade(QStringLiteral("2008级"));
   AddGrade(QStringLiteral("2009级"));

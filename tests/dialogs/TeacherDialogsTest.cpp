@@ -20,6 +20,7 @@
 #include "mainwindow/Pickers.h"
 #include "mainwindow/Registry.h"
 #include "model/Lookups.h"
+#include "model/Pinyin.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 #include "support/FakeFrontend.h"
@@ -381,6 +382,58 @@ TEST_F(StaleTeacherDialog, StoreIsRefusedWhenTheShownTeacherIsGone) {
     EXPECT_EQ(d->Text1->text(), QStringLiteral("李老师"));
     ui.inputs.clear();
   }
+}
+
+TEST_F(TeacherDialogs, NamesakesEachKeepTheirOwnEdits) {
+  // Unique IDs, and an older file's one ID for all: the teacher the dialog
+  // opened on takes the edit either way.
+  for (bool ids : {true, false}) {
+    SCOPED_TRACE(ids ? "by ID" : "by place");
+    SetUp();
+    test::AddTinyTeacher(QStringLiteral("张三"));
+    test::AddTinyTeacher(QStringLiteral("王五"));
+    ASSERT_EQ(M.Teachers.size(), 4);
+    for (qint16 t = 0; t < 4; ++t) {
+      M.Teachers[t].ID = ids ? qint16(t + 1) : qint16(0);
+      M.Teachers[t].拼音码 = PinyinInitials(M.Teachers[t].姓名);
+    }
+    SetTea::Tea = 2;
+    auto* d = new SetTea(nullptr, nullptr);
+    d->show();
+    d->Text4->setText(QStringLiteral("zs2"));
+    QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("↓")), Qt::LeftButton);
+    EXPECT_EQ(M.Teachers[2].拼音码, QStringLiteral("zs2"));
+    EXPECT_EQ(M.Teachers[0].拼音码, QStringLiteral("zs"));
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("王五"));
+    EXPECT_EQ(SetTea::Tea, 3);
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    d->close();
+    delete d;
+  }
+}
+
+TEST_F(TeacherDialogs, RenamesElsewhereLeaveTheShownTeacherItsEdits) {
+  // 张三 → 王五, then 李四 → 张三 while the dialog shows 张三.
+  M.Teachers[0].ID = 1;
+  M.Teachers[1].ID = 2;
+  M.Teachers[1].拼音码 = QStringLiteral("ls");
+  SetTea::Tea = 0;
+  auto* d = new SetTea(nullptr, nullptr);
+  d->show();
+  d->Text4->setText(QStringLiteral("zsx"));
+  ASSERT_GE(RenameTeacher(QStringLiteral("张三"), QStringLiteral("王五")), 0);
+  ASSERT_GE(RenameTeacher(QStringLiteral("李四"), QStringLiteral("张三")), 0);
+  const QStringList formerLi = courses(QStringLiteral("张三"));
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("确定")), Qt::LeftButton);
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("王五"));
+  EXPECT_EQ(M.Teachers[0].拼音码, QStringLiteral("zsx"));
+  EXPECT_EQ(M.Teachers[1].姓名, QStringLiteral("张三"));
+  EXPECT_NE(M.Teachers[1].拼音码, QStringLiteral("zsx"));
+  EXPECT_EQ(courses(QStringLiteral("张三")), formerLi);
+  EXPECT_EQ(courses(QStringLiteral("王五")),
+            (QStringList{QStringLiteral("一年级1班语文"), QStringLiteral("二年级1班数学")}));
+  delete d;
 }
 
 TEST_F(TeacherDialogs, InstallHandsOverEveryWindowAndPicker) {

@@ -2,6 +2,8 @@
 #include <QTest>
 
 #include "GridFixture.h"
+#include "mainwindow/CellHint.h"
+#include "mainwindow/PaneHost.h"
 #include "model/ChangeRecord.h"
 #include "model/School.h"
 #include "rules/LessonOps.h"
@@ -36,6 +38,42 @@ TEST_F(GridTest, ExchangeByDragIsOneUndoStep) {
   ChangeRecord().MovePre(0);
   EXPECT_EQ(at(0, 0), QStringLiteral("语文"));
   EXPECT_EQ(at(0, 6), QStringLiteral("数学"));
+}
+
+// The main window as far as its status bar goes.
+class StatusHost : public PaneHost {
+ public:
+  void CleaScr() override {}
+  void Menu_R_KB_Click() override {}
+  void reWriteKB() override {}
+  void SwitchFace(qint16) override {}
+  void TreeView1Select(const QString&, const QString&) override {}
+  void TreeViewSelectChange(const QString&) override {}
+  void SetStatusHint(const QString& text) override { status = text; }
+  QString SelectedKey() const override { return QString(); }
+  void RefreshCaption() override {}
+  QString status;
+};
+
+TEST_F(GridTest, ExchangeThroughAThirdCellSaysWhatMoved) {
+  // 李老师 teaches 2班 in slot 0, where 1班's 数学 is dropped.
+  PutLesson(0, 0, QStringLiteral("语文"));
+  PutLesson(0, 1, QStringLiteral("数学"));
+  PutLesson(1, 0, QStringLiteral("数学"));
+  Show(QStringLiteral("Sba初一级1班"));
+  StatusHost host;
+  grid->SetHost(&host);
+  grid->KBmove = [&host](qint16 b, qint16 njs, qint16 z, qint16 km) {
+    host.SetStatusHint(CellHintText(b, njs, z, km));
+  };
+  ChangeRecord().OpenRec();
+  Drag(grid->KBLabel[1], CentreOf(grid->KBLabel[0]));
+  ASSERT_EQ(at(0, 0), QStringLiteral("数学"));
+  ASSERT_NE(at(1, 0), QStringLiteral("数学"));
+  EXPECT_FALSE(host.status.startsWith(QStringLiteral("不能换课"))) << host.status.toStdString();
+  EXPECT_TRUE(host.status.contains(QStringLiteral("初一级2班"))) << host.status.toStdString();
+  EXPECT_TRUE(host.status.contains(QStringLiteral("初一级1班"))) << host.status.toStdString();
+  grid->SetHost(nullptr);
 }
 
 TEST_F(GridTest, OneWeekExchangeGoesThroughTheExchangeTest) {

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 
 #include "GridFixture.h"
 #include "grids/GridTexts.h"
@@ -306,6 +307,70 @@ TEST_F(GridTest, DayDeletionAsksFirst) {
   EXPECT_EQ(grid->KBLabel.size(), 32);
   EXPECT_EQ(grid->TSLabel[2]->Caption(), QStringLiteral("星期三"));
   EXPECT_EQ(grid->MenuTs, 0);
+}
+
+TEST_F(GridTest, WeekCommandsRedrawTheTilesAsShowingTheClassAgainWould) {
+  const qint16 k = AddTinySubject(0, QStringLiteral("电脑"), QStringLiteral("王老师"), 2);
+  M.Classes[0].科目[k].教室 = QStringLiteral("微机室");
+  PutLesson(0, 0, QStringLiteral("语文"));
+  const QString key = QStringLiteral("Sba初一级1班");
+  // What a tile shows: its texts, colours and picture.
+  auto tiles = [](const ykKBGrid& g) {
+    QStringList out;
+    for (ykKBLable* t : g.KmLabel) {
+      const QImage picture = t->grab().toImage();
+      out << t->KmName() + u'|' + t->RoomName() + u'|' + QString::number(t->ColorTo(), 16) + u'|' +
+                 QString::number(t->Color2(), 16) + u'|' +
+                 QString::number(qHashBits(picture.constBits(), picture.sizeInBytes()));
+    }
+    return out.join(u'\n').toStdString();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ykKBGrid&)> command;
+  };
+  const Case cases[] = {
+      {"日期 > 删除",
+       [](ykKBGrid& g) {
+         g.PrepareCellMenu(2, -1, -1);
+         g.Menu_R_S_DelDay->trigger();
+       }},
+      {"日期 > 插入",
+       [](ykKBGrid& g) {
+         g.PrepareCellMenu(2, -1, -1);
+         g.Menu_R_S_AddDay->trigger();
+       }},
+      {"课时 > 删除",
+       [](ykKBGrid& g) {
+         g.PrepareCellMenu(-1, 3, -1);
+         g.Menu_R_S_DelJie->trigger();
+       }},
+      {"课时 > 插入",
+       [](ykKBGrid& g) {
+         g.PrepareCellMenu(-1, 3, -1);
+         g.Menu_R_S_AddJie->trigger();
+       }},
+      {"下午",
+       [](ykKBGrid& g) {
+         g.PrepareCellMenu(-1, 2, -1);
+         g.Menu_R_S_SXW[1]->trigger();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(key);
+    // The deletions ask first.
+    if (QString::fromUtf8(c.what).endsWith(QStringLiteral("删除"))) fe.answers = {MsgAnswer::Yes};
+    c.command(*grid);
+    const std::string after = tiles(*grid);
+    ykKBGrid fresh;
+    fresh.resize(grid->size());
+    fresh.show();
+    fresh.SetczStr(key);
+    fresh.SelJs = grid->SelJs;
+    fresh.MarkPlaces();
+    EXPECT_EQ(after, tiles(fresh));
+  }
 }
 
 TEST_F(GridTest, HeaderClicksOpenTheMenuForTheirDayOrPeriod) {

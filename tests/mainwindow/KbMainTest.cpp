@@ -792,6 +792,45 @@ TEST(QtFrontend, CaptionFollowsTheTimetableNameAndANewTimetableKeepsARestoredWin
   SetFrontend(nullptr);
 }
 
+TEST(QtFrontend, RunRefusalLeavesTheRunGoing) {
+  QtFrontend f;
+  SetFrontend(&f);
+  const QString sentence = QStringLiteral("正在排课，请等排课结束后再操作。");
+  auto openBoxes = [&sentence] {
+    QList<QMessageBox*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->text() == sentence)
+        out << b;
+    return out;
+  };
+  // Only an event loop inside the refusal would dispatch this; it closes a
+  // modal box so that the test ends either way.
+  bool loopRan = false;
+  QTimer closer;
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    loopRan = true;
+    for (QMessageBox* b : openBoxes()) b->done(0);
+  });
+  closer.start();
+  {
+    SchedulingRunGuard run;
+    EXPECT_TRUE(RefuseEditDuringRun());
+    EXPECT_TRUE(RefuseEditDuringRun());
+  }
+  closer.stop();
+  EXPECT_FALSE(loopRan);
+  // The sentence stands in one box, open beside the run.
+  const QList<QMessageBox*> boxes = openBoxes();
+  EXPECT_EQ(boxes.size(), 1);
+  if (!boxes.isEmpty()) {
+    EXPECT_FALSE(boxes[0]->isModal());
+  }
+  for (QMessageBox* b : boxes) b->close();
+  QApplication::processEvents();
+  SetFrontend(nullptr);
+}
+
 TEST(QtFrontend, RefreshTimetableViewsRedrawsEveryOpenPopUp) {
   struct Popup : PopupTimetable {
     int redraws = 0;

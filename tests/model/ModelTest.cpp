@@ -6,6 +6,7 @@
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 
@@ -238,6 +239,75 @@ TEST_F(LookupsTest, RemainingLessonsCanGoNegative) {
   EXPECT_EQ(RemainingLessons(ban, 1), -1);
   EXPECT_EQ(RemainingLessons(ban, 7), 0);
   EXPECT_EQ(RemainingLessons(-1, 0), 0);
+}
+
+// Teachers 张三 (ID 1), 李四 (ID 2), 张三 (ID 3) and the shown record found
+// again after the list changed.
+TEST(ShownRecord, FindsTheRecordByIdThenByNameAtItsPlace) {
+  struct Case {
+    const char* what;
+    bool sharedIds;  // an older file's one ID for all
+    std::function<void()> change;
+    qint16 expected;
+  };
+  const Case cases[] = {
+      {"unchanged", false, [] {}, 2},
+      {"earlier removed", false, [] { M.Teachers.removeAt(0); }, 1},
+      {"moved", false, [] { M.Teachers.swapItemsAt(0, 2); }, 0},
+      {"renamed", false, [] { M.Teachers[2].姓名 = QStringLiteral("王五"); }, 2},
+      {"renamed and the name taken", false,
+       [] {
+         M.Teachers[2].姓名 = QStringLiteral("王五");
+         M.Teachers[1].姓名 = QStringLiteral("张三");
+       },
+       2},
+      {"removed", false, [] { M.Teachers.removeAt(2); }, -1},
+      {"shared IDs, unchanged", true, [] {}, 2},
+      {"shared IDs, earlier removed", true, [] { M.Teachers.removeAt(1); }, 1},
+      {"shared IDs, namesake removed", true, [] { M.Teachers.removeAt(0); }, 1},
+      {"shared IDs, moved", true, [] { M.Teachers.swapItemsAt(1, 2); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetSchool();
+    for (const char* n : {"张三", "李四", "张三"}) test::AddTinyTeacher(QString::fromUtf8(n));
+    for (qint16 t = 0; t < 3; ++t) M.Teachers[t].ID = c.sharedIds ? qint16(0) : qint16(t + 1);
+    ShownRecord shown(RecordKind::Teacher, 2);
+    c.change();
+    EXPECT_EQ(shown.Find(), c.expected);
+  }
+  // Rooms have no ID: by name; an empty record is none.
+  test::ResetSchool();
+  M.Rooms = {RoomRecord{}, RoomRecord{}};
+  M.Rooms[0].名称 = QStringLiteral("101");
+  M.Rooms[1].名称 = QStringLiteral("102");
+  ShownRecord room(RecordKind::Room, 1);
+  M.Rooms.removeAt(0);
+  EXPECT_EQ(room.Find(), 0);
+  EXPECT_TRUE(ShownRecord(RecordKind::Room, 5).IsNone());
+  M.Rooms = {RoomRecord{}};
+  EXPECT_TRUE(ShownRecord(RecordKind::Room, 0).IsNone());
+}
+
+TEST(ShownRecord, FollowersHearOnceForABatch) {
+  struct Follower : RenumberFollower {
+    int told = 0;
+    void RecordsRenumbered() override { ++told; }
+  } f;
+  NoticeRenumbered();
+  EXPECT_EQ(f.told, 1);
+  {
+    const RenumberBatch outer;
+    {
+      const RenumberBatch inner;
+      NoticeRenumbered();
+      NoticeRenumbered();
+    }
+    EXPECT_EQ(f.told, 1);
+  }
+  EXPECT_EQ(f.told, 2);
+  { const RenumberBatch quiet; }
+  EXPECT_EQ(f.told, 2);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// What a view or dialog shows, kept by identity rather than by its place in
+// a list, and the notice that the lists were renumbered. Views that hold an
+// index follow the notice: they find their record again and redraw, or show
+// nothing when it is gone.
+
+#include <QString>
+
+namespace zu {
+
+enum class RecordKind { Class, Teacher, Grade, Room, Group };
+
+class ShownRecord {
+ public:
+  ShownRecord() = default;
+  // The record at `index` of the kind's list; an index outside the list or
+  // a record without a name is none.
+  ShownRecord(RecordKind kind, qint16 index);
+
+  RecordKind Kind() const { return kind_; }
+  bool IsNone() const { return name_.isEmpty(); }
+  // The place it was last found at (-1 for none).
+  qint16 Index() const { return index_; }
+  // The name (a class's key) it had when last found.
+  const QString& Name() const { return name_; }
+
+  // Where the record is now, remembered for the next time; -1 when it is
+  // gone. A class, teacher or grade whose ID no other holds is found by it,
+  // whatever it is called now; records sharing an ID (older files) by name
+  // among them (the one nearest its last place), rooms and groups by name.
+  qint16 Find();
+
+ private:
+  RecordKind kind_ = RecordKind::Class;
+  qint16 index_ = -1;
+  qint16 id_ = 0;
+  bool uniqueId_ = false;
+  QString name_;
+};
+
+// A window that shows records by their index: listed from its construction
+// to its destruction, told when the indexes may have changed.
+class RenumberFollower {
+ public:
+  RenumberFollower();
+  virtual ~RenumberFollower();
+  RenumberFollower(const RenumberFollower&) = delete;
+  RenumberFollower& operator=(const RenumberFollower&) = delete;
+
+  // Records were moved, removed or replaced: find what is shown again and
+  // redraw, or show nothing.
+  virtual void RecordsRenumbered() = 0;
+};
+
+// Tells every follower, at once or, inside a RenumberBatch, once when the
+// outermost batch ends. A follower removed by another's redraw is skipped.
+void NoticeRenumbered();
+
+// Holds the notices of several changes back to one.
+class RenumberBatch {
+ public:
+  RenumberBatch();
+  ~RenumberBatch();
+  RenumberBatch(const RenumberBatch&) = delete;
+  RenumberBatch& operator=(const RenumberBatch&) = delete;
+};
+
+}  // namespace zu
