@@ -78,7 +78,9 @@ void Form6::ImportNamesFromExcel(const QString& path) {
   const auto book = platform::LoadWorkbook(path, &error);
   if (!book) {
     Text1->setPlainText(aside);
-    Message(QStringLiteral("未知原因导致操作失败!"));
+    QString text = QStringLiteral("未知原因导致操作失败!");
+    if (!error.isEmpty()) text += u'\n' + error;
+    Message(text);
     return;
   }
   QStringList names;

@@ -107,8 +107,9 @@ bool OpenWorkbookTimetable(const QString& FileName) {
     return false;
   }
   bool success = false;
+  QString unread;  // why the workbook could not be read
   {
-    const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName);
+    const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName, &unread);
     if (book) {
       switch (ReadTimetableWorkbook(*book)) {
         case WorkbookReadResult::WrongVersion:
@@ -127,8 +128,11 @@ bool OpenWorkbookTimetable(const QString& FileName) {
     }
   }
   if (M.最值.日[40] == 0) BuildLimitTables();
-  if (!success)
-    UI().MessageBox(QStringLiteral("打开文件失败，可能这个文件不是本系统生成的。"), MsgButtons::Ok);
+  if (!success) {
+    QString text = QStringLiteral("打开文件失败，可能这个文件不是本系统生成的。");
+    if (!unread.isEmpty()) text += u'\n' + unread;
+    UI().MessageBox(text, MsgButtons::Ok);
+  }
   view.Close();
   return success;
 }

@@ -70,8 +70,13 @@ void InPutSet(const QString& FileName) {
     return;
   }
   const QString notSettings = QStringLiteral("这不是一个课表配置文件！");
-  const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName);
-  const platform::Worksheet* ws = book ? book->Sheet(settings::kSheet) : nullptr;
+  QString unread;
+  const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName, &unread);
+  if (!book) {
+    message(unread.isEmpty() ? notSettings : notSettings + u'\n' + unread);
+    return;
+  }
+  const platform::Worksheet* ws = book->Sheet(settings::kSheet);
   if (!ws) {
     message(notSettings);
     return;

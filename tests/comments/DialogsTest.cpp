@@ -489,6 +489,7 @@ TEST_F(DialogsTest, ImportingNamesFromAWorkbook) {
   auto* f = new Form6(w.get());
   f->Text1->setPlainText(QStringLiteral("张三"));
   prompts.files = {PathOf("names.xls"), PathOf("none.xls"), PathOf("broken.xls"),
+                   QStringLiteral(ZU_TEST_DATA "/workbook/too-many-cells.xlsx"),
                    PathOf("missing.xls")};
   f->ChooseWorkbook();
   EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("张三李四\n王五\n末行\n"));
@@ -499,9 +500,13 @@ TEST_F(DialogsTest, ImportingNamesFromAWorkbook) {
             QStringLiteral("没有找到“姓名”这一列，请保证你的电子表格文件中有一列是姓名！"));
   EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("张三李四\n王五\n末行\n"));
   f->ChooseWorkbook();
-  EXPECT_EQ(prompts.messages.value(2), QStringLiteral("未知原因导致操作失败!"));
+  EXPECT_TRUE(prompts.messages.value(2).startsWith(QStringLiteral("未知原因导致操作失败!")));
+  f->ChooseWorkbook();  // too large to read: says so
+  EXPECT_TRUE(prompts.messages.value(3).startsWith(QStringLiteral("未知原因导致操作失败!\n")));
+  EXPECT_TRUE(prompts.messages.value(3).contains(QStringLiteral("文件过大")));
+  EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("张三李四\n王五\n末行\n"));
   f->ChooseWorkbook();  // no such file: nothing
-  EXPECT_EQ(prompts.messages.size(), 3);
+  EXPECT_EQ(prompts.messages.size(), 4);
   EXPECT_EQ(w->List1->count(), 2);  // nothing added before confirming
   f->Confirm();
   EXPECT_EQ(w->List1->count(), 5);

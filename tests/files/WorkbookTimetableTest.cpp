@@ -546,9 +546,21 @@ TEST_F(WorkbookTimetableTest, FilesThatAreNoWorkbooks) {
   ui->answers = {MsgAnswer::Ok};
   const QString text = Write(QStringLiteral("text.xls"), "<课表信息/>");
   EXPECT_FALSE(OpenSystem(text));
-  EXPECT_EQ(ui->Messages(), QStringList({kFailed}));
+  ASSERT_EQ(ui->Messages().size(), 1);
+  EXPECT_TRUE(ui->Messages()[0].startsWith(kFailed)) << ui->Messages()[0].toStdString();
   // The limit tables are built even so.
   EXPECT_GT(M.最值.日[40], 0);
+  EXPECT_EQ(M.CurrentFile, QStringLiteral("old.ykb"));
+
+  // A workbook too large to read says so.
+  ui.reset();
+  ui = std::make_unique<FakeFrontend>();
+  ui->answers = {MsgAnswer::Ok};
+  EXPECT_FALSE(OpenSystem(QStringLiteral(ZU_TEST_DATA "/workbook/too-many-cells.xlsx")));
+  ASSERT_EQ(ui->Messages().size(), 1);
+  EXPECT_TRUE(ui->Messages()[0].startsWith(kFailed + u'\n'));
+  EXPECT_TRUE(ui->Messages()[0].contains(QStringLiteral("文件过大")))
+      << ui->Messages()[0].toStdString();
   EXPECT_EQ(M.CurrentFile, QStringLiteral("old.ykb"));
 }
 

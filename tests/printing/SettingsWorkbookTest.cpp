@@ -373,7 +373,15 @@ TEST_F(SettingsWorkbookTest, DamagedWorkbooksLeaveSchoolUnchanged) {
   junk.write("not a workbook");
   junk.close();
   InPutSet(junk.fileName());
-  EXPECT_EQ(ui.Messages(), QStringList{QStringLiteral("Ok|这不是一个课表配置文件！")});
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("Ok|这不是一个课表配置文件！")));
+  EXPECT_EQ(M.Classes.size(), classes.size());
+  // A workbook too large to read says so.
+  ui.calls.clear();
+  InPutSet(QStringLiteral(ZU_TEST_DATA "/workbook/too-many-cells.xlsx"));
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("Ok|这不是一个课表配置文件！\n")));
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("文件过大")));
   EXPECT_EQ(M.Classes.size(), classes.size());
 }
 
