@@ -243,10 +243,7 @@ void KbMain::buildCommands() {
 void KbMain::runCommand(const Command& c, int position) {
   // A run pumps events at its fixed points; nothing may change the school
   // under it.
-  if (SchedulingRunInProgress()) {
-    UI().Notice(RunInProgressText());
-    return;
-  }
+  if (RefuseEditDuringRun()) return;
   if (const CommandHandler installed = InstalledCommand(QString::fromLatin1(c.name))) {
     installed(*this);
   } else if (position > 0) {
@@ -430,8 +427,7 @@ void KbMain::Menu_F_OutHtm_Click() { OpenWebAddress(TimetableWebAddress()); }
 void KbMain::Menu_F_Exit_Click() { close(); }
 
 void KbMain::closeEvent(QCloseEvent* e) {
-  if (SchedulingRunInProgress()) {
-    UI().Notice(RunInProgressText());
+  if (RefuseEditDuringRun()) {
     e->ignore();
     return;
   }
