@@ -223,13 +223,7 @@ void ykKBGrid::SetczStr(const QString& key) {
 }
 
 void ykKBGrid::RecordsRenumbered() {
-  const qint16 now = shown_.Find();
-  if (tea_ >= 0 && now >= 0) {
-    tea_ = now;
-  } else {
-    tea_ = -1;
-    ban_ = now;
-  }
+  shown_.Follow(ban_, tea_);
   // Tiles and the pressed cell were taken from the old lists.
   kmID = -1;
   LockKm = -1;
@@ -271,7 +265,7 @@ void ykKBGrid::LoadGridSource() {
   ts_ = M.上课天数;
   js_ = M.日课时;
   KmList.clear();
-  shown_ = tea_ < 0 ? ShownRecord(RecordKind::Class, ban_) : ShownRecord(RecordKind::Teacher, tea_);
+  shown_ = ShownRecord::ClassOrTeacher(ban_, tea_);
   if (tea_ < 0) {
     JsBan.fill(ban_);
     if (const ClassRecord* c = At(M.Classes, ban_))

@@ -84,6 +84,20 @@ ShownRecord::ShownRecord(RecordKind kind, qint16 index) : kind_(kind) {
   uniqueId_ = id_ != 0 && sameId(kind, id_).size() == 1;
 }
 
+ShownRecord ShownRecord::ClassOrTeacher(qint16 ban, qint16 tea) {
+  return tea < 0 ? ShownRecord(RecordKind::Class, ban) : ShownRecord(RecordKind::Teacher, tea);
+}
+
+void ShownRecord::Follow(qint16& ban, qint16& tea) {
+  const qint16 now = Find();
+  if (tea >= 0 && now >= 0) {
+    tea = now;
+  } else {
+    tea = -1;
+    ban = now;
+  }
+}
+
 qint16 ShownRecord::Find() {
   if (name_.isEmpty()) return index_ = -1;
   const qsizetype n = countOf(kind_);

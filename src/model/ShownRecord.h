@@ -16,6 +16,11 @@ class ShownRecord {
   // The record at `index` of the kind's list; an index outside the list or
   // a record without a name is none.
   ShownRecord(RecordKind kind, qint16 index);
+  // What a view of one class, or of one teacher when `tea` >= 0, shows.
+  static ShownRecord ClassOrTeacher(qint16 ban, qint16 tea);
+  // Follows such a view's record: the teacher to its new place, else the
+  // class; both -1 when it is gone.
+  void Follow(qint16& ban, qint16& tea);
 
   RecordKind Kind() const { return kind_; }
   bool IsNone() const { return name_.isEmpty(); }

@@ -369,18 +369,12 @@ void KBGrid::ReSetAllKbThis() {
   state_.Ban = Ban;
   const QString title = ResetKbThis(state_);
   Ban = state_.Ban;
-  shown_ = Tea < 0 ? ShownRecord(RecordKind::Class, Ban) : ShownRecord(RecordKind::Teacher, Tea);
+  shown_ = ShownRecord::ClassOrTeacher(Ban, Tea);
   Label1->setText(title);
 }
 
 void KBGrid::RecordsRenumbered() {
-  const qint16 now = shown_.Find();
-  if (Tea >= 0 && now >= 0) {
-    Tea = now;
-  } else {
-    Tea = -1;
-    Ban = now;
-  }
+  shown_.Follow(Ban, Tea);
   DownBan = -1;
   ReWrite();
 }
