@@ -560,8 +560,8 @@ bool FullAutoRun::lift(qint16 ban, int cell, Lesson& out) {
     return false;
   if (chainFilled_.contains(qint32(ban) * 65536 + cell)) return false;
   const CellRecord& k = cellAt(ban, cell);
-  if (k.课程.isEmpty() || fixedCell(k) || k.连堂 != 0 || ClearRefused(ban, qint16(cell)))
-    return false;
+  // Half of a double may be lifted: the other half stays as a single lesson.
+  if (k.课程.isEmpty() || fixedCell(k) || ClearRefused(ban, qint16(cell))) return false;
   const qint16 km = FindClassSubject(ban, k.课程);
   if (km < 0) return false;
   const int W = Weeks();

@@ -155,8 +155,9 @@ class FullAutoRun {
   // their cells again, as lessons still to be placed.
   void liftOverflow();
   bool settleAt(const Lesson& l, int x, const QList<Lesson>& pending, int depth, int rounds);
-  // Empties week-0 cell `cell` of the class unless its lesson is fixed,
-  // part of a double or placed by this chain; the lifted lesson in `out`.
+  // Empties week-0 cell `cell` of the class unless its lesson is fixed or
+  // placed by this chain (half of a double leaves the other half single);
+  // the lifted lesson in `out`.
   bool lift(qint16 ban, int cell, Lesson& out);
   // Every week copy of the cell holds the lesson's course.
   bool holds(const Lesson& l, int cell);

@@ -256,6 +256,52 @@ TEST_F(ForcedChainTest, NothingMovedWhereTheChainCannotClose) {
   EXPECT_EQ(run.Remaining(ban, yy, 0), 1);
 }
 
+// The chain above, with 甲 at 0 the first half of a double whose second
+// half stands at 5, the next period of the day.
+class ForcedDoubleTest : public ForcedChainTest {
+ public:
+  void SetUp() override {
+    ForcedChainTest::SetUp();
+    const qint16 zx = FindClassSubject(ban, QStringLiteral("自习"));
+    Type0(ban, zx).课时 = 15;
+    const CellRecord open = Cell(ban, 19);
+    Cell(ban, 5) = open;
+    const qint16 jia = chain[0];
+    Type0(ban, jia).课时 = 2;
+    Type0(ban, jia).日最大课时 = 2;
+    Type0(ban, jia).连堂 = 2;
+    only(jia, {0, 1, 5});
+    PutLesson(ban, 5, QStringLiteral("甲"));
+    Cell(ban, 0).连堂 = 1;
+    Cell(ban, 5).连堂 = 2;
+  }
+};
+
+TEST_F(ForcedDoubleTest, HalfOfADoubleLiftedWhereItStandsInTheWay) {
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Cell(ban, 0).课程, 英语);
+  EXPECT_EQ(Cell(ban, 1).课程, QStringLiteral("甲"));
+  EXPECT_EQ(Cell(ban, 2).课程, QStringLiteral("乙"));
+  EXPECT_EQ(Cell(ban, 19).课程, QStringLiteral("丙"));
+  EXPECT_EQ(Cell(ban, 5).课程, QStringLiteral("甲"));
+  EXPECT_EQ(Cell(ban, 5).连堂, 0);  // the half left behind stands alone
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
+TEST_F(ForcedDoubleTest, DoubleKeptWholeWhereTheChainCannotClose) {
+  only(chain[2], {2});  // 丙 may not go to the free cell
+  const QList<CellRecord> before = Cls(ban).课表;
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  EXPECT_FALSE(run.ForcedPasses(0));
+  EXPECT_EQ(Cls(ban).课表, before);  // the double's marks included
+}
+
 TEST_F(ForcedAcrossClassesTest, LessonsOverTheRoomLimitPlacedAgainWithinIt) {
   // 二班's 数学 and 一班's 英语 both stand in the room for one class at
   // cell 0, as the room-overflow pass leaves them; 一班 has cell 0 only.
