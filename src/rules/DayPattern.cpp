@@ -5,6 +5,7 @@
 
 #include "model/School.h"
 #include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -26,7 +27,7 @@ int draw(int n) {
 void SetDayPatternRandom(std::function<double()> random) { randomSource() = std::move(random); }
 
 QString MakeDayPattern(qint16 ban, qint16 km) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = rules::ClassForChange(ban);
   ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
   if (!s) return QString();
   const LessonTypeSettings* regular = At(s->TypeSettings, 0);

@@ -7,6 +7,7 @@
 #include "rules/LessonOps.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -30,7 +31,7 @@ class SwapSnapshot {
   }
 
   void Restore() {
-    for (const auto& [i, rec] : classes_) M.Classes[i] = rec;
+    for (const auto& [i, rec] : classes_) *ClassForChange(i) = rec;
     counts_.Restore();
     occupancy_.Rollback();
   }
@@ -94,7 +95,7 @@ qint16 CanSwapAllWeeks(qint16 ban, qint16 a, qint16 b, qint16 mode, qint16& leve
 }
 
 qint16 SwapCells(qint16 ban, qint16 a, qint16 b, qint16) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = ClassForChange(ban);
   if (!c || !At(c->课表, a) || !At(c->课表, b)) return 0;
   const qint16 kmB = FindClassSubject(ban, c->课表[b].课程);
   const qint16 kmA = FindClassSubject(ban, c->课表[a].课程);

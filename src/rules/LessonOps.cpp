@@ -10,6 +10,7 @@
 #include "rules/LessonCounters.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace rules {
@@ -129,7 +130,7 @@ void markDouble(ClassRecord& c, int cell) {
 }
 
 qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord, qint16 waive) {
-  ClassRecord& c = M.Classes[ban];
+  ClassRecord& c = *rules::ClassForChange(ban);
   if (PresetEmpty(c, cell)) return 0;
   ClassSubjectRecord* s = At(c.科目, km);
   if (!s) return 0;
@@ -196,7 +197,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
 qint16 PlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord,
                    qint16& waive) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = rules::ClassForChange(ban);
   if (!c || !At(c->课表, cell)) return 0;
   if (km >= 0) return placeCourse(ban, cell, km, lock, noRecord, waive);
 
@@ -223,7 +224,7 @@ qint16 PlaceLessonAllWeeks(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint
 }
 
 qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guard) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return -1;
   CellRecord* k = At(c->课表, cell);
   if (!k) return 0;
@@ -282,7 +283,7 @@ bool ClearRefused(qint16 ban, qint16 cell) {
 void RefreshTimetableViews() { UI().RefreshTimetableViews(); }
 
 void ClearAutoLessons(qint16 ban, qint16 all) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return;
   for (int i = 0; i <= M.LastCell && i < c->课表.size(); ++i) {
     CellRecord& k = c->课表[i];

@@ -11,30 +11,90 @@
 
 namespace zu::rules {
 
-LessonTransaction::LessonTransaction() {
-  const QList<ClassRecord>& classes = std::as_const(M.Classes);
-  classes_.reserve(classes.size());
-  for (const ClassRecord& c : classes) classes_.push_back({c.课表, c.科目, c.默认预设课表, c.锁定});
+namespace {
+
+// What lesson changes write: the cells, the courses' codes and the locks.
+struct KeptClass {
+  qint16 ban;
+  QList<CellRecord> cells;
+  QList<ClassSubjectRecord> courses;
+  qint16 ownPresets, lock;
+};
+
+// The classes kept by every open transaction, oldest first; the marks where
+// each transaction's entries begin, innermost last; per class, the index of
+// its latest entry.
+std::vector<KeptClass> g_kept;
+std::vector<size_t> g_marks;
+std::vector<size_t> g_latest;
+bool g_audit = false;
+constexpr size_t kNone = ~size_t(0);
+
+bool sameLists(const ClassRecord& c, const ClassRecord& was) {
+  return c.课表 == was.课表 && c.科目 == was.科目 && c.默认预设课表 == was.默认预设课表 &&
+         c.锁定 == was.锁定;
+}
+
+}  // namespace
+
+ClassRecord* ClassForChange(qint16 ban) {
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c || g_marks.empty()) return c;
+  const size_t i = size_t(ban);
+  if (g_latest.size() <= i) g_latest.resize(i + 1, kNone);
+  const size_t last = g_latest[i];
+  // Kept already since the innermost transaction began.
+  if (last != kNone && last >= g_marks.back() && last < g_kept.size() && g_kept[last].ban == ban)
+    return c;
+  g_latest[i] = g_kept.size();
+  const ClassRecord& was = *c;
+  g_kept.push_back({ban, was.课表, was.科目, was.默认预设课表, was.锁定});
+  return c;
+}
+
+void SetTransactionAudit(bool on) { g_audit = on; }
+
+LessonTransaction::LessonTransaction() : mark_(g_kept.size()) {
+  g_marks.push_back(mark_);
+  if (g_audit) audit_ = {std::as_const(M.Classes).cbegin(), std::as_const(M.Classes).cend()};
 }
 
 LessonTransaction::~LessonTransaction() {
-  if (committed_) return;
-  // Only lists that a change detached are written back.
-  for (qsizetype i = 0; i < M.Classes.size() && i < qsizetype(classes_.size()); ++i) {
-    const ClassRecord& now = std::as_const(M.Classes)[i];
-    const KeptClass& k = classes_[size_t(i)];
-    if (now.课表.isSharedWith(k.cells) && now.科目.isSharedWith(k.courses) &&
-        now.默认预设课表 == k.ownPresets && now.锁定 == k.lock)
-      continue;
-    ClassRecord& c = M.Classes[i];
-    c.课表 = k.cells;
-    c.科目 = k.courses;
-    c.默认预设课表 = k.ownPresets;
-    c.锁定 = k.lock;
+  if (g_audit) {
+    // Each class as this transaction began: its first entry, or itself.
+    for (size_t i = 0; i < audit_.size() && i < size_t(M.Classes.size()); ++i) {
+      ClassRecord began = std::as_const(M.Classes)[qsizetype(i)];
+      for (size_t e = mark_; e < g_kept.size(); ++e)
+        if (size_t(g_kept[e].ban) == i) {
+          began.课表 = g_kept[e].cells;
+          began.科目 = g_kept[e].courses;
+          began.默认预设课表 = g_kept[e].ownPresets;
+          began.锁定 = g_kept[e].lock;
+          break;
+        }
+      if (!sameLists(began, audit_[i]))
+        qFatal("class %d changed in a transaction without ClassForChange", int(i));
+    }
   }
-  occupancy_.Rollback();
-  counts_.Restore();
-  RefreshTimetableViews();
+  if (!committed_) {
+    // Newest first, so each class ends as its first entry kept it.
+    for (size_t e = g_kept.size(); e > mark_; --e) {
+      const KeptClass& k = g_kept[e - 1];
+      if (k.ban >= M.Classes.size()) continue;
+      ClassRecord& c = M.Classes[k.ban];
+      c.课表 = k.cells;
+      c.科目 = k.courses;
+      c.默认预设课表 = k.ownPresets;
+      c.锁定 = k.lock;
+    }
+    g_kept.resize(mark_);
+    occupancy_.Rollback();
+    counts_.Restore();
+    RefreshTimetableViews();
+  }
+  g_marks.pop_back();
+  // A committed transaction's entries serve the ones around it.
+  if (g_marks.empty()) g_kept.clear();
 }
 
 void LessonTransaction::Commit() {

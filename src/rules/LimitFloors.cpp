@@ -1,11 +1,12 @@
 #include "rules/LimitFloors.h"
 
 #include "model/School.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 
 qint16 RaiseLimitFloors(qint16 ban) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return -1;
   const int weeks = M.周数 > 0 ? M.周数 : 1;
   const LimitTables& floors = M.最值;

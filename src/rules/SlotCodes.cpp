@@ -7,6 +7,7 @@
 #include "platform/TextConv.h"
 #include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -21,7 +22,7 @@ QList<qint16>* codesOf(qint16 ban, qint16 km) {
     GroupRecord* g = At(M.Groups, km);
     return g ? &g->Template.特殊 : nullptr;
   }
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = ClassForChange(ban);
   ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
   return s ? &s->特殊 : nullptr;
 }
@@ -100,7 +101,7 @@ void ApplySlotCodes(qint16 ban, qint16 km) {
   ChangeRecord().Clear();
   if (QList<qint16>* codes = codesOf(ban, km)) codes->resize(slotCount());
   if (ban >= 0 && codesOf(ban, km)) {
-    ClassRecord& c = M.Classes[ban];
+    ClassRecord& c = *ClassForChange(ban);
     c.课表.resize(qMax(0, M.LastCell + 1));
     const QString name = c.科目[km].名称;
     const int weeks = Weeks();

@@ -7,6 +7,7 @@
 #include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 #include "rules/SlotCodes.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -22,7 +23,7 @@ void forWeeks(qint16 week, const F& f) {
 
 // A class that follows the school-wide presets gets its own copy of them.
 void ownPresets(qint16 ban) {
-  ClassRecord& c = M.Classes[ban];
+  ClassRecord& c = *ClassForChange(ban);
   if (c.默认预设课表 == -1) return;
   for (int i = 0; i < c.课表.size(); ++i) c.课表[i].预设 = PresetCourseOf(ban, qint16(i));
   c.默认预设课表 = -1;
@@ -44,7 +45,7 @@ void setTeacherEntry(qint16 teacher, int slot, const QString& value) {
 }
 
 void setCode(qint16 ban, qint16 km, int slot, qint16 code) {
-  QList<qint16>& codes = M.Classes[ban].科目[km].特殊;
+  QList<qint16>& codes = ClassForChange(ban)->科目[km].特殊;
   if (slot >= codes.size()) codes.resize(qMax<qsizetype>(slot + 1, M.LastSlot + 1));
   codes[slot] = code;
 }
@@ -75,7 +76,7 @@ QString CourseCountText(qint16 ban, const QString& course, qint16 mode, const QS
 }
 
 qint16 AllowInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = ClassForChange(ban);
   if (!c || cell < 0) return 0;
   if (km < 0) {
     forWeeks(week, [&](qint16 w) {
@@ -91,7 +92,7 @@ qint16 AllowInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
 }
 
 qint16 ForbidInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = ClassForChange(ban);
   if (!c || cell < 0 || (km >= 0 && !At(c->科目, km))) return -1;
   const qint16 slot = qint16(cell / Weeks());
   forWeeks(week, [&](qint16 w) {

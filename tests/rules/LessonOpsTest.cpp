@@ -3,6 +3,7 @@
 
 #include "RulesFixture.h"
 #include "model/ChangeRecord.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu::test {
 namespace {
@@ -297,6 +298,44 @@ TEST_F(LessonOpsTest, ClearAutoLessonsKeepsLockedTeachersAndClasses) {
   EXPECT_TRUE(Cell(ban, 1).课程.isEmpty());
   EXPECT_EQ(Cell(other, 2).课程, QStringLiteral("语文"));
   EXPECT_EQ(Teacher(zhang).课表[2], other);
+}
+
+// Transactions keep a class when a change first touches it; nested ones
+// each put back what they began with, a committed inner one hands its
+// changes to the outer one.
+TEST_F(LessonOpsTest, TransactionsPutBackEachClassAsItBegan) {
+  Place(ban, 0, yw);
+  const QList<CellRecord> ban0 = Cls(ban).课表, other0 = Cls(other).课表;
+  const QList<qint16> zhang0 = Teacher(zhang).课表;
+  {
+    rules::LessonTransaction outer;
+    Place(ban, 1, sx);
+    {
+      rules::LessonTransaction inner;
+      Place(other, 0, 0);  // clears 张三's 语文 in 一班 on the way
+      Place(ban, 2, yy);
+      inner.Commit();
+    }
+    const QList<CellRecord> kept = Cls(ban).课表;
+    {
+      rules::LessonTransaction dropped;
+      ClearLesson(ban, 1, -1, 0, -1);
+      Place(other, 5, 0);
+    }
+    EXPECT_EQ(Cls(ban).课表, kept);
+    EXPECT_EQ(Cell(other, 0).课程, QStringLiteral("语文"));
+    EXPECT_TRUE(Cell(other, 5).课程.isEmpty());
+    EXPECT_EQ(Teacher(zhang).课表[0], other);
+  }
+  EXPECT_EQ(Cls(ban).课表, ban0);
+  EXPECT_EQ(Cls(other).课表, other0);
+  EXPECT_EQ(Teacher(zhang).课表, zhang0);
+  {
+    rules::LessonTransaction kept;
+    Place(ban, 3, sx);
+    kept.Commit();
+  }
+  EXPECT_EQ(Cell(ban, 3).课程, QStringLiteral("数学"));
 }
 
 TEST_F(LessonOpsTest, UndoAndRedoReplayThroughPlaceLesson) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "platform/AppSetup.h"
+#include "rules/LessonTransaction.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
                                  : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   platform::SetUpApplication(app, QStringLiteral("Lumo排课系统单机版"));
+  // A lesson change that a transaction would not put back stops the test.
+  zu::rules::SetTransactionAudit(true);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
