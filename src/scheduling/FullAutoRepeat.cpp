@@ -501,8 +501,8 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
 namespace {
 
 // Lessons lifted along one ejection chain, and the cells tried per lesson.
-constexpr int kChainDepth = 8;
-constexpr int kChainWidth = 4;
+constexpr int kChainDepth = 12;
+constexpr int kChainWidth = 2;
 // The placement tests that one search of the forced passes may make, and
 // all of one repeat's searches together, per week-0 cell of the school.
 constexpr quint64 kSearchTestsPerCell = 20;

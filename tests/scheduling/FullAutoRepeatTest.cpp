@@ -256,6 +256,48 @@ TEST_F(ForcedChainTest, NothingMovedWhereTheChainCannotClose) {
   EXPECT_EQ(run.Remaining(ban, yy, 0), 1);
 }
 
+// As above with ten lessons in turn, at cells 0 to 9, the last allowed at
+// the free cell 19.
+class LongChainTest : public FullAutoFixture {
+ public:
+  void SetUp() override {
+    FullAutoFixture::SetUp();
+    Type0(ban, yw).课时 = 0;
+    Type0(ban, sx).课时 = 0;
+    Type0(ban, yy).课时 = 1;
+    Type0(other, 0).课时 = 0;
+    Type0(other, 1).课时 = 0;
+    only(yy, {0});
+    const qint16 zx = AddTinySubject(ban, QStringLiteral("自习"), QString(), 9);
+    for (qint16 cell = 10; cell < 19; ++cell) {
+      PutLesson(ban, cell, Course(ban, zx).名称);
+      Cell(ban, cell).锁定 = -1;
+    }
+    for (int i = 0; i < 10; ++i) {
+      const QString name = QStringLiteral("课%1").arg(i);
+      const qint16 km = AddTinySubject(ban, name, name + QStringLiteral("老师"), 1);
+      only(km, {i, i < 9 ? i + 1 : 19});
+      PutLesson(ban, qint16(i), name);
+    }
+  }
+  void only(qint16 km, const QList<int>& open) {
+    Course(ban, km).特殊 = QList<qint16>(20, 1);
+    for (int s : open) Course(ban, km).特殊[s] = 0;
+  }
+};
+
+TEST_F(LongChainTest, TenLessonsLiftedInTurn) {
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Cell(ban, 0).课程, 英语);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(Cell(ban, i + 1).课程, QStringLiteral("课%1").arg(i));
+  EXPECT_EQ(Cell(ban, 19).课程, QStringLiteral("课9"));
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
 // The chain above, with 甲 at 0 the first half of a double whose second
 // half stands at 5, the next period of the day.
 class ForcedDoubleTest : public ForcedChainTest {
