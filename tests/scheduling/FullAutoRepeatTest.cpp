@@ -203,22 +203,26 @@ class ForcedChainTest : public FullAutoFixture {
  public:
   void SetUp() override {
     FullAutoFixture::SetUp();
+    Build({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+  }
+  // The named lessons stand at cells 0, 1, …, each allowed where it stands
+  // and in the next cell, the last one in the free cell 19.
+  void Build(const QStringList& names) {
+    const int n = int(names.size());
     Type0(ban, yw).课时 = 0;
     Type0(ban, sx).课时 = 0;
     Type0(ban, yy).课时 = 1;
     Type0(other, 0).课时 = 0;
     Type0(other, 1).课时 = 0;
     only(yy, {0});
-    const qint16 zx = AddTinySubject(ban, QStringLiteral("自习"), QString(), 16);
-    for (qint16 cell = 3; cell < 19; ++cell) {
+    const qint16 zx = AddTinySubject(ban, QStringLiteral("自习"), QString(), 19 - n);
+    for (qint16 cell = qint16(n); cell < 19; ++cell) {
       PutLesson(ban, cell, Course(ban, zx).名称);
       Cell(ban, cell).锁定 = -1;
     }
-    const QStringList names{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
-    const QList<QList<int>> allowed{{0, 1}, {1, 2}, {2, 19}};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < n; ++i) {
       chain << AddTinySubject(ban, names[i], names[i] + QStringLiteral("老师"), 1);
-      only(chain[i], allowed[i]);
+      only(chain[i], {i, i + 1 < n ? i + 1 : 19});
       PutLesson(ban, qint16(i), names[i]);
     }
   }
@@ -258,31 +262,13 @@ TEST_F(ForcedChainTest, NothingMovedWhereTheChainCannotClose) {
 
 // As above with ten lessons in turn, at cells 0 to 9, the last allowed at
 // the free cell 19.
-class LongChainTest : public FullAutoFixture {
+class LongChainTest : public ForcedChainTest {
  public:
   void SetUp() override {
     FullAutoFixture::SetUp();
-    Type0(ban, yw).课时 = 0;
-    Type0(ban, sx).课时 = 0;
-    Type0(ban, yy).课时 = 1;
-    Type0(other, 0).课时 = 0;
-    Type0(other, 1).课时 = 0;
-    only(yy, {0});
-    const qint16 zx = AddTinySubject(ban, QStringLiteral("自习"), QString(), 9);
-    for (qint16 cell = 10; cell < 19; ++cell) {
-      PutLesson(ban, cell, Course(ban, zx).名称);
-      Cell(ban, cell).锁定 = -1;
-    }
-    for (int i = 0; i < 10; ++i) {
-      const QString name = QStringLiteral("课%1").arg(i);
-      const qint16 km = AddTinySubject(ban, name, name + QStringLiteral("老师"), 1);
-      only(km, {i, i < 9 ? i + 1 : 19});
-      PutLesson(ban, qint16(i), name);
-    }
-  }
-  void only(qint16 km, const QList<int>& open) {
-    Course(ban, km).特殊 = QList<qint16>(20, 1);
-    for (int s : open) Course(ban, km).特殊[s] = 0;
+    QStringList names;
+    for (int i = 0; i < 10; ++i) names << QStringLiteral("课%1").arg(i);
+    Build(names);
   }
 };
 
