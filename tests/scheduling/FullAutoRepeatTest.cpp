@@ -231,6 +231,15 @@ class ForcedChainTest : public FullAutoFixture {
     Course(ban, km).特殊 = QList<qint16>(20, 1);
     for (int s : open) Course(ban, km).特殊[s] = 0;
   }
+  // 英语 at 0, each chain lesson one cell on, the last in 19, no rule broken.
+  void ExpectChainClosed() {
+    EXPECT_EQ(Cell(ban, 0).课程, 英语);
+    const int n = int(chain.size());
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(Cell(ban, i + 1 < n ? i + 1 : 19).课程, Course(ban, chain[i]).名称) << i;
+    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  }
   QList<qint16> chain;
 };
 
@@ -239,12 +248,7 @@ TEST_F(ForcedChainTest, LessonsLiftedInTurnUntilTheLastFitsTheFreeCell) {
   run.SetUp();
   ASSERT_FALSE(run.CountRemaining());
   EXPECT_TRUE(run.ForcedPasses(0));
-  EXPECT_EQ(Cell(ban, 0).课程, 英语);
-  EXPECT_EQ(Cell(ban, 1).课程, QStringLiteral("甲"));
-  EXPECT_EQ(Cell(ban, 2).课程, QStringLiteral("乙"));
-  EXPECT_EQ(Cell(ban, 19).课程, QStringLiteral("丙"));
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  ExpectChainClosed();
 }
 
 TEST_F(ForcedChainTest, NothingMovedWhereTheChainCannotClose) {
@@ -277,11 +281,7 @@ TEST_F(LongChainTest, TenLessonsLiftedInTurn) {
   run.SetUp();
   ASSERT_FALSE(run.CountRemaining());
   EXPECT_TRUE(run.ForcedPasses(0));
-  EXPECT_EQ(Cell(ban, 0).课程, 英语);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(Cell(ban, i + 1).课程, QStringLiteral("课%1").arg(i));
-  EXPECT_EQ(Cell(ban, 19).课程, QStringLiteral("课9"));
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  ExpectChainClosed();
 }
 
 // The chain above, with 甲 at 0 the first half of a double whose second
@@ -310,14 +310,9 @@ TEST_F(ForcedDoubleTest, HalfOfADoubleLiftedWhereItStandsInTheWay) {
   run.SetUp();
   ASSERT_FALSE(run.CountRemaining());
   EXPECT_TRUE(run.ForcedPasses(0));
-  EXPECT_EQ(Cell(ban, 0).课程, 英语);
-  EXPECT_EQ(Cell(ban, 1).课程, QStringLiteral("甲"));
-  EXPECT_EQ(Cell(ban, 2).课程, QStringLiteral("乙"));
-  EXPECT_EQ(Cell(ban, 19).课程, QStringLiteral("丙"));
+  ExpectChainClosed();
   EXPECT_EQ(Cell(ban, 5).课程, QStringLiteral("甲"));
   EXPECT_EQ(Cell(ban, 5).连堂, 0);  // the half left behind stands alone
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
 }
 
 TEST_F(ForcedDoubleTest, DoubleKeptWholeWhereTheChainCannotClose) {
