@@ -2,11 +2,12 @@
 
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 
 qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
-  ClassRecord* c = At(M.Classes, ban);
+  ClassRecord* c = rules::ClassForChange(ban);
   if (!c || cell < 0) return 0;
   const int weeks = M.周数 > 0 ? M.周数 : 1;
   const int slot = cell / weeks;
