@@ -32,6 +32,7 @@
 #include "model/Prompts.h"
 #include "model/RunState.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
 #include "operations/Presets.h"
@@ -325,11 +326,14 @@ bool SetBan::eventFilter(QObject* watched, QEvent* e) {
 }
 
 qint16 SetBan::shownClass() const {
-  const ClassRecord* c = At(M.Classes, g_ban);
-  if (c && c->ID == shownId_ && c->Key() == shownKey_) return g_ban;
-  for (qsizetype i = 0; i < M.Classes.size(); ++i)
-    if (M.Classes[i].ID == shownId_ && M.Classes[i].Key() == shownKey_) return qint16(i);
-  return -1;
+  ShownRecord again = shown_;
+  const qint16 i = again.Find();
+  return i >= 0 && M.Classes[i].Key() == shownKey_ ? i : qint16(-1);
+}
+
+void SetBan::RecordsRenumbered() {
+  if (FollowShown(this, shown_, [this] { storableClass(); }) >= 0 && shownClass() >= 0)
+    g_ban = shownClass();
 }
 
 qint16 SetBan::storableClass() {
@@ -382,7 +386,7 @@ void SetBan::LoadClass(qint16 ban) {
   Combo1->addItems(grades);
 
   ClassRecord* c = At(M.Classes, ban);
-  shownId_ = c ? c->ID : 0;
+  shown_ = ShownRecord(RecordKind::Class, ban);
   shownKey_ = c ? c->Key() : QString();
   if (c) {
     setWindowTitle(QStringLiteral("设置") + c->年级名 + c->班名);
@@ -618,6 +622,8 @@ void SetBan::MoveCourse(int direction) {
   const int other = km + direction;
   if (km < 0 || other < 0 || other >= courses.size()) return;
   courses.swapItemsAt(km, other);
+  // Tiles and course lists hold courses by their place in the class.
+  NoticeRenumbered();
   switchTo(ban);
   selectSubject(name);
 }

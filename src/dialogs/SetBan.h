@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <optional>
 
+#include "model/ShownRecord.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,7 +18,7 @@ class QTableWidget;
 
 namespace zu {
 
-class SetBan : public QDialog {
+class SetBan : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit SetBan(QWidget* owner);
@@ -42,6 +44,9 @@ class SetBan : public QDialog {
   void Copy_Click();
   void Paste_Click();
   void Help_Click();
+  // Follows the class shown to its new place; when it is gone, says so and
+  // shows another.
+  void RecordsRenumbered() override;
 
   QLabel* Label4;  // the class on the clipboard
   QPushButton *Command9, *Command10;
@@ -85,7 +90,7 @@ class SetBan : public QDialog {
   // dialog loaded afresh, when it is gone (or the store is refused while a
   // scheduling run works).
   qint16 storableClass();
-  qint16 shownId_ = 0;
+  ShownRecord shown_;
   QString shownKey_;
   // A head teacher chosen and not yet applied; it survives the reload that
   // follows the teacher chooser's closing.

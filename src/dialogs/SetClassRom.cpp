@@ -115,6 +115,7 @@ void SetClassRom::ShowRoom() {
   Text3->clear();
   Text2->setText(QStringLiteral("0"));
   shownName_.clear();
+  shownRoom_ = ShownRecord(RecordKind::Room, g_crom);
   const RoomRecord* r = At(M.Rooms, g_crom);
   if (!r || r->名称.isEmpty()) return;
   Text1->setText(r->名称);
@@ -129,13 +130,23 @@ void SetClassRom::ShowRoom() {
 
 qint16 SetClassRom::storableRoom() {
   if (RefuseEditDuringRun()) return -1;
-  const qint16 r = FindRoom(shownName_);
-  if (r >= 0 && !shownName_.isEmpty()) return g_crom = r;
+  const qint16 r = shownRoom_.Find();
+  if (r >= 0) {
+    shownName_ = shownRoom_.Name();
+    return g_crom = r;
+  }
   UI().MessageBox(QStringLiteral("这个教室已被删除或者改名，刚才的修改没有保存。"), MsgButtons::Ok,
                   MsgIcon::Exclamation);
   if (g_crom > UBound(M.Rooms)) g_crom = 0;
   ShowRoom();
   return -1;
+}
+
+void SetClassRom::RecordsRenumbered() {
+  const qint16 r = FollowShown(this, shownRoom_, [this] { storableRoom(); });
+  if (r < 0) return;
+  g_crom = r;
+  shownName_ = shownRoom_.Name();
 }
 
 bool SetClassRom::ApplyRoomEdits() {

@@ -6,13 +6,15 @@
 #include <QDialog>
 #include <optional>
 
+#include "model/ShownRecord.h"
+
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace zu {
 
-class SetClassRom : public QDialog {
+class SetClassRom : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit SetClassRom(QWidget* owner);
@@ -27,6 +29,9 @@ class SetClassRom : public QDialog {
   void Rename_Click();
   void Step(int direction);
   void Special_Click();
+  // Follows the room shown to its new place and name; when it is gone,
+  // says so and shows another.
+  void RecordsRenumbered() override;
 
   QTableWidget* ListView1;
   QLineEdit* Text1;  // 教室名
@@ -38,10 +43,13 @@ class SetClassRom : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The room whose values the boxes hold ("" when none is shown).
+  // The room whose values the boxes hold, and its name as last found (""
+  // when none is shown).
+  ShownRecord shownRoom_;
   QString shownName_;
-  // The shown room found again by name; -1, with a message and the dialog
-  // loaded afresh, when it is gone (or while a scheduling run works).
+  // The shown room found again, whatever it is called now; -1, with a
+  // message and the dialog loaded afresh, when it is gone (or while a
+  // scheduling run works).
   qint16 storableRoom();
 };
 

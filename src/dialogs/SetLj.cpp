@@ -97,6 +97,7 @@ void SetLj::ShowGrade() {
   Text1->clear();
   Text2->clear();
   ListView1->setRowCount(0);
+  rowClasses_.clear();
   shown_ = false;
   shownName_.clear();
   loadedName_.clear();
@@ -109,16 +110,42 @@ void SetLj::ShowGrade() {
                      static_cast<QWidget*>(Rename), static_cast<QWidget*>(NewClass)})
     w->setEnabled(any);
   DeleteClass->setEnabled(false);
-  for (const ClassRecord& c : M.Classes)
-    if (!c.班名.isEmpty() && c.年级名 == g->名称)
-      dialogkit::AddReportRow(ListView1, {c.班名, c.班主任});
   Text1->setText(g->名称);
   Text2->setText(g->简称);
   shown_ = true;
   shownName_ = g->名称;
   loadedName_ = g->名称;
   shownGrade_ = ShownRecord(RecordKind::Grade, g_lj);
+  listClasses();
+}
+
+void SetLj::listClasses() {
+  const int row = dialogkit::SelectedRow(ListView1);
+  const ShownRecord selected =
+      row >= 0 && row < rowClasses_.size() ? rowClasses_[row] : ShownRecord();
+  ListView1->setRowCount(0);
+  rowClasses_.clear();
+  for (qsizetype i = 0; i < M.Classes.size(); ++i) {
+    const ClassRecord& c = M.Classes[i];
+    if (c.班名.isEmpty() || c.年级名 != shownName_) continue;
+    dialogkit::AddReportRow(ListView1, {c.班名, c.班主任});
+    rowClasses_.append(ShownRecord(RecordKind::Class, qint16(i)));
+    if (selected.Is(qint16(i))) ListView1->selectRow(int(rowClasses_.size() - 1));
+  }
   DeleteClass->setEnabled(dialogkit::SelectedRow(ListView1) >= 0);
+}
+
+qint16 SetLj::selectedClass() {
+  const int row = dialogkit::SelectedRow(ListView1);
+  return row >= 0 && row < rowClasses_.size() ? rowClasses_[row].Find() : qint16(-1);
+}
+
+void SetLj::RecordsRenumbered() {
+  const qint16 g = FollowShown(this, shownGrade_, [this] { storableGrade(); });
+  if (g < 0) return;
+  g_lj = g;
+  shownName_ = M.Grades[g].名称;
+  listClasses();
 }
 
 qint16 SetLj::storableGrade() {
@@ -203,14 +230,15 @@ void SetLj::NewClass_Click() {
 }
 
 void SetLj::DeleteClass_Click() {
+  // The row's own class, whatever its grade is called now.
   const int row = dialogkit::SelectedRow(ListView1);
-  if (row >= 0 && shown_ && !RefuseEditDuringRun()) {
-    const QString ban = ListView1->item(row, 0)->text();
-    if (UI().MessageBox(QStringLiteral("您真的要删除") + shownName_ + ban + QStringLiteral("吗？"),
-                        MsgButtons::YesNo) == MsgAnswer::Yes) {
-      const qint16 c = FindClass(shownName_ + ban);
-      if (c >= 0) ::zu::DeleteClass(c);
-    }
+  ShownRecord picked =
+      shown_ && row >= 0 && row < rowClasses_.size() ? rowClasses_[row] : ShownRecord();
+  if (picked.Find() >= 0 && !RefuseEditDuringRun() &&
+      UI().MessageBox(QStringLiteral("您真的要删除") + picked.Name() + QStringLiteral("吗？"),
+                      MsgButtons::YesNo) == MsgAnswer::Yes) {
+    const qint16 c = picked.Find();
+    if (c >= 0) ::zu::DeleteClass(c);
   }
   ShowGrade();
 }
@@ -224,9 +252,8 @@ void SetLj::Step(int direction) {
 }
 
 void SetLj::List_DoubleClick() {
-  const int row = dialogkit::SelectedRow(ListView1);
-  if (row < 0 || !shown_) return;
-  const qint16 c = FindClass(shownName_ + ListView1->item(row, 0)->text());
+  if (!shown_) return;
+  const qint16 c = selectedClass();
   if (c < 0 || !ApplyGradeEdits()) return;
   QWidget* owner = dialogkit::MainWindowOwner(parentWidget());
   close();

@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace zu {
 
-class SetLj : public QDialog {
+class SetLj : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit SetLj(QWidget* owner);
@@ -33,6 +33,10 @@ class SetLj : public QDialog {
   void Step(int direction);
   void List_DoubleClick();
 
+  // Follows the grade shown to its new place and lists its classes again;
+  // when it is gone, says so and shows another.
+  void RecordsRenumbered() override;
+
   QTableWidget* ListView1;
   QLineEdit* Text1;  // 年级名称
   QLineEdit* Text2;  // 简称
@@ -43,6 +47,11 @@ class SetLj : public QDialog {
   // when none is shown).
   ShownRecord shownGrade_;
   QString shownName_;
+  // The class of each row of the list.
+  QList<ShownRecord> rowClasses_;
+  void listClasses();
+  // The class of the selected row wherever it stands now; -1 for none.
+  qint16 selectedClass();
   // The name box as it was filled.
   QString loadedName_;
   // The shown grade found again (by ID, whatever it is called now); -1,

@@ -225,6 +225,11 @@ bool SetTea::findShown() {
   return false;
 }
 
+void SetTea::RecordsRenumbered() {
+  const qint16 t = FollowShown(this, shown_, [this] { findShown(); });
+  if (t >= 0) Tea = t;
+}
+
 bool SetTea::ApplyTeacher(bool ask) {
   if (RefuseEditDuringRun()) return false;
   if (shown_.IsNone()) return true;  // no teacher was shown

@@ -20,7 +20,7 @@ namespace zu {
 
 class PaneHost;
 
-class SetTea : public QDialog {
+class SetTea : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   SetTea(QWidget* owner, PaneHost* host);
@@ -59,6 +59,10 @@ class SetTea : public QDialog {
   void ChooseSpecial();
 
   QList<TeacherCourseRow> Rows() const;
+
+  // Follows the teacher shown to its new place; when it is gone, says so
+  // and shows another.
+  void RecordsRenumbered() override;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;

@@ -34,6 +34,27 @@ namespace {
 
 QPointer<SystemSet> g_settings;
 
+// The kind of record an order tree key names, and the key's prefix of one.
+RecordKind orderKind(const QString& key) {
+  if (key.startsWith(QLatin1String("LJ"))) return RecordKind::Grade;
+  if (key.startsWith(QLatin1String("BA"))) return RecordKind::Class;
+  if (key.startsWith(QLatin1String("TE"))) return RecordKind::Teacher;
+  return RecordKind::Group;
+}
+
+const char* orderKeyPrefix(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::Grade:
+      return "LJ_";
+    case RecordKind::Class:
+      return "BA_";
+    case RecordKind::Teacher:
+      return "TE_";
+    default:
+      return "GP_";
+  }
+}
+
 QString toWidget(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 QString fromWidget(QString t) {
   return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -209,6 +230,10 @@ SystemSet::SystemSet(QWidget* owner) : QDialog(owner) {
   connect(down, &QPushButton::clicked, this, [this] { Move(1); });
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
     LabWZ->setText(it->text(0) + u':' + it->data(0, Qt::UserRole).toString().mid(3));
+  });
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
+    const QString key = it ? it->data(0, Qt::UserRole).toString() : QString();
+    picked_ = key.isEmpty() ? ShownRecord() : ShownRecord(orderKind(key), key.mid(3).toShort());
   });
 
   auto* bottom = new QHBoxLayout;
@@ -396,7 +421,10 @@ void SystemSet::Move(int direction) {
   if (!it || RefuseEditDuringRun()) return;
   const QString key = it->data(0, Qt::UserRole).toString();
   const QString kind = key.left(2);
-  const int t = MoveOrderEntry(kind, key.mid(3).toInt(), direction);
+  // The entry picked wherever it stands now, not the place its node names.
+  const qint16 i = picked_.Find();
+  if (i < 0) return;
+  const int t = MoveOrderEntry(kind, i, direction);
   if (t < 0) return;
   OrderChanged = true;
   FillOrderTree();
@@ -406,6 +434,24 @@ void SystemSet::Move(int direction) {
       TreeView1->setCurrentItem(*i);
       LabWZ->setText((*i)->text(0) + u':' + QString::number(t));
     }
+}
+
+void SystemSet::pickOrderEntry(const ShownRecord& r) {
+  ShownRecord again = r;
+  const qint16 i = again.Find();
+  if (i < 0) return;
+  const QString key = QString::fromLatin1(orderKeyPrefix(again.Kind())) + QString::number(i);
+  for (QTreeWidgetItemIterator n(TreeView1); *n; ++n)
+    if ((*n)->data(0, Qt::UserRole).toString() == key) {
+      TreeView1->setCurrentItem(*n);
+      LabWZ->setText((*n)->text(0) + u':' + QString::number(i));
+    }
+}
+
+void SystemSet::RecordsRenumbered() {
+  const ShownRecord picked = picked_;
+  FillOrderTree();
+  pickOrderEntry(picked);
 }
 
 void SystemSet::closeEvent(QCloseEvent* e) {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "dialogs/SystemSettings.h"
+#include "model/ShownRecord.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +24,7 @@ namespace zu {
 
 class PaneHost;
 
-class SystemSet : public QDialog {
+class SystemSet : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit SystemSet(QWidget* owner);
@@ -36,6 +37,8 @@ class SystemSet : public QDialog {
   void ResetTemplate_Click();  // 重置模板
   void FillOrderTree();
   void Move(int direction);
+  // Lists the order page again, the entry picked still picked.
+  void RecordsRenumbered() override;
 
   QTabWidget* TabStrip1;
   QLineEdit *SchoolName, *TimetableName, *Password, *Days, *EffectiveDays, *RegularLessons;
@@ -65,6 +68,10 @@ class SystemSet : public QDialog {
  private:
   // The store step; false when a value was refused.
   bool store(bool redistribute = false);
+  // Picks the node of the order tree whose record is `r`.
+  void pickOrderEntry(const ShownRecord& r);
+  // The record of the order tree's current node.
+  ShownRecord picked_;
 };
 
 // Shows the one settings dialog, modeless and owned by `owner`, on page

@@ -12,6 +12,7 @@
 #include "files/XmlTimetable.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "platform/TextConv.h"
 #include "platform/Workbook.h"
 
@@ -380,6 +381,7 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book) {
     M = before;
     return WorkbookReadResult::NotTimetable;
   }
+  RenewRecordSerials();
 
   // What the workbook does not carry.
   SpecialCourseRecord course;

@@ -19,6 +19,7 @@
 #include "model/Frontend.h"
 #include "model/Prompts.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/LimitTables.h"
 #include "operations/ModelCheck.h"
 #include "platform/TextConv.h"
@@ -752,6 +753,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
     lackingLimits = r.lackingLimits;
     codesRead = r.codesRead;
   }
+  RenewRecordSerials();
   // The document is freed with the open: freed here, its memory would be
   // scattered by the steps below, and the next open would parse slower.
 

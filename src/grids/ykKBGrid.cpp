@@ -224,11 +224,13 @@ void ykKBGrid::SetczStr(const QString& key) {
 
 void ykKBGrid::RecordsRenumbered() {
   shown_.Follow(ban_, tea_);
-  // Tiles and the pressed cell were taken from the old lists.
+  // Tiles, the pressed cell and the info line were taken from the old lists.
   kmID = -1;
   LockKm = -1;
   SelBan = -1;
   dragReady_ = false;
+  LastInfo.clear();
+  infoDrawn_ = false;
   PrintGrid(true);
   KBLabMov->hide();
 }

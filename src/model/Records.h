@@ -7,8 +7,28 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 
 namespace zu {
+
+// Who a record is while the program runs: every record made or read gets
+// its own, copies keep it, none is handed on, none is written to a file. It
+// is no part of the record's values: records compare equal whatever theirs.
+class RecordSerial {
+ public:
+  RecordSerial() : value_(next()) {}
+  quint64 Value() const { return value_; }
+  // The record now stands for another one.
+  void Renew() { value_ = next(); }
+  friend bool operator==(const RecordSerial&, const RecordSerial&) { return true; }
+
+ private:
+  static quint64 next() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+  }
+  quint64 value_;
+};
 
 // Mark left on a cell by a batch command while it runs.
 struct BatchMark {
@@ -76,6 +96,7 @@ struct ClassRecord {
   qint16 默认预设课表 = 0;  // -1: the class's own presets are in force
   qint16 锁定 = 0;
   qint16 ID = 0;
+  RecordSerial Serial{};
 
   QString Key() const { return 年级名 + 班名; }
 
@@ -90,6 +111,7 @@ struct GroupRecord {
   QString 特殊情况;     // per-slot arrangement, "|"-joined
   ClassSubjectRecord Template;
   qint16 SpareValue = 0;
+  RecordSerial Serial{};
 
   friend bool operator==(const GroupRecord&, const GroupRecord&) = default;
 };
@@ -104,6 +126,7 @@ struct TeacherRecord {
   QString 所属组;
   qint16 锁定 = 0;
   qint16 ID = 0;
+  RecordSerial Serial{};
 
   friend bool operator==(const TeacherRecord&, const TeacherRecord&) = default;
 };
@@ -113,6 +136,7 @@ struct RoomRecord {
   QString 拼音码;
   QString 特殊情况;
   qint16 班数 = 0;  // classes at once; 0 = unlimited
+  RecordSerial Serial{};
 
   friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
 };
@@ -121,6 +145,7 @@ struct GradeRecord {
   QString 名称;
   QString 简称;
   qint16 ID = 0;
+  RecordSerial Serial{};
 
   friend bool operator==(const GradeRecord&, const GradeRecord&) = default;
 };

@@ -1,6 +1,8 @@
 #include "model/ShownRecord.h"
 
 #include <QList>
+#include <QMetaObject>
+#include <QObject>
 
 #include "model/School.h"
 
@@ -39,34 +41,25 @@ QString nameAt(RecordKind kind, qsizetype i) {
   return QString();
 }
 
-bool hasId(RecordKind kind) {
-  return kind == RecordKind::Class || kind == RecordKind::Teacher || kind == RecordKind::Grade;
-}
-
-qint16 idAt(RecordKind kind, qsizetype i) {
+quint64 serialAt(RecordKind kind, qsizetype i) {
   switch (kind) {
     case RecordKind::Class:
-      return M.Classes[i].ID;
+      return M.Classes[i].Serial.Value();
     case RecordKind::Teacher:
-      return M.Teachers[i].ID;
+      return M.Teachers[i].Serial.Value();
     case RecordKind::Grade:
-      return M.Grades[i].ID;
-    default:
-      return 0;
+      return M.Grades[i].Serial.Value();
+    case RecordKind::Room:
+      return M.Rooms[i].Serial.Value();
+    case RecordKind::Group:
+      return M.Groups[i].Serial.Value();
   }
+  return 0;
 }
 
 QList<RenumberFollower*>& followers() {
   static QList<RenumberFollower*> list;
   return list;
-}
-
-// The named records holding `id`.
-QList<qsizetype> sameId(RecordKind kind, qint16 id) {
-  QList<qsizetype> out;
-  for (qsizetype i = 0; i < countOf(kind); ++i)
-    if (idAt(kind, i) == id && !nameAt(kind, i).isEmpty()) out << i;
-  return out;
 }
 
 int g_batchDepth = 0;
@@ -79,9 +72,7 @@ ShownRecord::ShownRecord(RecordKind kind, qint16 index) : kind_(kind) {
   name_ = nameAt(kind, index);
   if (name_.isEmpty()) return;
   index_ = index;
-  if (!hasId(kind)) return;
-  id_ = idAt(kind, index);
-  uniqueId_ = id_ != 0 && sameId(kind, id_).size() == 1;
+  serial_ = serialAt(kind, index);
 }
 
 ShownRecord ShownRecord::ClassOrTeacher(qint16 ban, qint16 tea) {
@@ -98,27 +89,36 @@ void ShownRecord::Follow(qint16& ban, qint16& tea) {
   }
 }
 
+bool ShownRecord::Is(qint16 index) const {
+  return !name_.isEmpty() && index >= 0 && index < countOf(kind_) &&
+         serialAt(kind_, index) == serial_ && !nameAt(kind_, index).isEmpty();
+}
+
 qint16 ShownRecord::Find() {
   if (name_.isEmpty()) return index_ = -1;
-  const qsizetype n = countOf(kind_);
-  const bool byId = hasId(kind_);
-  if (uniqueId_) {
-    // The one record of its ID, whatever it is called now.
-    const QList<qsizetype> same = sameId(kind_, id_);
-    if (same.isEmpty()) return index_ = -1;
-    if (same.size() == 1) {
-      name_ = nameAt(kind_, same[0]);
-      return index_ = qint16(same[0]);
-    }
+  if (Is(index_)) {
+    name_ = nameAt(kind_, index_);
+    return index_;
   }
-  auto fits = [&](qsizetype i) {
-    return (!byId || idAt(kind_, i) == id_) && nameAt(kind_, i) == name_;
-  };
-  // Namesakes of one ID: the one nearest the place it was found at.
-  qsizetype best = -1;
-  for (qsizetype i = 0; i < n; ++i)
-    if (fits(i) && (best < 0 || qAbs(i - index_) < qAbs(best - index_))) best = i;
-  return index_ = qint16(best);
+  for (qsizetype i = 0; i < countOf(kind_); ++i)
+    if (Is(qint16(i))) {
+      name_ = nameAt(kind_, i);
+      return index_ = qint16(i);
+    }
+  return index_ = -1;
+}
+
+qint16 FollowShown(QObject* window, ShownRecord& shown, std::function<void()> gone) {
+  if (shown.IsNone()) return -1;
+  const qint16 now = shown.Find();
+  if (now < 0)
+    QMetaObject::invokeMethod(
+        window,
+        [&shown, gone = std::move(gone)] {
+          if (!shown.IsNone() && shown.Find() < 0) gone();
+        },
+        Qt::QueuedConnection);
+  return now;
 }
 
 RenumberFollower::RenumberFollower() { followers().append(this); }
@@ -141,6 +141,14 @@ RenumberBatch::~RenumberBatch() {
   if (--g_batchDepth > 0 || !g_pending) return;
   g_pending = false;
   NoticeRenumbered();
+}
+
+void RenewRecordSerials() {
+  for (ClassRecord& r : M.Classes) r.Serial.Renew();
+  for (TeacherRecord& r : M.Teachers) r.Serial.Renew();
+  for (GradeRecord& r : M.Grades) r.Serial.Renew();
+  for (RoomRecord& r : M.Rooms) r.Serial.Renew();
+  for (GroupRecord& r : M.Groups) r.Serial.Renew();
 }
 
 }  // namespace zu

@@ -5,6 +5,9 @@
 // nothing when it is gone.
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace zu {
 
@@ -29,19 +32,24 @@ class ShownRecord {
   // The name (a class's key) it had when last found.
   const QString& Name() const { return name_; }
 
-  // Where the record is now, remembered for the next time; -1 when it is
-  // gone. A class, teacher or grade whose ID no other holds is found by it,
-  // whatever it is called now; records sharing an ID (older files) by name
-  // among them (the one nearest its last place), rooms and groups by name.
+  // Where the record is now, found by its serial whatever it is called now,
+  // remembered for the next time; -1 when it is gone (a serial is never
+  // handed to another record, not across a new or opened school either).
   qint16 Find();
+
+  // The record at `index` is this one.
+  bool Is(qint16 index) const;
 
  private:
   RecordKind kind_ = RecordKind::Class;
   qint16 index_ = -1;
-  qint16 id_ = 0;
-  bool uniqueId_ = false;
+  quint64 serial_ = 0;
   QString name_;
 };
+
+// Every record of the school stands for a new one: a whole school was read
+// into the lists.
+void RenewRecordSerials();
 
 // A window that shows records by their index: listed from its construction
 // to its destruction, told when the indexes may have changed.
@@ -56,6 +64,12 @@ class RenumberFollower {
   // redraw, or show nothing.
   virtual void RecordsRenumbered() = 0;
 };
+
+// For a modeless dialog's RecordsRenumbered: where `shown` stands now. When
+// it is gone, `gone` runs once the change that removed it is over (from the
+// event loop), while `window` lives and `shown` is still gone, to say so
+// and show another record: nothing is stored on a record not shown.
+qint16 FollowShown(QObject* window, ShownRecord& shown, std::function<void()> gone);
 
 // Tells every follower, at once or, inside a RenumberBatch, once when the
 // outermost batch ends. A follower removed by another's redraw is skipped.

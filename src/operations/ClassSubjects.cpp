@@ -96,6 +96,7 @@ qint16 AddTeacher(const QString& name, const QString& pinyin) {
     }
   }
   TeacherRecord& r = M.Teachers[t];
+  r.Serial.Renew();
   r.姓名 = name;
   r.课表 = QList<qint16>(cellCount(), -1);
   r.大课 = QList<qint16>(cellCount(), 0);

@@ -69,6 +69,7 @@ qint16 AddGrade(const QString& nameIn) {
   qsizetype g = 0;
   while (g < M.Grades.size() && !M.Grades[g].名称.isEmpty()) ++g;
   if (g == M.Grades.size()) M.Grades.append(GradeRecord{});
+  M.Grades[g].Serial.Renew();
   M.Grades[g].名称 = name;
   M.Grades[g].简称 = shortGradeName(name);
   M.Grades[g].ID = NextGradeId();
@@ -159,6 +160,7 @@ qint16 AddClass(const QString& gradeIn, const QString& nameIn) {
   while (b < M.Classes.size() && !M.Classes[b].班名.isEmpty()) ++b;
   if (b == M.Classes.size()) M.Classes.append(ClassRecord{});
   ClassRecord& c = M.Classes[b];
+  c.Serial.Renew();
   c.课表 = QList<CellRecord>(cellCount());
   c.科目 = {ops::NewClassSubject()};
   c.年级名 = grade;

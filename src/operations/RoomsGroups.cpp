@@ -24,6 +24,7 @@ qint16 AddRoom(const QString& name, const QString& pinyin) {
   if (found >= 0) return found;
   if (M.Rooms.isEmpty() || !M.Rooms.last().名称.isEmpty()) M.Rooms.append(RoomRecord{});
   RoomRecord& r = M.Rooms.last();
+  r.Serial.Renew();
   r.名称 = name;
   r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
   UI().Treeview1Add(name, QStringLiteral("Sjs"), QStringLiteral("Mjs"));
@@ -40,6 +41,8 @@ qint16 RenameRoom(const QString& oldNameIn, QString& newName) {
   M.Rooms[r].名称 = newName;
   M.Rooms[r].拼音码 = PinyinInitials(newName);
   UI().TreeView1Rename(oldName, QStringLiteral("Sjs"), newName);
+  // Views of the room show it under its new name.
+  NoticeRenumbered();
   return r;
 }
 
@@ -70,6 +73,7 @@ qint16 AddGroup(const QString& name, const QString& pinyin, qint16 kind, qint16 
   if (found >= 0) return found;
   if (M.Groups.isEmpty() || !M.Groups.last().名称.isEmpty()) M.Groups.append(GroupRecord{});
   GroupRecord& g = M.Groups.last();
+  g.Serial.Renew();
   g.名称 = name;
   g.Template.名称 = name;
   const ClassSubjectRecord fresh = ops::NewClassSubject();
@@ -111,6 +115,8 @@ qint16 RenameGroup(QString& oldName, QString& newName) {
   for (SpecialCourseRecord& course : M.SpecialCourses)
     if (course.课程 == oldName) course.课程 = newName;
   UI().TreeView1Rename(oldName, QStringLiteral("Sgp"), newName);
+  // Views of the group show it under its new name.
+  NoticeRenumbered();
   return g;
 }
 

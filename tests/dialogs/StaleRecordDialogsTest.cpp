@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 
 #include "DialogTestHelpers.h"
@@ -20,10 +23,12 @@
 #include "dialogs/SetLj.h"
 #include "dialogs/SetShiJian.h"
 #include "dialogs/SetTeaForm.h"
+#include "dialogs/SystemSet.h"
 #include "mainwindow/Pickers.h"
 #include "model/Lookups.h"
 #include "model/RunState.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
 #include "operations/Periods.h"
@@ -264,6 +269,172 @@ TEST_F(StaleRecordDialogs, EveryStoreIsRefusedWhileASchedulingRunWorks) {
     EXPECT_TRUE(before == Lists{});
     EXPECT_TRUE(w && w->isVisible());
   }
+}
+
+// The windows that follow their record by its identity, each with how a new
+// record of the deleted one's name is added elsewhere.
+struct Followed {
+  const char* what;
+  std::function<void()> addAgain;
+};
+
+const Followed kFollowed[] = {
+    {"grade dialog", [] { AddGrade(QStringLiteral("二年级")); }},
+    {"class dialog", [] { AddClass(QStringLiteral("二年级"), QStringLiteral("1班")); }},
+    {"room dialog", [] { AddRoom(QStringLiteral("102"), QString()); }},
+    {"teacher properties", [] { AddTeacher(QStringLiteral("李四"), QString()); }},
+};
+
+const Window* windowOf(const std::vector<Window>& all, const char* what) {
+  for (const Window& w : all)
+    if (QString::fromUtf8(w.what) == QString::fromUtf8(what)) return &w;
+  return nullptr;
+}
+
+TEST_F(StaleRecordDialogs, ARecordAddedAfterTheShownOneWasDeletedIsNotTakenForIt) {
+  for (const Followed& f : kFollowed) {
+    SCOPED_TRACE(f.what);
+    TearDown();
+    SetUp();
+    const std::vector<Window> all = windows();
+    const Window& c = *windowOf(all, f.what);
+    QPointer<QWidget> w = c.openOnSecond();
+    ASSERT_TRUE(w);
+    c.edit(w);
+    c.deleteElsewhere(QString::fromUtf8(c.names[1]));
+    f.addAgain();
+    ui.calls.clear();
+    press(w);
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("已被删除")));
+    EXPECT_FALSE(
+        c.storedValue(QString::fromUtf8(c.names[1])).startsWith(QString::fromUtf8(c.typed)));
+  }
+}
+
+TEST_F(StaleRecordDialogs, AnOpenWindowSaysAtOnceThatItsRecordIsGone) {
+  for (const Followed& f : kFollowed) {
+    SCOPED_TRACE(f.what);
+    TearDown();
+    SetUp();
+    const std::vector<Window> all = windows();
+    const Window& c = *windowOf(all, f.what);
+    QPointer<QWidget> w = c.openOnSecond();
+    ASSERT_TRUE(w);
+    c.edit(w);
+    ui.calls.clear();
+    c.deleteElsewhere(QString::fromUtf8(c.names[0]));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ui.Messages().isEmpty());  // an earlier one went: followed
+    c.deleteElsewhere(QString::fromUtf8(c.names[1]));
+    f.addAgain();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("已被删除")));
+    EXPECT_FALSE(
+        c.storedValue(QString::fromUtf8(c.names[1])).startsWith(QString::fromUtf8(c.typed)));
+    // Told once: later notices find the record shown now.
+    NoticeRenumbered();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ui.Messages().size(), 1);
+  }
+}
+
+// 教师属性 on 李四 while a new school is made and two teachers entered.
+TEST_F(StaleRecordDialogs, ANewSchoolGivesTheTeacherDialogsIdentityToNoOne) {
+  const std::vector<Window> all = windows();
+  const Window& c = *windowOf(all, "teacher properties");
+  QPointer<QWidget> w = c.openOnSecond();
+  ASSERT_TRUE(w);
+  c.edit(w);
+  test::ResetSchool(5, 4, 1);
+  AddTeacher(QStringLiteral("张三"), QString());
+  AddTeacher(QStringLiteral("王五"), QString());
+  ui.calls.clear();
+  press(w);
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_NE(M.Teachers[FindTeacher(QStringLiteral("王五"))].拼音码, QStringLiteral("lsx"));
+}
+
+// 删除班 deletes the row's class, whatever its grade is called by then.
+TEST_F(StaleRecordDialogs, GradeDialogDeletesTheClassOfTheRowAfterARenameSwap) {
+  ShowSetLj(nullptr, qint16(0));
+  SetLj* d = OpenSetLj();
+  ASSERT_TRUE(d);
+  d->ListView1->selectRow(0);
+  RenameGrade(QStringLiteral("一年级"), QStringLiteral("三年级"));
+  RenameGrade(QStringLiteral("二年级"), QStringLiteral("一年级"));
+  ui.answers.push_back(MsgAnswer::Yes);
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("删除班")), Qt::LeftButton);
+  EXPECT_LT(FindClass(QStringLiteral("三年级1班")), 0);
+  EXPECT_GE(FindClass(QStringLiteral("一年级1班")), 0);
+}
+
+// The order page of 系统设置 moves the entry picked, not the one now at
+// its node's old place.
+TEST(OrderPage, MovesThePickedEntryAfterTheListsChanged) {
+  test::FakeFrontend ui;
+  SetFrontend(&ui);
+  test::ResetSchool(5, 4, 1);
+  for (const char* n : {"1班", "2班", "3班"})
+    test::AddTinyClass(QStringLiteral("初一级"), QString::fromUtf8(n));
+  for (const char* n : {"张三", "李四", "王五"}) test::AddTinyTeacher(QString::fromUtf8(n));
+  auto* d = new SystemSet(nullptr);
+  d->show();
+  auto pick = [d](const QString& text) {
+    for (QTreeWidgetItemIterator i(d->TreeView1); *i; ++i)
+      if ((*i)->text(0) == text) d->TreeView1->setCurrentItem(*i);
+  };
+  d->FillOrderTree();
+  pick(QStringLiteral("2班"));
+  DeleteClass(FindClass(QStringLiteral("初一级1班")));
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("↑")), Qt::LeftButton);
+  EXPECT_EQ(M.Classes[0].Key(), QStringLiteral("初一级2班"));
+  EXPECT_EQ(M.Classes[1].Key(), QStringLiteral("初一级3班"));
+
+  d->OrderKind[1]->click();
+  pick(QStringLiteral("李四"));
+  DeleteTeacher(QStringLiteral("张三"));
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("↑")), Qt::LeftButton);
+  EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("李四"));
+  EXPECT_EQ(M.Teachers[1].姓名, QStringLiteral("王五"));
+  pick(QStringLiteral("王五"));
+  QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("↑")), Qt::LeftButton);
+  EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("王五"));
+  delete d;
+  SetFrontend(nullptr);
+}
+
+// The class dialog's ↑/↓ of courses tells the windows that hold courses by
+// their place.
+TEST_F(StaleRecordDialogs, MovingACourseInTheClassDialogIsNoticed) {
+  test::AddTinySubject(0, QStringLiteral("数学"), QStringLiteral("李四"), 2);
+  ShowSetBan(nullptr, qint16(0));
+  SetBan* d = OpenSetBan();
+  ASSERT_TRUE(d);
+  struct Counter : RenumberFollower {
+    int told = 0;
+    void RecordsRenumbered() override { ++told; }
+  } counter;
+  d->ListView1->selectRow(0);
+  d->MoveCourse(1);
+  EXPECT_EQ(M.Classes[0].科目[1].名称, QStringLiteral("语文"));
+  EXPECT_GE(counter.told, 1);
+}
+
+// A room renamed elsewhere is still the one the room dialog shows.
+TEST_F(StaleRecordDialogs, RoomDialogFollowsARenameElsewhere) {
+  const std::vector<Window> all = windows();
+  const Window& c = *windowOf(all, "room dialog");
+  QPointer<QWidget> w = c.openOnSecond();
+  ASSERT_TRUE(w);
+  c.edit(w);
+  QString newName = QStringLiteral("202");
+  ASSERT_GE(RenameRoom(QStringLiteral("102"), newName), 0);
+  ui.calls.clear();
+  press(w);
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+  EXPECT_EQ(c.storedValue(QStringLiteral("202")), QStringLiteral("3"));
 }
 
 }  // namespace

@@ -241,9 +241,17 @@ TEST_F(LookupsTest, RemainingLessonsCanGoNegative) {
   EXPECT_EQ(RemainingLessons(-1, 0), 0);
 }
 
+// A teacher as an add makes it: the next ID, a record of its own.
+void AddTeacherRecord(const QString& name, qint16 id) {
+  TeacherRecord t;
+  t.姓名 = name;
+  t.ID = id;
+  M.Teachers.append(t);
+}
+
 // Teachers 张三 (ID 1), 李四 (ID 2), 张三 (ID 3) and the shown record found
-// again after the list changed.
-TEST(ShownRecord, FindsTheRecordByIdThenByNameAtItsPlace) {
+// again after the list changed; no other record is ever taken for it.
+TEST(ShownRecord, FindsTheRecordWhereverItIsAndNoOtherForIt) {
   struct Case {
     const char* what;
     bool sharedIds;  // an older file's one ID for all
@@ -266,6 +274,31 @@ TEST(ShownRecord, FindsTheRecordByIdThenByNameAtItsPlace) {
       {"shared IDs, earlier removed", true, [] { M.Teachers.removeAt(1); }, 1},
       {"shared IDs, namesake removed", true, [] { M.Teachers.removeAt(0); }, 1},
       {"shared IDs, moved", true, [] { M.Teachers.swapItemsAt(1, 2); }, 1},
+      {"removed, another given its ID", false,
+       [] {
+         M.Teachers.removeAt(2);
+         AddTeacherRecord(QStringLiteral("王五"), 3);
+       },
+       -1},
+      {"removed, a namesake given its ID", false,
+       [] {
+         M.Teachers.removeAt(2);
+         AddTeacherRecord(QStringLiteral("张三"), 3);
+       },
+       -1},
+      {"another school read into the same records", false,
+       [] {
+         for (qint16 t = 0; t < 3; ++t) M.Teachers[t].姓名 = QStringLiteral("赵%1").arg(t);
+         RenewRecordSerials();
+       },
+       -1},
+      {"a copy of the list put back", false,
+       [] {
+         const QList<TeacherRecord> before = M.Teachers;
+         M.Teachers.removeAt(0);
+         M.Teachers = before;
+       },
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,7 +309,8 @@ TEST(ShownRecord, FindsTheRecordByIdThenByNameAtItsPlace) {
     c.change();
     EXPECT_EQ(shown.Find(), c.expected);
   }
-  // Rooms have no ID: by name; an empty record is none.
+  // Rooms and groups have no ID; renamed they are still found, a new one of
+  // the old name is not; an empty record is none.
   test::ResetSchool();
   M.Rooms = {RoomRecord{}, RoomRecord{}};
   M.Rooms[0].名称 = QStringLiteral("101");
@@ -284,6 +318,22 @@ TEST(ShownRecord, FindsTheRecordByIdThenByNameAtItsPlace) {
   ShownRecord room(RecordKind::Room, 1);
   M.Rooms.removeAt(0);
   EXPECT_EQ(room.Find(), 0);
+  M.Rooms[0].名称 = QStringLiteral("202");
+  EXPECT_EQ(room.Find(), 0);
+  EXPECT_EQ(room.Name(), QStringLiteral("202"));
+  M.Rooms.removeAt(0);
+  M.Rooms.append(RoomRecord{});
+  M.Rooms[0].名称 = QStringLiteral("202");
+  EXPECT_EQ(room.Find(), -1);
+  M.Groups = {GroupRecord{}, GroupRecord{}};
+  M.Groups[0].名称 = QStringLiteral("语文");
+  M.Groups[1].名称 = QStringLiteral("数学");
+  ShownRecord group(RecordKind::Group, 1);
+  M.Groups[1].名称 = QStringLiteral("算术");
+  M.Groups.swapItemsAt(0, 1);
+  EXPECT_EQ(group.Find(), 0);
+  EXPECT_TRUE(group.Is(0));
+  EXPECT_FALSE(group.Is(1));
   EXPECT_TRUE(ShownRecord(RecordKind::Room, 5).IsNone());
   M.Rooms = {RoomRecord{}};
   EXPECT_TRUE(ShownRecord(RecordKind::Room, 0).IsNone());

@@ -17,6 +17,7 @@
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
 #include "operations/RoomsGroups.h"
@@ -131,6 +132,31 @@ bool moveUp(Kind kind) {
       return false;
   }
   return false;
+}
+
+// Renames record 1 through the operations; its new name.
+QString renameSecond(Kind kind) {
+  QString now = nameOf(kind, 1), wanted;
+  switch (kind) {
+    case Kind::Class:
+      RenameClass(1, QStringLiteral("9班"));
+      break;
+    case Kind::Teacher:
+      RenameTeacher(now, QStringLiteral("赵老师"));
+      break;
+    case Kind::Grade:
+      RenameGrade(now, QStringLiteral("初九级"));
+      break;
+    case Kind::Room:
+      wanted = QStringLiteral("202");
+      RenameRoom(now, wanted);
+      break;
+    case Kind::Group:
+      wanted = QStringLiteral("算术");
+      RenameGroup(now, wanted);
+      break;
+  }
+  return nameOf(kind, 1);
 }
 
 template <class W>
@@ -249,9 +275,9 @@ std::vector<ViewKind> viewKinds() {
 }
 
 TEST_F(FollowRecords, EveryViewActsOnTheRecordItShows) {
-  enum Change { DeleteEarlier, Move, DeleteShown };
+  enum Change { DeleteEarlier, Move, DeleteShown, Rename };
   for (const ViewKind& v : viewKinds()) {
-    for (Change change : {DeleteEarlier, Move, DeleteShown}) {
+    for (Change change : {DeleteEarlier, Move, DeleteShown, Rename}) {
       SCOPED_TRACE(std::string(v.what) + ", change " + std::to_string(change));
       SetUp();
       Opened o = v.open();
@@ -272,6 +298,14 @@ TEST_F(FollowRecords, EveryViewActsOnTheRecordItShows) {
           deleteAt(v.kind, 1);
           EXPECT_EQ(o.shown().toStdString(), "");
           break;
+        case Rename: {
+          // Renamed, then told of another change: still the same record.
+          const std::string renamed = renameSecond(v.kind).toStdString();
+          ASSERT_NE(renamed, before);
+          NoticeRenumbered();
+          EXPECT_EQ(o.shown().toStdString(), renamed);
+          break;
+        }
       }
     }
   }
@@ -326,6 +360,17 @@ TEST_F(AfterDelete, GridClearsOnlyItsOwnCell) {
     grid.Menu_R_Clear_Click();
     EXPECT_EQ(third(), QStringLiteral("语文"));
   }
+}
+
+TEST_F(AfterDelete, GridInfoLineNamesNoDeletedClass) {
+  ykKBGrid grid;
+  grid.resize(600, 400);
+  grid.show();
+  grid.SetczStr(QStringLiteral("Sba初一级1班"));
+  grid.ShowSlotInfo(0, 0);
+  ASSERT_FALSE(grid.LastInfo.isEmpty());
+  DeleteClass(0);
+  EXPECT_TRUE(grid.LastInfo.isEmpty()) << grid.LastInfo.toStdString();
 }
 
 TEST_F(AfterDelete, ClassicFaceClearsOnlyItsOwnCell) {
