@@ -4,6 +4,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
 #include "rules/SlotCodes.h"
@@ -37,18 +38,17 @@ GroupValues LoadGroupValues(qint16 gp) {
   return v;
 }
 
-bool ApplyGroupValues(qint16& gp, const QString& loadedName, const GroupValues& v) {
-  if (const GroupRecord* at = At(M.Groups, gp); !at || at->名称 != loadedName) {
-    const qint16 again = loadedName.isEmpty() ? qint16(-1) : FindGroup(loadedName);
-    if (again >= 0) gp = again;
-  }
-  GroupRecord* g = At(M.Groups, gp);
-  if (!g || g->名称 != loadedName) {
+bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const QString& loadedName,
+                      const GroupValues& v) {
+  const qint16 again = shown.Find();
+  if (again < 0) {
     UI().MessageBox(QStringLiteral("这个科目/组已被删除或者改动，刚才的修改没有保存。"),
                     MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
-  if (v.name != g->名称) {
+  gp = again;
+  GroupRecord* g = &M.Groups[gp];
+  if (v.name != loadedName && v.name != g->名称) {
     QString oldName = g->名称, newName = v.name;
     RenameGroup(oldName, newName);  // a blank or used name is refused silently
   }

@@ -7,6 +7,8 @@
 
 namespace zu {
 
+class ShownRecord;
+
 // The class subjects of group gp ("2008级1班 语文") and its teachers: for a
 // subject the classes teaching it and their teachers; for a teaching group
 // its members and the class subjects whose GroupList names it.
@@ -26,11 +28,13 @@ struct GroupValues {
 };
 GroupValues LoadGroupValues(qint16 gp);
 
-// Writes the boxes to the group called `loadedName`, found again (gp set to
-// it) when other windows renumbered the groups; false (with a message) when
-// none is called so any more. The template's codes are stored only when they changed, so an
+// Writes the boxes to the group `shown`, found again (gp set to it) when
+// other windows renumbered or renamed the groups; false (with a message)
+// when it is gone. A name box left at `loadedName` keeps a name given
+// elsewhere. The template's codes are stored only when they changed, so an
 // apply that changes the kind alone keeps the undo history.
-bool ApplyGroupValues(qint16& gp, const QString& loadedName, const GroupValues& v);
+bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const QString& loadedName,
+                      const GroupValues& v);
 
 // "新建": every name of the "|" list trimmed, blanks skipped, made a
 // subject; returns the last one's index, or `gp` when none was given.

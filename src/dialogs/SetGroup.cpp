@@ -112,7 +112,9 @@ void SetGroup::LoadGroup() {
   List2->clear();
   for (QLineEdit* box : {Text1, Text2, Text3, Text4}) box->clear();
   loadedName_.clear();
+  shownGroup_ = ShownRecord();
   if (!shown()) return;
+  shownGroup_ = ShownRecord(RecordKind::Group, gp);
   const GroupValues v = LoadGroupValues(gp);
   loadedName_ = v.name;
   Text1->setText(v.name);
@@ -134,23 +136,34 @@ bool SetGroup::ApplyGroup() {
   v.teacherTs = Text3->text();
   v.subjectCodes = Text2->text();
   v.isSubject = Option1_0->isChecked();
-  if (ApplyGroupValues(gp, loadedName_, v)) return true;
-  // Show what the list holds now, by the old name when it is still there.
-  const qint16 again = FindGroup(loadedName_);
-  gp = again >= 0 ? again : qint16(qBound(0, int(gp), int(UBound(M.Groups))));
+  if (ApplyGroupValues(gp, shownGroup_, loadedName_, v)) {
+    loadedName_ = M.Groups[gp].名称;
+    return true;
+  }
+  // Show what the list holds now.
+  gp = qint16(qBound(0, int(gp), int(UBound(M.Groups))));
   LoadGroup();
   return false;
 }
 
 bool SetGroup::findShown() {
   if (RefuseEditDuringRun()) return false;
-  const qint16 again = FindGroup(loadedName_);
+  const qint16 again = shownGroup_.Find();
   if (again >= 0) {
     gp = again;
     return true;
   }
   ApplyGroup();  // says why and shows the list as it is now
   return false;
+}
+
+void SetGroup::RecordsRenumbered() {
+  // Kept hidden after closing, it loads afresh at its next showing.
+  if (!isVisible()) return;
+  const qint16 again = FollowShown(this, shownGroup_, [this] {
+    if (isVisible()) findShown();
+  });
+  if (again >= 0) gp = again;
 }
 
 void SetGroup::Command1_Click() {

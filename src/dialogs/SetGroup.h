@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <optional>
 
+#include "model/ShownRecord.h"
+
 class QFrame;
 class QLineEdit;
 class QListWidget;
@@ -13,7 +15,7 @@ class QRadioButton;
 
 namespace zu {
 
-class SetGroup : public QDialog {
+class SetGroup : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit SetGroup(QWidget* owner);
@@ -32,6 +34,9 @@ class SetGroup : public QDialog {
   void Command5_Click();  // 删除
   void Command6_Click();  // 改名
   void EditSlots(QLineEdit* box);
+  // Follows the group shown to its new place and name; when it is gone,
+  // says so and shows another.
+  void RecordsRenumbered() override;
 
   QListWidget *List1, *List2;
   QLineEdit *Text1, *Text2, *Text3, *Text4;
@@ -46,10 +51,12 @@ class SetGroup : public QDialog {
 
  private:
   bool shown() const;
-  // Points gp at the shown group again, found by name; false, with a message
-  // and the list shown afresh, when it is gone (or while a run works).
+  // Points gp at the shown group again, whatever it is called now; false,
+  // with a message and the list shown afresh, when it is gone (or while a
+  // run works).
   bool findShown();
-  QString loadedName_;
+  ShownRecord shownGroup_;
+  QString loadedName_;  // the name box as it was filled
 };
 
 // Shows the one dialog (kept after closing, loaded afresh at each showing)

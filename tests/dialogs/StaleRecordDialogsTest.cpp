@@ -282,6 +282,7 @@ const Followed kFollowed[] = {
     {"grade dialog", [] { AddGrade(QStringLiteral("二年级")); }},
     {"class dialog", [] { AddClass(QStringLiteral("二年级"), QStringLiteral("1班")); }},
     {"room dialog", [] { AddRoom(QStringLiteral("102"), QString()); }},
+    {"subjects and groups dialog", [] { AddGroup(QStringLiteral("数学"), QString(), 0, -1); }},
     {"teacher properties", [] { AddTeacher(QStringLiteral("李四"), QString()); }},
 };
 
@@ -422,19 +423,40 @@ TEST_F(StaleRecordDialogs, MovingACourseInTheClassDialogIsNoticed) {
   EXPECT_GE(counter.told, 1);
 }
 
-// A room renamed elsewhere is still the one the room dialog shows.
-TEST_F(StaleRecordDialogs, RoomDialogFollowsARenameElsewhere) {
-  const std::vector<Window> all = windows();
-  const Window& c = *windowOf(all, "room dialog");
-  QPointer<QWidget> w = c.openOnSecond();
-  ASSERT_TRUE(w);
-  c.edit(w);
-  QString newName = QStringLiteral("202");
-  ASSERT_GE(RenameRoom(QStringLiteral("102"), newName), 0);
-  ui.calls.clear();
-  press(w);
-  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
-  EXPECT_EQ(c.storedValue(QStringLiteral("202")), QStringLiteral("3"));
+// A room or group renamed elsewhere is still the one its dialog shows, and
+// keeps the new name.
+TEST_F(StaleRecordDialogs, RoomAndGroupDialogsFollowARenameElsewhere) {
+  struct Case {
+    const char* what;
+    const char* newName;
+    std::function<qint16(const QString&, QString&)> rename;
+  };
+  const Case cases[] = {
+      {"room dialog", "202", [](const QString& o, QString& n) { return RenameRoom(o, n); }},
+      {"subjects and groups dialog", "算术",
+       [](const QString& o, QString& n) {
+         QString old = o;
+         return RenameGroup(old, n);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TearDown();
+    SetUp();
+    const std::vector<Window> all = windows();
+    const Window& c = *windowOf(all, k.what);
+    QPointer<QWidget> w = c.openOnSecond();
+    ASSERT_TRUE(w);
+    c.edit(w);
+    QString newName = QString::fromUtf8(k.newName);
+    ASSERT_GE(k.rename(QString::fromUtf8(c.names[1]), newName), 0);
+    ui.calls.clear();
+    press(w);
+    EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(c.storedValue(newName).startsWith(QString::fromUtf8(c.typed)));
+    EXPECT_LT(FindGroup(QString::fromUtf8(c.names[1])), 0);
+    EXPECT_LT(FindRoom(QString::fromUtf8(c.names[1])), 0);
+  }
 }
 
 }  // namespace

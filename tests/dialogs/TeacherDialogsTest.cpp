@@ -367,7 +367,10 @@ TEST_F(StaleTeacherDialog, StoreIsRefusedWhenTheShownTeacherIsGone) {
     SCOPED_TRACE(button);
     TearDown();
     SetUp();
-    RenameTeacher(QStringLiteral("李四"), QStringLiteral("李老师"));
+    // 李四 gone, another teacher at its place (a rename is followed).
+    DeleteTeacher(QStringLiteral("李四"));
+    AddTeacher(QStringLiteral("李老师"), QString());
+    SwapTeachers(1, 2);
     ui.calls.clear();
     ui.inputs = {QStringLiteral("李五")};
     const QList<TeacherRecord> teachers = M.Teachers;
