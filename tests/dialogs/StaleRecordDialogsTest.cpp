@@ -343,6 +343,8 @@ TEST_F(StaleRecordDialogs, AnOpenWindowSaysAtOnceThatItsRecordIsGone) {
 
 // 教师属性 on 李四 while a new school is made and two teachers entered.
 TEST_F(StaleRecordDialogs, ANewSchoolGivesTheTeacherDialogsIdentityToNoOne) {
+  M.Teachers[0].ID = 1;
+  M.Teachers[1].ID = 2;
   const std::vector<Window> all = windows();
   const Window& c = *windowOf(all, "teacher properties");
   QPointer<QWidget> w = c.openOnSecond();

@@ -8,6 +8,7 @@
 #include "files/FileWindow.h"
 #include "files/WorkbookTimetable.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "support/TinySchool.h"
@@ -196,6 +197,21 @@ TEST_F(WorkbookTimetableTest, RoundTripGivesTheSameSchool) {
     for (const TeacherRecord& t : M.Teachers) EXPECT_EQ(t.大课, QList<qint16>(40, 0));
     M = written;
   }
+}
+
+// A window left open on a teacher or class before the workbook was read
+// takes none of the records read for it.
+TEST_F(WorkbookTimetableTest, NoRecordReadIsTakenForOneShownBefore) {
+  BuildWorkbookSchool();
+  const QString path = Path(QStringLiteral("a.lkb"));
+  M.CurrentFile = path;
+  ASSERT_TRUE(SaveSystem(path));
+  ShownRecord teacher(RecordKind::Teacher, 0), cls(RecordKind::Class, 0);
+  ASSERT_FALSE(teacher.IsNone());
+  ASSERT_FALSE(cls.IsNone());
+  ASSERT_TRUE(OpenSystem(path));
+  EXPECT_EQ(teacher.Find(), -1);
+  EXPECT_EQ(cls.Find(), -1);
 }
 
 TEST_F(WorkbookTimetableTest, SheetsAndTheirTypedCells) {

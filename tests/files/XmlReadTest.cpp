@@ -3,11 +3,13 @@
 
 #include <QFile>
 #include <functional>
+#include <vector>
 
 #include "FilesFixture.h"
 #include "files/FileWindow.h"
 #include "files/XmlTimetable.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "support/TinySchool.h"
 
 namespace zu::test {
@@ -25,6 +27,24 @@ class XmlReadTest : public FilesTest {
 
 const QString k5x7 = QStringLiteral("<日课时>7</日课时><周数>1</周数><上课天数>5</上课天数>");
 const QString k3Types = QStringLiteral("<所有课性质>正课,早自习,晚自习</所有课性质>");
+
+// A window left open on a record of the school before: no record read is
+// taken for it, in whatever place and under whatever name and ID.
+TEST_F(XmlReadTest, NoRecordReadIsTakenForOneShownBefore) {
+  BuildTwoWeekSchool();
+  const QString path = Path(QStringLiteral("a.ykb"));
+  ASSERT_TRUE(CloseXML(path));
+  std::vector<ShownRecord> shown;
+  for (RecordKind k : {RecordKind::Class, RecordKind::Teacher, RecordKind::Grade, RecordKind::Room,
+                       RecordKind::Group})
+    shown.emplace_back(k, qint16(0));
+  ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+  for (ShownRecord& s : shown) {
+    SCOPED_TRACE(s.Name().toStdString());
+    ASSERT_FALSE(s.IsNone());
+    EXPECT_EQ(s.Find(), -1);
+  }
+}
 
 TEST_F(XmlReadTest, GoldenSchoolReadsBackEqual) {
   BuildTwoWeekSchool();
