@@ -158,9 +158,13 @@ TEST_F(ShowKBTest, LayoutFollowsDaysPeriodsAndHalfDays) {
   EXPECT_EQ(w->LabKB(7)->pos(),
             QPoint(ShowKBCanvas::Px(1560 + 2 * 800 + 80), ShowKBCanvas::Px(1080 + 360 + 60)));
 
+  // The same class in a week of six days (a new school's class would be
+  // another record, which the first window never takes for its own).
+  const RecordSerial same = M.Classes[a].Serial;
   ResetSchool(6, 4, 1);
   for (int p = 2; p < 4; ++p) M.Periods[p].类型 = 1;
   a = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("1班"));
+  M.Classes[a].Serial = same;
   ShowKB* six = ShowPopupTimetable(nullptr, a, -1);
   EXPECT_EQ(six->width() - w->width(), ShowKBCanvas::Px(800));
   EXPECT_EQ(six->Picture1()->AfternoonY(), 1080 + 2 * 360 + 100);
