@@ -58,7 +58,7 @@ void mustLessons(qint16 ban) {
   for (qsizetype i = 0; i < M.Classes[ban].科目.size(); ++i) {
     const QList<qint16> codes = M.Classes[ban].科目[i].特殊;
     for (int j = 0; j < codes.size(); ++j)
-      if (codes[j] == 9 && j * W <= M.LastCell)
+      if (codes[j] == 9 && j * W <= M.LastCell && !TeacherLocked(ban, qint16(i)))
         PlaceLessonAllWeeks(ban, qint16(j * W), qint16(i), -1, 0);
   }
 }

@@ -11,9 +11,9 @@ namespace zu {
 
 // Schedules class `ban` around the lessons that stand; always 0 (also when
 // lessons stay unplaced or the class does not exist). A locked class is left
-// as it is. Every lesson it adds
-// passes the placement test, must-lessons excepted, and is recorded under
-// the caller's undo step. The start days of the doubles are drawn from
+// as it is, and a locked teacher gets no lesson. Every lesson it adds passes
+// the placement test, must-lessons excepted, and is recorded under the
+// caller's undo step. The start days of the doubles are drawn from
 // `random`, or from a generator seeded by the clock when none is given.
 qint16 ScheduleClass(qint16 ban, RunRandom* random = nullptr);
 

@@ -149,7 +149,8 @@ void FullAutoRun::placeLocked(qint16 ban) {
   ClassRecord& c = M.Classes[ban];
   for (qint16 k = 0; k < c.科目.size(); ++k)
     for (int s = 0; s < c.科目[k].特殊.size(); ++s) {
-      if (c.科目[k].特殊[s] != 9) continue;
+      // A locked teacher's must-lesson is placed no more than his others.
+      if (c.科目[k].特殊[s] != 9 || TeacherLocked(ban, k)) continue;
       const int g = s * W;
       if (g >= c.课表.size()) continue;
       PlaceLessonAllWeeks(ban, qint16(g), k, -1, 0);
