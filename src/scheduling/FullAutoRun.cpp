@@ -92,9 +92,7 @@ bool RunAllDoubles() {
           const qint16 k = FindClassSubject(c, g.名称);
           if (k < 0 || SameSection(a, b) != -1) continue;
           const qint16 atB = canPlaceAll(c, b, k), atA = canPlaceAll(c, a, k);
-          if (atB != 0 || atA != 0) continue;
-          PlaceLessonAllWeeks(c, a, k, 0, 0);
-          PlaceLessonAllWeeks(c, b, k, 0, 0);
+          if (atB == 0 && atA == 0) PlaceDoubleAllWeeks(c, a, b, k);
         }
   for (const GroupRecord& g : M.Groups)
     for (int d = 0; d < D; ++d)
