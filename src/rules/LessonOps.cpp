@@ -8,9 +8,9 @@
 #include "model/Lookups.h"
 #include "operations/CellLocks.h"
 #include "rules/LessonCounters.h"
+#include "rules/LessonTransaction.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
-#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace rules {
@@ -82,11 +82,14 @@ const QString& autoPreset() {
   return text;
 }
 
+bool teacherNamedLocked(const QString& name) {
+  const TeacherRecord* t = At(M.Teachers, FindTeacher(name));
+  return t && t->锁定 == -1;
+}
+
 // The class or the teacher of the cell's lesson is locked.
 bool ownerLocked(const ClassRecord& c, const CellRecord& k) {
-  if (c.锁定 == -1) return true;
-  const TeacherRecord* t = At(M.Teachers, FindTeacher(k.教师));
-  return t && t->锁定 == -1;
+  return c.锁定 == -1 || teacherNamedLocked(k.教师);
 }
 
 // The guard of a guarded clear: a combined lesson, a locked cell, a locked
@@ -272,6 +275,12 @@ void ClearMovableAllWeeks(qint16 ban, qint16 cell) {
 bool ClassLocked(qint16 ban) {
   const ClassRecord* c = At(M.Classes, ban);
   return c && c->锁定 == -1;
+}
+
+bool TeacherLocked(qint16 ban, qint16 km) {
+  const ClassRecord* c = At(M.Classes, ban);
+  const ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
+  return s && teacherNamedLocked(s->教师);
 }
 
 bool ClearRefused(qint16 ban, qint16 cell) {

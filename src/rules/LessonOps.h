@@ -47,6 +47,9 @@ void ClearMovableAllWeeks(qint16 ban, qint16 cell);
 bool ClearRefused(qint16 ban, qint16 cell);
 // The class's timetable is locked: no run or batch command places into it.
 bool ClassLocked(qint16 ban);
+// The teacher of course `km` of the class is locked: no run or batch command
+// places a lesson of his.
+bool TeacherLocked(qint16 ban, qint16 km);
 
 // -1 when the two cells may hold the two halves of a double lesson (same
 // lesson type, section flag and half-day), else 0.

@@ -58,7 +58,7 @@ void mustLessons(qint16 ban) {
   for (qsizetype i = 0; i < M.Classes[ban].科目.size(); ++i) {
     const QList<qint16> codes = M.Classes[ban].科目[i].特殊;
     for (int j = 0; j < codes.size(); ++j)
-      if (codes[j] == 9 && j * W <= M.LastCell)
+      if (codes[j] == 9 && j * W <= M.LastCell && !TeacherLocked(ban, qint16(i)))
         PlaceLessonAllWeeks(ban, qint16(j * W), qint16(i), -1, 0);
   }
 }
@@ -126,26 +126,6 @@ void placeRemainders(qint16 ban) {
     }
 }
 
-// A double of the course on the week-0 cells c1 and c2, in every week copy,
-// both halves tested as they come; all or nothing.
-bool placeDouble(qint16 ban, int c1, int c2, qint16 km) {
-  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
-  const QString name = s.名称;
-  LessonTransaction tx;
-  PlaceLessonAllWeeks(ban, qint16(c1), km, 0, 0);
-  if (!slotEmpty(ban, c1) && testSlot(ban, c2, km) == 0) {
-    PlaceLessonAllWeeks(ban, qint16(c2), km, 0, 0);
-    bool whole = true;
-    for (int w = 0; w < Weeks(); ++w)
-      whole = whole && lessonAt(ban, c1 + w) == name && lessonAt(ban, c2 + w) == name;
-    if (whole) {
-      tx.Commit();
-      return true;
-    }
-  }
-  return false;
-}
-
 void placeDoubles(qint16 ban, bool preferred, RunRandom& random) {
   const int D = Days(), W = Weeks(), P = M.日课时;
   const int last = lastCellOf(ban);
@@ -170,7 +150,7 @@ void placeDoubles(qint16 ban, bool preferred, RunRandom& random) {
           if (!slotEmpty(ban, c1) || !slotEmpty(ban, c2)) continue;
           const qint16 lowerCode = testSlot(ban, c2, i);
           const qint16 upperCode = testSlot(ban, c1, i);
-          if (lowerCode != 0 || upperCode != 0 || !placeDouble(ban, c1, c2, i)) continue;
+          if (lowerCode != 0 || upperCode != 0 || !PlaceDoubleAllWeeks(ban, c1, c2, i)) continue;
           for (int w = 0; w < W; ++w) {
             M.Classes[ban].课表[c1 + w].TempLockLevel = kDoubleLock;
             M.Classes[ban].课表[c2 + w].TempLockLevel = kDoubleLock;
@@ -224,6 +204,25 @@ void repairByExchange(qint16 ban) {
 }
 
 }  // namespace
+
+bool PlaceDoubleAllWeeks(qint16 ban, int c1, int c2, qint16 km) {
+  const ClassSubjectRecord* s = At(M.Classes, ban) ? At(M.Classes[ban].科目, km) : nullptr;
+  if (!s) return false;
+  const QString name = s->名称;
+  LessonTransaction tx;
+  PlaceLessonAllWeeks(ban, qint16(c1), km, 0, 0);
+  if (!slotEmpty(ban, c1) && testSlot(ban, c2, km) == 0) {
+    PlaceLessonAllWeeks(ban, qint16(c2), km, 0, 0);
+    bool whole = true;
+    for (int w = 0; w < Weeks(); ++w)
+      whole = whole && lessonAt(ban, c1 + w) == name && lessonAt(ban, c2 + w) == name;
+    if (whole) {
+      tx.Commit();
+      return true;
+    }
+  }
+  return false;
+}
 
 qint16 NextSplitWeekSlot(qint16 ban, qint16 type, qint16 start) {
   if (!At(M.Classes, ban)) return -1;

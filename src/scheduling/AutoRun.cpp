@@ -8,6 +8,7 @@
 #include "model/School.h"
 #include "operations/ModelCheck.h"
 #include "rules/LessonCounters.h"
+#include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 #include "rules/RunRandom.h"
 #include "rules/ScheduleClass.h"
@@ -325,7 +326,8 @@ qint16 AutoRun::MoveOccupant(qint16 ban, qint16 cell) {
   const CellRecord& k = c->课表[cell];
   if (k.课程.isEmpty()) return 0;
   const qint16 h = FindClassSubject(ban, k.课程);
-  if (h < 0) return 1;
+  // A lesson of a locked teacher stays where it is.
+  if (h < 0 || TeacherLocked(ban, h)) return 1;
   const int W = Weeks();
   // The removal below clears every week copy: each must be movable.
   for (int w = 0; w < W; ++w) {

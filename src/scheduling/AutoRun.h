@@ -71,7 +71,7 @@ class AutoRun {
   void AutoRepair();
   // Moves the single lesson of week-0 cell `cell` to another free slot of
   // its lesson type: 0 when the cell is free afterwards, 1 when the lesson
-  // stays.
+  // stays (a lesson of a locked teacher always does).
   qint16 MoveOccupant(qint16 ban, qint16 cell);
 
   // The special modes, run before the main fill.

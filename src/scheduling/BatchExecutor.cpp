@@ -1,6 +1,7 @@
 #include "scheduling/BatchExecutor.h"
 
 #include <QList>
+#include <QSet>
 
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -151,18 +152,28 @@ void TeacherBranch(const MarkedCell& m, qint16 teacher, const QString& op) {
   }
 }
 
-// 必须排 places without the placement test, yet a locked class refuses it as
-// it refuses every command that tests: true when the branch would act on the
-// cell (the class has the marked subject, or the teacher stands there or
-// teaches in the class).
-bool MustRefusedByLock(const MarkedCell& m, qint16 kind, const QString& op) {
-  if (op != u"必须排" || !ClassLocked(m.ban_)) return false;
-  if (kind != 1) return FindClassSubject(m.ban_, m.name_) >= 0;
-  if (FindTeacher(m.name_) < 0) return false;
-  if (m.Here().教师 == m.name_) return true;
-  for (const ClassSubjectRecord& s : M.Classes[m.ban_].科目)
-    if (s.教师 == m.name_) return true;
-  return false;
+// 必须排 places without the placement test, yet a locked class or teacher
+// refuses it as the test does. When the branch would act on the cell (the
+// class has the marked subject, or the marked teacher stands there or
+// teaches in the class): the name of the class or teacher whose lock holds;
+// else "".
+QString MustRefusedByLock(const MarkedCell& m, qint16 kind, const QString& op) {
+  if (op != u"必须排") return QString();
+  const ClassRecord& c = M.Classes[m.ban_];
+  const TeacherRecord* teacher = nullptr;
+  if (kind != 1) {
+    const qint16 km = FindClassSubject(m.ban_, m.name_);
+    if (km < 0) return QString();
+    teacher = At(M.Teachers, FindTeacher(c.科目[km].教师));
+  } else {
+    teacher = At(M.Teachers, FindTeacher(m.name_));
+    if (!teacher) return QString();
+    bool acts = m.Here().教师 == m.name_;
+    for (const ClassSubjectRecord& s : c.科目) acts = acts || s.教师 == m.name_;
+    if (!acts) return QString();
+  }
+  if (ClassLocked(m.ban_)) return c.年级名 + c.班名;
+  return teacher && teacher->锁定 == -1 ? teacher->姓名 : QString();
 }
 
 }  // namespace
@@ -174,11 +185,11 @@ void ExecuteMarkedSlots(qint16 kind, RunReporter& reporter) {
   reporter.ShowProgress(true);
   reporter.Status(QString());
   const int W = qMax<int>(1, M.周数);
+  QSet<QString> told;
   for (int i = 0; i < classes; ++i) {
     const qint16 ban = qint16(i);
     if (const ClassRecord* c = At(M.Classes, ban))
       reporter.Status(QStringLiteral("正在处理") + c->年级名 + c->班名 + QStringLiteral("...."));
-    bool told = false;  // one result line for the class in this pass
     for (int x = 0;; x += W) {
       // The model is read again after every dispatch.
       const ClassRecord* c = At(M.Classes, ban);
@@ -192,11 +203,12 @@ void ExecuteMarkedSlots(qint16 kind, RunReporter& reporter) {
       const QString target = k->BatchMark.BatchTarget;
       const QString op = k->BatchMark.BatchOperation;
       const MarkedCell m(ban, cell, target);
-      if (MustRefusedByLock(m, kind, op)) {
-        if (!told)
-          reporter.Log(c->年级名 + c->班名 + QStringLiteral("的课表已经被锁定，") + target +
-                       QStringLiteral("没有") + op + QStringLiteral("。"));
-        told = true;
+      if (const QString locked = MustRefusedByLock(m, kind, op); !locked.isEmpty()) {
+        // One result line for each locked class or teacher in this pass.
+        const QString line = locked + QStringLiteral("的课表已经被锁定，") + target +
+                             QStringLiteral("没有") + op + QStringLiteral("。");
+        if (!told.contains(line)) reporter.Log(line);
+        told.insert(line);
         continue;
       }
       if (kind == 1) {

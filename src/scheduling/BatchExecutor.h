@@ -13,8 +13,8 @@ namespace zu {
 
 // `kind` 1: the marks name a teacher; 0: a subject. Does nothing when a stop
 // was requested before it began; pending events are dispatched once per
-// visited cell. A locked class takes no 必须排: each such class is one
-// result line (Log) of the pass.
+// visited cell. A locked class or teacher takes no 必须排: each such class or
+// teacher is one result line (Log) of the pass.
 void ExecuteMarkedSlots(qint16 kind, RunReporter& reporter);
 
 }  // namespace zu

@@ -92,9 +92,7 @@ bool RunAllDoubles() {
           const qint16 k = FindClassSubject(c, g.名称);
           if (k < 0 || SameSection(a, b) != -1) continue;
           const qint16 atB = canPlaceAll(c, b, k), atA = canPlaceAll(c, a, k);
-          if (atB != 0 || atA != 0) continue;
-          PlaceLessonAllWeeks(c, a, k, 0, 0);
-          PlaceLessonAllWeeks(c, b, k, 0, 0);
+          if (atB == 0 && atA == 0) PlaceDoubleAllWeeks(c, a, b, k);
         }
   for (const GroupRecord& g : M.Groups)
     for (int d = 0; d < D; ++d)
@@ -149,7 +147,8 @@ void FullAutoRun::placeLocked(qint16 ban) {
   ClassRecord& c = M.Classes[ban];
   for (qint16 k = 0; k < c.科目.size(); ++k)
     for (int s = 0; s < c.科目[k].特殊.size(); ++s) {
-      if (c.科目[k].特殊[s] != 9) continue;
+      // A locked teacher's must-lesson is placed no more than his others.
+      if (c.科目[k].特殊[s] != 9 || TeacherLocked(ban, k)) continue;
       const int g = s * W;
       if (g >= c.课表.size()) continue;
       PlaceLessonAllWeeks(ban, qint16(g), k, -1, 0);

@@ -53,9 +53,10 @@ void VisitingOrder(QList<qint16>& order, const RandomDraw& draw);
 // class; with `flag` -1 the copies are also locked.
 void MarkWeekCopies(qint16 ban, qint16 cell, qint16 level, qint16 flag);
 
-// Every subject as doubles wherever two adjacent free periods take it, then
-// as single lessons; recording suspended meanwhile. Nothing while another
-// run holds the thread (false).
+// Every subject as doubles wherever two adjacent free periods take it (the
+// lower half tested with the upper one standing), then as single lessons;
+// recording suspended meanwhile. Nothing while another run holds the thread
+// (false).
 bool RunAllDoubles();
 
 // The verdict of the lesson standing in its cell, judged as if it were

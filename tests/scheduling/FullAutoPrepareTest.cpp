@@ -1,7 +1,10 @@
 #include <deque>
+#include <functional>
 
 #include "FullAutoFixture.h"
 #include "model/ChangeRecord.h"
+#include "rules/RunRandom.h"
+#include "rules/ScheduleClass.h"
 #include "scheduling/RunGuard.h"
 
 namespace zu::test {
@@ -244,17 +247,80 @@ using AllDoublesTest = FullAutoFixture;
 
 TEST_F(AllDoublesTest, PairsFirstThenSingles) {
   Type0(ban, yw).课时 = 3;
-  Type0(ban, yw).日最大课时 = 1;  // the pair is tested before either half is placed
+  Type0(ban, yw).日最大课时 = 2;
   Type0(ban, sx).课时 = 0;
   Type0(ban, yy).课时 = 0;
   M.Periods[2].连堂 = 1;  // periods 1 and 2 of different sections
   EXPECT_TRUE(RunAllDoubles());
-  // The pair in periods 0 and 1 of day 0, then one single on day 1.
+  // The pair in periods 0 and 1 of day 0. On day 1 the weekly count refuses
+  // the second half, so the first is taken back too: 二班 has the pair
+  // there with the same teacher, and 一班 its single in period 2.
   EXPECT_EQ(Cell(ban, 0).课程, 语文);
   EXPECT_EQ(Cell(ban, 5).课程, 语文);
   EXPECT_EQ(Count(ban, 语文), 3);
-  EXPECT_EQ(Cell(ban, 1).课程, 语文);
+  EXPECT_EQ(Cell(ban, 1).课程, QString());
+  EXPECT_EQ(Cell(other, 1).课程, 语文);
+  EXPECT_EQ(Cell(other, 6).课程, 语文);
+  EXPECT_EQ(Cell(ban, 11).课程, 语文);
   EXPECT_TRUE(ChangeRecord().IsOpen());
+}
+
+// A day that already holds limit - 1 lessons of the subject, of its half-day
+// or of the teacher takes no pair: the second half is tested with the first
+// standing. The one-class run places its doubles the same way.
+TEST_F(AllDoublesTest, PairsKeepTheDayLimits) {
+  struct Case {
+    const char* what;
+    std::function<void(AllDoublesTest&)> arrange;
+  };
+  // 一班 has 语文 only; 二班 one lesson of it, for 张三's day.
+  const auto tiny = [](AllDoublesTest& t, std::initializer_list<int> own, int otherCell) {
+    t.Type0(t.ban, t.sx).课时 = t.Type0(t.ban, t.yy).课时 = 0;
+    t.Type0(t.other, 0).课时 = otherCell < 0 ? 0 : 1;
+    t.Type0(t.other, 1).课时 = 0;
+    t.Type0(t.ban, t.yw).连堂 = 3;
+    for (int cell : own) PutLesson(t.ban, qint16(cell), 语文);
+    if (otherCell >= 0) PutLesson(t.other, qint16(otherCell), 语文);
+  };
+  const Case cases[] = {
+      {"日最大课时 2",
+       [&](AllDoublesTest& t) { tiny(t, {15}, -1), t.Type0(t.ban, t.yw).日最大课时 = 2; }},
+      {"上午最大课时数 2",
+       [&](AllDoublesTest& t) { tiny(t, {15}, -1), t.Type0(t.ban, t.yw).上午最大课时数 = 2; }},
+      {"下午最大课时数 1",
+       [&](AllDoublesTest& t) {
+         Afternoons(), tiny(t, {}, -1), t.Type0(t.ban, t.yw).下午最大课时数 = 1;
+       }},
+      {"teacher's day 2", [&](AllDoublesTest& t) { tiny(t, {}, 15), M.极限参数[0] = 2; }},
+      {"teacher's regular lessons 2",
+       [&](AllDoublesTest& t) { tiny(t, {}, 15), M.极限参数[2] = 2; }},
+      {"teacher's morning 2", [&](AllDoublesTest& t) { tiny(t, {}, 15), M.极限参数[4] = 2; }},
+      {"teacher's afternoon 1",
+       [&](AllDoublesTest& t) { Afternoons(), tiny(t, {}, -1), M.极限参数[6] = 1; }},
+  };
+  const struct {
+    const char* name;
+    std::function<void(AllDoublesTest&)> run;
+  } runs[] = {
+      {"all-doubles run", [](AllDoublesTest&) { EXPECT_TRUE(RunAllDoubles()); }},
+      {"one-class run",
+       [](AllDoublesTest& t) {
+         RunRandom random(3);
+         ScheduleClass(t.ban, &random);
+       }},
+  };
+  for (const auto& run : runs)
+    for (const Case& c : cases) {
+      Build(1);
+      c.arrange(*this);
+      run.run(*this);
+      const QList<Violation> found = ValidateTimetable(nullptr, {.gapDays = false});
+      EXPECT_TRUE(found.isEmpty())
+          << run.name << ", " << c.what << ": " << Describe(found).toStdString();
+      int doubles = 0;
+      for (const CellRecord& k : Cls(ban).课表) doubles += k.连堂 == 1;
+      EXPECT_GT(doubles, 0) << run.name << ", " << c.what;
+    }
 }
 
 }  // namespace
