@@ -49,8 +49,7 @@ class PrintRun {
     block.row1 = block.col1 = 1;
     for (bool grown = true; grown;) {
       grown = false;
-      for (const platform::CellRange& m : tpl_->MergedAreas()) {
-        if (!m.Intersects(block)) continue;
+      for (const platform::CellRange& m : tpl_->MergedAreasTouching(block)) {
         const platform::CellRange u{1, 1, std::max(block.row2, m.row2),
                                     std::max(block.col2, m.col2)};
         grown = grown || !(u == block);
