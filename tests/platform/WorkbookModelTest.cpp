@@ -418,7 +418,9 @@ TEST(WorkbookEdits, MergedAreasAndColumnRunsAreFoundAsRanges) {
                                      [&](const CellRange& m) { return m.Contains(r, c); });
         const CellRange* at = ws->MergedAreaAt(r, c);
         ASSERT_EQ(at != nullptr, it != made.end()) << r << "," << c;
-        if (at) EXPECT_EQ(*at, *it);
+        if (at) {
+          EXPECT_EQ(*at, *it);
+        }
       }
   }
   ws->Range(40, 1, 45, 300).UnMerge();

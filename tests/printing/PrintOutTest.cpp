@@ -273,7 +273,7 @@ TEST_F(TemplatePrintTest, AFarNoteCopiesWhatTheTemplateHolds) {
   Worksheet* t = book.Sheet(1);
   t->SetName(QString::fromUtf16(kTemplateSheet));
   t->Cells(1, 1).SetValue(Q("[ban-tea]"));
-  t->Cells(2, 1).SetValue(Q("[J0W0]"));
+  t->Cells(2, 1).SetValue(Q("[J0W0] [J1W2]"));  // not a whole week
   t->Range(Q("A1:C1")).Merge();
   t->Range(Q("A2:C2")).Borders().SetLineStyle(1);
   t->Range(Q("AW10000")).SetValue(Q("备注"));
