@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <tuple>
 
 #include "platform/XlsxWriter.h"
 
@@ -59,6 +60,25 @@ bool Walkable(Worksheet* ws, const CellRange& area, CellRange* out) {
 }
 
 }  // namespace
+
+// Each cell of the block that the sheet holds: row by row, or through the
+// cells of its rows when they are fewer than its rows.
+template <class Each>
+void Worksheet::ForCells(const CellRange& r, Each each) {
+  if (qint64(r.Rows()) > qint64(cells_.size())) {
+    const auto end = cells_.upper_bound(Key(r.row2, r.col2));
+    for (auto it = cells_.lower_bound(Key(r.row1, r.col1)); it != end; ++it) {
+      const int col = ColumnOfKey(it->first);
+      if (col >= r.col1 && col <= r.col2) each(RowOfKey(it->first), col, it->second);
+    }
+    return;
+  }
+  for (int row = r.row1; row <= r.row2; ++row) {
+    const auto end = cells_.upper_bound(Key(row, r.col2));
+    for (auto it = cells_.lower_bound(Key(row, r.col1)); it != end; ++it)
+      each(row, ColumnOfKey(it->first), it->second);
+  }
+}
 
 // ---- Range ----
 
@@ -260,7 +280,7 @@ void Range::SetColumnWidth(double characters) const {
     sheet_->SetStandardWidth(characters);
     return;
   }
-  for (int c = area_.col1; c <= area_.col2; ++c) sheet_->SetColumnWidth(c, characters);
+  sheet_->SetColumnWidths(area_.col1, area_.col2, characters);
 }
 
 double Range::ColumnWidth() const { return Valid() ? sheet_->ColumnWidth(area_.col1) : 0; }
@@ -271,23 +291,52 @@ bool Range::CopyTo(const Range& destination) const {
   if (!BlockFits(*sheet_, a)) return false;
   const int dr = destination.Row() - a.row1, dc = destination.Column() - a.col1;
   if (!ValidCorner(a.row2 + dr, a.col2 + dc)) return false;
-  // Taken first: source and destination may overlap.
-  std::vector<std::pair<std::pair<int, int>, Cell>> block;
-  block.reserve(size_t(a.Rows()) * size_t(a.Columns()));
-  for (int r = a.row1; r <= a.row2; ++r)
-    for (int c = a.col1; c <= a.col2; ++c)
-      block.push_back(
-          {{r + dr, c + dc}, Cell{sheet_->ValueAt(r, c), sheet_->EffectiveFormat(r, c)}});
-  std::vector<CellRange> merges;
-  for (const CellRange& m : sheet_->MergedAreas())
-    if (a.Contains(m.row1, m.col1) && a.Contains(m.row2, m.col2))
-      merges.push_back({m.row1 + dr, m.col1 + dc, m.row2 + dr, m.col2 + dc});
   Worksheet* ws = destination.Sheet();
   const CellRange target{a.row1 + dr, a.col1 + dc, a.row2 + dr, a.col2 + dc};
+  // Taken first: source and destination may overlap. The cells held are
+  // copied; where the source holds none, the destination gets an empty
+  // cell only when what it shows there differs from the source's row,
+  // column or sheet format.
+  std::vector<std::pair<std::pair<int, int>, Cell>> block;
+  sheet_->ForCells(a, [&](int r, int c, const Cell& cell) {
+    block.push_back({{r + dr, c + dc}, cell});
+  });
+  const auto sourceHolds = [&](int r, int c) { return sheet_->FindCell(r, c) != nullptr; };
+  ws->ForCells(target, [&](int r, int c, const Cell&) {
+    if (!sourceHolds(r - dr, c - dc))
+      block.push_back({{r, c}, Cell{CellValue(), sheet_->EffectiveFormat(r - dr, c - dc)}});
+  });
+  // Runs of columns whose column formats stay the same on both sides.
+  std::vector<std::pair<int, int>> runs;
+  for (int c = a.col1; c <= a.col2;) {
+    const int end =
+        std::min({sheet_->colFormats_.RunEnd(c), ws->colFormats_.RunEnd(c + dc) - dc, a.col2});
+    runs.push_back({c, end});
+    c = end + 1;
+  }
+  for (int r = a.row1; r <= a.row2; ++r) {
+    const auto srcRow = sheet_->rowFormats_.find(r), dstRow = ws->rowFormats_.find(r + dr);
+    for (const auto& [first, last] : runs) {
+      const CellFormat* src =
+          srcRow != sheet_->rowFormats_.end() ? &srcRow->second : sheet_->colFormats_.Find(first);
+      const CellFormat* dst =
+          dstRow != ws->rowFormats_.end() ? &dstRow->second : ws->colFormats_.Find(first + dc);
+      if (!src) src = &sheet_->sheetFormat_;
+      if (!dst) dst = &ws->sheetFormat_;
+      if (*src == *dst) continue;
+      for (int c = first; c <= last; ++c)
+        if (!sourceHolds(r, c) && !ws->FindCell(r + dr, c + dc))
+          block.push_back({{r + dr, c + dc}, Cell{CellValue(), *src}});
+    }
+  }
+  std::vector<CellRange> merges;
+  for (const CellRange& m : sheet_->MergedAreasTouching(a))
+    if (a.Contains(m.row1, m.col1) && a.Contains(m.row2, m.col2))
+      merges.push_back({m.row1 + dr, m.col1 + dc, m.row2 + dr, m.col2 + dc});
   ws->RemoveMergesTouching(target);
   for (auto& [pos, cell] : block) {
     Cell& d = ws->CellAt(pos.first, pos.second);
-    d = cell;
+    d = std::move(cell);
   }
   for (const CellRange& m : merges) ws->AddMerge(m);
   return true;
@@ -297,19 +346,13 @@ bool Range::Replace(const QString& what, const QString& replacement) const {
   CellRange a;
   if (!Valid() || what.isEmpty() || !Walkable(sheet_, area_, &a)) return false;
   bool changed = false;
-  for (int r = a.row1; r <= a.row2; ++r) {
-    for (int c = a.col1; c <= a.col2; ++c) {
-      const Cell* cell = sheet_->FindCell(r, c);
-      if (!cell || !cell->value.IsText() ||
-          !cell->value.TextValue().contains(what, Qt::CaseInsensitive))
-        continue;
-      QString t = cell->value.TextValue();
-      t.replace(what, replacement, Qt::CaseInsensitive);
-      sheet_->CellAt(r, c).value =
-          t.isEmpty() ? CellValue() : CellValue(t.left(kMaxCellTextLength));
-      changed = true;
-    }
-  }
+  sheet_->ForCells(a, [&](int, int, Cell& cell) {
+    if (!cell.value.IsText() || !cell.value.TextValue().contains(what, Qt::CaseInsensitive)) return;
+    QString t = cell.value.TextValue();
+    t.replace(what, replacement, Qt::CaseInsensitive);
+    cell.value = t.isEmpty() ? CellValue() : CellValue(t.left(kMaxCellTextLength));
+    changed = true;
+  });
   return changed;
 }
 
@@ -373,8 +416,7 @@ bool Range::Sort(const std::vector<SortKey>& keys, SortHeader header) const {
   const int first = hasHeader ? a.row1 + 1 : a.row1;
   if (first > a.row2) return true;
   const CellRange data{first, a.col1, a.row2, a.col2};
-  for (const CellRange& m : sheet_->MergedAreas())
-    if (m.Intersects(data)) return false;
+  if (!sheet_->MergedAreasTouching(data).empty()) return false;
   if (cols.empty()) return true;
 
   struct RowData {
@@ -705,13 +747,20 @@ Range Worksheet::Columns(const QString& letters) {
 }
 
 CellRange Worksheet::UsedArea() const {
-  if (cells_.empty()) return {1, 1, 1, 1};
-  CellRange u{RowOfKey(cells_.begin()->first), kMaxColumns, RowOfKey(cells_.rbegin()->first), 1};
+  if (IsEmpty()) return {1, 1, 1, 1};
+  CellRange u{kMaxRows, kMaxColumns, 1, 1};
+  if (!cells_.empty()) {
+    u.row1 = RowOfKey(cells_.begin()->first);
+    u.row2 = RowOfKey(cells_.rbegin()->first);
+  }
   for (const auto& [k, cell] : cells_) {
     const int c = ColumnOfKey(k);
     u.col1 = std::min(u.col1, c);
     u.col2 = std::max(u.col2, c);
   }
+  for (const CellRange& m : merges_.All())
+    u = {std::min(u.row1, m.row1), std::min(u.col1, m.col1), std::max(u.row2, m.row2),
+         std::max(u.col2, m.col2)};
   return u;
 }
 
@@ -757,24 +806,23 @@ void Worksheet::SetRowHeight(int row, double points) {
   rowHeights_[row] = points;
 }
 double Worksheet::ColumnWidth(int column) const {
-  auto it = colWidths_.find(column);
-  return it == colWidths_.end() ? standardWidth_ : it->second;
+  const double* w = colWidths_.Find(column);
+  return w ? *w : standardWidth_;
 }
-void Worksheet::SetColumnWidth(int column, double characters) {
-  if (column < 1 || column > kMaxColumns || characters < 0 || characters > 255) return;
-  colWidths_[column] = characters;
+void Worksheet::SetColumnWidths(int first, int last, double characters) {
+  if (first < 1 || last > kMaxColumns || first > last || characters < 0 || characters > 255) return;
+  colWidths_.Set(first, last, characters);
+}
+
+void Worksheet::SetColumnFormats(int first, int last, const CellFormat& f) {
+  if (first < 1 || last > kMaxColumns || first > last) return;
+  colFormats_.Set(first, last, f);
 }
 void Worksheet::SetStandardHeight(double points) {
   if (points >= 0 && points <= 409) standardHeight_ = points;
 }
 void Worksheet::SetStandardWidth(double characters) {
   if (characters >= 0 && characters <= 255) standardWidth_ = characters;
-}
-
-const CellRange* Worksheet::MergedAreaAt(int row, int column) const {
-  for (const CellRange& m : merges_)
-    if (m.Contains(row, column)) return &m;
-  return nullptr;
 }
 
 const Cell* Worksheet::FindCell(int row, int column) const {
@@ -790,7 +838,7 @@ CellValue Worksheet::ValueAt(int row, int column) const {
 CellFormat Worksheet::EffectiveFormat(int row, int column) const {
   if (const Cell* c = FindCell(row, column)) return c->format;
   if (auto it = rowFormats_.find(row); it != rowFormats_.end()) return it->second;
-  if (auto it = colFormats_.find(column); it != colFormats_.end()) return it->second;
+  if (const CellFormat* f = colFormats_.Find(column)) return *f;
   return sheetFormat_;
 }
 
@@ -823,16 +871,25 @@ void Worksheet::PutValue(int row, int column, const CellValue& v) {
 
 void Worksheet::ApplyFormat(const CellRange& r,
                             const std::function<void(CellFormat&, int, int)>& f) {
+  // Runs of column formats within r, r's first and last columns apart.
+  const auto columnRuns = [&] {
+    for (const int c : {r.col1, r.col1 + 1, r.col2, r.col2 + 1})
+      if (c <= kMaxColumns) colFormats_.SplitAt(c);
+    auto& runs = const_cast<std::map<int, ColumnRuns<CellFormat>::Run>&>(colFormats_.Runs());
+    for (auto it = runs.lower_bound(r.col1); it != runs.end() && it->first <= r.col2; ++it)
+      f(it->second.value, 0, it->first);
+  };
   if (r.AllRows() && r.AllColumns()) {
     f(sheetFormat_, 0, 0);
     for (auto& [row, fmt] : rowFormats_) f(fmt, row, 0);
-    for (auto& [col, fmt] : colFormats_) f(fmt, 0, col);
+    columnRuns();
     for (auto& [k, cell] : cells_) f(cell.format, RowOfKey(k), ColumnOfKey(k));
     return;
   }
   if (r.AllColumns()) {  // whole rows
     for (int row = r.row1; row <= r.row2; ++row) {
-      for (const auto& [col, cfmt] : colFormats_) CellAt(row, col);
+      for (const auto& [first, run] : colFormats_.Runs())
+        for (int col = run.first; col <= run.last; ++col) CellAt(row, col);
       auto it = rowFormats_.find(row);
       if (it == rowFormats_.end()) it = rowFormats_.emplace(row, sheetFormat_).first;
       f(it->second, row, 0);
@@ -843,12 +900,10 @@ void Worksheet::ApplyFormat(const CellRange& r,
     return;
   }
   if (r.AllRows()) {  // whole columns
-    for (int col = r.col1; col <= r.col2; ++col) {
-      for (const auto& [row, rfmt] : rowFormats_) CellAt(row, col);
-      auto it = colFormats_.find(col);
-      if (it == colFormats_.end()) it = colFormats_.emplace(col, sheetFormat_).first;
-      f(it->second, 0, col);
-    }
+    for (const auto& [row, rfmt] : rowFormats_)
+      for (int col = r.col1; col <= r.col2; ++col) CellAt(row, col);
+    colFormats_.Fill(r.col1, r.col2, sheetFormat_);
+    columnRuns();
     for (auto& [k, cell] : cells_) {
       const int col = ColumnOfKey(k);
       if (col >= r.col1 && col <= r.col2) f(cell.format, RowOfKey(k), col);
@@ -862,19 +917,13 @@ void Worksheet::ApplyFormat(const CellRange& r,
 void Worksheet::AddMerge(const CellRange& r) {
   if (r.IsSingleCell()) return;
   RemoveMergesTouching(r);
-  for (int row = r.row1; row <= r.row2; ++row)
-    for (int col = r.col1; col <= r.col2; ++col) {
-      Cell& c = CellAt(row, col);
-      if (row != r.row1 || col != r.col1) c.value = CellValue();
-    }
-  merges_.push_back(r);
+  ForCells(r, [&](int row, int col, Cell& c) {
+    if (row != r.row1 || col != r.col1) c.value = CellValue();
+  });
+  merges_.Add(r);
 }
 
-void Worksheet::RemoveMergesTouching(const CellRange& r) {
-  merges_.erase(std::remove_if(merges_.begin(), merges_.end(),
-                               [&r](const CellRange& m) { return m.Intersects(r); }),
-                merges_.end());
-}
+void Worksheet::RemoveMergesTouching(const CellRange& r) { merges_.RemoveTouching(r); }
 
 void Worksheet::InsertColumns(int column, int count) {
   if (column < 1 || column > kMaxColumns || count < 1) return;
@@ -885,25 +934,110 @@ void Worksheet::InsertColumns(int column, int count) {
     if (c <= kMaxColumns) moved.emplace(Key(RowOfKey(k), c), std::move(cell));
   }
   cells_.swap(moved);
-  auto shiftMap = [&](auto& m) {
-    std::remove_reference_t<decltype(m)> out;
-    for (auto& [c, v] : m)
-      if (shift(c) <= kMaxColumns) out.emplace(shift(c), std::move(v));
-    m.swap(out);
-  };
-  shiftMap(colFormats_);
-  shiftMap(colWidths_);
+  colFormats_.Insert(column, count);
+  colWidths_.Insert(column, count);
   std::vector<CellRange> merges;
-  for (CellRange m : merges_) {
+  for (CellRange m : merges_.All()) {
     if (m.col1 >= column) m.col1 += count;
     if (m.col2 >= column) m.col2 += count;
     if (m.col2 <= kMaxColumns) merges.push_back(m);
   }
-  merges_.swap(merges);
+  merges_.Assign(merges);
   std::set<int> breaks;
   for (int b : vBreaks_)
     if (shift(b) <= kMaxColumns) breaks.insert(shift(b));
   vBreaks_.swap(breaks);
+}
+
+// ---- MergedAreaSet ----
+
+const CellRange* MergedAreaSet::At(int row, int column) const {
+  if (list_.empty()) return nullptr;
+  if (const auto it = tiles_.find(Tile(row, column)); it != tiles_.end())
+    for (const CellRange& m : it->second)
+      if (m.Contains(row, column)) return &m;
+  for (const CellRange& m : large_)
+    if (m.Contains(row, column)) return &m;
+  return nullptr;
+}
+
+template <class Each>
+void MergedAreaSet::ForTouching(const CellRange& r, Each each) const {
+  if (list_.empty()) return;
+  if (Tiles(r) > qint64(list_.size())) {
+    for (const CellRange& m : list_)
+      if (m.Intersects(r)) each(m);
+    return;
+  }
+  for (int tr = r.row1 >> kShift; tr <= r.row2 >> kShift; ++tr)
+    for (int tc = r.col1 >> kShift; tc <= r.col2 >> kShift; ++tc) {
+      const auto it = tiles_.find((quint64(tr) << 32) | quint64(tc));
+      if (it == tiles_.end()) continue;
+      for (const CellRange& m : it->second) {
+        // Once: in the tile where it first meets r.
+        if (!m.Intersects(r) || std::max(m.row1, r.row1) >> kShift != tr ||
+            std::max(m.col1, r.col1) >> kShift != tc)
+          continue;
+        each(m);
+      }
+    }
+  for (const CellRange& m : large_)
+    if (m.Intersects(r)) each(m);
+}
+
+std::vector<CellRange> MergedAreaSet::Touching(const CellRange& r) const {
+  std::vector<CellRange> out;
+  ForTouching(r, [&](const CellRange& m) { out.push_back(m); });
+  return out;
+}
+
+bool MergedAreaSet::AnyTouching(const CellRange& r) const {
+  bool any = false;
+  ForTouching(r, [&](const CellRange&) { any = true; });
+  return any;
+}
+
+void MergedAreaSet::Add(const CellRange& r) {
+  list_.push_back(r);
+  if (Tiles(r) > kMaxTiles) {
+    large_.push_back(r);
+    return;
+  }
+  for (int tr = r.row1 >> kShift; tr <= r.row2 >> kShift; ++tr)
+    for (int tc = r.col1 >> kShift; tc <= r.col2 >> kShift; ++tc)
+      tiles_[(quint64(tr) << 32) | quint64(tc)].push_back(r);
+}
+
+void MergedAreaSet::RemoveTouching(const CellRange& r) {
+  std::vector<CellRange> gone = Touching(r);
+  if (gone.empty()) return;
+  const auto before = [](const CellRange& x, const CellRange& y) {
+    return std::tie(x.row1, x.col1, x.row2, x.col2) < std::tie(y.row1, y.col1, y.row2, y.col2);
+  };
+  std::sort(gone.begin(), gone.end(), before);
+  const auto isGone = [&](const CellRange& m) {
+    return std::binary_search(gone.begin(), gone.end(), m, before);
+  };
+  for (const CellRange& m : gone) {
+    if (Tiles(m) > kMaxTiles) continue;
+    for (int tr = m.row1 >> kShift; tr <= m.row2 >> kShift; ++tr)
+      for (int tc = m.col1 >> kShift; tc <= m.col2 >> kShift; ++tc) {
+        const auto it = tiles_.find((quint64(tr) << 32) | quint64(tc));
+        if (it == tiles_.end()) continue;
+        auto& in = it->second;
+        in.erase(std::remove(in.begin(), in.end(), m), in.end());
+        if (in.empty()) tiles_.erase(it);
+      }
+  }
+  large_.erase(std::remove_if(large_.begin(), large_.end(), isGone), large_.end());
+  list_.erase(std::remove_if(list_.begin(), list_.end(), isGone), list_.end());
+}
+
+void MergedAreaSet::Assign(const std::vector<CellRange>& list) {
+  list_.clear();
+  tiles_.clear();
+  large_.clear();
+  for (const CellRange& m : list) Add(m);
 }
 
 // ---- Workbook ----

@@ -21,10 +21,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/WorkbookTypes.h"
@@ -280,6 +282,113 @@ class RangeBorders {
   Range r_;
 };
 
+// Values over runs of columns: each run holds one value for the columns
+// first..last. Setting a run cuts the ones it overlaps.
+template <class T>
+class ColumnRuns {
+ public:
+  struct Run {
+    int first, last;
+    T value;
+  };
+  // By first column.
+  const std::map<int, Run>& Runs() const { return runs_; }
+  bool empty() const { return runs_.empty(); }
+  const T* Find(int column) const {
+    const Run* r = RunAt(column);
+    return r ? &r->value : nullptr;
+  }
+  // The last column from `column` on whose value is the same as there.
+  int RunEnd(int column) const {
+    if (const Run* r = RunAt(column)) return r->last;
+    const auto next = runs_.upper_bound(column);
+    return next == runs_.end() ? kMaxColumns : next->first - 1;
+  }
+  void Set(int first, int last, const T& value) {
+    Cut(first, last);
+    runs_.emplace(first, Run{first, last, value});
+  }
+  // The columns first..last take `value` where they have none.
+  void Fill(int first, int last, const T& value) {
+    for (int c = first; c <= last;) {
+      const int end = std::min(RunEnd(c), last);
+      if (!RunAt(c)) runs_.emplace(c, Run{c, end, value});
+      c = end + 1;
+    }
+  }
+  // A run begins at `column`.
+  void SplitAt(int column) {
+    Run* r = const_cast<Run*>(RunAt(column));
+    if (!r || r->first == column) return;
+    Run tail = *r;
+    r->last = column - 1;
+    tail.first = column;
+    runs_.emplace(column, std::move(tail));
+  }
+  // `count` new columns without a value before `column`; what is pushed past
+  // the last column goes.
+  void Insert(int column, int count) {
+    SplitAt(column);
+    std::map<int, Run> moved;
+    for (auto& entry : runs_) {
+      Run& r = entry.second;
+      if (r.first >= column) {
+        r.first += count;
+        r.last = std::min(r.last + count, kMaxColumns);
+      }
+      if (r.first <= kMaxColumns) moved.emplace(r.first, std::move(r));
+    }
+    runs_.swap(moved);
+  }
+
+ private:
+  const Run* RunAt(int column) const {
+    auto it = runs_.upper_bound(column);
+    if (it == runs_.begin()) return nullptr;
+    --it;
+    return it->second.last >= column ? &it->second : nullptr;
+  }
+  void Cut(int first, int last) {
+    SplitAt(first);
+    if (last < kMaxColumns) SplitAt(last + 1);
+    runs_.erase(runs_.lower_bound(first), runs_.upper_bound(last));
+  }
+  std::map<int, Run> runs_;
+};
+
+// The merged areas of a sheet, which never overlap, in the order they were
+// made, and found by the cells they cover through tiles of 16 by 16 cells.
+class MergedAreaSet {
+ public:
+  const std::vector<CellRange>& All() const { return list_; }
+  const CellRange* At(int row, int column) const;
+  // Each area that meets `r`, once.
+  std::vector<CellRange> Touching(const CellRange& r) const;
+  bool AnyTouching(const CellRange& r) const;
+  // `r` meets none of them.
+  void Add(const CellRange& r);
+  void RemoveTouching(const CellRange& r);
+  // Anew from a list whose areas do not overlap.
+  void Assign(const std::vector<CellRange>& list);
+
+ private:
+  static constexpr int kShift = 4;
+  // Areas of more tiles than this are looked through one by one.
+  static constexpr qint64 kMaxTiles = 1024;
+  static quint64 Tile(int row, int column) {
+    return (quint64(row >> kShift) << 32) | quint64(column >> kShift);
+  }
+  static qint64 Tiles(const CellRange& r) {
+    return qint64((r.row2 >> kShift) - (r.row1 >> kShift) + 1) *
+           ((r.col2 >> kShift) - (r.col1 >> kShift) + 1);
+  }
+  template <class Each>
+  void ForTouching(const CellRange& r, Each each) const;
+  std::vector<CellRange> list_;
+  std::unordered_map<quint64, std::vector<CellRange>> tiles_;
+  std::vector<CellRange> large_;
+};
+
 class Worksheet {
  public:
   Worksheet(Workbook* parent, const QString& name);
@@ -305,14 +414,14 @@ class Worksheet {
   platform::Range Columns(int column);
   platform::Range Columns(int col1, int col2);
   platform::Range Columns(const QString& letters);  // "E:F" or "E"
-  // Bounding block of every cell that holds a value or a format of its own;
-  // A1 on an empty sheet.
+  // Bounding block of every cell that holds a value or a format of its own,
+  // and of the merged areas; A1 on an empty sheet.
   platform::Range UsedRange();
   CellRange UsedArea() const;
   // Bounding block of the cells that hold a value: formats alone do not
   // widen it. A1 on a sheet without values.
   CellRange ValueArea() const;
-  bool IsEmpty() const { return cells_.empty(); }
+  bool IsEmpty() const { return cells_.empty() && merges_.All().empty(); }
 
   platform::PageSetup& PageSetup() { return pageSetup_; }
   const platform::PageSetup& PageSetup() const { return pageSetup_; }
@@ -330,18 +439,25 @@ class Worksheet {
   bool HasRowHeight(int row) const { return rowHeights_.count(row) != 0; }
   void SetRowHeight(int row, double points);
   double ColumnWidth(int column) const;
-  bool HasColumnWidth(int column) const { return colWidths_.count(column) != 0; }
-  void SetColumnWidth(int column, double characters);
+  bool HasColumnWidth(int column) const { return colWidths_.Find(column) != nullptr; }
+  void SetColumnWidth(int column, double characters) {
+    SetColumnWidths(column, column, characters);
+  }
+  void SetColumnWidths(int first, int last, double characters);
   double StandardHeight() const { return standardHeight_; }
   double StandardWidth() const { return standardWidth_; }
   void SetStandardHeight(double points);
   void SetStandardWidth(double characters);
   const std::map<int, double>& RowHeights() const { return rowHeights_; }
-  const std::map<int, double>& ColumnWidths() const { return colWidths_; }
+  const ColumnRuns<double>& ColumnWidths() const { return colWidths_; }
 
-  const std::vector<CellRange>& MergedAreas() const { return merges_; }
+  const std::vector<CellRange>& MergedAreas() const { return merges_.All(); }
   // The merged area holding the cell, if any.
-  const CellRange* MergedAreaAt(int row, int column) const;
+  const CellRange* MergedAreaAt(int row, int column) const { return merges_.At(row, column); }
+  // The merged areas that meet the block.
+  std::vector<CellRange> MergedAreasTouching(const CellRange& r) const {
+    return merges_.Touching(r);
+  }
 
   // Direct access for readers, writers and painters.
   const Cell* FindCell(int row, int column) const;
@@ -351,7 +467,7 @@ class Worksheet {
   CellFormat EffectiveFormat(int row, int column) const;
   const std::map<quint64, Cell>& CellMap() const { return cells_; }
   const std::map<int, CellFormat>& RowFormats() const { return rowFormats_; }
-  const std::map<int, CellFormat>& ColumnFormats() const { return colFormats_; }
+  const ColumnRuns<CellFormat>& ColumnFormats() const { return colFormats_; }
   const CellFormat& SheetFormat() const { return sheetFormat_; }
   static quint64 Key(int row, int column) { return (quint64(row) << 16) | quint64(column); }
   static int RowOfKey(quint64 k) { return int(k >> 16); }
@@ -360,9 +476,14 @@ class Worksheet {
   // Used by Range and by the readers.
   Cell& CellAt(int row, int column);                       // creates it with the effective format
   void PutValue(int row, int column, const CellValue& v);  // merge rule applied
+  // f is given the format of each cell of r, or of each row or run of
+  // columns that r spans whole, with its row and column (0 for a row or
+  // column format); a run of columns is given once, by its first column,
+  // and r's first and last columns are runs of their own.
   void ApplyFormat(const CellRange& r, const std::function<void(CellFormat&, int row, int col)>& f);
   void SetRowFormat(int row, const CellFormat& f) { rowFormats_[row] = f; }
-  void SetColumnFormat(int column, const CellFormat& f) { colFormats_[column] = f; }
+  void SetColumnFormat(int column, const CellFormat& f) { SetColumnFormats(column, column, f); }
+  void SetColumnFormats(int first, int last, const CellFormat& f);
   void SetSheetFormat(const CellFormat& f) { sheetFormat_ = f; }
   void AddMerge(const CellRange& r);
   void RemoveMergesTouching(const CellRange& r);
@@ -370,14 +491,19 @@ class Worksheet {
   void EraseCell(int row, int column);
 
  private:
+  friend class platform::Range;
+  template <class Each>
+  void ForCells(const CellRange& r, Each each);
   Workbook* parent_;
   QString name_;
   std::map<quint64, Cell> cells_;
-  std::map<int, CellFormat> rowFormats_, colFormats_;
+  std::map<int, CellFormat> rowFormats_;
+  ColumnRuns<CellFormat> colFormats_;
   CellFormat sheetFormat_;
-  std::map<int, double> rowHeights_, colWidths_;
+  std::map<int, double> rowHeights_;
+  ColumnRuns<double> colWidths_;
   double standardHeight_ = kStandardRowHeight, standardWidth_ = kStandardColumnWidth;
-  std::vector<CellRange> merges_;
+  MergedAreaSet merges_;
   platform::PageSetup pageSetup_;
   std::set<int> hBreaks_, vBreaks_;
 };

@@ -21,11 +21,19 @@ struct WorkbookReadLimits {
   int maxSheets = 1024;
   qint64 maxCells = 1'000'000;  // over all sheets: cells, row formats, merged cells
   int maxMerges = 100000;       // per sheet
+  // Characters of the texts kept over all sheets: the shared strings once,
+  // and the texts cells hold of their own.
+  qint64 maxTextChars = 32LL << 20;
 };
 
 // The message for a file holding more than `limit` cells.
 inline QString TooManyCells(qint64 limit) {
   return QStringLiteral("文件过大：其中的单元格多于 %1 个，无法读出这个文件").arg(limit);
+}
+
+// The message for a file holding texts of more than `limit` characters.
+inline QString TooMuchText(qint64 limit) {
+  return QStringLiteral("文件过大：其中的文字多于 %1 个字，无法读出这个文件").arg(limit);
 }
 
 enum class WorkbookFileKind { Unknown, Xlsx, Xls };

@@ -263,14 +263,7 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
   p->setRenderHint(QPainter::TextAntialiasing, true);
 
   // Merged areas met in this block, drawn once from their top-left.
-  std::vector<CellRange> merges;
-  for (const CellRange& m : ws_.MergedAreas())
-    if (m.Intersects(block)) merges.push_back(m);
-  auto mergeAt = [&](int r, int c) -> const CellRange* {
-    for (const CellRange& m : merges)
-      if (m.Contains(r, c)) return &m;
-    return nullptr;
-  };
+  auto mergeAt = [&](int r, int c) { return ws_.MergedAreaAt(r, c); };
   auto rectOf = [&](int r, int c) { return CellRect(r, c).translated(base); };
 
   // Fills.
@@ -505,8 +498,7 @@ CellRange PrintArea(const Worksheet& ws) {
   CellRange a = ws.UsedArea();
   for (bool grown = true; grown;) {
     grown = false;
-    for (const CellRange& m : ws.MergedAreas()) {
-      if (!m.Intersects(a)) continue;
+    for (const CellRange& m : ws.MergedAreasTouching(a)) {
       const CellRange u{std::min(a.row1, m.row1), std::min(a.col1, m.col1),
                         std::max(a.row2, m.row2), std::max(a.col2, m.col2)};
       if (!(u == a)) {

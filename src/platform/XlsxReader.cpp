@@ -229,7 +229,7 @@ bool Capture(XmlPull& x, Element* e, int levels, std::initializer_list<const cha
     if (t == XmlPull::End && x.Depth() == depth) return true;
     if (x.Ended()) return false;
     if (t == XmlPull::Text && x.Depth() == depth && !gotValue) {
-      e->value = x.TextValue();
+      e->value = QByteArray(x.TextValue().constData(), x.TextValue().size());
       gotValue = true;
     } else if (t == XmlPull::Start && x.Depth() == depth + 1) {
       const bool wanted =
@@ -248,30 +248,29 @@ bool Capture(XmlPull& x, Element* e, int levels, std::initializer_list<const cha
 // ---- attributes ----
 
 QString AttrText(const XmlAttrs& a, const char* local) {
-  const QByteArray* v = a.Find(local);
-  return v ? QString::fromUtf8(v->constData()) : QString();
+  const char* v = a.Find(local);
+  return v ? QString::fromUtf8(v) : QString();
 }
 
 bool AttrBool(const XmlAttrs& a, const char* local, bool absent = false) {
-  const QByteArray* v = a.Find(local);
-  if (!v) return absent;
-  const char* s = v->constData();
+  const char* s = a.Find(local);
+  if (!s) return absent;
   return std::strcmp(s, "1") == 0 || std::strcmp(s, "true") == 0 || std::strcmp(s, "on") == 0;
 }
 
 double AttrDouble(const XmlAttrs& a, const char* local, double absent) {
-  const QByteArray* v = a.Find(local);
+  const char* v = a.Find(local);
   if (!v) return absent;
   bool ok = false;
-  const double d = QString::fromUtf8(v->constData()).toDouble(&ok);
+  const double d = QString::fromUtf8(v).toDouble(&ok);
   return ok && std::isfinite(d) ? d : absent;
 }
 
 int AttrInt(const XmlAttrs& a, const char* local, int absent) {
-  const QByteArray* v = a.Find(local);
+  const char* v = a.Find(local);
   if (!v) return absent;
   bool ok = false;
-  const int i = QString::fromUtf8(v->constData()).toInt(&ok);
+  const int i = QString::fromUtf8(v).toInt(&ok);
   return ok ? i : absent;
 }
 
@@ -430,10 +429,46 @@ QString BuiltinNumberFormat(int id) {
 // spreadsheet programs allow some 64 000 cell formats).
 constexpr size_t kMaxStyleRecords = 1 << 17;
 
+// A cell format as the file names it, its alignment read at once.
 struct XfRecord {
   int font = 0, fill = 0, border = 0, numFmt = 0;
-  Element alignment;
+  bool aligned = false;
+  HAlign hAlign = HAlign::General;
+  VAlign vAlign = VAlign::Bottom;
+  bool wrap = false;
+  int rotation = 0;
 };
+
+void ReadAlignment(const Element& a, XfRecord* r) {
+  if (!a) return;
+  r->aligned = true;
+  const QString h = AttrText(a.attrs, "horizontal"), v = AttrText(a.attrs, "vertical");
+  if (h == u"left")
+    r->hAlign = HAlign::Left;
+  else if (h == u"center")
+    r->hAlign = HAlign::Center;
+  else if (h == u"right")
+    r->hAlign = HAlign::Right;
+  else if (h == u"fill")
+    r->hAlign = HAlign::Fill;
+  else if (h == u"justify")
+    r->hAlign = HAlign::Justify;
+  else if (h == u"centerContinuous")
+    r->hAlign = HAlign::CenterAcross;
+  else if (h == u"distributed")
+    r->hAlign = HAlign::Distributed;
+  if (v == u"top")
+    r->vAlign = VAlign::Top;
+  else if (v == u"center")
+    r->vAlign = VAlign::Center;
+  else if (v == u"justify")
+    r->vAlign = VAlign::Justify;
+  else if (v == u"distributed")
+    r->vAlign = VAlign::Distributed;
+  r->wrap = AttrBool(a.attrs, "wrapText");
+  const int rot = AttrInt(a.attrs, "textRotation", 0);
+  if ((rot >= 0 && rot <= 180) || rot == kStackedText) r->rotation = rot;
+}
 
 // The cell formats of the styles part; none when it is damaged. False with
 // a message when it is too large to read.
@@ -467,8 +502,8 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
       Children(
           x,
           [&]() -> int {
-            static const char* const sections[] = {"numFmts", "fonts", "fills", "borders",
-                                                   "cellXfs"};
+            static constexpr QByteArrayView sections[] = {"numFmts", "fonts", "fills", "borders",
+                                                          "cellXfs"};
             int which = -1;
             for (int i = 0; i < 5; ++i)
               if (x.Is(sections[i])) which = i;
@@ -543,8 +578,8 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
                   r.fill = AttrInt(n.attrs, "fillId", 0);
                   r.border = AttrInt(n.attrs, "borderId", 0);
                   r.numFmt = AttrInt(n.attrs, "numFmtId", 0);
-                  r.alignment = Child(n, "alignment");
-                  records.push_back(std::move(r));
+                  ReadAlignment(Child(n, "alignment"), &r);
+                  records.push_back(r);
                 });
             }
           }) &&
@@ -563,33 +598,11 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
     if (border < borders.size()) f.borders = borders[border];
     f.numberFormat =
         numFmts.contains(n.numFmt) ? numFmts.value(n.numFmt) : BuiltinNumberFormat(n.numFmt);
-    if (const Element& a = n.alignment) {
-      const QString h = AttrText(a.attrs, "horizontal"), v = AttrText(a.attrs, "vertical");
-      if (h == u"left")
-        f.hAlign = HAlign::Left;
-      else if (h == u"center")
-        f.hAlign = HAlign::Center;
-      else if (h == u"right")
-        f.hAlign = HAlign::Right;
-      else if (h == u"fill")
-        f.hAlign = HAlign::Fill;
-      else if (h == u"justify")
-        f.hAlign = HAlign::Justify;
-      else if (h == u"centerContinuous")
-        f.hAlign = HAlign::CenterAcross;
-      else if (h == u"distributed")
-        f.hAlign = HAlign::Distributed;
-      if (v == u"top")
-        f.vAlign = VAlign::Top;
-      else if (v == u"center")
-        f.vAlign = VAlign::Center;
-      else if (v == u"justify")
-        f.vAlign = VAlign::Justify;
-      else if (v == u"distributed")
-        f.vAlign = VAlign::Distributed;
-      f.wrap = AttrBool(a.attrs, "wrapText");
-      const int rot = AttrInt(a.attrs, "textRotation", 0);
-      if ((rot >= 0 && rot <= 180) || rot == kStackedText) f.rotation = rot;
+    if (n.aligned) {
+      f.hAlign = n.hAlign;
+      f.vAlign = n.vAlign;
+      f.wrap = n.wrap;
+      f.rotation = n.rotation;
     }
     xfs->push_back(f);
   }
@@ -642,8 +655,8 @@ void SplitHeader(const QString& s, QString* l, QString* c, QString* r) {
 class SheetReader {
  public:
   SheetReader(Worksheet* ws, const std::vector<CellFormat>& xfs, const QStringList& strings,
-              const WorkbookReadLimits& limits, qint64* cells)
-      : ws_(ws), xfs_(xfs), strings_(strings), limits_(limits), cells_(cells) {}
+              const WorkbookReadLimits& limits, qint64* cells, qint64* chars)
+      : ws_(ws), xfs_(xfs), strings_(strings), limits_(limits), cells_(cells), chars_(chars) {}
 
   bool Read(Part& part, QString* error) {
     XmlPull x = PartXml(part);
@@ -653,7 +666,7 @@ class SheetReader {
         ToRoot(x) &&
         Children(x,
                  [&]() -> int {
-                   static const char* const sections[] = {
+                   static constexpr QByteArrayView sections[] = {
                        "sheetFormatPr", "cols",         "sheetData", "mergeCells",
                        "pageMargins",   "printOptions", "pageSetup", "sheetPr",
                        "headerFooter",  "rowBreaks",    "colBreaks"};
@@ -763,10 +776,7 @@ class SheetReader {
     for (const CellRange& a : merges) {
       if (a.IsSingleCell() || a.AllRows() || a.AllColumns()) continue;
       if (qint64(a.Rows()) * a.Columns() > 100000) continue;
-      if (ws_->MergedAreaAt(a.row1, a.col1)) continue;
-      bool overlaps = false;
-      for (const CellRange& m : ws_->MergedAreas()) overlaps = overlaps || m.Intersects(a);
-      if (overlaps) continue;
+      if (!ws_->MergedAreasTouching(a).empty()) continue;
       *cells_ += qint64(a.Rows()) * a.Columns();
       if (*cells_ > limits_.maxCells) {
         *error = TooManyCells(limits_.maxCells);
@@ -792,10 +802,8 @@ class SheetReader {
     const bool customWidth = AttrBool(col, "customWidth");
     const double w = AttrDouble(col, "width", -1);
     const int last = max == kMaxColumns ? min : max;  // a run to the end is the sheet's
-    for (int c = min; c <= last && c - min < 16384; ++c) {
-      if (customWidth && w >= 0) ws_->SetColumnWidth(c, ColumnWidthFromFile(w));
-      if (fmt && max != kMaxColumns) ws_->SetColumnFormat(c, *fmt);
-    }
+    if (customWidth && w >= 0) ws_->SetColumnWidths(min, last, ColumnWidthFromFile(w));
+    if (fmt && max != kMaxColumns) ws_->SetColumnFormats(min, max, *fmt);
   }
 
   // Column formats read after the cells: the cells that took the format of
@@ -806,10 +814,8 @@ class SheetReader {
       Cell* cell = const_cast<Cell*>(ws_->FindCell(r, c));
       if (!cell) continue;
       const auto row = ws_->RowFormats().find(r);
-      const auto col = ws_->ColumnFormats().find(c);
-      cell->format = row != ws_->RowFormats().end()      ? row->second
-                     : col != ws_->ColumnFormats().end() ? col->second
-                                                         : ws_->SheetFormat();
+      const CellFormat* col = ws_->ColumnFormats().Find(c);
+      cell->format = row != ws_->RowFormats().end() ? row->second : col ? *col : ws_->SheetFormat();
     }
     unstyled_.clear();
     columnsRead_ = true;
@@ -841,8 +847,8 @@ class SheetReader {
         if (!x.Is("c")) return kPass;
         const XmlAttrs& c = x.Attributes();
         int r = rowNo, col = colNo + 1;
-        if (const QByteArray* ref = c.Find("r")) {
-          const auto at = ParseRangeAddress(QString::fromUtf8(ref->constData()));
+        if (const char* ref = c.Find("r")) {
+          const auto at = ParseRangeAddress(QString::fromUtf8(ref));
           if (!at || !at->IsSingleCell()) return kPass;
           r = at->row1;
           col = at->col1;
@@ -853,15 +859,19 @@ class SheetReader {
           *error = TooManyCells(limits_.maxCells);
           return kStop;
         }
-        ReadCell(x, r, col);
+        if (!ReadCell(x, r, col)) {
+          *error = TooMuchText(limits_.maxTextChars);
+          return kStop;
+        }
         return kRead;
       });
       return read ? kRead : kStop;
     });
   }
 
-  // After the Start of a cell: reads it through its End.
-  void ReadCell(XmlPull& x, int r, int col) {
+  // After the Start of a cell: reads it through its End. False when its
+  // text is more than the texts kept may grow by.
+  bool ReadCell(XmlPull& x, int r, int col) {
     const QString t = AttrText(x.Attributes(), "t");
     const int s = AttrInt(x.Attributes(), "s", 0);
     QByteArray v;
@@ -878,7 +888,7 @@ class SheetReader {
       }
       return false;
     });
-    if (x.Ended()) return;
+    if (x.Ended()) return true;
     CellValue value;
     if (t == u"s") {
       bool ok = false;
@@ -906,14 +916,17 @@ class SheetReader {
       }
     }
     if (value.IsText() && value.TextValue().isEmpty()) value = CellValue();
+    if (value.IsText() && value.TextValue().size() > kMaxCellTextLength)
+      value = CellValue(value.TextValue().left(kMaxCellTextLength));
+    // Shared strings are counted once, in the table.
+    if (t != u"s" && (*chars_ += value.TextValue().size()) > limits_.maxTextChars) return false;
     Cell& cell = ws_->CellAt(r, col);
     if (const CellFormat* f = Xf(s))
       cell.format = *f;
     else if (!columnsRead_)
       unstyled_.push_back(Worksheet::Key(r, col));
-    cell.value = value.IsText() && value.TextValue().size() > kMaxCellTextLength
-                     ? CellValue(value.TextValue().left(kMaxCellTextLength))
-                     : value;
+    cell.value = value;
+    return true;
   }
 
   Worksheet* ws_;
@@ -921,6 +934,7 @@ class SheetReader {
   const QStringList& strings_;
   const WorkbookReadLimits& limits_;
   qint64* cells_;
+  qint64* chars_;  // of the texts kept
   bool columnsRead_ = false;
   std::vector<quint64> unstyled_;  // cells that took the format of where they stand
 };
@@ -1031,9 +1045,10 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
   if (sheets.empty()) return fail(QStringLiteral("文件中没有工作表"));
 
   QStringList strings;
+  qint64 chars = 0;
   if (const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/sharedStrings.xml"), &err)) {
     XmlPull x = PartXml(*part);
-    bool tooMany = false;
+    bool tooMany = false, tooMuch = false;
     QString s;
     const bool read = ToRoot(x) &&
                       Children(x,
@@ -1045,11 +1060,16 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
                                    return kStop;
                                  }
                                  if (!StringItem(x, &s)) return kRead;
+                                 if ((chars += s.size()) > limits.maxTextChars) {
+                                   tooMuch = true;
+                                   return kStop;
+                                 }
                                  strings.append(s);
                                  return kRead;
                                }) &&
                       ToEnd(x);
     if (tooMany) return fail(TooManyCells(limits.maxCells));
+    if (tooMuch) return fail(TooMuchText(limits.maxTextChars));
     if (!read) return fail(Failure(x, *part, QStringLiteral("工作簿的字符串表已损坏")));
   } else if (!err.isEmpty()) {
     return fail(err);
@@ -1072,7 +1092,7 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     if (!part)
       return fail(err.isEmpty() ? QStringLiteral("文件中缺少工作表“%1”").arg(e.name) : err);
     err.clear();
-    SheetReader reader(ws, xfs, strings, limits, &cells);
+    SheetReader reader(ws, xfs, strings, limits, &cells, &chars);
     if (!reader.Read(*part, &err)) return fail(err);
   }
 

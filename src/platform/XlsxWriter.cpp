@@ -192,29 +192,19 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QSt
   if (ws.StandardHeight() != kStandardRowHeight)
     worksheet_set_default_row(xs, ws.StandardHeight(), LXW_FALSE);
 
-  // Columns: own widths and formats, then the sheet's format over the gaps.
-  std::map<int, std::pair<std::optional<double>, std::optional<CellFormat>>> cols;
-  for (const auto& [c, w] : ws.ColumnWidths()) cols[c].first = w;
-  for (const auto& [c, f] : ws.ColumnFormats()) cols[c].second = f;
+  // Columns: runs alike in width and format, the sheet's format over the
+  // gaps.
   const bool sheetFormatted = !(ws.SheetFormat() == plain);
-  int next = 1;
-  auto gap = [&](int from, int to) {
-    if (sheetFormatted && from <= to)
-      worksheet_set_column(xs, lxw_col_t(from - 1), lxw_col_t(to - 1), LXW_DEF_COL_WIDTH,
-                           formats.Get(ws.SheetFormat()));
-  };
-  for (const auto& [c, wf] : cols) {
-    gap(next, c - 1);
-    const double width = wf.first ? *wf.first : LXW_DEF_COL_WIDTH;
-    lxw_format* fmt = nullptr;
-    if (wf.second)
-      fmt = formats.Get(*wf.second);
-    else if (sheetFormatted)
-      fmt = formats.Get(ws.SheetFormat());
-    worksheet_set_column(xs, lxw_col_t(c - 1), lxw_col_t(c - 1), width, fmt);
-    next = c + 1;
+  for (int c = 1; c <= kMaxColumns;) {
+    const int last = std::min(ws.ColumnWidths().RunEnd(c), ws.ColumnFormats().RunEnd(c));
+    const double* w = ws.ColumnWidths().Find(c);
+    const CellFormat* f = ws.ColumnFormats().Find(c);
+    if (!f && sheetFormatted) f = &ws.SheetFormat();
+    if (w || f)
+      worksheet_set_column(xs, lxw_col_t(c - 1), lxw_col_t(last - 1), w ? *w : LXW_DEF_COL_WIDTH,
+                           f ? formats.Get(*f) : nullptr);
+    c = last + 1;
   }
-  gap(next, kMaxColumns);
 
   // Rows with a height or a format of their own.
   std::map<int, std::pair<std::optional<double>, std::optional<CellFormat>>> rows;

@@ -43,32 +43,50 @@ QByteArrayView LocalName(QByteArrayView name) {
   return colon < 0 ? name : name.sliced(colon + 1);
 }
 
-const QByteArray* XmlAttrs::Find(const char* local) const {
+XmlAttrs::XmlAttrs(const XmlAttrs& o)
+    : bytes_(o.bytes_.constData(), o.bytes_.size()), entries_(o.entries_) {}
+
+XmlAttrs& XmlAttrs::operator=(const XmlAttrs& o) {
+  if (this != &o) *this = XmlAttrs(o);
+  return *this;
+}
+
+const char* XmlAttrs::Find(const char* local) const {
   const QByteArrayView want(local);
-  for (size_t i = 0; i < used_; ++i)
-    if (LocalName(list_[i].first) == want) return &list_[i].second;
+  for (const Entry& e : entries_)
+    if (LocalName(QByteArrayView(bytes_.constData() + e.name, e.nameSize)) == want)
+      return bytes_.constData() + e.value;
   return nullptr;
 }
 
-std::pair<QByteArray, QByteArray>& XmlAttrs::Add() {
-  if (used_ == list_.size()) list_.emplace_back();
-  auto& a = list_[used_++];
-  a.first.resize(0);
-  a.second.resize(0);
-  return a;
+void XmlAttrs::Release() {
+  // What one element of many attributes took is not kept for the next.
+  constexpr qsizetype kKeep = 1 << 14;
+  if (bytes_.capacity() > kKeep) bytes_ = QByteArray();
+  bytes_.resize(0);
+  if (entries_.capacity() > size_t(kKeep) / sizeof(Entry)) entries_ = std::vector<Entry>();
+  entries_.clear();
+}
+
+void XmlAttrs::AddName(QByteArrayView name) {
+  const qsizetype at = bytes_.size();
+  bytes_.append(name);
+  bytes_.append('\0');
+  entries_.push_back({at, name.size(), bytes_.size()});
 }
 
 XmlPull::XmlPull(Source source, qsizetype maxText, qsizetype maxTag, int maxDepth)
     : source_(std::move(source)), maxText_(maxText), maxTag_(maxTag), maxDepth_(maxDepth) {}
 
 void XmlPull::SetName(QByteArrayView name) {
-  name_.resize(name.size());
-  if (!name.isEmpty()) std::memcpy(name_.data(), name.data(), size_t(name.size()));
+  name_.assign(name.data(), size_t(name.size()));
+  local_ = name.size();
+  while (local_ > 0 && name[local_ - 1] != ':') --local_;
 }
 
 void XmlPull::Close() {
   depth_ = int(open_.size());
-  openNames_.truncate(open_.back());
+  openNames_.resize(open_.back());
   open_.pop_back();
   hasChild_.pop_back();
 }
@@ -169,7 +187,7 @@ bool XmlPull::Fill(qsizetype need) {
   return buf_.size() - pos_ >= need;
 }
 
-char XmlPull::At(qsizetype i) {
+char XmlPull::AtFar(qsizetype i) {
   if (i > maxTag_) {
     tooLarge_ = true;
     return 0;
@@ -275,10 +293,17 @@ bool XmlPull::ReadText(bool* keep) {
   return true;
 }
 
+// Past the next `end`; false when the input ends first (a NUL ends it).
 bool XmlPull::SkipPast(QByteArrayView end) {
   for (;;) {
     const bool enough = Fill(end.size());
-    const qsizetype at = QByteArrayView(buf_).sliced(pos_).indexOf(end);
+    const QByteArrayView rest = QByteArrayView(buf_).sliced(pos_);
+    const qsizetype at = rest.indexOf(end);
+    const qsizetype nul = rest.first(at >= 0 ? at : rest.size()).indexOf('\0');
+    if (nul >= 0) {
+      pos_ += nul;
+      return false;
+    }
     if (at >= 0) {
       pos_ += at + end.size();
       return true;
@@ -295,23 +320,25 @@ XmlPull::Token XmlPull::ReadCData() {
     const bool enough = Fill(3);
     const QByteArrayView rest = QByteArrayView(buf_).sliced(pos_);
     const qsizetype at = rest.indexOf("]]>");
+    // Without the end in sight, the last two bytes wait for the next piece:
+    // they may begin it, or be a CR before its LF.
     const qsizetype take = at >= 0 ? at : std::max<qsizetype>(0, rest.size() - 2);
-    for (qsizetype k = 0; k < take; ++k) {
-      const char c = rest[k];
-      if (c == '\r') {
-        Append("\n");
-        if (k + 1 < rest.size() && rest[k + 1] == '\n') ++k;
-      } else if (c == 0) {
-        return Give(Broken);
-      } else {
-        Append(QByteArrayView(&c, 1));
-      }
+    qsizetype k = 0;
+    while (k < take) {
+      qsizetype run = k;
+      while (run < take && rest[run] != '\r' && rest[run] != 0) ++run;
+      Append(rest.sliced(k, run - k));
+      k = run;
+      if (k == take) break;
+      if (rest[k] == 0) return Give(Broken);
+      Append("\n");
+      k += k + 1 < rest.size() && rest[k + 1] == '\n' ? 2 : 1;
     }
     if (at >= 0) {
       pos_ += at + 3;
       break;
     }
-    pos_ += take;
+    pos_ += k;
     if (!enough || eof_) return Give(failed_ ? SourceFailed : Broken);
   }
   if (open_.empty()) return Next();
@@ -368,8 +395,8 @@ XmlPull::Token XmlPull::ReadStartTag() {
     if (!StartSymbol(At(i))) continue;
     const qsizetype nameStart = i;
     while (Symbol(At(i))) ++i;
-    auto& [attrName, value] = attrs_.Add();
-    attrName.append(QByteArrayView(buf_).sliced(pos_ + nameStart, i - nameStart));
+    attrs_.AddName(QByteArrayView(buf_).sliced(pos_ + nameStart, i - nameStart));
+    QByteArray& value = attrs_.bytes_;
     while (IsSpace(At(i))) ++i;
     if (At(i) != '=') return Give(tooLarge_ ? TooLarge : Broken);
     ++i;
@@ -400,6 +427,7 @@ XmlPull::Token XmlPull::ReadStartTag() {
         ++i;
       }
     }
+    attrs_.EndValue();
     if (StartSymbol(At(i))) return Give(Broken);
   }
   pos_ += i;
@@ -419,7 +447,9 @@ XmlPull::Token XmlPull::ReadEndTag() {
   while (Symbol(At(i))) ++i;
   if (tooLarge_) return Give(TooLarge);
   const QByteArrayView name = QByteArrayView(buf_).sliced(pos_ + 2, i - 2);
-  if (open_.empty() || name != QByteArrayView(openNames_).sliced(open_.back())) return Give(Broken);
+  if (open_.empty() || name != QByteArrayView(openNames_.data(), qsizetype(openNames_.size()))
+                                   .sliced(qsizetype(open_.back())))
+    return Give(Broken);
   SetName(name);
   while (IsSpace(At(i))) ++i;
   if (At(i) != '>') return Give(tooLarge_ ? TooLarge : Broken);
@@ -430,13 +460,14 @@ XmlPull::Token XmlPull::ReadEndTag() {
 
 XmlPull::Token XmlPull::Next() {
   if (Ended()) return last_;
+  attrs_.Clear();
   if (pendingEnd_) {
     pendingEnd_ = false;
     Close();
     return Give(End);
   }
   for (;;) {
-    if (!Fill(1) || buf_[pos_] == 0) {
+    if ((pos_ >= buf_.size() && !Fill(1)) || buf_[pos_] == 0) {
       if (failed_) return Give(SourceFailed);
       return Give(open_.empty() && sawRoot_ ? Done : Broken);
     }
@@ -489,7 +520,8 @@ bool XmlPull::Value(QByteArray* out) {
   for (;;) {
     const Token t = Next();
     if (t == Text && depth_ == depth && !got) {
-      *out = text_;
+      // A copy of its own: the text buffer serves the next text.
+      *out = QByteArray(text_.constData(), text_.size());
       got = true;
     } else if (t == End && depth_ == depth) {
       return true;

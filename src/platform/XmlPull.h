@@ -14,24 +14,43 @@
 #include <QStringDecoder>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
-// Attributes of one element, in file order. The buffers of one element's
-// attributes serve the next one's.
+// Attributes of one element, in file order, in one buffer: a name and its
+// value each end with a NUL. Cleared for the next element, and let go of
+// when one element held many.
 class XmlAttrs {
  public:
-  // The first one with this name, prefixes ignored; null when none.
-  const QByteArray* Find(const char* local) const;
-  void Clear() { used_ = 0; }
-  // A new attribute: its name and value, emptied, to be filled.
-  std::pair<QByteArray, QByteArray>& Add();
+  XmlAttrs() = default;
+  // A copy holds only what is in use.
+  XmlAttrs(const XmlAttrs& o);
+  XmlAttrs& operator=(const XmlAttrs& o);
+  XmlAttrs(XmlAttrs&&) noexcept = default;
+  XmlAttrs& operator=(XmlAttrs&&) noexcept = default;
+
+  // The value of the first one with this name, prefixes ignored, as a C
+  // string; null when none.
+  const char* Find(const char* local) const;
+  qsizetype Count() const { return qsizetype(entries_.size()); }
+  void Clear() {
+    if (!entries_.empty()) Release();
+  }
 
  private:
-  std::vector<std::pair<QByteArray, QByteArray>> list_;
-  size_t used_ = 0;
+  friend class XmlPull;
+  struct Entry {
+    qsizetype name, nameSize, value;
+  };
+  void Release();
+  void AddName(QByteArrayView name);
+  void EndValue() { bytes_.append('\0'); }
+
+  QByteArray bytes_;
+  std::vector<Entry> entries_;
 };
 
 // The name without its namespace prefix.
@@ -57,8 +76,10 @@ class XmlPull {
 
   // The element started or ended, without prefix, and its depth (1 for the
   // document element); for a text, the depth of its element.
-  QByteArrayView Name() const { return LocalName(name_); }
-  bool Is(const char* local) const { return Name() == QByteArrayView(local); }
+  QByteArrayView Name() const {
+    return QByteArrayView(name_.data() + local_, qsizetype(name_.size()) - local_);
+  }
+  bool Is(QByteArrayView local) const { return Name() == local; }
   int Depth() const { return depth_; }
   const XmlAttrs& Attributes() const { return attrs_; }
   // The text of a Text token. A NUL written as an escape stays in it (the
@@ -76,7 +97,11 @@ class XmlPull {
 
  private:
   bool Fill(qsizetype need);
-  char At(qsizetype i);  // byte i past the position; 0 past the end
+  // Byte i past the position; 0 past the end.
+  char At(qsizetype i) {
+    return pos_ + i < buf_.size() && i <= maxTag_ ? buf_.constData()[pos_ + i] : AtFar(i);
+  }
+  char AtFar(qsizetype i);
   qint64 ReadSource(char* to, qint64 max);
   void Encoding();
   Token Give(Token t) { return last_ = t; }
@@ -104,10 +129,11 @@ class XmlPull {
 
   Token last_ = Text;
   int depth_ = 0;
-  QByteArray openNames_;         // names of the open elements, one after another
-  std::vector<qsizetype> open_;  // where each begins in openNames_
-  std::vector<char> hasChild_;   // whether each open element has a node yet
-  QByteArray name_;
+  std::string openNames_;       // names of the open elements, one after another
+  std::vector<size_t> open_;    // where each begins in openNames_
+  std::vector<char> hasChild_;  // whether each open element has a node yet
+  std::string name_;
+  qsizetype local_ = 0;  // where the name's local part begins
   XmlAttrs attrs_;
   QByteArray text_;
 };

@@ -49,8 +49,7 @@ class PrintRun {
     block.row1 = block.col1 = 1;
     for (bool grown = true; grown;) {
       grown = false;
-      for (const platform::CellRange& m : tpl_->MergedAreas()) {
-        if (!m.Intersects(block)) continue;
+      for (const platform::CellRange& m : tpl_->MergedAreasTouching(block)) {
         const platform::CellRange u{1, 1, std::max(block.row2, m.row2),
                                     std::max(block.col2, m.col2)};
         grown = grown || !(u == block);
@@ -446,17 +445,17 @@ bool madeForAnotherWeek(const platform::Workbook& book) {
                                        QRegularExpression::CaseInsensitiveOption);
   QSet<std::pair<int, int>> found;
   int periods = 0, days = 0;
-  for (int r = area.row1; r <= area.row2; ++r)
-    for (int c = area.col1; c <= area.col2; ++c) {
-      const QString text = t->ValueAt(r, c).ToText();
-      for (auto m = mark.globalMatch(text); m.hasNext();) {
-        const QRegularExpressionMatch one = m.next();
-        const int p = one.captured(1).toInt(), d = one.captured(2).toInt();
-        found.insert({p, d});
-        periods = qMax(periods, p + 1);
-        days = qMax(days, d + 1);
-      }
+  // The texts the template holds, not every cell of their block.
+  for (const auto& [key, cell] : t->CellMap()) {
+    if (!cell.value.IsText()) continue;
+    for (auto m = mark.globalMatch(cell.value.TextValue()); m.hasNext();) {
+      const QRegularExpressionMatch one = m.next();
+      const int p = one.captured(1).toInt(), d = one.captured(2).toInt();
+      found.insert({p, d});
+      periods = qMax(periods, p + 1);
+      days = qMax(days, d + 1);
     }
+  }
   const bool wholeWeek = !found.isEmpty() && found.size() == qsizetype(periods) * days;
   return wholeWeek && (periods != qMax<int>(M.日课时, 0) || days != qMax<int>(M.上课天数, 0));
 }

@@ -114,8 +114,11 @@ TEST_F(WorkbookFileTest, RoundTripKeepsValuesFormatsAndLayout) {
   EXPECT_EQ(b->RowHeights(), a->RowHeights());
   EXPECT_FALSE(b->HasRowHeight(1));
   // Widths come back on whole pixels, as the spreadsheet keeps them.
-  ASSERT_EQ(b->ColumnWidths().size(), a->ColumnWidths().size());
-  for (const auto& [c, w] : a->ColumnWidths()) EXPECT_NEAR(b->ColumnWidth(c), w, 1.0 / 7) << c;
+  for (const auto& [first, run] : a->ColumnWidths().Runs())
+    for (int c = run.first; c <= run.last; ++c)
+      EXPECT_NEAR(b->ColumnWidth(c), run.value, 1.0 / 7) << c;
+  for (const auto& [first, run] : b->ColumnWidths().Runs())
+    for (int c = run.first; c <= run.last; ++c) EXPECT_TRUE(a->HasColumnWidth(c)) << c;
   EXPECT_FALSE(b->HasColumnWidth(4));
   EXPECT_EQ(b->HPageBreaks(), a->HPageBreaks());
   EXPECT_EQ(b->VPageBreaks(), a->VPageBreaks());

@@ -110,29 +110,50 @@ struct Reading {
   bool read = false;
   QString error;
   long peakMiB = 0;  // growth of the resident size while reading
+  double cpu = 0;    // seconds of CPU time the reading took
+  QString summary;   // of the workbook read
 };
 
-long ResidentKiB() {
+long StatmKiB(int field) {
   QFile f(QStringLiteral("/proc/self/statm"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
   const QList<QByteArray> fields = f.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+  return fields.size() > field ? fields[field].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+long ResidentKiB() { return StatmKiB(1); }
+
+double CpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-Reading ReadInChild(const QByteArray& data) {
+using Summary = std::function<QString(const Workbook&)>;
+
+Reading ReadInChild(const QByteArray& data, const Summary& summary = {}) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+#ifndef ZU_ASAN_BUILD
+    // A reading that would take gigabytes fails here instead.
+    rlimit as{};
+    as.rlim_cur = as.rlim_max = rlim_t(StatmKiB(0) + (2L << 20)) * 1024;
+    setrlimit(RLIMIT_AS, &as);
+#endif
     const long before = ResidentKiB();
+    const double cpuBefore = CpuSeconds();
     QString error;
-    const bool read = LoadWorkbookData(data, &error) != nullptr;
+    const std::shared_ptr<Workbook> book = LoadWorkbookData(data, &error);
+    const double cpu = CpuSeconds() - cpuBefore;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    const QByteArray out = QByteArray::number(read ? 1 : 0) + ' ' +
+    const QString told = book && summary ? summary(*book) : QString();
+    const QByteArray out = QByteArray::number(book ? 1 : 0) + ' ' +
                            QByteArray::number((ru.ru_maxrss - before) / 1024) + ' ' +
-                           error.toUtf8();
+                           QByteArray::number(cpu) + ' ' + told.toUtf8() + '\n' + error.toUtf8();
     if (write(fds[1], out.constData(), size_t(out.size())) < 0) _exit(2);
     _exit(0);
   }
@@ -144,20 +165,30 @@ Reading ReadInChild(const QByteArray& data) {
   int status = 0;
   waitpid(pid, &status, 0);
   Reading r;
-  const QList<QByteArray> f = got.split(' ');
-  if (f.size() < 2) return r;
+  const qsizetype line = got.indexOf('\n');
+  if (line < 0) return r;
+  const QList<QByteArray> f = got.left(line).split(' ');
+  if (f.size() < 4) return r;
   r.read = f[0] == "1";
   r.peakMiB = f[1].toLong();
-  r.error = QString::fromUtf8(got.mid(f[0].size() + f[1].size() + 2));
+  r.cpu = f[2].toDouble();
+  r.summary = QString::fromUtf8(got.left(line).mid(f[0].size() + f[1].size() + f[2].size() + 3));
+  r.error = QString::fromUtf8(got.mid(line + 1));
   return r;
 }
 
 // The sanitizer keeps freed memory in quarantine and adds its shadow.
 #ifdef ZU_ASAN_BUILD
 constexpr long kSanitizerMiB = 1024;
+constexpr double kSanitizerSlower = 4;
 #else
 constexpr long kSanitizerMiB = 0;
+constexpr double kSanitizerSlower = 1;
 #endif
+
+// Seconds of CPU time any workbook under 1 MB may take to be read or
+// refused: twice what the readers are meant to take at most.
+constexpr double kCpuSeconds = 4 * kSanitizerSlower;
 
 }  // namespace
 
@@ -190,6 +221,7 @@ TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
     const Reading r = ReadInChild(data);
     EXPECT_TRUE(r.read) << r.error.toStdString();
     EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
+    EXPECT_LT(r.cpu, kCpuSeconds) << parts->size() << " parts";
   }
 }
 
@@ -213,4 +245,53 @@ TEST(WorkbookMemory, TooManyCellsAreRefusedEarly) {
   EXPECT_FALSE(r.read);
   EXPECT_TRUE(r.error.contains(QStringLiteral("过大"))) << r.error.toStdString();
   EXPECT_LT(r.peakMiB, 400 + kSanitizerMiB);
+}
+
+// Small crafted workbooks whose counts stay within the bounds: what is read
+// of them costs as much as the bytes read and the values kept. One element
+// of 700 000 attributes before 200 formats; 2000 column runs over every
+// column; 100 000 merged areas; texts of 32 767 characters in four sheets,
+// refused for their length.
+TEST(WorkbookMemory, SmallWorkbooksAreReadOrRefusedInLittleTimeAndMemory) {
+  const Summary cells = [](const Workbook& b) {
+    const Worksheet* ws = b.Sheet(1);
+    return ws->ValueAt(1, 1).ToText() + u' ' + QString::number(ws->CellMap().size());
+  };
+  const Summary widths = [](const Workbook& b) {
+    const Worksheet* ws = b.Sheet(1);
+    return QString::number(ws->ColumnWidth(1)) + u' ' + QString::number(ws->ColumnWidth(16383)) +
+           u' ' + QString::number(ws->HasColumnWidth(16384)) + u' ' +
+           QString::number(ws->ColumnWidths().Runs().size());
+  };
+  const Summary merges = [](const Workbook& b) {
+    const Worksheet* ws = b.Sheet(1);
+    const CellRange* last = ws->MergedAreaAt(100000, 2);
+    return QString::number(ws->MergedAreas().size()) + u' ' + (last ? last->Address() : QString()) +
+           u' ' + QString::number(ws->CellMap().size());
+  };
+  const struct {
+    const char* file;
+    bool read;
+    Summary summary;
+    const char* told;  // the summary, or what the refusal says
+  } cases[] = {
+      {"workbook-wide-style-tag.xlsx", true, cells, "x 1"},
+      {"workbook-column-runs.xlsx", true, widths, "8.29 8.29 0 1"},
+      {"workbook-many-merges.xlsx", true, merges, "100000 A100000:B100000 1"},
+      {"workbook-inline-texts.xlsx", false, {}, "文字多于"},
+  };
+  for (const auto& c : cases) {
+    QFile f(QStringLiteral(ZU_TEST_DATA "/workbook/") + QString::fromUtf8(c.file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file;
+    const QByteArray data = f.readAll();
+    ASSERT_LT(data.size(), 1 << 20) << c.file;
+    const Reading r = ReadInChild(data, c.summary);
+    EXPECT_EQ(r.read, c.read) << c.file << " " << r.error.toStdString();
+    if (c.read)
+      EXPECT_EQ(r.summary, QString::fromUtf8(c.told)) << c.file;
+    else
+      EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.told))) << c.file << r.error.toStdString();
+    EXPECT_LT(r.peakMiB, 300 + kSanitizerMiB) << c.file;
+    EXPECT_LT(r.cpu, kCpuSeconds) << c.file;
+  }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/Workbook.h"
 #include "platform/WorkbookHandOver.h"
 
@@ -343,6 +346,117 @@ TEST(WorkbookEdits, CopyToAnotherWorkbookCarriesFormatsAndMerges) {
   EXPECT_EQ(o->UsedRange().Address(), Q("E10:G12"));
   // The source is untouched.
   EXPECT_EQ(t->UsedRange().Address(), Q("A1:C3"));
+}
+
+// A copy makes cells where the source holds them, or where what the source
+// shows differs from what the destination shows (row, column or sheet
+// formats); elsewhere nothing, and the destination shows the same.
+TEST(WorkbookEdits, CopyShowsWhatTheSourceShowsWithoutFillingTheBlock) {
+  Workbook a, b;
+  Worksheet* s = a.ActiveSheet();
+  Worksheet* d = b.ActiveSheet();
+  s->Cells(1, 1).SetValue(Q("甲"));
+  s->Cells(30, 40).SetValue(Q("乙"));
+  s->Rows(5).Interior().SetColorIndex(6);
+  s->Columns(7, 9).Font().SetBold(true);
+  d->Columns(12).Font().SetItalic(true);
+  d->Rows(20).Font().SetSize(20);
+  d->Cells(13, 14).SetValue(Q("旧"));
+  std::vector<std::vector<CellFormat>> shown(30, std::vector<CellFormat>(40));
+  for (int r = 1; r <= 30; ++r)
+    for (int c = 1; c <= 40; ++c) shown[size_t(r - 1)][size_t(c - 1)] = s->EffectiveFormat(r, c);
+  ASSERT_TRUE(s->Range(1, 1, 30, 40).CopyTo(d->Cells(11, 6)));
+  for (int r = 1; r <= 30; ++r)
+    for (int c = 1; c <= 40; ++c) {
+      EXPECT_EQ(d->EffectiveFormat(r + 10, c + 5), shown[size_t(r - 1)][size_t(c - 1)])
+          << r << "," << c;
+      EXPECT_EQ(d->ValueAt(r + 10, c + 5), s->ValueAt(r, c)) << r << "," << c;
+    }
+  EXPECT_EQ(d->ValueAt(11, 6).ToText(), Q("甲"));
+  EXPECT_EQ(d->ValueAt(40, 45).ToText(), Q("乙"));
+  // Two values, the row 5 and row 20 of the destination (40 cells each),
+  // column 12 of the destination and columns 7 to 9 (30 cells each).
+  EXPECT_LE(d->CellMap().size(), 2u + 40 + 40 + 4 * 30);
+}
+
+// Merged areas and column runs are kept as ranges: finding them, cutting
+// them and moving them agree with looking at every one.
+TEST(WorkbookEdits, MergedAreasAndColumnRunsAreFoundAsRanges) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  std::vector<CellRange> made;
+  for (int i = 0; i < 300; ++i) {
+    const CellRange m{1 + (i / 10) * 40, 1 + (i % 10) * 30, 1 + (i / 10) * 40 + i % 7,
+                      1 + (i % 10) * 30 + 1 + i % 29};
+    ws->Range(m.row1, m.col1, m.row2, m.col2).Merge();
+    made.push_back(m);
+  }
+  const CellRange tall{2000, 5, 90000, 60};  // many tiles
+  ws->Range(tall.row1, tall.col1, tall.row2, tall.col2).Merge();
+  made.push_back(tall);
+  EXPECT_EQ(ws->MergedAreas().size(), made.size());
+  const CellRange queries[] = {{1, 1, 1, 1},
+                               {39, 28, 45, 33},
+                               {1, 1, 1200, 300},
+                               {50000, 1, 50000, 5},
+                               {50000, 60, 50001, 61},
+                               {3, 290, 300, 300},
+                               {1, 1, kMaxRows, kMaxColumns}};
+  for (const CellRange& q : queries) {
+    std::vector<CellRange> expected, got = ws->MergedAreasTouching(q);
+    for (const CellRange& m : made)
+      if (m.Intersects(q)) expected.push_back(m);
+    const auto order = [](const CellRange& x, const CellRange& y) {
+      return std::tie(x.row1, x.col1) < std::tie(y.row1, y.col1);
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    std::sort(got.begin(), got.end(), order);
+    EXPECT_EQ(got, expected) << q.Address().toStdString();
+    for (int r = q.row1; r <= std::min(q.row2, q.row1 + 50); ++r)
+      for (int c = q.col1; c <= std::min(q.col2, q.col1 + 50); ++c) {
+        const auto it = std::find_if(made.begin(), made.end(),
+                                     [&](const CellRange& m) { return m.Contains(r, c); });
+        const CellRange* at = ws->MergedAreaAt(r, c);
+        ASSERT_EQ(at != nullptr, it != made.end()) << r << "," << c;
+        if (at) {
+          EXPECT_EQ(*at, *it);
+        }
+      }
+  }
+  ws->Range(40, 1, 45, 300).UnMerge();
+  ws->Range(50000, 1, 50000, 6).UnMerge();
+  for (const CellRange& m : made)
+    EXPECT_EQ(ws->MergedAreaAt(m.row1, m.col1) != nullptr,
+              !m.Intersects({40, 1, 45, 300}) && !(m == tall))
+        << m.Address().toStdString();
+
+  ws->Columns(1, 16383).SetColumnWidth(9);
+  ws->Columns(5, 8).SetColumnWidth(3);
+  ws->Columns(7, 20).SetColumnWidth(4);
+  ws->Cells(1, 1).EntireColumn().InsertColumns();
+  const struct {
+    int column;
+    double width;
+  } widths[] = {{1, kStandardColumnWidth},
+                {2, 9},
+                {5, 9},
+                {6, 3},
+                {7, 3},
+                {8, 4},
+                {21, 4},
+                {22, 9},
+                {16384, 9}};
+  for (const auto& w : widths) EXPECT_EQ(ws->ColumnWidth(w.column), w.width) << w.column;
+  EXPECT_EQ(ws->ColumnWidths().Runs().size(), 4u);
+  // Edges of whole columns over a run of formats: the outer columns alone.
+  ws->Columns(3, 12).Font().SetBold(true);
+  ws->Columns(3, 12).BorderAround(1, 2);
+  EXPECT_TRUE(ws->EffectiveFormat(70000, 7).font.bold);
+  EXPECT_EQ(ws->EffectiveFormat(70000, 3).borders[kLeft].style, LineStyle::Continuous);
+  EXPECT_EQ(ws->EffectiveFormat(70000, 4).borders[kLeft].style, LineStyle::None);
+  EXPECT_EQ(ws->EffectiveFormat(70000, 12).borders[kRight].style, LineStyle::Continuous);
+  EXPECT_EQ(ws->EffectiveFormat(70000, 11).borders[kRight].style, LineStyle::None);
+  EXPECT_FALSE(ws->EffectiveFormat(70000, 13).font.bold);
 }
 
 TEST(WorkbookHandOver, RecorderTakesTheWorkbooksInOrder) {

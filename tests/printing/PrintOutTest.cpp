@@ -265,6 +265,45 @@ TEST_F(TemplatePrintTest, PlaceholdersFilledInAnyLetterCase) {
   EXPECT_EQ(ws->ColumnWidth(6), 12);
 }
 
+// A note far out in the template: each print-out copies the cells the
+// template holds, not every cell of the block up to the note (12 print-outs
+// made 5 880 000 cells).
+TEST_F(TemplatePrintTest, AFarNoteCopiesWhatTheTemplateHolds) {
+  platform::Workbook book(1);
+  Worksheet* t = book.Sheet(1);
+  t->SetName(QString::fromUtf16(kTemplateSheet));
+  t->Cells(1, 1).SetValue(Q("[ban-tea]"));
+  t->Cells(2, 1).SetValue(Q("[J0W0] [J1W2]"));  // not a whole week
+  t->Range(Q("A1:C1")).Merge();
+  t->Range(Q("A2:C2")).Borders().SetLineStyle(1);
+  t->Range(Q("AW10000")).SetValue(Q("备注"));
+  ASSERT_TRUE(book.SaveAs(path));
+  M.打印选项[14] = u'1';
+  M.每排课表 = 1;
+  Put(0, 0, 0, "语文", "张");
+  Worksheet* ws = Print({{0, 0},
+                         {0, 1},
+                         {0, 0},
+                         {0, 1},
+                         {0, 0},
+                         {0, 1},
+                         {0, 0},
+                         {0, 1},
+                         {0, 0},
+                         {0, 1},
+                         {0, 0},
+                         {0, 1}});
+  ASSERT_NE(ws, nullptr);
+  for (int k = 0; k < 12; ++k) {
+    const int top = 2 + k * 10000;
+    EXPECT_EQ(Text(ws, top, 1), k % 2 ? Q("初一2班") : Q("初一1班")) << k;
+    EXPECT_TRUE(Merged(ws, QStringLiteral("A%1:C%1").arg(top).toLatin1().constData())) << k;
+    EXPECT_TRUE(Bordered(ws, top + 1, 3)) << k;
+    EXPECT_EQ(Text(ws, top + 9999, 49), Q("备注")) << k;
+  }
+  EXPECT_LT(ws->CellMap().size(), 12u * 10);
+}
+
 TEST_F(TemplatePrintTest, UnusableTemplateSaysSoInsteadOfAnEmptyPreview) {
   // A workbook without the sheet "课表模板".
   platform::Workbook other(1);
