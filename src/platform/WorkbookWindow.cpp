@@ -4,8 +4,10 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -141,10 +143,75 @@ void SetUpPrinter(QPrinter* printer, const Worksheet& ws) {
   SetUpPage(printer, ws);
 }
 
-// Every page of the sheet onto the device; false when the device refused
-// to paint or to start a page.
-bool PaintPages(QPagedPaintDevice* device, const Worksheet& ws, const QString& fileName) {
+// Paints nothing and keeps the text of each text item the painter hands its
+// engine, as the PDF engine gets them when the same is painted onto the
+// device it stands for (same measures, same features).
+class TextItemRecorder final : public QPaintDevice {
+ public:
+  explicit TextItemRecorder(const QPaintDevice& like) : like_(like) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  QStringList Take() { return std::exchange(engine_.texts, {}); }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return like_.width();
+      case PdmHeight:
+        return like_.height();
+      case PdmWidthMM:
+        return like_.widthMM();
+      case PdmHeightMM:
+        return like_.heightMM();
+      case PdmNumColors:
+        return like_.colorCount();
+      case PdmDepth:
+        return like_.depth();
+      case PdmDpiX:
+        return like_.logicalDpiX();
+      case PdmDpiY:
+        return like_.logicalDpiY();
+      case PdmPhysicalDpiX:
+        return like_.physicalDpiX();
+      case PdmPhysicalDpiY:
+        return like_.physicalDpiY();
+      case PdmDevicePixelRatio:
+        return int(like_.devicePixelRatio());
+      case PdmDevicePixelRatioScaled:
+        return int(like_.devicePixelRatio() * devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  // The features of Qt's PDF engine.
+  class Engine final : public QPaintEngine {
+   public:
+    Engine()
+        : QPaintEngine(AllFeatures & ~(PorterDuff | PerspectiveTransform |
+                                       ObjectBoundingModeGradients | ConicalGradientFill)) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return User; }
+    QStringList texts;
+  };
+  const QPaintDevice& like_;
+  mutable Engine engine_;
+};
+
+// Every page of the sheet onto the device, and the texts drawn on each
+// into `drawn` when given; false when the device refused to paint or to
+// start a page.
+bool PaintPages(QPagedPaintDevice* device, const Worksheet& ws, const QString& fileName,
+                DrawnTexts* drawn = nullptr) {
   const WorkbookPages pages(ws, fileName);
+  TextItemRecorder recorder(*device);
   QPainter p;
   if (!p.begin(device)) return false;
   for (int i = 0; i < pages.PageCount(); ++i) {
@@ -152,10 +219,27 @@ bool PaintPages(QPagedPaintDevice* device, const Worksheet& ws, const QString& f
       p.end();
       return false;
     }
-    const QRectF paper = device->pageLayout().fullRectPixels(device->logicalDpiX());
-    pages.PaintPage(&p, i, QRectF(QPointF(0, 0), paper.size()));
+    const QRectF paper(QPointF(0, 0),
+                       device->pageLayout().fullRectPixels(device->logicalDpiX()).size());
+    pages.PaintPage(&p, i, paper);
+    if (!drawn) continue;
+    QPainter r(&recorder);
+    pages.PaintPage(&r, i, paper);
+    r.end();
+    drawn->append(recorder.Take());
   }
   return p.end();
+}
+
+// The PDF file a printer wrote, its character maps built from the texts
+// drawn.
+void MendPrintedPdf(const QString& path, const DrawnTexts& drawn) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const QByteArray pdf = f.readAll();
+  f.close();
+  const QByteArray mended = MendPdfTextMaps(pdf, drawn);
+  if (mended.size() != pdf.size()) WriteWholeFile(path, mended);
 }
 
 QString WindowTitleOf(const Workbook& book) {
@@ -168,7 +252,12 @@ QString WindowTitleOf(const Workbook& book) {
 
 void PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName) {
   SetUpPrinter(printer, ws);
-  PaintPages(printer, ws, fileName);
+  // Printing into a PDF file: the file gets the text drawn.
+  const QString pdf =
+      printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+  DrawnTexts drawn;
+  if (PaintPages(printer, ws, fileName, pdf.isEmpty() ? nullptr : &drawn) && !pdf.isEmpty())
+    MendPrintedPdf(pdf, drawn);
 }
 
 bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error) {
@@ -182,15 +271,16 @@ bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error) 
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   bool painted = false;
+  DrawnTexts drawn;
   {
     QPdfWriter writer(&pdf);
     writer.setResolution(1200);
     SetUpPage(&writer, ws);
-    painted = PaintPages(&writer, ws, QString());
+    painted = PaintPages(&writer, ws, QString(), &drawn);
   }
   if (!painted) return failed(QStringLiteral("无法生成 PDF 内容"));
   QString reason;
-  return WriteWholeFile(path, MendPdfTextMaps(pdf.data()), &reason) || failed(reason);
+  return WriteWholeFile(path, MendPdfTextMaps(pdf.data(), drawn), &reason) || failed(reason);
 }
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<Workbook> book, QWidget* parent)

@@ -2,18 +2,25 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 
+#include "PdfTextSheet.h"
+#include "platform/PdfTextMap.h"
 #include "platform/WorkbookPages.h"
 #include "platform/WorkbookWindow.h"
 #include "support/FileLimits.h"
@@ -435,8 +442,9 @@ QString PdfText(const QByteArray& pdf) {
   return out;
 }
 
-// A class timetable saved as PDF holds the text drawn: the ideographs, not
-// the radicals the CJK font draws with the same glyphs.
+// A class timetable saved as PDF, or printed into a PDF file, holds the
+// text drawn: the ideographs, not the radicals the CJK font draws with the
+// same glyphs; digits among Latin letters; spaces, not tabs.
 TEST(WorkbookWindow, PdfTextIsTheTextDrawn) {
   Workbook book(1);
   Worksheet* ws = book.ActiveSheet();
@@ -449,17 +457,108 @@ TEST(WorkbookWindow, PdfTextIsTheTextDrawn) {
         QStringList{Q("一"), Q("二"), Q("三"), Q("四"), Q("五"), Q("六"), Q("七")}[p]));
     for (int d = 0; d < 5; ++d) ws->Cells(3 + p, d + 3).SetValue(subjects[(p + d) % 5]);
   }
-  QTemporaryDir dir;
-  const QString path = dir.path() + Q("/初一1班.pdf");
-  ASSERT_TRUE(SaveWorksheetPdf(*ws, path));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QString text = PdfText(f.readAll());
-  for (const QString& want :
-       {Q("星期一"), Q("语文"), Q("第一节"), Q("第二节"), Q("音乐"), Q("自然"), Q("初一1班")})
-    EXPECT_TRUE(text.contains(want)) << want.toStdString() << " in " << text.toStdString();
-  for (const QChar c : text)
-    EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << int(c.unicode());
+  const QString title = Q("测试学校Grade 7 Term 2 timetable 2026");
+  ws->Cells(11, 1).SetValue(title);
+  ws->Range(ws->Cells(11, 1), ws->Cells(11, 7)).Merge();
+  ws->Cells(11, 1).Font().SetBold(true);
+  ws->Cells(11, 1).Font().SetSize(16);
+  ws->Cells(12, 1).SetValue(Q("青石镇中心学校"));
+  ws->Cells(12, 4).SetValue(Q("Lab 101"));
+  ws->Cells(12, 6).SetValue(Q("0.45"));
+
+  const std::function<bool(const QString&)> writers[] = {
+      [&](const QString& path) { return SaveWorksheetPdf(*ws, path); },
+      [&](const QString& path) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        PrintWorksheet(&printer, *ws);
+        return QFileInfo::exists(path);
+      },
+  };
+  for (const auto& write : writers) {
+    SCOPED_TRACE(&write == &writers[0] ? "saved" : "printed");
+    QTemporaryDir dir;
+    const QString path = dir.path() + Q("/初一1班.pdf");
+    ASSERT_TRUE(write(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = PdfText(f.readAll());
+    for (const QString& want :
+         {Q("星期一"), Q("语文"), Q("第一节"), Q("第二节"), Q("音乐"), Q("自然"), Q("初一1班"),
+          title, Q("青石镇中心学校"), Q("Lab 101"), Q("0.45")})
+      EXPECT_TRUE(text.contains(want)) << want.toStdString() << " in " << text.toStdString();
+    for (const QChar c : text)
+      EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << int(c.unicode());
+  }
+}
+
+// The character maps follow the texts said to be drawn, where they match
+// the page's text objects a glyph to a character, and nothing else.
+TEST(WorkbookWindow, PdfTextMapsFollowTheTextsDrawn) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    QPainter p(&writer);
+    p.setFont(WorkbookFont(FontSpec(), 72.0 / writer.logicalDpiY()));
+    p.drawText(QPointF(100, 100), Q("语文"));
+  }
+  const QByteArray pdf = buffer.data();
+  const QString unmatched = PdfText(MendPdfTextMaps(pdf, {}));
+  EXPECT_EQ(unmatched, Q("语文"));
+  const struct {
+    DrawnTexts drawn;
+    QString text;
+  } cases[] = {
+      {{{Q("语文")}}, Q("语文")},
+      {{{Q("数学")}}, Q("数学")},          // the text drawn, whatever the font says
+      {{{Q("数学"), Q("x")}}, unmatched},  // another number of text items
+      {{{Q("数学题")}}, unmatched},        // another number of glyphs
+      {{{Q("数\u0301学")}}, unmatched},    // a mark may share a glyph
+      {{{}, {Q("数学")}}, unmatched},      // another page
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PdfText(MendPdfTextMaps(pdf, c.drawn)), c.text) << c.text.toStdString();
+}
+
+// Every GB 2312 character, and Latin letters, digits and punctuation among
+// CJK text, in the fonts of the print-outs, saved as PDF under the users'
+// locale and under C (the fonts fontconfig falls back on follow it), read
+// back as they were drawn.
+TEST(WorkbookWindow, PdfTextOfEveryGb2312CharacterInEachLocale) {
+  ASSERT_EQ(zu::test::Gb2312Characters().size(), 6763);
+  static const QRegularExpression blank(QStringLiteral("\\s"));
+  QString drawn;
+  QStringList mixed;
+  for (const zu::test::PdfTextRow& row : zu::test::PdfTextRows()) {
+    drawn += QString(row.text).remove(blank);
+    if (row.text.contains(u' ')) mixed << row.text;
+  }
+  for (const char* locale : {"zh_CN.UTF-8", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(Q("表.pdf"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LC_ALL"}) env.insert(Q(name), Q(locale));
+    env.remove(Q("LANGUAGE"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(Q(ZU_PDF_TEXT_SHEET), {path});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = PdfText(f.readAll());
+    QString lost;
+    for (const QChar c : drawn)
+      if (!text.contains(c) && !lost.contains(c)) lost += c;
+    std::printf("%s: %d characters drawn do not read back\n", locale, int(lost.size()));
+    EXPECT_EQ(lost, QString()) << lost.toStdString();
+    EXPECT_EQ(QString(text).remove(blank), drawn);
+    // A space reads as a space.
+    for (const QString& row : mixed) EXPECT_TRUE(text.contains(row)) << row.toStdString();
+  }
 }
 
 // Collects Qt's painter warnings while it lives.
