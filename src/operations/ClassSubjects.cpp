@@ -35,7 +35,7 @@ QString withoutName(const QString& text, const QString& name) {
 
 }  // namespace
 
-qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
+qint16 AddClassSubject(qint16 ban, QString name, QString room) {
   ClassRecord* c = At(M.Classes, ban);
   if (!c || !ops::StorableName(name)) return -1;
   const qint16 found = FindClassSubjectOrAuto(ban, name);
@@ -60,7 +60,7 @@ qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
   return qint16(k);
 }
 
-qint16 DeleteClassSubject(qint16 ban, const QString& name) {
+qint16 DeleteClassSubject(qint16 ban, QString name) {
   if (!At(M.Classes, ban)) return name.isEmpty() ? -2 : name == QStringLiteral("自动") ? -1 : -3;
   const qint16 i = FindClassSubjectOrAuto(ban, name);
   if (i < 0) return i;
@@ -81,7 +81,7 @@ qint16 NextTeacherId() {
   return ops::NextId(ids);
 }
 
-qint16 AddTeacher(const QString& name, const QString& pinyin) {
+qint16 AddTeacher(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindTeacher(name);
   if (found >= 0) return found;
@@ -115,7 +115,7 @@ qint16 SwapTeachers(qint16 a, qint16 b) {
   return -1;
 }
 
-qint16 RenameTeacher(const QString& oldName, const QString& newName) {
+qint16 RenameTeacher(QString oldName, QString newName) {
   if (conv::Trim(newName).isEmpty() || !ops::StorableName(newName)) return -1;
   if (FindTeacher(newName) >= 0) return -1;
   const qint16 t = FindTeacher(oldName);
@@ -138,7 +138,7 @@ qint16 RenameTeacher(const QString& oldName, const QString& newName) {
   return t;
 }
 
-qint16 DeleteTeacher(const QString& name) {
+qint16 DeleteTeacher(QString name) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
   for (qsizetype i = 0; i < M.Classes.size(); ++i) {
@@ -175,7 +175,7 @@ qint16 DeleteTeacher(const QString& name) {
   return t;
 }
 
-qint16 SetTeacherSlotConstraints(const QString& name, const QString& text) {
+qint16 SetTeacherSlotConstraints(QString name, QString text) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
   const int n = slotCount();
@@ -207,7 +207,7 @@ qint16 SetTeacherSlotConstraints(const QString& name, const QString& text) {
   return t;
 }
 
-qint16 AssignSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject) {
+qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   if (!At(M.Classes, ban) || !ops::StorableName(teacher) || !ops::StorableName(subject)) return -1;
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
@@ -229,7 +229,7 @@ qint16 AssignSubjectTeacher(qint16 ban, const QString& teacher, const QString& s
   return i;
 }
 
-qint16 RemoveSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject) {
+qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   if (!At(M.Classes, ban)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, teacher, subject);
   if (i < 0) return i;
@@ -242,8 +242,7 @@ qint16 RemoveSubjectTeacher(qint16 ban, const QString& teacher, const QString& s
   return i;
 }
 
-qint16 ChangeSubjectTeacher(qint16 ban, const QString& oldTeacher, const QString& subject,
-                            const QString& newTeacher) {
+qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QString newTeacher) {
   if (!At(M.Classes, ban) || !ops::StorableName(newTeacher)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, oldTeacher, subject);
   const qint16 o = FindTeacher(oldTeacher);
