@@ -61,11 +61,7 @@ void buildSchool() {
 }
 
 struct Outcome {
-  QList<GradeRecord> grades = M.Grades;
-  QList<ClassRecord> classes = M.Classes;
-  QList<TeacherRecord> teachers = M.Teachers;
-  QList<RoomRecord> rooms = M.Rooms;
-  QList<GroupRecord> groups = M.Groups;
+  Entities lists;
   QList<SpecialCourseRecord> courses = M.SpecialCourses;
   QStringList calls;
   friend bool operator==(const Outcome&, const Outcome&) = default;
