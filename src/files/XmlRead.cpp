@@ -769,6 +769,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   UI().WriteTreeview1();
   M.CurrentFile = FileName;
   CheckMenuFile(M.CurrentFile);
+  TellOfNamesakes();
   return XmlOpenResult::Opened;
 }
 

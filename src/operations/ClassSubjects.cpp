@@ -33,6 +33,31 @@ QString withoutName(const QString& text, const QString& name) {
   return names.join(u' ');
 }
 
+QString namesakesText(const QString& name) {
+  return QStringLiteral("有几位教师都叫“") + name + QStringLiteral("”，分不清是哪一位。");
+}
+
+// Teacher `t` leaves its namesakes: the lessons its occupancy holds, and the
+// class subjects of those lessons, are provably its own.
+void renameOneNamesake(qint16 t, const QString& oldName, const QString& newName) {
+  TeacherRecord& r = M.Teachers[t];
+  const qsizetype n = std::min(r.课表.size(), r.大课.size());
+  for (qsizetype c = 0; c < n; ++c) {
+    if (r.大课[c] != 0) continue;
+    const qint16 ban = r.课表[c];
+    ClassRecord* cls = At(M.Classes, ban);
+    CellRecord* k = cls ? At(cls->课表, c) : nullptr;
+    if (!k || k->特殊 != 0 || k->教师 != oldName) continue;
+    const qint16 km = FindClassSubjectByTeacher(ban, oldName, k->课程);
+    if (km >= 0) cls->科目[km].教师 = newName;
+    k->教师 = newName;
+  }
+  r.姓名 = newName;
+  TeacherNamesChanged();
+  r.拼音码 = PinyinInitials(newName);
+  UI().WriteTreeview1();
+}
+
 }  // namespace
 
 qint16 AddClassSubject(qint16 ban, QString name, QString room) {
@@ -120,6 +145,24 @@ qint16 RenameTeacher(QString oldName, QString newName) {
   if (FindTeacher(newName) >= 0) return -1;
   const qint16 t = FindTeacher(oldName);
   if (t < 0) return t;
+  if (HasTeacherNamesake(oldName)) {
+    UI().MessageBox(
+        namesakesText(oldName) + QStringLiteral("请在教师属性中翻到要改名的那一位，再给他改名。"),
+        MsgButtons::Ok);
+    return -1;
+  }
+  return RenameTeacherAt(t, newName);
+}
+
+qint16 RenameTeacherAt(qint16 t, QString newName) {
+  if (conv::Trim(newName).isEmpty() || !ops::StorableName(newName)) return -1;
+  if (FindTeacher(newName) >= 0) return -1;
+  if (!At(M.Teachers, t) || M.Teachers[t].姓名.isEmpty()) return -1;
+  const QString oldName = M.Teachers[t].姓名;
+  if (HasTeacherNamesake(oldName)) {
+    renameOneNamesake(t, oldName, newName);
+    return t;
+  }
   ops::RenameInClasses(&ClassSubjectRecord::教师, &CellRecord::教师, oldName, newName);
   M.Teachers[t].姓名 = newName;
   TeacherNamesChanged();
@@ -141,6 +184,13 @@ qint16 RenameTeacher(QString oldName, QString newName) {
 qint16 DeleteTeacher(QString name) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
+  // Courses, lessons and partners name the teacher: a namesake's would go too.
+  if (HasTeacherNamesake(name)) {
+    UI().MessageBox(
+        namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名，再删除。"),
+        MsgButtons::Ok);
+    return -1;
+  }
   for (qsizetype i = 0; i < M.Classes.size(); ++i) {
     for (qsizetype s = 0; s < M.Classes[i].科目.size(); ++s)
       if (M.Classes[i].科目[s].教师 == name)
@@ -178,6 +228,12 @@ qint16 DeleteTeacher(QString name) {
 qint16 SetTeacherSlotConstraints(QString name, QString text) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
+  // Partner entries name the teacher: a namesake's would be changed too.
+  if (HasTeacherNamesake(name)) {
+    UI().MessageBox(namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名。"),
+                    MsgButtons::Ok);
+    return -1;
+  }
   const int n = slotCount();
   const QStringList old = ops::SlotEntries(M.Teachers[t].特殊情况, n);
   QStringList nw = ops::SlotEntries(text, n);

@@ -22,9 +22,16 @@ qint16 NextTeacherId();
 qint16 AddTeacher(QString name, QString pinyin);
 qint16 SwapTeachers(qint16 a, qint16 b);
 // Index of the teacher; -1 when the new name is blank, cannot be stored or is
-// taken, or the old one is absent.
+// taken, or the old one is absent. Refused with a message when several
+// teachers carry the old name.
 qint16 RenameTeacher(QString oldName, QString newName);
-// Index the teacher had; -1 when absent.
+// Renames teacher `t` itself. Where others carry its name too, only its own
+// record goes, with the lessons its occupancy proves its own and their class
+// subjects; everything else naming the teacher cannot tell them apart and
+// stays. Index of the teacher; -1 as RenameTeacher, or for a bad index.
+qint16 RenameTeacherAt(qint16 t, QString newName);
+// Index the teacher had; -1 when absent, and with a message when several
+// teachers carry the name (they cannot be told apart).
 qint16 DeleteTeacher(QString name);
 // Replaces the teacher's special arrangement (one "|" entry per slot: "",
 // "1" or a partner teacher) and keeps partner entries symmetric. Index of the
