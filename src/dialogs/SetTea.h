@@ -48,6 +48,8 @@ struct TeacherEdits {
 };
 // Writes the copy into teacher `tea`: groups, pinyin, sex, courses taken away,
 // courses handed over and assigned, the special arrangement, then the rename.
+// A teacher whose name others carry too gets its own fields and the rename
+// only, and a message when courses or arrangement were changed.
 void ApplyTeacherEdits(qint16 tea, const TeacherEdits& edits);
 
 // The names of a pasted text: split at line breaks, tabs and "|", each name

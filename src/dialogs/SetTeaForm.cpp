@@ -309,7 +309,7 @@ void SetTea::NewTeacherClick() {
 void SetTea::DeleteTeacherClick() {
   if (RefuseEditDuringRun() || !findShown()) return;
   const bool last = Tea == M.Teachers.size() - 1;
-  DeleteTeacher(name());
+  if (DeleteTeacher(name()) < 0) return;
   if (last) --Tea;
   if (Tea < 0) Tea = 0;
   if (host_ && !name().isEmpty()) host_->TreeView1Select(name(), QStringLiteral("Ste"));
@@ -320,7 +320,7 @@ void SetTea::RenameClick() {
   const QString answer =
       UI().InputBox(QStringLiteral("请输入新教师的名字："), Text1->text()).trimmed();
   if (answer.isEmpty() || RefuseEditDuringRun() || !findShown()) return;
-  if (RenameTeacher(name(), answer) < 0) return;
+  if (RenameTeacherAt(Tea, answer) < 0) return;
   shown_ = ShownRecord(RecordKind::Teacher, Tea);
   loadedName_ = name();
   Text1->setText(answer);

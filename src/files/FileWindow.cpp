@@ -2,6 +2,8 @@
 
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
+#include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "platform/TextConv.h"
 
 namespace zu {
@@ -44,6 +46,15 @@ bool OpenSystem(const QString& FileName) {
 bool SaveSystem(const QString& FileName) {
   if (IsXmlTimetableName(FileName)) return CloseXML(FileName);
   return SaveWorkbookTimetable(FileName);
+}
+
+void TellOfNamesakes() {
+  const QStringList names = TeacherNamesakes();
+  if (names.isEmpty()) return;
+  UI().MessageBox(
+      QStringLiteral("这个课表文件中有同名的教师：") + names.join(QStringLiteral("、")) +
+          QStringLiteral("。同名的教师分不清，不能删除；请先在教师属性中给其中一位改名。"),
+      MsgButtons::Ok);
 }
 
 }  // namespace zu

@@ -44,6 +44,10 @@ bool OpenSystem(const QString& FileName);
 // Saves the model under the name, by the same rule. True when stored.
 bool SaveSystem(const QString& FileName);
 
+// After a school was read from a file: says so when teachers in it share a
+// name, and how to tell them apart.
+void TellOfNamesakes();
+
 // The format test both entry points use.
 bool IsXmlTimetableName(const QString& FileName);
 

@@ -123,6 +123,7 @@ bool OpenWorkbookTimetable(const QString& FileName) {
           M.CurrentFile = FileName;
           success = true;
           CheckMenuFile(M.CurrentFile);
+          TellOfNamesakes();
           break;
       }
     }

@@ -394,6 +394,7 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book) {
     for (CellRecord& cell : c.课表) cell.特殊 = 0;
   M.ClassSnapshot = M.Classes;
   M.TeacherSnapshot = M.Teachers;
+  SchoolReplaced();
   return WorkbookReadResult::Read;
 }
 

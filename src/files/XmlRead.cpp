@@ -319,7 +319,6 @@ struct Reader {
   qsizetype slotCount = 0;       // 上课天数 × 日课时 of the file
   qsizetype types = 0;           // lesson types of the file
   bool lackingLimits = false;
-  bool codesRead = false;
 
   void settings(pugi::xml_node sys, bool v3);
   void limitTables(pugi::xml_node sys);
@@ -465,7 +464,6 @@ void Reader::courses(pugi::xml_node root) {
 // that they describe come from their own sections.
 void Reader::storeCodes(pugi::xml_node c, QList<qint16>& codes) {
   if (!c) return;
-  codesRead = true;
   if (auto read = RequirementCodes(c.child_value(), slotCount)) codes = std::move(*read);
 }
 
@@ -740,7 +738,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   }
   M.密码 = stored.isEmpty() ? QString() : typed;
 
-  bool lackingLimits = false, codesRead = false;
+  bool lackingLimits = false;
   {
     Reader r;
     r.subjectCounts = std::move(subjectCounts);
@@ -751,16 +749,12 @@ XmlOpenResult OpenXML(const QString& FileName) {
     r.classes(root);
     r.teachers(root);
     lackingLimits = r.lackingLimits;
-    codesRead = r.codesRead;
   }
   RenewRecordSerials();
   // The document is freed with the open: freed here, its memory would be
   // scattered by the steps below, and the next open would parse slower.
 
-  if (codesRead) {
-    ChangeRecord().Clear();
-    ChangeRecord().SetREC(-1);
-  }
+  SchoolReplaced();
   // Both divide by the teaching days; without any they would fail at once.
   if (M.有效天数 != 0) {
     if (lackingLimits) ApplyLimitTablesAll();
@@ -777,6 +771,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   UI().WriteTreeview1();
   M.CurrentFile = FileName;
   CheckMenuFile(M.CurrentFile);
+  TellOfNamesakes();
   return XmlOpenResult::Opened;
 }
 

@@ -84,12 +84,7 @@ bool SchoolHoldsNames() {
          HasName(gp ? &gp->名称 : nullptr) || HasName(t ? &t->姓名 : nullptr);
 }
 
-bool ReplacingAsksFirst() {
-  if (!M.CurrentFile.isEmpty()) return true;
-  for (const ClassRecord& c : M.Classes)
-    if (!c.班名.isEmpty()) return true;
-  return false;
-}
+bool ReplacingAsksFirst() { return !M.CurrentFile.isEmpty(); }
 
 bool SameFile(const QString& a, const QString& b) {
   if (a.isEmpty() || b.isEmpty()) return false;

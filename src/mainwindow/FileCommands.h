@@ -32,8 +32,8 @@ QString StartFileOf(const QString& kbFile);
 // The close prompt is asked while the first grade, class, group or teacher
 // holds a name.
 bool SchoolHoldsNames();
-// Replacing the school asks first while a current file exists or the school
-// holds a class.
+// Replacing the school asks first only while a current file exists: the
+// sample school, a new one and an import are replaced without a word.
 bool ReplacingAsksFirst();
 
 // Whether two paths name one existing file (canonical paths, compared

@@ -3,6 +3,7 @@
 // exact (case-sensitive, untrimmed); the first match is taken unless noted.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace zu {
@@ -35,6 +36,10 @@ qint16 FindTeacher(const QString& name);
 // are seen without it.
 void TeacherNamesChanged();
 qint16 FindTeacherByPinyin(const QString& code);
+// Names more than one teacher carries (only a file makes them), each once,
+// in list order.
+QStringList TeacherNamesakes();
+bool HasTeacherNamesake(const QString& name);
 qint16 FindGrade(const QString& name);
 qint16 FindClass(const QString& classKey);   // 年级名 & 班名
 qint16 FindRoom(const QString& name);        // -1 for a blank name

@@ -42,11 +42,15 @@ void ResetModel() {
   M.LastSlot = -1;
   M.LastCell = -1;
 
-  ChangeRecord().Clear();
-  ChangeRecord().SetREC(-1);
+  SchoolReplaced();
 
   UI().WriteTreeview1();
   NoticeRenumbered();
+}
+
+void SchoolReplaced() {
+  ChangeRecord().Clear();
+  ChangeRecord().SetREC(-1);
 }
 
 }  // namespace zu

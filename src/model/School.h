@@ -16,15 +16,15 @@ namespace zu {
 struct SchoolSettings {
   QString 学校名;
   QString 课表名;
-  QString 密码;  // the file password (hashed only in the file); never logged or shown
+  QString 密码;            // the file password (hashed only in the file); never logged or shown
   QStringList 所有课性质;  // lesson types; entry 0 is "正课"
-  QStringList 课时名;  // "上午课", "下午课"
-  QStringList 科目性质;  // "待定", "主科", "副科"
+  QStringList 课时名;      // "上午课", "下午课"
+  QStringList 科目性质;    // "待定", "主科", "副科"
   qint16 课表简化 = 0;
-  qint16 日课时 = 0;  // periods per day (P)
+  qint16 日课时 = 0;     // periods per day (P)
   QStringList 日期名称;  // day names, at least one per day
-  qint16 周数 = 0;  // weeks per cycle (W), 1..4
-  qint16 上课天数 = 0;  // days per week (D)
+  qint16 周数 = 0;       // weeks per cycle (W), 1..4
+  qint16 上课天数 = 0;   // days per week (D)
   qint16 极简 = 0;
   qint16 有效天数 = 0;
   qint16 正课节数 = 0;
@@ -58,9 +58,7 @@ class StringGrid {
   }
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
-  QString& operator()(int row, int column) {
-    return cells_[qsizetype(row) * columns_ + column];
-  }
+  QString& operator()(int row, int column) { return cells_[qsizetype(row) * columns_ + column]; }
   const QString& operator()(int row, int column) const {
     return cells_[qsizetype(row) * columns_ + column];
   }
@@ -111,6 +109,11 @@ extern School M;
 // day names, no periods, one week, both bounds -1, the change record emptied,
 // the tree rebuilt. Lesson types, per-cell arrays and text settings stay.
 void ResetModel();
+
+// Every whole reload of the school (reset, new school, wizard, either kind of
+// timetable file, settings import) ends here: the undo log names classes and
+// cells of the school that was there before, so it starts afresh.
+void SchoolReplaced();
 
 // Checked access: nullptr for an index outside the list.
 template <class T>

@@ -33,9 +33,34 @@ QString withoutName(const QString& text, const QString& name) {
   return names.join(u' ');
 }
 
+QString namesakesText(const QString& name) {
+  return QStringLiteral("有几位教师都叫“") + name + QStringLiteral("”，分不清是哪一位。");
+}
+
+// Teacher `t` leaves its namesakes: the lessons its occupancy holds, and the
+// class subjects of those lessons, are provably its own.
+void renameOneNamesake(qint16 t, const QString& oldName, const QString& newName) {
+  TeacherRecord& r = M.Teachers[t];
+  const qsizetype n = std::min(r.课表.size(), r.大课.size());
+  for (qsizetype c = 0; c < n; ++c) {
+    if (r.大课[c] != 0) continue;
+    const qint16 ban = r.课表[c];
+    ClassRecord* cls = At(M.Classes, ban);
+    CellRecord* k = cls ? At(cls->课表, c) : nullptr;
+    if (!k || k->特殊 != 0 || k->教师 != oldName) continue;
+    const qint16 km = FindClassSubjectByTeacher(ban, oldName, k->课程);
+    if (km >= 0) cls->科目[km].教师 = newName;
+    k->教师 = newName;
+  }
+  r.姓名 = newName;
+  TeacherNamesChanged();
+  r.拼音码 = PinyinInitials(newName);
+  UI().WriteTreeview1();
+}
+
 }  // namespace
 
-qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
+qint16 AddClassSubject(qint16 ban, QString name, QString room) {
   ClassRecord* c = At(M.Classes, ban);
   if (!c || !ops::StorableName(name)) return -1;
   const qint16 found = FindClassSubjectOrAuto(ban, name);
@@ -60,7 +85,7 @@ qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room) {
   return qint16(k);
 }
 
-qint16 DeleteClassSubject(qint16 ban, const QString& name) {
+qint16 DeleteClassSubject(qint16 ban, QString name) {
   if (!At(M.Classes, ban)) return name.isEmpty() ? -2 : name == QStringLiteral("自动") ? -1 : -3;
   const qint16 i = FindClassSubjectOrAuto(ban, name);
   if (i < 0) return i;
@@ -81,7 +106,7 @@ qint16 NextTeacherId() {
   return ops::NextId(ids);
 }
 
-qint16 AddTeacher(const QString& name, const QString& pinyin) {
+qint16 AddTeacher(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindTeacher(name);
   if (found >= 0) return found;
@@ -116,11 +141,29 @@ qint16 SwapTeachers(qint16 a, qint16 b) {
   return -1;
 }
 
-qint16 RenameTeacher(const QString& oldName, const QString& newName) {
+qint16 RenameTeacher(QString oldName, QString newName) {
   if (conv::Trim(newName).isEmpty() || !ops::StorableName(newName)) return -1;
   if (FindTeacher(newName) >= 0) return -1;
   const qint16 t = FindTeacher(oldName);
   if (t < 0) return t;
+  if (HasTeacherNamesake(oldName)) {
+    UI().MessageBox(
+        namesakesText(oldName) + QStringLiteral("请在教师属性中翻到要改名的那一位，再给他改名。"),
+        MsgButtons::Ok);
+    return -1;
+  }
+  return RenameTeacherAt(t, newName);
+}
+
+qint16 RenameTeacherAt(qint16 t, QString newName) {
+  if (conv::Trim(newName).isEmpty() || !ops::StorableName(newName)) return -1;
+  if (FindTeacher(newName) >= 0) return -1;
+  if (!At(M.Teachers, t) || M.Teachers[t].姓名.isEmpty()) return -1;
+  const QString oldName = M.Teachers[t].姓名;
+  if (HasTeacherNamesake(oldName)) {
+    renameOneNamesake(t, oldName, newName);
+    return t;
+  }
   ops::RenameInClasses(&ClassSubjectRecord::教师, &CellRecord::教师, oldName, newName);
   M.Teachers[t].姓名 = newName;
   TeacherNamesChanged();
@@ -139,9 +182,16 @@ qint16 RenameTeacher(const QString& oldName, const QString& newName) {
   return t;
 }
 
-qint16 DeleteTeacher(const QString& name) {
+qint16 DeleteTeacher(QString name) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
+  // Courses, lessons and partners name the teacher: a namesake's would go too.
+  if (HasTeacherNamesake(name)) {
+    UI().MessageBox(
+        namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名，再删除。"),
+        MsgButtons::Ok);
+    return -1;
+  }
   for (qsizetype i = 0; i < M.Classes.size(); ++i) {
     for (qsizetype s = 0; s < M.Classes[i].科目.size(); ++s)
       if (M.Classes[i].科目[s].教师 == name)
@@ -176,9 +226,15 @@ qint16 DeleteTeacher(const QString& name) {
   return t;
 }
 
-qint16 SetTeacherSlotConstraints(const QString& name, const QString& text) {
+qint16 SetTeacherSlotConstraints(QString name, QString text) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
+  // Partner entries name the teacher: a namesake's would be changed too.
+  if (HasTeacherNamesake(name)) {
+    UI().MessageBox(namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名。"),
+                    MsgButtons::Ok);
+    return -1;
+  }
   const int n = slotCount();
   const QStringList old = ops::SlotEntries(M.Teachers[t].特殊情况, n);
   QStringList nw = ops::SlotEntries(text, n);
@@ -208,7 +264,7 @@ qint16 SetTeacherSlotConstraints(const QString& name, const QString& text) {
   return t;
 }
 
-qint16 AssignSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject) {
+qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   if (!At(M.Classes, ban) || !ops::StorableName(teacher) || !ops::StorableName(subject)) return -1;
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
@@ -230,7 +286,7 @@ qint16 AssignSubjectTeacher(qint16 ban, const QString& teacher, const QString& s
   return i;
 }
 
-qint16 RemoveSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject) {
+qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   if (!At(M.Classes, ban)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, teacher, subject);
   if (i < 0) return i;
@@ -243,8 +299,7 @@ qint16 RemoveSubjectTeacher(qint16 ban, const QString& teacher, const QString& s
   return i;
 }
 
-qint16 ChangeSubjectTeacher(qint16 ban, const QString& oldTeacher, const QString& subject,
-                            const QString& newTeacher) {
+qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QString newTeacher) {
   if (!At(M.Classes, ban) || !ops::StorableName(newTeacher)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, oldTeacher, subject);
   const qint16 o = FindTeacher(oldTeacher);

@@ -3,6 +3,8 @@
 // deleting them, a teacher's special arrangement of the week, and giving a
 // class subject its teacher. Every change is carried into the records that
 // name the teacher or hold the subject's lessons, and into the object tree.
+// Names and keys are taken by value: a caller may pass a field of the very
+// record an operation renames or removes.
 
 #include <QString>
 
@@ -10,31 +12,37 @@ namespace zu {
 
 // Index of the subject in the class (new or already present); -1 for a name
 // that cannot be stored.
-qint16 AddClassSubject(qint16 ban, const QString& name, const QString& room);
+qint16 AddClassSubject(qint16 ban, QString name, QString room);
 // Index the subject had; -2 for "", -1 for "自动", -3 when absent.
-qint16 DeleteClassSubject(qint16 ban, const QString& name);
+qint16 DeleteClassSubject(qint16 ban, QString name);
 
 qint16 NextTeacherId();
 // Index of the teacher (new or already present); -1 for a blank name or one
 // that cannot be stored. An empty pinyin code takes the name's initials.
-qint16 AddTeacher(const QString& name, const QString& pinyin);
+qint16 AddTeacher(QString name, QString pinyin);
 qint16 SwapTeachers(qint16 a, qint16 b);
 // Index of the teacher; -1 when the new name is blank, cannot be stored or is
-// taken, or the old one is absent.
-qint16 RenameTeacher(const QString& oldName, const QString& newName);
-// Index the teacher had; -1 when absent.
-qint16 DeleteTeacher(const QString& name);
+// taken, or the old one is absent. Refused with a message when several
+// teachers carry the old name.
+qint16 RenameTeacher(QString oldName, QString newName);
+// Renames teacher `t` itself. Where others carry its name too, only its own
+// record goes, with the lessons its occupancy proves its own and their class
+// subjects; everything else naming the teacher cannot tell them apart and
+// stays. Index of the teacher; -1 as RenameTeacher, or for a bad index.
+qint16 RenameTeacherAt(qint16 t, QString newName);
+// Index the teacher had; -1 when absent, and with a message when several
+// teachers carry the name (they cannot be told apart).
+qint16 DeleteTeacher(QString name);
 // Replaces the teacher's special arrangement (one "|" entry per slot: "",
 // "1" or a partner teacher) and keeps partner entries symmetric. Index of the
 // teacher; -1 when absent.
-qint16 SetTeacherSlotConstraints(const QString& name, const QString& text);
+qint16 SetTeacherSlotConstraints(QString name, QString text);
 
 // Index of the subject in the class; -1 when a name cannot be stored.
-qint16 AssignSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject);
+qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject);
 // Index of the subject; negative when the class has no such subject taught
 // by that teacher.
-qint16 RemoveSubjectTeacher(qint16 ban, const QString& teacher, const QString& subject);
-qint16 ChangeSubjectTeacher(qint16 ban, const QString& oldTeacher, const QString& subject,
-                            const QString& newTeacher);
+qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject);
+qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QString newTeacher);
 
 }  // namespace zu

@@ -141,6 +141,7 @@ void BuildDefaultSchool(qint16 sample, QDate today) {
   if (withSample) buildSample(today);
   M.ClassSnapshot = {ClassRecord{}};
   M.TeacherSnapshot = {TeacherRecord{}};
+  SchoolReplaced();
 }
 
 }  // namespace zu

@@ -59,7 +59,7 @@ qint16 NextClassId() {
   return ops::NextId(ids);
 }
 
-qint16 AddGrade(const QString& nameIn) {
+qint16 AddGrade(QString nameIn) {
   QString name = conv::Trim(nameIn);
   if (name.isEmpty() || !ops::StorableName(name)) return -1;
   if (!name.endsWith(kJi)) name += kJi;
@@ -77,7 +77,7 @@ qint16 AddGrade(const QString& nameIn) {
   return qint16(g);
 }
 
-qint16 RenameGrade(const QString& oldName, const QString& newNameIn) {
+qint16 RenameGrade(QString oldName, QString newNameIn) {
   // A blank name is refused as in AddGrade: it would leave a grade named 级.
   if (conv::Trim(newNameIn).isEmpty()) return -1;
   QString newName = newNameIn;
@@ -102,7 +102,7 @@ qint16 RenameGrade(const QString& oldName, const QString& newNameIn) {
   return g;
 }
 
-qint16 RenameGradeShort(const QString& shortName, const QString& text) {
+qint16 RenameGradeShort(QString shortName, QString text) {
   QString newShort = shortGradeName(text);
   if (!newShort.endsWith(kPoint)) newShort += kPoint;
   if (!ops::StorableName(newShort)) return -1;
@@ -125,7 +125,7 @@ qint16 SwapGrades(qint16 a, qint16 b) {
   return -1;
 }
 
-qint16 DeleteGrade(const QString& name) {
+qint16 DeleteGrade(QString name) {
   const qint16 g = FindGrade(name);
   if (g < 0) return -1;
   const RenumberBatch batch;
@@ -143,7 +143,7 @@ qint16 DeleteGrade(const QString& name) {
   return g;
 }
 
-qint16 AddClass(const QString& gradeIn, const QString& nameIn) {
+qint16 AddClass(QString gradeIn, QString nameIn) {
   const QString gradeText = conv::Trim(gradeIn);
   QString name = conv::Trim(nameIn);
   if (gradeText.isEmpty() || name.isEmpty()) return -1;
@@ -177,7 +177,7 @@ qint16 AddClass(const QString& gradeIn, const QString& nameIn) {
   return qint16(b);
 }
 
-qint16 RenameClass(qint16 ban, const QString& newNameIn) {
+qint16 RenameClass(qint16 ban, QString newNameIn) {
   ClassRecord* c = At(M.Classes, ban);
   if (!c) return -1;
   QString name = conv::Trim(newNameIn);
@@ -195,7 +195,7 @@ qint16 RenameClass(qint16 ban, const QString& newNameIn) {
   return ban;
 }
 
-qint16 SetClassShortName(qint16 ban, const QString& text) {
+qint16 SetClassShortName(qint16 ban, QString text) {
   ClassRecord* c = At(M.Classes, ban);
   const QString s = conv::Trim(text);
   if (!c || s.isEmpty() || !ops::StorableName(s)) return -1;

@@ -50,7 +50,7 @@ void ForgetChanges() {
 }
 
 void RenameInClasses(QString ClassSubjectRecord::*subjectField, QString CellRecord::*cellField,
-                     const QString& from, const QString& to) {
+                     QString from, QString to) {
   for (ClassRecord& c : M.Classes) {
     for (ClassSubjectRecord& s : c.科目)
       if (s.*subjectField == from) s.*subjectField = to;
@@ -73,9 +73,9 @@ QString JoinSlotEntries(const QStringList& entries) {
   return QString();
 }
 
-void RemoveEntries(QStringList& list, const QString& name) { list.removeAll(name); }
+void RemoveEntries(QStringList& list, QString name) { list.removeAll(name); }
 
-void ReplaceEntries(QStringList& list, const QString& from, const QString& to) {
+void ReplaceEntries(QStringList& list, QString from, QString to) {
   for (QString& s : list)
     if (s == from) s = to;
 }

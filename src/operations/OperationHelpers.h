@@ -37,11 +37,11 @@ QString JoinSlotEntries(const QStringList& entries);
 // Renames `from` to `to` in one field of every class subject and every cell
 // (a teacher or a room).
 void RenameInClasses(QString ClassSubjectRecord::*subjectField, QString CellRecord::*cellField,
-                     const QString& from, const QString& to);
+                     QString from, QString to);
 
 // Removes every entry equal to `name` from the list, keeping the order.
-void RemoveEntries(QStringList& list, const QString& name);
+void RemoveEntries(QStringList& list, QString name);
 // Replaces every entry equal to `from` by `to`.
-void ReplaceEntries(QStringList& list, const QString& from, const QString& to);
+void ReplaceEntries(QStringList& list, QString from, QString to);
 
 }  // namespace zu::ops

@@ -16,7 +16,7 @@ CellSource samePlace(const WeekShape& s, int existingPeriods) {
 
 }  // namespace
 
-qint16 AddPeriod(const QString& nameIn, qint16 flag, qint16 halfDay, qint16 lessonType) {
+qint16 AddPeriod(QString nameIn, qint16 flag, qint16 halfDay, qint16 lessonType) {
   const QString name = conv::Trim(nameIn);
   if (name.isEmpty()) return 0;
   qsizetype p = 0;

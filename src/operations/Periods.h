@@ -6,7 +6,7 @@
 
 namespace zu {
 
-qint16 AddPeriod(const QString& name, qint16 flag, qint16 halfDay, qint16 lessonType);
+qint16 AddPeriod(QString name, qint16 flag, qint16 halfDay, qint16 lessonType);
 void RemoveLastPeriod();
 
 }  // namespace zu

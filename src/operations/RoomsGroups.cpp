@@ -18,7 +18,7 @@ const QString kAuto = QStringLiteral("自动");
 
 }  // namespace
 
-qint16 AddRoom(const QString& name, const QString& pinyin) {
+qint16 AddRoom(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindRoom(name);
   if (found >= 0) return found;
@@ -31,9 +31,11 @@ qint16 AddRoom(const QString& name, const QString& pinyin) {
   return UBound(M.Rooms);
 }
 
-qint16 RenameRoom(const QString& oldNameIn, QString& newName) {
+qint16 RenameRoom(QString oldNameIn, QString& newNameIn) {
   const QString oldName = conv::Trim(oldNameIn);
-  newName = conv::Trim(newName);
+  newNameIn = conv::Trim(newNameIn);
+  // The caller's variable may be a field this rename writes.
+  const QString newName = newNameIn;
   if (newName.isEmpty() || oldName.isEmpty() || !ops::StorableName(newName)) return -1;
   const qint16 r = FindRoom(oldName);
   if (r < 0 || FindRoom(newName) >= 0) return -1;
@@ -46,7 +48,7 @@ qint16 RenameRoom(const QString& oldNameIn, QString& newName) {
   return r;
 }
 
-qint16 DeleteRoom(const QString& name) {
+qint16 DeleteRoom(QString name) {
   const qint16 r = FindRoom(name);
   if (r < 0) return -1;
   for (ClassRecord& c : M.Classes) {
@@ -67,7 +69,7 @@ qint16 DeleteRoom(const QString& name) {
   return r;
 }
 
-qint16 AddGroup(const QString& name, const QString& pinyin, qint16 kind, qint16 isSubject) {
+qint16 AddGroup(QString name, QString pinyin, qint16 kind, qint16 isSubject) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindGroup(name);
   if (found >= 0) return found;
@@ -88,9 +90,12 @@ qint16 AddGroup(const QString& name, const QString& pinyin, qint16 kind, qint16 
   return UBound(M.Groups);
 }
 
-qint16 RenameGroup(QString& oldName, QString& newName) {
-  oldName = conv::Trim(oldName);
-  newName = conv::Trim(newName);
+qint16 RenameGroup(QString& oldNameIn, QString& newNameIn) {
+  oldNameIn = conv::Trim(oldNameIn);
+  newNameIn = conv::Trim(newNameIn);
+  // The caller's variables may be fields this rename writes.
+  const QString oldName = oldNameIn;
+  const QString newName = newNameIn;
   if (newName.isEmpty() || oldName.isEmpty() || !ops::StorableName(newName)) return -1;
   if (FindGroup(newName) >= 0) return -1;
   const qint16 g = FindGroup(oldName);
@@ -128,7 +133,7 @@ qint16 SwapGroups(qint16 a, qint16 b) {
   return -1;
 }
 
-qint16 DeleteGroup(const QString& name) {
+qint16 DeleteGroup(QString name) {
   const qint16 g = FindGroup(name);
   if (g < 0) return -1;
   const RenumberBatch batch;

@@ -128,7 +128,7 @@ void ApplySpecialCourses() {
   CheckModel();
 }
 
-qint16 FindSpecialCourseConflict(const QString& classes, const QString& mask, qint16 week) {
+qint16 FindSpecialCourseConflict(QString classes, QString mask, qint16 week) {
   M.LastSlot = qint16(M.日课时 * M.上课天数 - 1);
   QList<qint16> bans;
   for (const QString& e : conv::Split(classes, QStringLiteral("|")))
@@ -156,8 +156,8 @@ qint16 FindSpecialCourseConflict(const QString& classes, const QString& mask, qi
   return result;
 }
 
-qint16 AddSpecialCourse(const QString& classes, const ClassSubjectRecord& subject,
-                        const QString& mask, qint16 week, const QString& teachers) {
+qint16 AddSpecialCourse(QString classes, ClassSubjectRecord subject, QString mask, qint16 week,
+                        QString teachers) {
   const qint16 r = FindSpecialCourseConflict(classes, mask, week);
   if (r >= 0) return r;
   qsizetype k = 0;

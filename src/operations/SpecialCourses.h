@@ -15,12 +15,12 @@ void ApplySpecialCourses();
 // The last course that already holds one of the classes ("|"-joined class
 // indexes) in one of the masked slots ("|" entries, "1" = held) in the week
 // (-1 = any week); -1 when none.
-qint16 FindSpecialCourseConflict(const QString& classes, const QString& mask, qint16 week);
+qint16 FindSpecialCourseConflict(QString classes, QString mask, qint16 week);
 // Index of the new course, or of the course already holding one of those
 // class slots (then nothing is added). An empty teacher list takes the
 // teachers of the subject in the named classes.
-qint16 AddSpecialCourse(const QString& classes, const ClassSubjectRecord& subject,
-                        const QString& mask, qint16 week, const QString& teachers);
+qint16 AddSpecialCourse(QString classes, ClassSubjectRecord subject, QString mask, qint16 week,
+                        QString teachers);
 // The index; 0 for a negative index (nothing done).
 qint16 DeleteSpecialCourse(qint16 k);
 // Dissolves the course holding the class slot; its index, -1 when none.

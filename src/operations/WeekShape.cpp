@@ -145,7 +145,7 @@ void EnterMinimalMode() {
   SetLessonTypes(QStringLiteral("正课"));
 }
 
-void SetLessonTypes(const QString& text) {
+void SetLessonTypes(QString text) {
   const QString t = conv::Trim(text);
   if (conv::Left(t, 2) != QStringLiteral("正课")) return;
   M.所有课性质 = t.split(u',');
@@ -189,7 +189,7 @@ void SetWeeksPerCycle(qint16 weeks) {
   ApplySpecialCourses();
 }
 
-void SetPeriodFromText(qint16 period, const QString& text) {
+void SetPeriodFromText(qint16 period, QString text) {
   PeriodRecord* p = At(M.Periods, period);
   if (!p) return;
   QStringList parts = text.split(u'|');
@@ -206,7 +206,7 @@ void SetPeriodFromText(qint16 period, const QString& text) {
   if (const auto end = conv::ToInt16(parts[5])) p->下课时间 = *end;
 }
 
-void SetSchoolPresetFromText(const QString& text) {
+void SetSchoolPresetFromText(QString text) {
   QStringList parts = (text + QStringLiteral("||")).split(u'|');
   parts.resize(M.LastCell + 1 > 0 ? M.LastCell + 1 : 0);
   M.预设课表 = parts;

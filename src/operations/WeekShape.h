@@ -32,10 +32,10 @@ void ReshapeWeek(const WeekShape& to, const CellSource& source,
 WeekShape CurrentWeekShape();
 
 void EnterMinimalMode();
-void SetLessonTypes(const QString& text);
+void SetLessonTypes(QString text);
 void SetWeeksPerCycle(qint16 weeks);
-void SetPeriodFromText(qint16 period, const QString& text);
-void SetSchoolPresetFromText(const QString& text);
+void SetPeriodFromText(qint16 period, QString text);
+void SetSchoolPresetFromText(QString text);
 
 // Doubles the period (day) at `position`; a negative position becomes 0.
 void InsertPeriod(qint16& position);

@@ -452,3 +452,55 @@ TEST_F(TeacherDialogs, InstallHandsOverEveryWindowAndPicker) {
 
 }  // namespace
 }  // namespace zu
+
+namespace zu {
+namespace {
+
+// A second 张三 (teaching 二1 英语), as only a file makes it.
+class TeacherNamesakeDialogs : public TeacherDialogs {
+ protected:
+  void SetUp() override {
+    TeacherDialogs::SetUp();
+    test::AddTinySubject(c2, QStringLiteral("英语"), QString(), 2);
+    test::AddTinyTeacher(QStringLiteral("张三"));
+    M.Classes[c2].科目[1].教师 = QStringLiteral("张三");
+    test::PutLesson(c1, 0, QStringLiteral("语文"));
+    TeacherNamesChanged();
+  }
+};
+
+TEST_F(TeacherNamesakeDialogs, DeleteOnTheSecondTouchesNeitherAndSaysWhy) {
+  SetTea::Tea = 2;
+  auto* d = new SetTea(nullptr, nullptr);
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+  ui.answers = {MsgAnswer::Ok};
+  QTest::mouseClick(d->Command5, Qt::LeftButton);
+  EXPECT_TRUE(M.Teachers == teachers);
+  EXPECT_TRUE(M.Classes == classes);
+  EXPECT_EQ(M.Classes[c1].课表[0].课程, QStringLiteral("语文"));
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("改名")));
+  EXPECT_EQ(SetTea::Tea, 2);
+  delete d;
+}
+
+TEST_F(TeacherNamesakeDialogs, EditsOfOneStoreItsOwnFieldsAndItsRenameOnly) {
+  TeacherEdits e;
+  e.name = QStringLiteral("张三丰");
+  e.pinyin = QStringLiteral("zsf");
+  e.sex = 1;
+  e.rows = {};  // every course of the name taken away: refused
+  ui.answers = {MsgAnswer::Ok};
+  ApplyTeacherEdits(2, e);
+  EXPECT_EQ(M.Teachers[2].姓名, QStringLiteral("张三丰"));
+  EXPECT_EQ(M.Teachers[2].性别, 1);
+  EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("张三"));
+  EXPECT_EQ(M.Classes[c1].科目[0].教师, QStringLiteral("张三"));
+  EXPECT_EQ(M.Classes[c2].科目[0].教师, QStringLiteral("张三"));
+  EXPECT_EQ(M.Classes[c1].课表[0].课程, QStringLiteral("语文"));
+  EXPECT_EQ(ui.Messages().size(), 1);
+}
+
+}  // namespace
+}  // namespace zu

@@ -12,6 +12,7 @@
 
 #include "RecordingJob.h"
 #include "files/FileWindow.h"
+#include "files/NewSystem.h"
 #include "files/UserSet.h"
 #include "model/School.h"
 #include "operations/Startup.h"
@@ -296,24 +297,38 @@ TEST_F(FileCommandsTest, SaveAsAsksOnlyForAnotherFileThanTheCurrentOne) {
   }
 }
 
-TEST_F(FileCommandsTest, ReplacingTheSchoolAsksFirstWhileItHoldsClassesOrAFile) {
+TEST_F(FileCommandsTest, ReplacingTheSchoolAsksFirstOnlyWithACurrentFile) {
+  // Without a current file nothing is asked, also when the school holds
+  // classes: a school just made by the wizard, or one never saved.
+  NewSystemTexts wizard;
+  wizard.Text4 = QStringLiteral("张三");
+  wizard.Text2[0] = QStringLiteral("初一级");
+  wizard.Text3[0] = QStringLiteral("2");
+  BuildNewSystem(wizard);
+  ASSERT_TRUE(M.CurrentFile.isEmpty());
+  ui->calls.clear();
+  ui->files = {QString()};
+  files.Menu_F_Open_Click();
+  EXPECT_TRUE(ui->Messages().isEmpty());
+  EXPECT_EQ(ui->CallsOf(QStringLiteral("OpenFileName")).size(), 1);
   SavedSchool(QStringLiteral("held.ykb"));  // classes, no current file
+  ui->calls.clear();
+  files.Menu_F_New_Click();
+  EXPECT_TRUE(ui->Messages().isEmpty());
+
+  const QString current = dir.filePath(QStringLiteral("current.ykb"));
+  SavedSchool(QStringLiteral("current.ykb"));
+  M.CurrentFile = current;
   // Cancel ends the command before any dialog.
+  ui->calls.clear();
   ui->answers = {MsgAnswer::Cancel};
   files.Menu_F_Open_Click();
   EXPECT_EQ(ui->Messages(), QStringList{QStringLiteral("YesNoCancel|是否要保存你刚才的操作？")});
   EXPECT_TRUE(ui->CallsOf(QStringLiteral("OpenFileName")).isEmpty());
-  // Yes whose save dialog is abandoned ends it too: nothing is lost.
-  ui->calls.clear();
-  ui->answers = {MsgAnswer::Yes};
-  ui->files = {QString()};
-  files.Menu_F_New_Click();
   EXPECT_EQ(M.课表名, QStringLiteral("文件课表"));
-  EXPECT_TRUE(ui->CallsOf(QStringLiteral("ShowTip")).isEmpty());
 
   // With a current file, Yes saves it and the open dialog goes on.
-  const QString current = dir.filePath(QStringLiteral("current.ykb"));
-  M.CurrentFile = current;
+  QFile::remove(current);
   ui->calls.clear();
   ui->answers = {MsgAnswer::Yes};
   ui->files = {QString()};

@@ -38,16 +38,6 @@ TEST_F(ClassSubjects, AddClassSubjectCopiesTheGroupTemplate) {
   EXPECT_EQ(M.Classes[b].科目.size(), 2);
 }
 
-// Every entity list as it stands, to see that a refusal changed nothing.
-struct Entities {
-  QList<GradeRecord> grades = M.Grades;
-  QList<ClassRecord> classes = M.Classes;
-  QList<TeacherRecord> teachers = M.Teachers;
-  QList<RoomRecord> rooms = M.Rooms;
-  QList<GroupRecord> groups = M.Groups;
-  friend bool operator==(const Entities&, const Entities&) = default;
-};
-
 TEST_F(ClassSubjects, RefusedNamesChangeNothingAndSayWhy) {
   const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
   AddTinySubject(b, QStringLiteral("语文"), QStringLiteral("甲"), 3);

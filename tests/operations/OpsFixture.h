@@ -10,6 +10,16 @@
 
 namespace zu::test {
 
+// Every entity list as it stands, to see that a refusal changed nothing.
+struct Entities {
+  QList<GradeRecord> grades = M.Grades;
+  QList<ClassRecord> classes = M.Classes;
+  QList<TeacherRecord> teachers = M.Teachers;
+  QList<RoomRecord> rooms = M.Rooms;
+  QList<GroupRecord> groups = M.Groups;
+  friend bool operator==(const Entities&, const Entities&) = default;
+};
+
 class OpsTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetSchool(5, 4, 1); }
