@@ -11,9 +11,10 @@
 //
 // Without files: hA … hE and hS120 of /work/shared/bench, then hE with at
 // most 3 lessons a teacher a day, which no run can complete, the small
-// school of a two-week cycle that cannot be completed either (small-cycle)
-// and hS480. ":LIMIT" sets
-// the teachers' day limit after opening. FULLAUTO_DETAIL=1 prints the
+// school of a two-week cycle that cannot be completed either (small-cycle),
+// the two small schools built from a full timetable, which can
+// (planted-a, planted-b), and hS480. ":LIMIT" sets the teachers' day limit
+// after opening. FULLAUTO_DETAIL=1 prints the
 // report's problem lessons and unfinished courses after each run.
 
 #include <QCoreApplication>
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     for (const char* f : {"hA", "hB", "hC", "hD", "hE", "hS120"})
       schools << Entry{dir.filePath(QString::fromLatin1(f) + QStringLiteral(".ykb"))};
     schools << Entry{dir.filePath(QStringLiteral("hE.ykb")), 3};
-    for (const char* f : {"small-cycle", "hS480"})
+    for (const char* f : {"small-cycle", "planted-a", "planted-b", "hS480"})
       schools << Entry{dir.filePath(QString::fromLatin1(f) + QStringLiteral(".ykb"))};
   }
   QTemporaryDir settings, saves;
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
                             ? QDir(outDir).filePath(QFileInfo(school.file).fileName())
                             : saves.filePath(QFileInfo(school.file).fileName());
     QList<double> wall, cpu, run, runCpu;
-    long leastPlaced = -1, planned = 0;
+    long leastPlaced = -1, planned = 0, complete = 0;
     qsizetype mostViolations = 0;
     for (quint32 seed = first; seed <= last; ++seed) {
       const Outcome o = runOnce(school, out, seed);
@@ -202,17 +203,17 @@ int main(int argc, char** argv) {
       runCpu << o.runCpu;
       leastPlaced = leastPlaced < 0 ? o.placed : qMin(leastPlaced, o.placed);
       planned = o.planned;
+      complete += o.placed == o.planned;
       mostViolations = qMax(mostViolations, o.violations);
     }
     if (last > first)
       std::printf(
           "%s seeds %u-%u: time median %.3f worst %.3f s, cpu median %.3f worst %.3f s, "
-          "run median %.3f worst %.3f s, run cpu median %.3f worst %.3f s, placed at least %ld / "
-          "%ld, violations at most "
-          "%lld\n",
+          "run median %.3f worst %.3f s, run cpu median %.3f worst %.3f s, complete %ld, placed "
+          "at least %ld / %ld, violations at most %lld\n",
           label(school).constData(), first, last, median(wall), worst(wall), median(cpu),
-          worst(cpu), median(run), worst(run), median(runCpu), worst(runCpu), leastPlaced, planned,
-          static_cast<long long>(mostViolations));
+          worst(cpu), median(run), worst(run), median(runCpu), worst(runCpu), complete, leastPlaced,
+          planned, static_cast<long long>(mostViolations));
   }
   return 0;
 }

@@ -503,10 +503,19 @@ namespace {
 // Lessons lifted along one ejection chain, and the cells tried per lesson.
 constexpr int kChainDepth = 12;
 constexpr int kChainWidth = 2;
-// The placement tests that one search of the forced passes may make, and
-// all of one repeat's searches together, per week-0 cell of the school.
+// The placement tests of the forced passes' searches, per week-0 cell of
+// the school: one search, all searches of the run, and the searches of a
+// repeat since its last placement. A search does not grow with the school,
+// so the run and the stall have a floor for small schools.
 constexpr quint64 kSearchTestsPerCell = 20;
-constexpr quint64 kRepeatTestsPerCell = 250;
+constexpr quint64 kRunTestsPerCell = 1000, kRunTestsLeast = 400000;
+constexpr quint64 kStallTestsPerCell = 25, kStallTestsLeast = 40000;
+
+quint64 weekCells() {
+  quint64 cells = 0;
+  for (const ClassRecord& c : M.Classes) cells += quint64(lastCellOf(c) / Weeks() + 1);
+  return cells;
+}
 
 // Refusals that lifting one lesson elsewhere can clear.
 bool liftable(qint16 code) {
@@ -740,10 +749,15 @@ bool FullAutoRun::ForcedPasses(int r) {
   // Courses whose chain failed, with the placements counted then.
   QHash<qint32, int> failed;
   forcedPlaced_ = 0;
-  quint64 cells = 0;
-  for (const ClassRecord& c : M.Classes) cells += quint64(lastCellOf(c) / W + 1);
+  const quint64 cells = weekCells();
   searchTests_ = kSearchTestsPerCell * cells;
-  repeatEnd_ = PlacementTestsMade() + kRepeatTestsPerCell * cells;
+  stallTests_ = qMax(kStallTestsPerCell * cells, kStallTestsLeast);
+  // The run's budget opens with the first repeat's forced passes; the
+  // repeats still to come keep their share of what it has left.
+  if (r == 0) runTests_ = qMax(kRunTestsPerCell * cells, kRunTestsLeast);
+  const quint64 start = PlacementTestsMade();
+  repeatEnd_ = start + runTests_ / quint64(qMax(1, kRepeats - r));
+  stallEnd_ = start + stallTests_;
   const auto search = [this](const auto& way) {
     beginSearch();
     return way();
@@ -769,7 +783,7 @@ bool FullAutoRun::ForcedPasses(int r) {
           // Each way is a search of its own, with a bound of its own.
           if (search([&] { return placeOrMove(c, d, k, true, true); }) ||
               search([&] { return freeElsewhere(c, d, k); }) || chained(c, k, TypeOf(d))) {
-            ++forcedPlaced_;
+            placedByForce();
             break;
           }
         }
@@ -778,12 +792,19 @@ bool FullAutoRun::ForcedPasses(int r) {
       advance();
     }
   setProgress(9 * n);
-  searchEnd_ = repeatEnd_ = kUnbounded;
+  const quint64 spent = PlacementTestsMade() - start;
+  runTests_ -= qMin(runTests_, spent);
+  searchEnd_ = repeatEnd_ = stallEnd_ = kUnbounded;
   return CountRemaining();
 }
 
 void FullAutoRun::beginSearch() {
-  searchEnd_ = qMin(PlacementTestsMade() + searchTests_, repeatEnd_);
+  searchEnd_ = std::min({PlacementTestsMade() + searchTests_, repeatEnd_, stallEnd_});
+}
+
+void FullAutoRun::placedByForce() {
+  ++forcedPlaced_;
+  stallEnd_ = PlacementTestsMade() + stallTests_;
 }
 
 bool FullAutoRun::searchSpent() const { return PlacementTestsMade() >= searchEnd_; }

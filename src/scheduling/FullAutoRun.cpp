@@ -381,7 +381,7 @@ bool FullAutoRun::Run() {
     Prepare();
     GroupPhase();
     PreferredPhase();
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < kRepeats; ++r) {
       repeats_ = r + 1;
       if (!Repeat(r)) break;
     }

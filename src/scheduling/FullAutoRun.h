@@ -72,6 +72,9 @@ struct FullAutoOptions {
 
 class FullAutoRun {
  public:
+  // Repeats of the loop at most.
+  static constexpr int kRepeats = 4;
+
   FullAutoRun(FullAutoOptions options, FullAutoReporter& reporter, RandomDraw draw = {});
 
   // The whole phased run; false (nothing done) while another run holds the
@@ -192,14 +195,19 @@ class FullAutoRun {
   QList<ChainStep> chainSteps_;
   bool chainBroken_ = false;
   // The bounds of the forced passes' searches, in placement tests made
-  // (PlacementTestsMade): the end of the search in progress and of the
-  // repeat's searches, and the tests one search may make.
+  // (PlacementTestsMade): the end of the search in progress, of the
+  // repeat's searches and of the searches since the last placement; the
+  // tests one search may make, the tests without a placement after which
+  // the repeat's searches end, and the tests left to the run's searches.
   static constexpr quint64 kUnbounded = ~quint64(0);
-  quint64 searchEnd_ = kUnbounded, repeatEnd_ = kUnbounded, searchTests_ = 0;
-  // A search of the forced passes begins: its tests end at its own bound
-  // or at the repeat's, whichever comes first.
+  quint64 searchEnd_ = kUnbounded, repeatEnd_ = kUnbounded, stallEnd_ = kUnbounded;
+  quint64 searchTests_ = 0, stallTests_ = 0, runTests_ = 0;
+  // A search of the forced passes begins: its tests end at its own bound,
+  // the repeat's or the stall's, whichever comes first.
   void beginSearch();
   bool searchSpent() const;
+  // The forced passes placed a lesson: the stall bound starts again.
+  void placedByForce();
   // Placements made by the forced passes: a course whose chain failed is
   // searched again only after one.
   int forcedPlaced_ = 0;

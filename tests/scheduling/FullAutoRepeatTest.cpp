@@ -1,5 +1,10 @@
+#include <QTemporaryDir>
+
 #include "FullAutoFixture.h"
+#include "files/UserSet.h"
+#include "files/XmlTimetable.h"
 #include "model/ChangeRecord.h"
+#include "operations/ModelCheck.h"
 
 namespace zu::test {
 namespace {
@@ -416,6 +421,26 @@ TEST_F(FullAutoRepeatTest, UnfinishedCoursesInLessonsPerCycle) {
       recorder.unfinished.startsWith(QStringLiteral("一年级一班语文还有20.5节正课没有排完\r\n")))
       << recorder.unfinished.toStdString();
   EXPECT_TRUE(recorder.phases.contains(QStringLiteral("排课结束。")));
+}
+
+TEST_F(FullAutoRepeatTest, SmallSchoolBuiltFromAFullTimetableIsCompleted) {
+  // Six classes, a three-week cycle, 207 lessons for 216 cells, read off a
+  // full timetable: every seed can complete it. Seeds whose last lessons
+  // need long searches in a school this small.
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  for (quint32 seed : {24u, 31u}) {
+    ASSERT_EQ(OpenXML(QStringLiteral(ZU_TEST_DATA "/scheduling/planted-a.ykb")),
+              XmlOpenResult::Opened);
+    M.EnforceWeeklyCounts = -1;
+    CheckModel();
+    FullAutoRun run = SeededRun(seed);
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(recorder.unfinished.toStdString(), "排课完毕！") << seed;
+    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  }
+  SetUserSetPath(QString());
 }
 
 }  // namespace
