@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -216,8 +217,6 @@ void KmForm::FormLoad() {
   TSset2->ReWrite();
   TSset1->ReWrite();
   setFixedSize(9045 / 15, (2520 + 4095 + 640) / 15);
-  Combo2->clear();
-  for (const RoomRecord& r : M.Rooms) Combo2->addItem(r.名称);
   TabStrip1->setCurrentIndex(0);
   TabStrip2->setCurrentIndex(0);
   TabStrip2_Click(1);
@@ -233,6 +232,41 @@ void KmForm::FormLoad() {
   LoadSubject();
 }
 
+void KmForm::fillNameLists() {
+  // The subject and room boxes list the records as they stand now.
+  const QSignalBlocker quiet1(Combo1), quiet2(Combo2);
+  const QString room = Combo2->currentText();
+  Combo1->clear();
+  if (Ban < 0) {
+    for (const GroupRecord& each : M.Groups) Combo1->addItem(each.名称);
+  } else if (const ClassRecord* c = At(M.Classes, Ban)) {
+    for (const ClassSubjectRecord& s : c->科目) Combo1->addItem(s.名称);
+  }
+  Combo1->setCurrentIndex(Edited.loaded ? km : -1);
+  Combo2->clear();
+  for (const RoomRecord& r : M.Rooms) Combo2->addItem(r.名称);
+  Combo2->setCurrentText(room);
+}
+
+void KmForm::RecordsRenumbered() {
+  // A closed dialog is loaded afresh at its next showing.
+  if (!Edited.loaded || !isVisible()) return;
+  const qint16 at = FollowShown(this, Edited.owner, [this] {
+    if (!isVisible()) return;
+    TellSubjectGone();
+    reloadAfterRefusal();
+  });
+  if (at < 0) return;
+  if (Ban < 0) {
+    km = at;
+  } else {
+    Ban = at;
+    const qint16 s = FindClassSubject(at, Edited.name);
+    if (s >= 0) km = s;
+  }
+  if (FindLoadedRecord(Edited)) fillNameLists();
+}
+
 void KmForm::enableControls(bool all) {
   for (QWidget* w : findChildren<QWidget*>()) {
     if (w == Frame2) continue;
@@ -246,13 +280,7 @@ void KmForm::LoadSubject() {
   Edited = LoadEditedSubject(Ban, km);
   const ClassSubjectRecord& r = Edited.EditedRecord;
   const GroupRecord* g = Ban < 0 ? At(M.Groups, km) : nullptr;
-  // The subject box lists the records as they stand now.
-  Combo1->clear();
-  if (Ban < 0) {
-    for (const GroupRecord& each : M.Groups) Combo1->addItem(each.名称);
-  } else if (const ClassRecord* c = At(M.Classes, Ban)) {
-    for (const ClassSubjectRecord& s : c->科目) Combo1->addItem(s.名称);
-  }
+  fillNameLists();
   const bool named = Edited.loaded && !r.名称.isEmpty();
   enableControls(named);
   if (named) {
@@ -275,7 +303,6 @@ void KmForm::LoadSubject() {
   }
   if (ListView1->topLevelItemCount() > 0) ListView1->setCurrentItem(ListView1->topLevelItem(0));
   if (PageTab < 1) PageTab = 1;
-  Combo1->setCurrentIndex(Edited.loaded ? km : -1);
   Combo2->setCurrentText(r.教室);
   Text2->setText(r.教师);
   TSset1->setTSstr(Edited.loaded ? SlotCodesToText(Ban, km) : QString());
@@ -382,15 +409,14 @@ bool KmForm::ApplySubjectEdits() {
 
 void KmForm::reloadAfterRefusal() {
   // Find the record again by what it was called, else the first one.
+  const qint16 at = Edited.owner.Find();
   if (Ban >= 0) {
-    const qint16 c = FindClass(Edited.classKey);
-    if (c >= 0) Ban = c;
+    if (at >= 0) Ban = at;
     if (!At(M.Classes, Ban)) Ban = 0;
-    const qint16 s = FindClassSubject(Ban, Edited.name);
+    const qint16 s = at >= 0 ? FindClassSubject(Ban, Edited.name) : qint16(-1);
     km = s >= 0 ? s : qint16(0);
   } else {
-    const qint16 g = FindGroup(Edited.name);
-    km = g >= 0 ? g : qint16(0);
+    km = at >= 0 ? at : qint16(0);
   }
   FormLoad();
 }
@@ -490,8 +516,8 @@ void KmForm::Command4_Click() {
   if (RefuseEditDuringRun()) return;
   const QString name = Combo1->currentText();
   if (Ban >= 0) {
-    // The class by its key: other windows may have renumbered the classes.
-    const qint16 c = FindClass(Edited.classKey);
+    // The class by identity: other windows may have renumbered the classes.
+    const qint16 c = Edited.owner.Find();
     if (c < 0) {
       TellSubjectGone();
       reloadAfterRefusal();

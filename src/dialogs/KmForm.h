@@ -25,7 +25,7 @@ namespace zu {
 
 class TSset;
 
-class KmForm : public QDialog {
+class KmForm : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit KmForm(QWidget* owner);
@@ -59,6 +59,10 @@ class KmForm : public QDialog {
   void TabStrip1_Click(int index);
   void TabStrip2_Click(int index);
 
+  // Follows the record shown to its new place and the lists of names to
+  // what they are called now; when it is gone, says so and shows another.
+  void RecordsRenumbered() override;
+
   EditedSubject Edited;
   qint16 TypeRow = 1;
   qint16 PageTab = 1;
@@ -87,6 +91,7 @@ class KmForm : public QDialog {
   void setBoxes(const LessonTypeRow& row);
   void enableControls(bool all);
   void reloadAfterRefusal();
+  void fillNameLists();
 };
 
 // Shows the one dialog (kept after closing, loaded afresh at each showing)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/OperationHelpers.h"
 #include "operations/SpecialCourses.h"
 
@@ -99,6 +100,7 @@ void StoreSpecialCourse(qint16 t, const ShownCourse& shown) {
   for (const QString& s : e) next.课表.append(s == QStringLiteral("1") ? 1 : 0);
   if (next.课表.isEmpty()) next.课表 = {0};
   next.周 = shown.周;
+  next.Serial = r->Serial;  // the same course, stored again
 
   // The cells given up lose the course before the others are written again.
   const auto before = courseCells(*r);
@@ -147,6 +149,7 @@ qint16 DeleteSpecialCourseRecord(qint16 t) {
   // Later courses moved up: their bookings are written again under their
   // new index.
   ApplySpecialCourses();
+  NoticeRenumbered();
   return t;
 }
 

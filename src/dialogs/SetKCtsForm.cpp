@@ -14,6 +14,7 @@
 #include "dialogs/selectTsSJ.h"
 #include "mainwindow/Pickers.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/RunState.h"
 #include "model/School.h"
 
@@ -106,11 +107,12 @@ void SetKCts::ReWrite() {
   if (M.SpecialCourses.isEmpty()) M.SpecialCourses.append(SpecialCourseRecord{});
   if (t < 0 || t >= M.SpecialCourses.size()) t = 0;
   const SpecialCourseRecord& r = M.SpecialCourses[t];
+  shownCourse_ = ShownRecord(RecordKind::Course, t);
   shown_ = r;
   const bool any = !M.SpecialCourses[0].课程.isEmpty();
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != Command13 && w != Command1 && w != Command2 && w != Command3) w->setEnabled(any);
-  Label4->setText(QStringLiteral("当前:%1/%2").arg(t + 1).arg(M.SpecialCourses.size()));
+  showPlace();
   Text2->clear();
   Text1->setText(r.课程);
   List1->clear();
@@ -118,6 +120,7 @@ void SetKCts::ReWrite() {
   for (const QString& name : r.教师) List1->addItem(name);
   for (const QString& key : ClassKeysByGrade()) {
     auto* item = new QListWidgetItem(key, List2);
+    item->setData(Qt::UserRole, M.Classes[FindClass(key)].Serial.Value());
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(r.班级.contains(key) ? Qt::Checked : Qt::Unchecked);
   }
@@ -129,11 +132,15 @@ void SetKCts::ReWrite() {
   }
 }
 
+void SetKCts::showPlace() {
+  Label4->setText(QStringLiteral("当前:%1/%2").arg(t + 1).arg(M.SpecialCourses.size()));
+}
+
 bool SetKCts::findShown() {
-  if (At(M.SpecialCourses, t) && M.SpecialCourses[t] == shown_) return true;
-  const qsizetype found = M.SpecialCourses.indexOf(shown_);
-  if (found >= 0) {
-    t = qint16(found);
+  // An empty course has no identity: its record must still be empty.
+  const qint16 now = shownCourse_.IsNone() ? t : shownCourse_.Find();
+  if (At(M.SpecialCourses, now) && M.SpecialCourses[now] == shown_) {
+    t = now;
     return true;
   }
   UI().MessageBox(QStringLiteral("这门合班课已被删除或者改动，刚才的修改没有保存。"),
@@ -147,8 +154,12 @@ bool SetKCts::StoreCourse() {
   ShownCourse s;
   s.课程 = Text1->text();
   for (int i = 0; i < List1->count(); ++i) s.教师.append(List1->item(i)->text());
-  for (int i = 0; i < List2->count(); ++i)
-    if (List2->item(i)->checkState() == Qt::Checked) s.班级.append(List2->item(i)->text());
+  for (int i = 0; i < List2->count(); ++i) {
+    // A class by its identity: the list may be older than a rename.
+    const QListWidgetItem* item = List2->item(i);
+    const qint16 ban = IndexOfSerial(RecordKind::Class, item->data(Qt::UserRole).toULongLong());
+    if (item->checkState() == Qt::Checked && ban >= 0) s.班级.append(M.Classes[ban].Key());
+  }
   s.slotText = Text2->text();
   s.周 = -1;
   for (int i = 0; i < Option1.size(); ++i)
@@ -185,6 +196,20 @@ void SetKCts::DeleteCourse() {
   if (RefuseEditDuringRun() || !findShown()) return;
   t = DeleteSpecialCourseRecord(t);
   ReWrite();
+}
+
+void SetKCts::RecordsRenumbered() {
+  const qint16 now = FollowShown(this, shownCourse_, [this] { findShown(); });
+  if (now >= 0) t = now;
+  showPlace();
+  for (int i = List2->count() - 1; i >= 0; --i) {
+    QListWidgetItem* item = List2->item(i);
+    const qint16 ban = IndexOfSerial(RecordKind::Class, item->data(Qt::UserRole).toULongLong());
+    if (ban < 0)
+      delete item;
+    else
+      item->setText(M.Classes[ban].Key());
+  }
 }
 
 bool SetKCts::CheckNamed() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/Records.h"
+#include "model/ShownRecord.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +17,7 @@ class QRadioButton;
 
 namespace zu {
 
-class SetKCts : public QDialog {
+class SetKCts : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit SetKCts(QWidget* owner);
@@ -47,6 +48,10 @@ class SetKCts : public QDialog {
   // False, with the message and every class unticked, while no course is named.
   bool CheckNamed();
 
+  // Follows the course shown to its new place and the classes of the list
+  // to their names; when the course is gone, says so and shows another.
+  void RecordsRenumbered() override;
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -55,7 +60,9 @@ class SetKCts : public QDialog {
   // courses meanwhile); false, with a message and the list shown afresh,
   // when none is that course any more.
   bool findShown();
-  SpecialCourseRecord shown_;  // the course as loaded
+  void showPlace();
+  ShownRecord shownCourse_;    // the course loaded (none for an empty one)
+  SpecialCourseRecord shown_;  // and its values then
 };
 
 // Opens the one editor: with `course` set, shows that course modally, else

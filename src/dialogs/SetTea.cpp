@@ -7,6 +7,7 @@
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
 #include "operations/OperationHelpers.h"
 #include "platform/TextConv.h"
@@ -18,6 +19,7 @@ TeacherCourseRow CourseRow(qint16 ban, qint16 km) {
   const ClassRecord* c = At(M.Classes, ban);
   if (!c) return r;
   r.classKey = c->Key();
+  r.classSerial = c->Serial.Value();
   const ClassSubjectRecord* s = At(c->科目, km);
   if (!s) return r;
   r.名称 = s->名称;
@@ -44,6 +46,19 @@ bool IsCourseListed(const QList<TeacherCourseRow>& rows, const QString& classKey
   for (const TeacherCourseRow& r : rows)
     if (r.classKey == classKey && r.名称 == course) return true;
   return false;
+}
+
+QList<TeacherCourseRow> RowsOfClassesNow(const QList<TeacherCourseRow>& rows) {
+  QList<TeacherCourseRow> out;
+  for (TeacherCourseRow r : rows) {
+    if (r.classSerial != 0) {
+      const qint16 ban = IndexOfSerial(RecordKind::Class, r.classSerial);
+      if (ban < 0) continue;
+      r.classKey = M.Classes[ban].Key();
+    }
+    out.append(r);
+  }
+  return out;
 }
 
 QList<TeacherCourseRow> UnofferedCourses(const QList<TeacherCourseRow>& rows) {
@@ -96,7 +111,10 @@ bool namesakeEditsLost(qint16 tea, const QString& name, const TeacherEdits& edit
 
 }  // namespace
 
-void ApplyTeacherEdits(qint16 tea, const TeacherEdits& edits) {
+void ApplyTeacherEdits(qint16 tea, const TeacherEdits& given) {
+  // Classes renamed since the rows were made keep their rows.
+  TeacherEdits edits = given;
+  edits.rows = RowsOfClassesNow(given.rows);
   TeacherRecord* t = At(M.Teachers, tea);
   if (!t || t->姓名.isEmpty()) return;
   const QString name = t->姓名;

@@ -10,11 +10,13 @@
 namespace zu {
 
 // One course of the teacher's list: course name, class key and lessons per
-// lesson type.
+// lesson type, and the class's serial, which finds it after a rename (0:
+// found by its key).
 struct TeacherCourseRow {
   QString 名称;
   QString classKey;
   QList<qint16> hours;
+  quint64 classSerial = 0;
 
   friend bool operator==(const TeacherCourseRow&, const TeacherCourseRow&) = default;
 };
@@ -24,6 +26,9 @@ TeacherCourseRow CourseRow(qint16 ban, qint16 km);
 QList<TeacherCourseRow> TeacherCourses(const QString& name);
 bool IsCourseListed(const QList<TeacherCourseRow>& rows, const QString& classKey,
                     const QString& course);
+// The rows with their classes' keys as they are now; rows of a class that
+// is gone are left out.
+QList<TeacherCourseRow> RowsOfClassesNow(const QList<TeacherCourseRow>& rows);
 // Rows of courses no group is named after: the assignment picker cannot
 // offer them.
 QList<TeacherCourseRow> UnofferedCourses(const QList<TeacherCourseRow>& rows);

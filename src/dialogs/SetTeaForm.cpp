@@ -161,14 +161,15 @@ void SetTea::addRow(const TeacherCourseRow& r) {
   QStringList texts{r.名称, r.classKey};
   for (qsizetype t = 0; t < M.所有课性质.size(); ++t)
     texts.append(QString::number(r.hours.value(t)));
-  new QTreeWidgetItem(ListView1, texts);
+  auto* item = new QTreeWidgetItem(ListView1, texts);
+  item->setData(1, Qt::UserRole, r.classSerial);
 }
 
 QList<TeacherCourseRow> SetTea::Rows() const {
   QList<TeacherCourseRow> rows;
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* it = ListView1->topLevelItem(i);
-    TeacherCourseRow r{it->text(0), it->text(1), {}};
+    TeacherCourseRow r{it->text(0), it->text(1), {}, it->data(1, Qt::UserRole).toULongLong()};
     for (int c = 2; c < ListView1->columnCount(); ++c) r.hours.append(it->text(c).toShort());
     rows.append(r);
   }
@@ -228,6 +229,12 @@ bool SetTea::findShown() {
 void SetTea::RecordsRenumbered() {
   const qint16 t = FollowShown(this, shown_, [this] { findShown(); });
   if (t >= 0) Tea = t;
+  // The course rows show their classes as they are called now.
+  const QList<TeacherCourseRow> now = RowsOfClassesNow(Rows());
+  if (now == Rows()) return;
+  ListView1->clear();
+  for (const TeacherCourseRow& r : now) addRow(r);
+  ShowHoursSummary();
 }
 
 bool SetTea::ApplyTeacher(bool ask) {
@@ -253,7 +260,7 @@ bool SetTea::ApplyTeacher(bool ask) {
 }
 
 void SetTea::Courses_Click() {
-  QList<TeacherCourseRow> rows = Rows();
+  const QList<TeacherCourseRow> rows = RowsOfClassesNow(Rows());
   const QString sstr = BuildTeacherAssignment([&rows](qint16 ban, qint16 km) {
     const TeacherCourseRow r = CourseRow(ban, km);
     return IsCourseListed(rows, r.classKey, r.名称);

@@ -41,27 +41,30 @@ EditedSubject LoadEditedSubject(qint16 Ban, qint16 km) {
   if (const ClassSubjectRecord* r = recordOf(e.Ban, km)) {
     e.loaded = true;
     e.EditedRecord = *r;
-    e.name = r->名称;
-    if (e.Ban >= 0) e.classKey = M.Classes[e.Ban].Key();
+    e.name = e.Ban < 0 ? M.Groups[km].名称 : r->名称;
+    e.owner =
+        e.Ban < 0 ? ShownRecord(RecordKind::Group, km) : ShownRecord(RecordKind::Class, e.Ban);
   }
   return e;
 }
 
 bool StillNamesLoadedRecord(const EditedSubject& e) {
   const ClassSubjectRecord* r = recordOf(e.Ban, e.km);
-  if (!e.loaded || !r || r->名称 != e.name) return false;
-  return e.Ban < 0 || M.Classes[e.Ban].Key() == e.classKey;
+  if (!e.loaded || !r || e.name.isEmpty()) return false;
+  if (e.Ban < 0) return e.owner.Is(e.km);
+  return e.owner.Is(e.Ban) && r->名称 == e.name;
 }
 
 bool FindLoadedRecord(EditedSubject& e) {
-  if (!e.loaded) return false;
+  if (!e.loaded || e.name.isEmpty()) return false;
   if (StillNamesLoadedRecord(e)) return true;
-  const qint16 ban = e.Ban < 0 ? qint16(-1) : FindClass(e.classKey);
-  if (e.Ban >= 0 && ban < 0) return false;
-  const qint16 km = ban < 0 ? FindGroup(e.name) : FindClassSubject(ban, e.name);
-  if (km < 0 || e.name.isEmpty()) return false;
-  e.Ban = ban;
+  const qint16 at = e.owner.Find();
+  if (at < 0) return false;
+  const qint16 km = e.Ban < 0 ? at : FindClassSubject(at, e.name);
+  if (km < 0) return false;
+  if (e.Ban >= 0) e.Ban = at;
   e.km = km;
+  if (e.Ban < 0) e.name = M.Groups[km].名称;
   return StillNamesLoadedRecord(e);
 }
 
@@ -85,7 +88,7 @@ bool CodesOfText(const QString& text, QList<qint16>& codes) {
 
 bool ApplySubjectEdits(EditedSubject& e, const SubjectEditValues& v, bool* noHours) {
   if (noHours) *noHours = false;
-  if (!e.loaded) return true;  // nothing was shown
+  if (!e.loaded || e.name.isEmpty()) return true;  // nothing was shown
   if (!FindLoadedRecord(e)) {
     TellSubjectGone();
     return false;
@@ -95,11 +98,20 @@ bool ApplySubjectEdits(EditedSubject& e, const SubjectEditValues& v, bool* noHou
   if (g) g->特殊情况 = v.teacherRequirements;
   const int hours = TakeLessonTypeSettings(v.rows, v.requirements, r.TypeSettings);
   if (noHours) *noHours = v.isSubject && hours <= 0;
-  r.教室 = v.room;
-  const QString teacher = confirmedTeacher(v.teacher, r.教师);
-  if (teacher != r.教师) {
-    if (!g) ChangeSubjectTeacher(e.Ban, r.教师, r.名称, teacher);
-    r.教师 = teacher;
+  {
+    // Name, room and teacher as they are now: renames elsewhere stand.
+    const ClassSubjectRecord& now = *recordOf(e.Ban, e.km);
+    r.名称 = now.名称;
+    r.教室 = v.room == e.EditedRecord.教室 ? now.教室 : v.room;
+    r.教师 = now.教师;
+  }
+  if (v.teacher != e.EditedRecord.教师) {
+    const QString teacher = confirmedTeacher(v.teacher, r.教师);
+    if (teacher != r.教师) {
+      // The operation may refuse: the record then keeps its teacher.
+      if (!g) ChangeSubjectTeacher(e.Ban, r.教师, r.名称, teacher);
+      r.教师 = g ? teacher : recordOf(e.Ban, e.km)->教师;
+    }
   }
   r.主科 = v.mainSubject ? 1 : 2;
   ClassSubjectRecord& target = *recordOf(e.Ban, e.km);

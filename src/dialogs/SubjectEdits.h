@@ -9,6 +9,7 @@
 
 #include "dialogs/HoursCheck.h"
 #include "model/Records.h"
+#include "model/ShownRecord.h"
 
 namespace zu {
 
@@ -17,8 +18,8 @@ namespace zu {
 struct EditedSubject {
   qint16 Ban = -1;  // negative: group km's template
   qint16 km = 0;
-  QString classKey;  // the class's key at load (class subjects)
-  QString name;      // the record's 名称 at load
+  ShownRecord owner;  // the class, or the group, by identity
+  QString name;       // the record's 名称 at load (the group's as last found)
   bool loaded = false;
   ClassSubjectRecord EditedRecord;
 };
@@ -40,18 +41,19 @@ struct SubjectEditValues {
 EditedSubject LoadEditedSubject(qint16 Ban, qint16 km);
 // True while Ban/km still name the record that was loaded.
 bool StillNamesLoadedRecord(const EditedSubject& e);
-// Points Ban/km at the loaded record again, found by class key and name
-// (group name) when other windows renumbered the lists; false when it is
-// gone.
+// Points Ban/km at the loaded record again when other windows renumbered
+// the lists: the class by identity and its subject by name, or the group by
+// identity whatever it is called now; false when it is gone.
 bool FindLoadedRecord(EditedSubject& e);
 // The message of a store refused because the record is gone.
 void TellSubjectGone();
 
 // Writes the values back into the loaded record, wherever it stands now; a
-// record that is gone takes nothing (false, with a message). A teacher name that names nobody is
-// only created after a Yes. `noHours` is set when a subject's hours add up to 0. The requirement
-// codes are stored, and a class timetable made to obey them, only when they changed, so that an
-// unchanged apply keeps the undo history.
+// record that is gone takes nothing (false, with a message). A room or
+// teacher left as loaded keeps what other windows made of it meanwhile. A teacher name that names
+// nobody is only created after a Yes. `noHours` is set when a subject's hours add up to 0. The
+// requirement codes are stored, and a class timetable made to obey them, only when they changed, so
+// that an unchanged apply keeps the undo history.
 bool ApplySubjectEdits(EditedSubject& e, const SubjectEditValues& v, bool* noHours = nullptr);
 
 // The teachers of group gp: a subject's teachers from the class subjects of

@@ -168,6 +168,7 @@ struct SpecialCourseRecord {
   QString 课程;
   qint16 周 = 0;       // week of the cycle; -1 = every week
   QList<qint16> 课表;  // per slot: 1 = held there
+  RecordSerial Serial{};
 
   friend bool operator==(const SpecialCourseRecord&, const SpecialCourseRecord&) = default;
 };

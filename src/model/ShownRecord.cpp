@@ -21,6 +21,8 @@ qsizetype countOf(RecordKind kind) {
       return M.Rooms.size();
     case RecordKind::Group:
       return M.Groups.size();
+    case RecordKind::Course:
+      return M.SpecialCourses.size();
   }
   return 0;
 }
@@ -37,6 +39,8 @@ QString nameAt(RecordKind kind, qsizetype i) {
       return M.Rooms[i].名称;
     case RecordKind::Group:
       return M.Groups[i].名称;
+    case RecordKind::Course:
+      return M.SpecialCourses[i].课程;
   }
   return QString();
 }
@@ -53,6 +57,8 @@ quint64 serialAt(RecordKind kind, qsizetype i) {
       return M.Rooms[i].Serial.Value();
     case RecordKind::Group:
       return M.Groups[i].Serial.Value();
+    case RecordKind::Course:
+      return M.SpecialCourses[i].Serial.Value();
   }
   return 0;
 }
@@ -100,12 +106,17 @@ qint16 ShownRecord::Find() {
     name_ = nameAt(kind_, index_);
     return index_;
   }
-  for (qsizetype i = 0; i < countOf(kind_); ++i)
-    if (Is(qint16(i))) {
-      name_ = nameAt(kind_, i);
-      return index_ = qint16(i);
-    }
-  return index_ = -1;
+  index_ = IndexOfSerial(kind_, serial_);
+  if (index_ >= 0 && nameAt(kind_, index_).isEmpty()) index_ = -1;
+  if (index_ >= 0) name_ = nameAt(kind_, index_);
+  return index_;
+}
+
+qint16 IndexOfSerial(RecordKind kind, quint64 serial) {
+  if (serial == 0) return -1;
+  for (qsizetype i = 0; i < countOf(kind); ++i)
+    if (serialAt(kind, i) == serial) return qint16(i);
+  return -1;
 }
 
 qint16 FollowShown(QObject* window, ShownRecord& shown, std::function<void()> gone) {
@@ -149,6 +160,7 @@ void RenewRecordSerials() {
   for (GradeRecord& r : M.Grades) r.Serial.Renew();
   for (RoomRecord& r : M.Rooms) r.Serial.Renew();
   for (GroupRecord& r : M.Groups) r.Serial.Renew();
+  for (SpecialCourseRecord& r : M.SpecialCourses) r.Serial.Renew();
 }
 
 }  // namespace zu

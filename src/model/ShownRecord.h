@@ -11,7 +11,8 @@ class QObject;
 
 namespace zu {
 
-enum class RecordKind { Class, Teacher, Grade, Room, Group };
+// Course: a combined-class course, named by its subject.
+enum class RecordKind { Class, Teacher, Grade, Room, Group, Course };
 
 class ShownRecord {
  public:
@@ -46,6 +47,9 @@ class ShownRecord {
   quint64 serial_ = 0;
   QString name_;
 };
+
+// Where the record of that serial stands now; -1 when none has it.
+qint16 IndexOfSerial(RecordKind kind, quint64 serial);
 
 // Every record of the school stands for a new one: a whole school was read
 // into the lists.

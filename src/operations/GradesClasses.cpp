@@ -99,6 +99,7 @@ qint16 RenameGrade(QString oldName, QString newNameIn) {
       ops::ReplaceEntries(course.班级, oldName + ban, newName + ban);
     }
   UI().WriteTreeview1();
+  NoticeRenumbered();  // windows that show class keys follow
   return g;
 }
 
@@ -192,6 +193,7 @@ qint16 RenameClass(qint16 ban, QString newNameIn) {
   c->班名 = name;
   for (SpecialCourseRecord& course : M.SpecialCourses)
     ops::ReplaceEntries(course.班级, oldKey, newKey);
+  NoticeRenumbered();  // windows that show class keys follow
   return ban;
 }
 

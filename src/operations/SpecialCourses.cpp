@@ -4,6 +4,7 @@
 
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
 #include "operations/ModelCheck.h"
 #include "operations/OperationHelpers.h"
@@ -198,6 +199,7 @@ qint16 AddSpecialCourse(QString classes, ClassSubjectRecord subject, QString mas
     }
   }
   course.周 = week;
+  course.Serial.Renew();  // a new course, whatever record it fills
   M.SpecialCourses[k] = course;
   ApplySpecialCourses();
   return qint16(k);
@@ -213,6 +215,7 @@ qint16 DeleteSpecialCourse(qint16 k) {
     M.SpecialCourses.removeAt(k);
   ApplySpecialCourses();
   if (!removed.课程.isEmpty()) placeBack(removed);
+  NoticeRenumbered();
   return k;
 }
 

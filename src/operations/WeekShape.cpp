@@ -4,6 +4,7 @@
 
 #include "model/Frontend.h"
 #include "model/School.h"
+#include "model/ShownRecord.h"
 #include "operations/OperationHelpers.h"
 #include "operations/SpecialCourses.h"
 #include "platform/TextConv.h"
@@ -177,8 +178,10 @@ void SetWeeksPerCycle(qint16 weeks) {
               [&](int f, int d, int w) { return (f * from.days + d) * old + (w < old ? w : 0); });
 
   // Courses of a week that no longer exists go before the rest is re-applied.
+  const qsizetype courses = M.SpecialCourses.size();
   for (qsizetype i = M.SpecialCourses.size() - 1; i >= 0; --i)
     if (M.SpecialCourses[i].周 >= weeks) M.SpecialCourses.removeAt(i);
+  const bool coursesRemoved = M.SpecialCourses.size() != courses;
   if (M.SpecialCourses.isEmpty()) {
     SpecialCourseRecord empty;
     empty.教师 = {QString()};
@@ -187,6 +190,7 @@ void SetWeeksPerCycle(qint16 weeks) {
     M.SpecialCourses.append(empty);
   }
   ApplySpecialCourses();
+  if (coursesRemoved) NoticeRenumbered();
 }
 
 void SetPeriodFromText(qint16 period, QString text) {

@@ -13,6 +13,7 @@
 #include "dialogs/SetKCtsForm.h"
 #include "mainwindow/Pickers.h"
 #include "model/School.h"
+#include "operations/GradesClasses.h"
 #include "operations/SpecialCourses.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
@@ -246,6 +247,7 @@ TEST_F(StaleSpecialCourseEditor, ButtonsStoreTheShownCourseAfterADissolve) {
     TearDown();
     SetUp();
     ASSERT_EQ(DeleteSpecialCourseAt(a, 0, 0), 0);  // 音乐, from the grid
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("当前:1/2"));
     ui.calls.clear();
     QTest::mouseClick(test::ButtonWithText(w, QString::fromUtf8(c.button)), Qt::LeftButton);
     EXPECT_TRUE(ui.Messages().isEmpty());
@@ -291,6 +293,34 @@ TEST_F(StaleSpecialCourseEditor, StoreIsRefusedWhenTheShownCourseIsGone) {
     ASSERT_TRUE(w && w->isVisible());
     EXPECT_EQ(w->Text1->text(), QStringLiteral("体育"));  // shown afresh at its place
   }
+}
+
+// A course made after the shown one was dissolved is another course, even
+// with the same values.
+TEST_F(StaleSpecialCourseEditor, ACourseLikeTheDissolvedOneIsNotTakenForIt) {
+  ASSERT_EQ(DeleteSpecialCourseAt(a, 1, 0), 1);  // 美术 itself
+  const qint16 again = NewSpecialCourse(QStringLiteral("美术"));
+  StoreSpecialCourse(again, course("美术", "张三", {A(), B()}, "|1"));
+  ui.calls.clear();
+  QTest::mouseClick(w->Command1, Qt::LeftButton);
+  EXPECT_EQ(ui.Messages(),
+            QStringList{QStringLiteral("Ok|这门合班课已被删除或者改动，刚才的修改没有保存。")});
+  EXPECT_EQ(M.SpecialCourses[again].班级, (QStringList{A(), B()}));
+}
+
+// The class list follows a class renamed elsewhere: ticking it stores the
+// name it has now.
+TEST_F(StaleSpecialCourseEditor, ClassListFollowsARenameElsewhere) {
+  const qint16 c = test::AddTinyClass(QStringLiteral("一年级"), QStringLiteral("3班"));
+  w->ReWrite();
+  ASSERT_EQ(w->List2->count(), 3);
+  ASSERT_GE(RenameClass(c, QStringLiteral("丙班")), 0);
+  EXPECT_EQ(w->List2->item(2)->text(), QStringLiteral("一年级丙班"));
+  w->List2->item(2)->setCheckState(Qt::Checked);
+  ui.calls.clear();
+  QTest::mouseClick(w->Command1, Qt::LeftButton);
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  EXPECT_EQ(M.SpecialCourses[1].班级, (QStringList{A(), B(), QStringLiteral("一年级丙班")}));
 }
 
 }  // namespace

@@ -283,6 +283,7 @@ const Followed kFollowed[] = {
     {"class dialog", [] { AddClass(QStringLiteral("二年级"), QStringLiteral("1班")); }},
     {"room dialog", [] { AddRoom(QStringLiteral("102"), QString()); }},
     {"subjects and groups dialog", [] { AddGroup(QStringLiteral("数学"), QString(), 0, -1); }},
+    {"group properties", [] { AddGroup(QStringLiteral("数学"), QString(), 0, -1); }},
     {"teacher properties", [] { AddTeacher(QStringLiteral("李四"), QString()); }},
 };
 
@@ -440,6 +441,11 @@ TEST_F(StaleRecordDialogs, RoomAndGroupDialogsFollowARenameElsewhere) {
          QString old = o;
          return RenameGroup(old, n);
        }},
+      {"group properties", "算术",
+       [](const QString& o, QString& n) {
+         QString old = o;
+         return RenameGroup(old, n);
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -458,6 +464,56 @@ TEST_F(StaleRecordDialogs, RoomAndGroupDialogsFollowARenameElsewhere) {
     EXPECT_TRUE(c.storedValue(newName).startsWith(QString::fromUtf8(c.typed)));
     EXPECT_LT(FindGroup(QString::fromUtf8(c.names[1])), 0);
     EXPECT_LT(FindRoom(QString::fromUtf8(c.names[1])), 0);
+  }
+}
+
+// 教师属性 on 张三 (一年级1班 语文) while the class changes elsewhere: the
+// course row follows its class, and a class made in a deleted one's place
+// is not taken for it.
+TEST_F(StaleRecordDialogs, TeacherDialogsCourseRowsFollowTheirClass) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* classNow;  // the key the row shows and 张三 keeps; "" when gone
+  };
+  const Case cases[] = {
+      {"class renamed", [] { RenameClass(0, QStringLiteral("甲班")); }, "一年级甲班"},
+      {"grade renamed", [] { RenameGrade(QStringLiteral("一年级"), QStringLiteral("初一")); },
+       "初一级1班"},
+      {"class deleted and made again",
+       [] {
+         DeleteClass(0);
+         test::AddTinySubject(AddClass(QStringLiteral("一年级"), QStringLiteral("1班")),
+                              QStringLiteral("语文"), QString(), 4);
+       },
+       ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TearDown();
+    SetUp();
+    ShowSetTea(nullptr, nullptr, qint16(0));
+    SetTea* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<SetTea*>(w)) d = t;
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->ListView1->topLevelItemCount(), 1);
+    k.change();
+    QCoreApplication::sendPostedEvents();
+    const QString now = QString::fromUtf8(k.classNow);
+    if (now.isEmpty()) {
+      EXPECT_EQ(d->ListView1->topLevelItemCount(), 0);
+    } else {
+      ASSERT_EQ(d->ListView1->topLevelItemCount(), 1);
+      EXPECT_EQ(d->ListView1->topLevelItem(0)->text(1), now);
+    }
+    ui.calls.clear();
+    if (now.isEmpty()) ui.answers.push_back(MsgAnswer::No);  // no course left: store anyway
+    press(d);
+    const qint16 ban = FindClass(now.isEmpty() ? QStringLiteral("一年级1班") : now);
+    ASSERT_GE(ban, 0);
+    EXPECT_EQ(M.Classes[ban].科目[FindClassSubject(ban, QStringLiteral("语文"))].教师,
+              now.isEmpty() ? QString() : QStringLiteral("张三"));
   }
 }
 
