@@ -9,8 +9,13 @@
 
 namespace zu {
 
+PlanBasis PlanBasis::Now() {
+  return {M.Periods, M.上课天数, M.日课时, M.周数, M.预设课表, M.课性质};
+}
+
 PeriodPlan PeriodPlan::Load() {
   PeriodPlan p;
+  p.basis = PlanBasis::Now();
   p.days = M.上课天数 > 0 ? M.上课天数 : 1;
   p.periods = M.日课时;
   const int weeks = M.周数 > 0 ? M.周数 : 1;
@@ -167,9 +172,14 @@ void movePeriods(const PeriodPlan& plan) {
 }  // namespace
 
 ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
-  if (M.上课天数 != plan.days || M.日课时 != plan.periods) {
-    UI().MessageBox(QStringLiteral("作息时间窗口打开以后，每周的上课天数或每天的节数已经改变，"
-                                   "请关闭本窗口后重新打开。"),
+  // Rows keep the periods they came from by index: any change elsewhere
+  // (periods moved, renamed, presets, another school) voids the copy.
+  const bool resized = M.上课天数 != plan.days || M.日课时 != plan.periods;
+  if (resized || !(plan.basis == PlanBasis::Now())) {
+    UI().MessageBox(resized ? QStringLiteral("作息时间窗口打开以后，每周的上课天数或每天的节数已经"
+                                             "改变，请关闭本窗口后重新打开。")
+                            : QStringLiteral("作息时间窗口打开以后，作息时间已经在别处改变，"
+                                             "刚才的修改没有保存。"),
                     MsgButtons::Ok, MsgIcon::Exclamation);
     return ApplyResult::Refused;
   }

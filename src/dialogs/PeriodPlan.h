@@ -7,7 +7,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/Records.h"
+
 namespace zu {
+
+// The part of the school a plan is taken from and written over: periods,
+// week shape, and the per-cell presets and lesson types.
+struct PlanBasis {
+  QList<PeriodRecord> periods;
+  qint16 days = 0, perDay = 0, weeks = 0;
+  QStringList presets;
+  QList<qint16> types;
+
+  static PlanBasis Now();
+  friend bool operator==(const PlanBasis&, const PlanBasis&) = default;
+};
 
 struct PlanRow {
   QString name;
@@ -23,6 +37,7 @@ struct PeriodPlan {
   int periods = 0;       // 日课时 when loaded
   QStringList presets;   // per slot, row × days + day
   QList<qint16> types;
+  PlanBasis basis;  // the school as it was when loaded
 
   // Loads from the model.
   static PeriodPlan Load();
@@ -49,9 +64,9 @@ struct PeriodPlan {
 
 enum class ApplyResult { Applied, Cancelled, Refused };
 
-// "确定": asks whether to clear when the number of periods changes, refuses
-// when the days or periods of the model changed since the copy was taken,
-// then writes periods, presets and lesson types and moves every lesson,
+// "确定": refuses with a message when the school's plan is no longer the one
+// the copy was taken from, asks whether to clear when the number of periods
+// changes, then writes periods, presets and lesson types and moves every lesson,
 // teacher entry and requirement code with its period.
 ApplyResult ApplyPeriodPlan(const PeriodPlan& plan);
 

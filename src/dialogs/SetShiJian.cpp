@@ -218,7 +218,14 @@ void SetShiJian::MenuCommand(const QString& command, int type) {
 }
 
 void SetShiJian::Command2_Click() {
-  if (RefuseEditDuringRun() || ApplyPeriodPlan(plan) != ApplyResult::Applied) return;
+  if (RefuseEditDuringRun()) return;
+  const ApplyResult r = ApplyPeriodPlan(plan);
+  if (r == ApplyResult::Refused) {
+    // The school's plan changed meanwhile: show it as it is now.
+    plan = PeriodPlan::Load();
+    Draw();
+  }
+  if (r != ApplyResult::Applied) return;
   close();
   ReloadSchoolSettings();
   UI().reWriteKB();

@@ -128,6 +128,40 @@ TEST_F(PeriodPlanTest, RefusesWhenTheWeekChangedMeanwhile) {
   EXPECT_EQ(M.Periods, before);
 }
 
+// Changes of the same size that the copy does not show are still changes.
+TEST_F(PeriodPlanTest, RefusesWhenThePlanChangedMeanwhile) {
+  const struct {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"default lesson type of a period", [] { M.Periods[1].性质 = 1; }},
+      {"section flag", [] { M.Periods[2].连堂 = 0; }},
+      {"preset of the second week", [] { M.预设课表[1] = QString(); }},
+      {"lesson type of the second week", [] { M.课性质[3] = 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetSchool(5, 4, 2);
+    M.所有课性质.append(QStringLiteral("早自习"));
+    PeriodPlan p = PeriodPlan::Load();
+    p.ToggleCell(0);
+    c.change();
+    const QList<PeriodRecord> periods = M.Periods;
+    const QStringList presets = M.预设课表;
+    const QList<qint16> types = M.课性质;
+    ui.calls.clear();
+    EXPECT_EQ(ApplyPeriodPlan(p), ApplyResult::Refused);
+    EXPECT_EQ(ui.Messages().size(), 1);
+    EXPECT_EQ(M.Periods, periods);
+    EXPECT_EQ(M.预设课表, presets);
+    EXPECT_EQ(M.课性质, types);
+    // A fresh copy applies.
+    ui.calls.clear();
+    EXPECT_EQ(ApplyPeriodPlan(PeriodPlan::Load()), ApplyResult::Applied);
+    EXPECT_TRUE(ui.Messages().isEmpty());
+  }
+}
+
 TEST_F(PeriodPlanTest, SameCountAppliesWithoutQuestionAndFillsEveryWeek) {
   M.预设课表[3] = QStringLiteral("语文");  // slot 1, week 1
   PeriodPlan p = PeriodPlan::Load();
