@@ -57,11 +57,28 @@ NewBan::NewBan(QWidget* owner) : QDialog(owner) {
   grid->setSizeConstraint(QLayout::SetFixedSize);
   setMinimumWidth(3720 / 15);
 
-  for (const GradeRecord& g : M.Grades) Combo1->addItem(g.名称);
+  fillGrades();
   Combo1->setEditText(g_ljStr);
   Text1->setFocus();
   connect(Command1, &QPushButton::clicked, this, &NewBan::Create_Click);
   connect(Text1, &QLineEdit::returnPressed, this, &NewBan::Create_Click);
+}
+
+void NewBan::fillGrades() {
+  Combo1->clear();
+  for (const GradeRecord& g : M.Grades) Combo1->addItem(g.名称, g.Serial.Value());
+}
+
+void NewBan::RecordsRenumbered() {
+  const int i = Combo1->findText(Combo1->currentText());
+  const QString typed = Combo1->currentText();
+  const qint16 picked =
+      i >= 0 ? IndexOfSerial(RecordKind::Grade, Combo1->itemData(i).toULongLong()) : qint16(-1);
+  fillGrades();
+  if (i < 0)
+    Combo1->setEditText(typed);
+  else
+    Combo1->setEditText(picked >= 0 ? M.Grades[picked].名称 : QString());
 }
 
 void NewBan::Create_Click() {

@@ -3,13 +3,15 @@
 
 #include <QDialog>
 
+#include "model/ShownRecord.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace zu {
 
-class NewBan : public QDialog {
+class NewBan : public QDialog, public RenumberFollower {
   Q_OBJECT
  public:
   explicit NewBan(QWidget* owner);
@@ -18,9 +20,16 @@ class NewBan : public QDialog {
   // are blank or the grade is unknown.
   void Create_Click();
 
+  // The grade box lists the grades as they are called now; a grade picked
+  // stays picked under its new name, and goes when it is deleted.
+  void RecordsRenumbered() override;
+
   QComboBox* Combo1;  // 新班所在的年级
   QLineEdit* Text1;   // 新班的名称
   QPushButton* Command1;
+
+ private:
+  void fillGrades();
 };
 
 // The exchange values: `ljStr` goes into the grade box at load, `NewBanid`

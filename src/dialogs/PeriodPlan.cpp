@@ -10,7 +10,7 @@
 namespace zu {
 
 PlanBasis PlanBasis::Now() {
-  return {M.Periods, M.上课天数, M.日课时, M.周数, M.预设课表, M.课性质};
+  return {SchoolSerial(), M.Periods, M.上课天数, M.日课时, M.周数, M.预设课表, M.课性质};
 }
 
 PeriodPlan PeriodPlan::Load() {
@@ -173,7 +173,8 @@ void movePeriods(const PeriodPlan& plan) {
 
 ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
   // Rows keep the periods they came from by index: any change elsewhere
-  // (periods moved, renamed, presets, another school) voids the copy.
+  // (periods moved, renamed, presets, another school, even of the same
+  // plan) voids the copy.
   const bool resized = M.上课天数 != plan.days || M.日课时 != plan.periods;
   if (resized || !(plan.basis == PlanBasis::Now())) {
     UI().MessageBox(resized ? QStringLiteral("作息时间窗口打开以后，每周的上课天数或每天的节数已经"

@@ -11,9 +11,10 @@
 
 namespace zu {
 
-// The part of the school a plan is taken from and written over: periods,
-// week shape, and the per-cell presets and lesson types.
+// The part of the school a plan is taken from and written over: which
+// school, its periods, week shape, and the per-cell presets and lesson types.
 struct PlanBasis {
+  quint64 school = 0;
   QList<PeriodRecord> periods;
   qint16 days = 0, perDay = 0, weeks = 0;
   QStringList presets;

@@ -48,9 +48,16 @@ void ResetModel() {
   NoticeRenumbered();
 }
 
+namespace {
+quint64 g_schoolSerial = 1;
+}  // namespace
+
 void SchoolReplaced() {
+  ++g_schoolSerial;
   ChangeRecord().Clear();
   ChangeRecord().SetREC(-1);
 }
+
+quint64 SchoolSerial() { return g_schoolSerial; }
 
 }  // namespace zu

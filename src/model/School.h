@@ -114,6 +114,9 @@ void ResetModel();
 // timetable file, settings import) ends here: the undo log names classes and
 // cells of the school that was there before, so it starts afresh.
 void SchoolReplaced();
+// Which school the model holds: a new value after every SchoolReplaced(),
+// never handed to another school while the program runs.
+quint64 SchoolSerial();
 
 // Checked access: nullptr for an index outside the list.
 template <class T>

@@ -174,6 +174,13 @@ TEST_F(PeriodForms, PlanWindowStoresNothingOverAPlanChangedElsewhere) {
        [] { SetPeriodFromText(3, QStringLiteral("|第4节|True|下午课|0|0|")); }, changed},
       {"preset changed", [] { M.预设课表[2 * 7 + 1] = QString(); }, changed},
       {"new school of the same shape", [] { BuildDefaultSchool(0); }, changed},
+      {"another school of the same plan (a copy of the file opened)",
+       [] {
+         const School copy = M;
+         M = copy;
+         SchoolReplaced();
+       },
+       changed},
       {"day deleted",
        [] {
          qint16 at = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include "DialogTestHelpers.h"
 #include "dialogs/KmForm.h"
+#include "dialogs/NewBan.h"
 #include "dialogs/SetBan.h"
 #include "dialogs/SetClassRom.h"
 #include "dialogs/SetGroup.h"
@@ -372,6 +374,20 @@ TEST_F(StaleRecordDialogs, GradeDialogDeletesTheClassOfTheRowAfterARenameSwap) {
   QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("删除班")), Qt::LeftButton);
   EXPECT_LT(FindClass(QStringLiteral("三年级1班")), 0);
   EXPECT_GE(FindClass(QStringLiteral("一年级1班")), 0);
+}
+
+// 新建班 adds to the grade picked, whatever it is called by then.
+TEST_F(StaleRecordDialogs, NewClassDialogAddsToThePickedGradeAfterARenameSwap) {
+  ShowNewBan(nullptr, QStringLiteral("一年级"));
+  NewBan* d = OpenNewBan();
+  ASSERT_TRUE(d);
+  RenameGrade(QStringLiteral("一年级"), QStringLiteral("三年级"));
+  RenameGrade(QStringLiteral("二年级"), QStringLiteral("一年级"));
+  EXPECT_EQ(d->Combo1->currentText(), QStringLiteral("三年级"));
+  d->Text1->setText(QStringLiteral("2班"));
+  QTest::mouseClick(d->Command1, Qt::LeftButton);
+  EXPECT_GE(FindClass(QStringLiteral("三年级2班")), 0);
+  EXPECT_LT(FindClass(QStringLiteral("一年级2班")), 0);
 }
 
 // The order page of 系统设置 moves the entry picked, not the one now at
