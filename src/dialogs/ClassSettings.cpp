@@ -21,6 +21,13 @@ CopiedClass g_copied;
 // Brings the course's requirement codes to bear on the class timetable again.
 void reapplyCodes(qint16 ban, qint16 km) { TextToSlotCodes(ban, km, SlotCodesToText(ban, km)); }
 
+// The class's course of that name. Unlike FindClassSubjectOrAuto it also
+// finds one named "自动", so that it pairs with its like instead of being
+// added again by every paste.
+qint16 courseNamed(qint16 ban, const QString& name) {
+  return name.isEmpty() ? qint16(-2) : FindClassSubject(ban, name);
+}
+
 qint16 counter(double v) { return conv::ToInt16(v).value_or(v < 0 ? -32768 : 32767); }
 
 }  // namespace
@@ -80,7 +87,7 @@ void PasteClassSettings(qint16 source, qint16 target) {
   for (qsizetype k = M.Classes[target].科目.size() - 1; k >= 0; --k) {
     if (k >= M.Classes[target].科目.size()) continue;
     const QString name = M.Classes[target].科目[k].名称;
-    const qint16 s = FindClassSubjectOrAuto(source, name);
+    const qint16 s = courseNamed(source, name);
     if (s < 0) {
       DeleteClassSubject(target, name);
       continue;
@@ -93,7 +100,7 @@ void PasteClassSettings(qint16 source, qint16 target) {
   }
 
   for (const ClassSubjectRecord& course : from.科目) {
-    if (course.名称.isEmpty() || FindClassSubjectOrAuto(target, course.名称) >= 0) continue;
+    if (course.名称.isEmpty() || courseNamed(target, course.名称) >= 0) continue;
     const qint16 k = AddClassSubject(target, course.名称, QString());
     ClassSubjectRecord* added = At(M.Classes[target].科目, k);
     if (!added) continue;

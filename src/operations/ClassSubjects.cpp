@@ -60,6 +60,16 @@ void renameOneNamesake(qint16 t, const QString& oldName, const QString& newName)
 
 }  // namespace
 
+bool RefusedForNamesakes(std::initializer_list<QString> names) {
+  for (const QString& name : names) {
+    if (!HasTeacherNamesake(name)) continue;
+    UI().MessageBox(namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名。"),
+                    MsgButtons::Ok);
+    return true;
+  }
+  return false;
+}
+
 qint16 AddClassSubject(qint16 ban, QString name, QString room) {
   ClassRecord* c = At(M.Classes, ban);
   if (!c || !ops::StorableName(name)) return -1;
@@ -230,11 +240,7 @@ qint16 SetTeacherSlotConstraints(QString name, QString text) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
   // Partner entries name the teacher: a namesake's would be changed too.
-  if (HasTeacherNamesake(name)) {
-    UI().MessageBox(namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名。"),
-                    MsgButtons::Ok);
-    return -1;
-  }
+  if (RefusedForNamesakes({name})) return -1;
   const int n = slotCount();
   const QStringList old = ops::SlotEntries(M.Teachers[t].特殊情况, n);
   QStringList nw = ops::SlotEntries(text, n);
@@ -269,6 +275,8 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
   qint16 i = FindClassSubject(ban, subject);
+  // Lessons book the teacher, and clear the one they replace, by name.
+  if (RefusedForNamesakes({teacher, i >= 0 ? M.Classes[ban].科目[i].教师 : QString()})) return -1;
   if (i < 0) i = AddClassSubject(ban, subject, QString());
   if (i < 0) return -1;
   const QString previous = M.Classes[ban].科目[i].教师;
@@ -302,9 +310,11 @@ qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject) {
 qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QString newTeacher) {
   if (!At(M.Classes, ban) || !ops::StorableName(newTeacher)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, oldTeacher, subject);
+  if (i < 0) return i;
+  // Occupancy is cleared and booked by name.
+  if (RefusedForNamesakes({oldTeacher, newTeacher})) return -1;
   const qint16 o = FindTeacher(oldTeacher);
   const qint16 n = FindTeacher(newTeacher);
-  if (i < 0) return i;
   QList<CellRecord>& cells = M.Classes[ban].课表;
   for (qsizetype c = 0; c < cells.size(); ++c) {
     if (cells[c].课程 != subject || cells[c].特殊 != 0 || cells[c].教师 != oldTeacher) continue;

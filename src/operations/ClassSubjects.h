@@ -7,6 +7,7 @@
 // record an operation renames or removes.
 
 #include <QString>
+#include <initializer_list>
 
 namespace zu {
 
@@ -15,6 +16,10 @@ namespace zu {
 qint16 AddClassSubject(qint16 ban, QString name, QString room);
 // Index the subject had; -2 for "", -1 for "自动", -3 when absent.
 qint16 DeleteClassSubject(qint16 ban, QString name);
+
+// True, having said so, when several teachers carry one of the names: what
+// goes by a teacher's name cannot tell them apart.
+bool RefusedForNamesakes(std::initializer_list<QString> names);
 
 qint16 NextTeacherId();
 // Index of the teacher (new or already present); -1 for a blank name or one
@@ -38,11 +43,15 @@ qint16 DeleteTeacher(QString name);
 // teacher; -1 when absent.
 qint16 SetTeacherSlotConstraints(QString name, QString text);
 
-// Index of the subject in the class; -1 when a name cannot be stored.
+// Index of the subject in the class; -1 when a name cannot be stored, or,
+// with a message, when the teacher or the one replaced has namesakes.
 qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject);
 // Index of the subject; negative when the class has no such subject taught
 // by that teacher.
 qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject);
+// Index of the subject; -1 when the class has no such subject taught by
+// `oldTeacher` or a name cannot be stored, or, with a message, when either
+// teacher has namesakes.
 qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QString newTeacher);
 
 }  // namespace zu

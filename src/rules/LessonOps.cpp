@@ -87,6 +87,19 @@ bool teacherNamedLocked(const QString& name) {
   return t && t->锁定 == -1;
 }
 
+// The teacher of class `ban`'s lesson at the cell: of several carrying the
+// name, the one whose occupancy holds it.
+qint16 teacherOfLesson(const QString& name, qint16 ban, int cell) {
+  const qint16 t = FindTeacher(name);
+  const TeacherRecord* first = At(std::as_const(M.Teachers), t);
+  if (!first || OccupancyAt(*first, cell) == ban) return t;
+  for (qsizetype i = t + 1; i < M.Teachers.size(); ++i) {
+    const TeacherRecord& r = std::as_const(M.Teachers)[i];
+    if (r.姓名 == name && OccupancyAt(r, cell) == ban) return qint16(i);
+  }
+  return t;
+}
+
 // The class or the teacher of the cell's lesson is locked.
 bool ownerLocked(const ClassRecord& c, const CellRecord& k) {
   return c.锁定 == -1 || teacherNamedLocked(k.教师);
@@ -234,7 +247,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   if (guard == -1 && guardRefuses(*c, *k)) return 0;
 
   ClassSubjectRecord* s = At(c->科目, FindClassSubject(ban, k->课程));
-  const qint16 ti = FindTeacher(k->教师);
+  const qint16 ti = teacherOfLesson(k->教师, ban, cell);
   const int stride = DayStride();
   if (k->连堂 == 1) {
     if (CellRecord* down = neighbour(*c, cell, stride)) down->连堂 = 0;

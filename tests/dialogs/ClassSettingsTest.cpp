@@ -107,6 +107,33 @@ TEST_F(PasteTest, TargetTakesTheSourceCoursesAndKeepsItsTeachers) {
   EXPECT_EQ(d.课表[1].预设, QStringLiteral("自动"));
 }
 
+TEST_F(PasteTest, ACourseNamedAutoIsPastedOnceHoweverOften) {
+  // "自动" also stands for a free cell, which the lookups answer first.
+  const qint16 s = AddTinyClass(QStringLiteral("2008级"), QStringLiteral("3班"));
+  const qint16 d = AddTinyClass(QStringLiteral("2008级"), QStringLiteral("4班"));
+  AddTinySubject(s, QStringLiteral("语文"), QString(), 5);
+  AddTinySubject(s, QStringLiteral("自动"), QString(), 3);
+  AddTinySubject(d, QStringLiteral("语文"), QStringLiteral("赵六"), 7);
+  AddTinySubject(d, QStringLiteral("体育"), QStringLiteral("王五"), 2);
+  PutLesson(d, 1, QStringLiteral("体育"));
+  for (int paste = 1; paste <= 2; ++paste) {
+    SCOPED_TRACE(paste);
+    PasteClassSettings(s, d);
+    const ClassRecord& c = M.Classes[d];
+    QStringList names;
+    for (const ClassSubjectRecord& r : c.科目) names.append(r.名称);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("语文"), QStringLiteral("自动")}));
+    ASSERT_EQ(c.科目.size(), 2);
+    EXPECT_EQ(c.科目[0].教师, QStringLiteral("赵六"));
+    EXPECT_EQ(c.科目[0].TypeSettings[0].课时, 5);
+    EXPECT_EQ(c.科目[1].TypeSettings[0].课时, 3);
+    // Every lesson left names a course of the class.
+    for (const CellRecord& k : c.课表)
+      EXPECT_TRUE(k.课程.isEmpty() || names.contains(k.课程)) << k.课程.toStdString();
+    EXPECT_TRUE(c.课表[1].课程.isEmpty());
+  }
+}
+
 TEST_F(PasteTest, FromAClassWithoutCoursesEmptiesTheTarget) {
   const qint16 empty = AddTinyClass(QStringLiteral("2008级"), QStringLiteral("3班"));
   PasteClassSettings(empty, b);

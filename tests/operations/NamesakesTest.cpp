@@ -1,7 +1,10 @@
 // Two teachers of one name, as only a file can hold them: nothing is changed
 // on the one the user did not pick.
 
+#include <functional>
+
 #include "OpsFixture.h"
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "operations/ClassSubjects.h"
 
@@ -88,6 +91,53 @@ TEST_F(Namesakes, TheArrangementOfOneRefuses) {
   EXPECT_LT(SetTeacherSlotConstraints(QStringLiteral("张三"), QStringLiteral("|1")), 0);
   EXPECT_TRUE(M.Teachers == teachers);
   EXPECT_EQ(ui.Messages().size(), 1);
+}
+
+TEST_F(Namesakes, ALessonGoneFreesTheOneWhoseOccupancyHoldsIt) {
+  PutLesson(a, 5, QStringLiteral("语文"));  // the first 张三, same slot in the other class
+  ASSERT_EQ(M.Teachers[0].课表[5], a);
+  ASSERT_GE(DeleteClassSubject(b, QStringLiteral("英语")), 0);
+  EXPECT_TRUE(M.Classes[b].课表[5].课程.isEmpty());
+  EXPECT_EQ(M.Teachers[2].课表[5], -1);
+  EXPECT_EQ(M.Teachers[0].课表[5], a);
+  EXPECT_EQ(M.Teachers[0].课表[0], a);
+}
+
+TEST_F(Namesakes, GivingOrTakingACourseByTheSharedNameRefuses) {
+  const QString zhang = QStringLiteral("张三"), li = QStringLiteral("李四");
+  const QString maths = QStringLiteral("数学"), english = QStringLiteral("英语");
+  AddTinySubject(a, maths, li, 2);
+  PutLesson(a, 2, maths);
+  ui.calls.clear();
+  struct Case {
+    const char* what;
+    std::function<qint16()> call;
+  };
+  const Case cases[] = {
+      {"assign to a course of another", [&] { return AssignSubjectTeacher(a, zhang, maths); }},
+      {"assign to a new course",
+       [&] { return AssignSubjectTeacher(b, zhang, QStringLiteral("物理")); }},
+      {"assign over the shared name", [&] { return AssignSubjectTeacher(b, li, english); }},
+      {"change to the shared name", [&] { return ChangeSubjectTeacher(a, li, maths, zhang); }},
+      {"change from the shared name", [&] { return ChangeSubjectTeacher(b, zhang, english, li); }},
+  };
+  const Entities before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    M.Classes = before.classes;  // each case from the same school
+    M.Teachers = before.teachers;
+    M.Groups = before.groups;
+    TeacherNamesChanged();
+    const int changes = ChangeRecord().Count();
+    EXPECT_EQ(c.call(), -1);
+    EXPECT_TRUE(Entities() == before);
+    EXPECT_EQ(ChangeRecord().Count(), changes);
+    // The message is all that happens: no tree call.
+    EXPECT_EQ(ui.calls,
+              QStringList{QStringLiteral("MessageBox|Ok|有几位教师都叫“张三”，分不清是哪一位。"
+                                         "请先在教师属性中给其中一位改名。")});
+    ui.calls.clear();
+  }
 }
 
 }  // namespace
