@@ -151,7 +151,11 @@ void ApplyTeacherEdits(qint16 tea, const TeacherEdits& given) {
     const qint16 km = FindClassSubjectOrAuto(ban, r.名称);
     if (km < 0) continue;
     const QString current = M.Classes[ban].科目[km].教师;
-    if (current != name) ChangeSubjectTeacher(ban, current, r.名称, name);
+    if (current != name) {
+      // A course whose teacher shares a name stays: said once, by the change.
+      if (ChangeSubjectTeacher(ban, current, r.名称, name) < 0 && HasTeacherNamesake(current))
+        continue;
+    }
     AssignSubjectTeacher(ban, name, r.名称);
   }
 

@@ -502,5 +502,18 @@ TEST_F(TeacherNamesakeDialogs, EditsOfOneStoreItsOwnFieldsAndItsRenameOnly) {
   EXPECT_EQ(ui.Messages().size(), 1);
 }
 
+// 李四 takes 一年级1班 语文 from a 张三 who shares his name: refused, said once.
+TEST_F(TeacherNamesakeDialogs, TakingACourseOfASharedNameIsRefusedOnce) {
+  TeacherEdits e;
+  e.rows = TeacherCourses(QStringLiteral("李四"));
+  e.rows.append(CourseRow(c1, 0));
+  const QList<ClassRecord> classes = M.Classes;
+  ui.answers = {MsgAnswer::Ok};
+  ApplyTeacherEdits(1, e);
+  EXPECT_TRUE(M.Classes == classes);
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("改名")));
+}
+
 }  // namespace
 }  // namespace zu
