@@ -189,6 +189,23 @@ class StaleRecordDialogs : public ::testing::Test {
     return out;
   }
 
+  // A fresh school with the window open on record 1 and edited.
+  QPointer<QWidget> openEditedAfresh(const Window& c) {
+    TearDown();
+    SetUp();
+    QPointer<QWidget> w = c.openOnSecond();
+    if (w) c.edit(w);
+    return w;
+  }
+
+  // Said once that record 1 is gone, and stored nothing into one of its name.
+  void expectToldGoneAndNotStored(const Window& c) {
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("已被删除")));
+    EXPECT_FALSE(
+        c.storedValue(QString::fromUtf8(c.names[1])).startsWith(QString::fromUtf8(c.typed)));
+  }
+
   void press(QWidget* w) {
     QTest::mouseClick(test::ButtonWithText(w, QStringLiteral("确定")), Qt::LeftButton);
   }
@@ -199,11 +216,8 @@ class StaleRecordDialogs : public ::testing::Test {
 TEST_F(StaleRecordDialogs, StoreGoesToTheShownRecordAfterAnEarlierOneIsDeleted) {
   for (const Window& c : windows()) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    QPointer<QWidget> w = c.openOnSecond();
+    QPointer<QWidget> w = openEditedAfresh(c);
     ASSERT_TRUE(w);
-    c.edit(w);
     c.deleteElsewhere(QString::fromUtf8(c.names[0]));
     const Lists before;
     ui.calls.clear();
@@ -219,11 +233,8 @@ TEST_F(StaleRecordDialogs, StoreGoesToTheShownRecordAfterAnEarlierOneIsDeleted) 
 TEST_F(StaleRecordDialogs, StoreIsRefusedWithAMessageWhenTheShownRecordIsGone) {
   for (const Window& c : windows()) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    QPointer<QWidget> w = c.openOnSecond();
+    QPointer<QWidget> w = openEditedAfresh(c);
     ASSERT_TRUE(w);
-    c.edit(w);
     c.deleteElsewhere(QString::fromUtf8(c.names[1]));
     const Lists before;
     ui.calls.clear();
@@ -256,11 +267,8 @@ TEST_F(StaleRecordDialogs, StoreIsRefusedWithAMessageWhenTheShownRecordIsGone) {
 TEST_F(StaleRecordDialogs, EveryStoreIsRefusedWhileASchedulingRunWorks) {
   for (const Window& c : windows()) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    QPointer<QWidget> w = c.openOnSecond();
+    QPointer<QWidget> w = openEditedAfresh(c);
     ASSERT_TRUE(w);
-    c.edit(w);
     const Lists before;
     ui.calls.clear();
     {
@@ -298,34 +306,25 @@ const Window* windowOf(const std::vector<Window>& all, const char* what) {
 TEST_F(StaleRecordDialogs, ARecordAddedAfterTheShownOneWasDeletedIsNotTakenForIt) {
   for (const Followed& f : kFollowed) {
     SCOPED_TRACE(f.what);
-    TearDown();
-    SetUp();
     const std::vector<Window> all = windows();
     const Window& c = *windowOf(all, f.what);
-    QPointer<QWidget> w = c.openOnSecond();
+    QPointer<QWidget> w = openEditedAfresh(c);
     ASSERT_TRUE(w);
-    c.edit(w);
     c.deleteElsewhere(QString::fromUtf8(c.names[1]));
     f.addAgain();
     ui.calls.clear();
     press(w);
-    ASSERT_EQ(ui.Messages().size(), 1);
-    EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("已被删除")));
-    EXPECT_FALSE(
-        c.storedValue(QString::fromUtf8(c.names[1])).startsWith(QString::fromUtf8(c.typed)));
+    expectToldGoneAndNotStored(c);
   }
 }
 
 TEST_F(StaleRecordDialogs, AnOpenWindowSaysAtOnceThatItsRecordIsGone) {
   for (const Followed& f : kFollowed) {
     SCOPED_TRACE(f.what);
-    TearDown();
-    SetUp();
     const std::vector<Window> all = windows();
     const Window& c = *windowOf(all, f.what);
-    QPointer<QWidget> w = c.openOnSecond();
+    QPointer<QWidget> w = openEditedAfresh(c);
     ASSERT_TRUE(w);
-    c.edit(w);
     ui.calls.clear();
     c.deleteElsewhere(QString::fromUtf8(c.names[0]));
     QCoreApplication::sendPostedEvents();
@@ -333,10 +332,8 @@ TEST_F(StaleRecordDialogs, AnOpenWindowSaysAtOnceThatItsRecordIsGone) {
     c.deleteElsewhere(QString::fromUtf8(c.names[1]));
     f.addAgain();
     QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(ui.Messages().size(), 1);
-    EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("已被删除")));
-    EXPECT_FALSE(
-        c.storedValue(QString::fromUtf8(c.names[1])).startsWith(QString::fromUtf8(c.typed)));
+    expectToldGoneAndNotStored(c);
+    if (HasFatalFailure()) return;
     // Told once: later notices find the record shown now.
     NoticeRenumbered();
     QCoreApplication::sendPostedEvents();
@@ -465,13 +462,10 @@ TEST_F(StaleRecordDialogs, RoomAndGroupDialogsFollowARenameElsewhere) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    TearDown();
-    SetUp();
     const std::vector<Window> all = windows();
     const Window& c = *windowOf(all, k.what);
-    QPointer<QWidget> w = c.openOnSecond();
+    QPointer<QWidget> w = openEditedAfresh(c);
     ASSERT_TRUE(w);
-    c.edit(w);
     QString newName = QString::fromUtf8(k.newName);
     ASSERT_GE(k.rename(QString::fromUtf8(c.names[1]), newName), 0);
     ui.calls.clear();
