@@ -25,6 +25,12 @@ using dialogkit::Twips;
 
 QPointer<SetKCts> g_window;
 
+// The class a row of the class list stands for, found by its serial; -1
+// when it is gone.
+qint16 classOfRow(const QListWidgetItem* item) {
+  return IndexOfSerial(RecordKind::Class, item->data(Qt::UserRole).toULongLong());
+}
+
 QString helpText() {
   return QStringLiteral(
       "合班课，也叫大课，是将多个班合在一起上课。本系统支持多个老师上共一个班的共一节课、同一个老师"
@@ -157,7 +163,7 @@ bool SetKCts::StoreCourse() {
   for (int i = 0; i < List2->count(); ++i) {
     // A class by its identity: the list may be older than a rename.
     const QListWidgetItem* item = List2->item(i);
-    const qint16 ban = IndexOfSerial(RecordKind::Class, item->data(Qt::UserRole).toULongLong());
+    const qint16 ban = classOfRow(item);
     if (item->checkState() == Qt::Checked && ban >= 0) s.班级.append(M.Classes[ban].Key());
   }
   s.slotText = Text2->text();
@@ -204,7 +210,7 @@ void SetKCts::RecordsRenumbered() {
   showPlace();
   for (int i = List2->count() - 1; i >= 0; --i) {
     QListWidgetItem* item = List2->item(i);
-    const qint16 ban = IndexOfSerial(RecordKind::Class, item->data(Qt::UserRole).toULongLong());
+    const qint16 ban = classOfRow(item);
     if (ban < 0)
       delete item;
     else

@@ -230,8 +230,9 @@ void SetTea::RecordsRenumbered() {
   const qint16 t = FollowShown(this, shown_, [this] { findShown(); });
   if (t >= 0) Tea = t;
   // The course rows show their classes as they are called now.
-  const QList<TeacherCourseRow> now = RowsOfClassesNow(Rows());
-  if (now == Rows()) return;
+  const QList<TeacherCourseRow> shown = Rows();
+  const QList<TeacherCourseRow> now = RowsOfClassesNow(shown);
+  if (now == shown) return;
   ListView1->clear();
   for (const TeacherCourseRow& r : now) addRow(r);
   ShowHoursSummary();
