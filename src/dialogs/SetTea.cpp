@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
@@ -23,6 +24,7 @@ TeacherCourseRow CourseRow(qint16 ban, qint16 km) {
   const ClassSubjectRecord* s = At(c->科目, km);
   if (!s) return r;
   r.名称 = s->名称;
+  r.教师 = s->教师;
   for (qsizetype t = 0; t < M.所有课性质.size(); ++t) {
     const LessonTypeSettings* ls = At(s->TypeSettings, t);
     r.hours.append(ls ? ls->课时 : qint16(0));
@@ -109,7 +111,80 @@ bool namesakeEditsLost(qint16 tea, const QString& name, const TeacherEdits& edit
   return false;
 }
 
+bool sameCourse(const TeacherCourseRow& a, const TeacherCourseRow& b) {
+  return a.classKey == b.classKey && a.名称 == b.名称;
+}
+
+bool listed(const QList<TeacherCourseRow>& rows, const TeacherCourseRow& r) {
+  return IsCourseListed(rows, r.classKey, r.名称);
+}
+
+// The rows to store: the teacher's courses now, less those the user took
+// away, with those the user added whose teacher did not change meanwhile.
+QList<TeacherCourseRow> mergedRows(const QString& name, const QList<TeacherCourseRow>& loaded,
+                                   const QList<TeacherCourseRow>& now,
+                                   const QList<TeacherCourseRow>& edited, EditedFields& fields) {
+  QList<TeacherCourseRow> out;
+  for (const TeacherCourseRow& r : now)
+    if (!listed(loaded, r) || listed(edited, r)) out.append(r);
+  for (const TeacherCourseRow& r : edited) {
+    if (r.名称.isEmpty() || listed(loaded, r) || listed(out, r)) continue;
+    const qint16 ban = FindClass(r.classKey);
+    const qint16 km = ban < 0 ? qint16(-1) : FindClassSubjectOrAuto(ban, r.名称);
+    if (km < 0) continue;
+    const QString current = M.Classes[ban].科目[km].教师;
+    if (fields.Merge(r.classKey + r.名称, r.教师, current, name) == name) out.append(r);
+  }
+  // Kept in the order the user sees them.
+  std::stable_sort(out.begin(), out.end(),
+                   [&](const TeacherCourseRow& a, const TeacherCourseRow& b) {
+                     auto at = [&](const TeacherCourseRow& r) {
+                       for (qsizetype i = 0; i < edited.size(); ++i)
+                         if (sameCourse(edited[i], r)) return i;
+                       return edited.size();
+                     };
+                     return at(a) < at(b);
+                   });
+  return out;
+}
+
 }  // namespace
+
+TeacherEdits TeacherEditsOf(qint16 tea) {
+  TeacherEdits e;
+  const TeacherRecord* t = At(M.Teachers, tea);
+  if (!t || t->姓名.isEmpty()) return e;
+  e.name = t->姓名;
+  e.pinyin = t->拼音码;
+  e.groups = t->所属组;
+  e.special = t->特殊情况;
+  e.sex = t->性别;
+  e.rows = TeacherCourses(t->姓名);
+  return e;
+}
+
+void ApplyTeacherEdits(qint16 tea, const TeacherEdits& loaded, const TeacherEdits& given) {
+  const TeacherEdits now = TeacherEditsOf(tea);
+  if (now.name.isEmpty()) return;
+  EditedFields fields;
+  TeacherEdits e = now;
+  const QString wanted = fields.Merge(QStringLiteral("教师姓名"), loaded.name.trimmed(), now.name,
+                                      given.name.trimmed());
+  e.name = wanted == now.name ? QString() : wanted;
+  e.pinyin = fields.Merge(QStringLiteral("拼音码"), conv::Trim(loaded.pinyin),
+                          conv::Trim(now.pinyin), conv::Trim(given.pinyin));
+  e.groups = fields.Merge(QStringLiteral("所属组"), loaded.groups, now.groups, given.groups);
+  e.sex = fields.Merge(QStringLiteral("性别"), loaded.sex, now.sex, given.sex);
+  const int n = std::max(0, int(M.上课天数) * int(M.日课时));
+  const QStringList special =
+      fields.MergeEach(QStringLiteral("特殊情况"), ops::SlotEntries(loaded.special, n),
+                       ops::SlotEntries(now.special, n), ops::SlotEntries(given.special, n));
+  if (special != ops::SlotEntries(now.special, n)) e.special = ops::JoinSlotEntries(special);
+  e.rows = mergedRows(now.name, RowsOfClassesNow(loaded.rows), now.rows,
+                      RowsOfClassesNow(given.rows), fields);
+  ApplyTeacherEdits(tea, e);
+  fields.TellRefused();
+}
 
 void ApplyTeacherEdits(qint16 tea, const TeacherEdits& given) {
   // Classes renamed since the rows were made keep their rows.

@@ -10,13 +10,14 @@
 namespace zu {
 
 // One course of the teacher's list: course name, class key and lessons per
-// lesson type, and the class's serial, which finds it after a rename (0:
-// found by its key).
+// lesson type, the class's serial, which finds it after a rename (0: found
+// by its key), and the course's teacher when the row was made.
 struct TeacherCourseRow {
   QString 名称;
   QString classKey;
   QList<qint16> hours;
   quint64 classSerial = 0;
+  QString 教师{};
 
   friend bool operator==(const TeacherCourseRow&, const TeacherCourseRow&) = default;
 };
@@ -51,11 +52,18 @@ struct TeacherEdits {
   qint16 sex = 0;
   QList<TeacherCourseRow> rows;
 };
+// Teacher `tea` as it stands (an empty copy when there is none).
+TeacherEdits TeacherEditsOf(qint16 tea);
 // Writes the copy into teacher `tea`: groups, pinyin, sex, courses taken away,
 // courses handed over and assigned, the special arrangement, then the rename.
 // A teacher whose name others carry too gets its own fields and the rename
 // only, and a message when courses or arrangement were changed.
 void ApplyTeacherEdits(qint16 tea, const TeacherEdits& edits);
+// The same for a copy taken as `loaded`: only what was changed from it is
+// written, a course row or arrangement slot at a time; what other windows
+// changed meanwhile stays, and a field changed in both places is named in
+// one message.
+void ApplyTeacherEdits(qint16 tea, const TeacherEdits& loaded, const TeacherEdits& edits);
 
 // The names of a pasted text: split at line breaks, tabs and "|", each name
 // trimmed, blank ones left out.

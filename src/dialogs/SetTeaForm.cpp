@@ -163,13 +163,18 @@ void SetTea::addRow(const TeacherCourseRow& r) {
     texts.append(QString::number(r.hours.value(t)));
   auto* item = new QTreeWidgetItem(ListView1, texts);
   item->setData(1, Qt::UserRole, r.classSerial);
+  item->setData(0, Qt::UserRole, r.教师);
 }
 
 QList<TeacherCourseRow> SetTea::Rows() const {
   QList<TeacherCourseRow> rows;
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* it = ListView1->topLevelItem(i);
-    TeacherCourseRow r{it->text(0), it->text(1), {}, it->data(1, Qt::UserRole).toULongLong()};
+    TeacherCourseRow r{it->text(0),
+                       it->text(1),
+                       {},
+                       it->data(1, Qt::UserRole).toULongLong(),
+                       it->data(0, Qt::UserRole).toString()};
     for (int c = 2; c < ListView1->columnCount(); ++c) r.hours.append(it->text(c).toShort());
     rows.append(r);
   }
@@ -205,6 +210,7 @@ void SetTea::LoadTeacher() {
     if (host_) host_->TreeView1Select(t->姓名, QStringLiteral("Ste"));
     for (const TeacherCourseRow& r : TeacherCourses(t->姓名)) addRow(r);
   }
+  loaded_ = TeacherEditsOf(Tea);
   ShowHoursSummary();
 }
 
@@ -243,16 +249,18 @@ bool SetTea::ApplyTeacher(bool ask) {
   if (shown_.IsNone()) return true;  // no teacher was shown
   if (!findShown()) return false;
   TeacherEdits e;
-  // A name box left as loaded keeps a name given elsewhere meanwhile.
-  e.name = Text1->text() == loadedName_ ? QString() : Text1->text();
+  e.name = Text1->text();
   e.pinyin = Text4->text();
   e.groups = Text2->text();
   e.special = Text3->text();
   e.sex = shownSex();
   e.rows = Rows();
-  ApplyTeacherEdits(Tea, e);
+  ApplyTeacherEdits(Tea, loaded_, e);
   shown_ = ShownRecord(RecordKind::Teacher, Tea);
   loadedName_ = shown_.Name();
+  // The boxes as stored: a field refused stays refused at the next store.
+  loaded_ = e;
+  loaded_.name = loadedName_;
   if (ask && (e.rows.isEmpty() || e.rows.first().名称.isEmpty()))
     return UI().MessageBox(QStringLiteral("你应该为这个教师选择至少安排一门学科任课(单击“任课情况”"
                                           "按钮)。是否修改后继续？"),
@@ -331,8 +339,12 @@ void SetTea::RenameClick() {
   if (RenameTeacherAt(Tea, answer) < 0) return;
   shown_ = ShownRecord(RecordKind::Teacher, Tea);
   loadedName_ = name();
+  loaded_.name = loadedName_;
   Text1->setText(answer);
-  if (const TeacherRecord* t = At(M.Teachers, Tea)) Text4->setText(t->拼音码);
+  if (const TeacherRecord* t = At(M.Teachers, Tea)) {
+    Text4->setText(t->拼音码);
+    loaded_.pinyin = t->拼音码;
+  }
 }
 
 void SetTea::RemoveRow() {

@@ -76,8 +76,9 @@ class SetTea : public QDialog, public RenumberFollower {
   // teacher shown, when it is gone.
   bool findShown();
   PaneHost* host_;
-  ShownRecord shown_;   // the teacher loaded
-  QString loadedName_;  // its name as the name box was filled
+  ShownRecord shown_;    // the teacher loaded
+  QString loadedName_;   // its name as the name box was filled
+  TeacherEdits loaded_;  // the boxes as filled: a store writes what changed since
 };
 
 // Shows the one dialog, modeless; `tea` set loads that teacher.

@@ -428,9 +428,11 @@ TEST_F(TeacherDialogs, RenamesElsewhereLeaveTheShownTeacherItsEdits) {
   ASSERT_GE(RenameTeacher(QStringLiteral("李四"), QStringLiteral("张三")), 0);
   const QStringList formerLi = courses(QStringLiteral("张三"));
   QTest::mouseClick(test::ButtonWithText(d, QStringLiteral("确定")), Qt::LeftButton);
-  EXPECT_TRUE(ui.Messages().isEmpty());
+  // The rename gave 王五 his own code: the one typed is refused, and said so.
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("拼音码")));
   EXPECT_EQ(M.Teachers[0].姓名, QStringLiteral("王五"));
-  EXPECT_EQ(M.Teachers[0].拼音码, QStringLiteral("zsx"));
+  EXPECT_EQ(M.Teachers[0].拼音码, QStringLiteral("ww"));
   EXPECT_EQ(M.Teachers[1].姓名, QStringLiteral("张三"));
   EXPECT_NE(M.Teachers[1].拼音码, QStringLiteral("zsx"));
   EXPECT_EQ(courses(QStringLiteral("张三")), formerLi);
