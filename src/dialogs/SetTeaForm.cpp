@@ -258,9 +258,7 @@ bool SetTea::ApplyTeacher(bool ask) {
   ApplyTeacherEdits(Tea, loaded_, e);
   shown_ = ShownRecord(RecordKind::Teacher, Tea);
   loadedName_ = shown_.Name();
-  // The boxes as stored: a field refused stays refused at the next store.
-  loaded_ = e;
-  loaded_.name = loadedName_;
+  loaded_ = TeacherEditsOf(Tea);  // the next store writes what changed since
   if (ask && (e.rows.isEmpty() || e.rows.first().名称.isEmpty()))
     return UI().MessageBox(QStringLiteral("你应该为这个教师选择至少安排一门学科任课(单击“任课情况”"
                                           "按钮)。是否修改后继续？"),

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -32,7 +33,55 @@ QString confirmedTeacher(const QString& typed, const QString& old) {
   return name;
 }
 
+// The boxes as the model fills them for record Ban/km.
+SubjectEditValues valuesOf(qint16 Ban, qint16 km) {
+  SubjectEditValues v;
+  const ClassSubjectRecord* r = recordOf(Ban, km);
+  if (!r) return v;
+  for (qsizetype i = 0; i < M.所有课性质.size(); ++i)
+    v.rows.append(RowOfSettings(r->TypeSettings.value(i)));
+  v.requirements = SlotCodesToText(Ban, km);
+  v.room = r->教室;
+  v.teacher = r->教师;
+  v.mainSubject = r->主科 == 1;
+  if (Ban < 0) {
+    const GroupRecord& g = M.Groups[km];
+    v.teacherRequirements = g.特殊情况;
+    v.isSubject = g.是否科目 != 0;
+    v.members = GroupMemberNames(km);
+  }
+  return v;
+}
+
+// Each code followed by "|"; "" when all are 0.
+QString textOfCodes(const QList<qint16>& codes) {
+  QString text;
+  for (qint16 c : codes) text += QString::number(c) + u'|';
+  return codes.count(0) == codes.size() ? QString() : text;
+}
+
+// `now` less the members taken out of `loaded`, with those added.
+QStringList mergedMembers(const QStringList& loaded, const QStringList& now,
+                          const QStringList& edited) {
+  QStringList out;
+  for (const QString& m : now)
+    if (!loaded.contains(m) || edited.contains(m)) out.append(m);
+  for (const QString& m : edited)
+    if (!loaded.contains(m) && !out.contains(m)) out.append(m);
+  return out;
+}
+
 }  // namespace
+
+QString MergedCodesText(EditedFields& fields, const QString& caption, const QString& loaded,
+                        const QString& now, const QString& edited) {
+  QList<qint16> was, is, wanted;
+  if (!CodesOfText(edited, wanted)) return edited == loaded ? now : edited;
+  if (!CodesOfText(loaded, was) || !CodesOfText(now, is)) return edited;
+  const QList<qint16> merged = fields.MergeEach(caption, was, is, wanted);
+  if (merged == is) return now;
+  return merged == wanted ? edited : textOfCodes(merged);
+}
 
 EditedSubject LoadEditedSubject(qint16 Ban, qint16 km) {
   EditedSubject e;
@@ -44,6 +93,7 @@ EditedSubject LoadEditedSubject(qint16 Ban, qint16 km) {
     e.name = e.Ban < 0 ? M.Groups[km].名称 : r->名称;
     e.owner =
         e.Ban < 0 ? ShownRecord(RecordKind::Group, km) : ShownRecord(RecordKind::Class, e.Ban);
+    e.shown = valuesOf(e.Ban, km);
   }
   return e;
 }
@@ -93,39 +143,54 @@ bool ApplySubjectEdits(EditedSubject& e, const SubjectEditValues& v, bool* noHou
     TellSubjectGone();
     return false;
   }
-  ClassSubjectRecord r = e.EditedRecord;
+  const SubjectEditValues& was = e.shown;
+  const SubjectEditValues now = valuesOf(e.Ban, e.km);
+  EditedFields fields;
   GroupRecord* g = e.Ban < 0 ? &M.Groups[e.km] : nullptr;
-  if (g) g->特殊情况 = v.teacherRequirements;
-  const int hours = TakeLessonTypeSettings(v.rows, v.requirements, r.TypeSettings);
-  if (noHours) *noHours = v.isSubject && hours <= 0;
-  {
-    // Name, room and teacher as they are now: renames elsewhere stand.
-    const ClassSubjectRecord& now = *recordOf(e.Ban, e.km);
-    r.名称 = now.名称;
-    r.教室 = v.room == e.EditedRecord.教室 ? now.教室 : v.room;
-    r.教师 = now.教师;
+  ClassSubjectRecord& target = *recordOf(e.Ban, e.km);
+  if (g) {
+    g->特殊情况 = MergedCodesText(fields, QStringLiteral("教师特殊要求"), was.teacherRequirements,
+                                  now.teacherRequirements, v.teacherRequirements);
+    g->是否科目 =
+        conv::Flag(fields.Merge(QStringLiteral("学科"), was.isSubject, now.isSubject, v.isSubject));
   }
-  if (v.teacher != e.EditedRecord.教师) {
-    const QString teacher = confirmedTeacher(v.teacher, r.教师);
-    if (teacher != r.教师) {
-      // The operation may refuse: the record then keeps its teacher.
-      if (!g) ChangeSubjectTeacher(e.Ban, r.教师, r.名称, teacher);
-      r.教师 = g ? teacher : recordOf(e.Ban, e.km)->教师;
+  // The hours follow the must-slots of the requirement codes too.
+  QList<qint16> codesWas, codesNow;
+  CodesOfText(was.requirements, codesWas);
+  CodesOfText(v.requirements, codesNow);
+  if (fields.Take(QStringLiteral("课时"), v.rows != was.rows || codesNow != codesWas,
+                  now.rows != was.rows)) {
+    target.TypeSettings = e.EditedRecord.TypeSettings;
+    TakeLessonTypeSettings(v.rows, v.requirements, target.TypeSettings);
+  }
+  int hours = 0;
+  for (const LessonTypeSettings& t : target.TypeSettings) hours += t.课时;
+  if (noHours) *noHours = v.isSubject && hours <= 0;
+  target.教室 = fields.Merge(QStringLiteral("教室"), was.room, now.room, v.room);
+  const bool main =
+      fields.Merge(QStringLiteral("主科"), was.mainSubject, now.mainSubject, v.mainSubject);
+  if (main != now.mainSubject) target.主科 = main ? 1 : 2;
+  const QString teacher = fields.Merge(QStringLiteral("教师"), was.teacher, now.teacher, v.teacher);
+  if (teacher != now.teacher) {
+    const QString confirmed = confirmedTeacher(teacher, now.teacher);
+    // The operation may refuse: the record then keeps its teacher.
+    if (confirmed != now.teacher) {
+      if (g)
+        target.教师 = confirmed;
+      else
+        ChangeSubjectTeacher(e.Ban, now.teacher, target.名称, confirmed);
     }
   }
-  r.主科 = v.mainSubject ? 1 : 2;
-  ClassSubjectRecord& target = *recordOf(e.Ban, e.km);
-  r.特殊 = target.特殊;  // the grid's codes follow below
-  target = r;
   if (g) {
-    g->是否科目 = conv::Flag(v.isSubject);
-    SyncGroupMembers(e.km, v.members);
+    const QStringList members = mergedMembers(was.members, now.members, v.members);
+    if (members != now.members) SyncGroupMembers(e.km, members);
   }
-  QList<qint16> wanted, stored;
-  if (!CodesOfText(v.requirements, wanted) || !CodesOfText(SlotCodesToText(e.Ban, e.km), stored) ||
-      wanted != stored)
-    TextToSlotCodes(e.Ban, e.km, v.requirements);
+  const QString codes = MergedCodesText(fields, QStringLiteral("学科特殊要求"), was.requirements,
+                                        now.requirements, v.requirements);
+  if (codes != now.requirements) TextToSlotCodes(e.Ban, e.km, codes);
   e.EditedRecord = *recordOf(e.Ban, e.km);
+  e.shown = valuesOf(e.Ban, e.km);  // the next apply writes what changed since
+  fields.TellRefused();
   return true;
 }
 

@@ -13,17 +13,6 @@
 
 namespace zu {
 
-// The record being edited and what it was when loaded, so that an apply
-// can tell whether another window deleted or renumbered it meanwhile.
-struct EditedSubject {
-  qint16 Ban = -1;  // negative: group km's template
-  qint16 km = 0;
-  ShownRecord owner;  // the class, or the group, by identity
-  QString name;       // the record's 名称 at load (the group's as last found)
-  bool loaded = false;
-  ClassSubjectRecord EditedRecord;
-};
-
 // What the dialog's boxes hold at apply.
 struct SubjectEditValues {
   QList<LessonTypeRow> rows;    // one per lesson type
@@ -34,6 +23,18 @@ struct SubjectEditValues {
   bool isSubject = true;     // "学科"
   bool mainSubject = false;  // "主科"
   QStringList members;       // member list (groups)
+};
+
+// The record being edited and what it was when loaded, so that an apply
+// can tell whether another window deleted or renumbered it meanwhile.
+struct EditedSubject {
+  qint16 Ban = -1;  // negative: group km's template
+  qint16 km = 0;
+  ShownRecord owner;  // the class, or the group, by identity
+  QString name;       // the record's 名称 at load (the group's as last found)
+  bool loaded = false;
+  ClassSubjectRecord EditedRecord;
+  SubjectEditValues shown;  // the boxes as loaded
 };
 
 // Takes the working copy of the record Ban/km names (an empty one when
@@ -49,8 +50,10 @@ bool FindLoadedRecord(EditedSubject& e);
 void TellSubjectGone();
 
 // Writes the values back into the loaded record, wherever it stands now; a
-// record that is gone takes nothing (false, with a message). A room or
-// teacher left as loaded keeps what other windows made of it meanwhile. A teacher name that names
+// record that is gone takes nothing (false, with a message). Only the boxes
+// changed since `e.shown` are written (requirement codes and members one at
+// a time); what other windows changed meanwhile stays, and a box changed in
+// both places is named in one message. A teacher name that names
 // nobody is only created after a Yes. `noHours` is set when a subject's hours add up to 0. The
 // requirement codes are stored, and a class timetable made to obey them, only when they changed, so
 // that an unchanged apply keeps the undo history.
@@ -67,5 +70,12 @@ void SyncGroupMembers(qint16 gp, const QStringList& members);
 // The per-slot codes of a requirement text (either form), one per slot;
 // false when an entry is no code.
 bool CodesOfText(const QString& text, QList<qint16>& codes);
+
+class EditedFields;
+// The requirement text to store for a box loaded as `loaded`, `now` in the
+// model and `edited` in the box, merged slot by slot; `now` itself when
+// nothing is to be stored. A text that is no codes is stored when edited.
+QString MergedCodesText(EditedFields& fields, const QString& caption, const QString& loaded,
+                        const QString& now, const QString& edited);
 
 }  // namespace zu
