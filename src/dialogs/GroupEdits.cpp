@@ -1,6 +1,7 @@
 #include "dialogs/GroupEdits.h"
 
 #include "dialogs/SubjectEdits.h"
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -40,6 +41,15 @@ GroupValues LoadGroupValues(qint16 gp) {
 
 bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const QString& loadedName,
                       const GroupValues& v) {
+  // Every box is taken as edited: loaded as the group stands now.
+  const qint16 again = shown.Find();
+  GroupValues loaded = LoadGroupValues(again);
+  loaded.name = loadedName;
+  return ApplyGroupValues(gp, shown, loaded, v);
+}
+
+bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const GroupValues& loaded,
+                      const GroupValues& v) {
   const qint16 again = shown.Find();
   if (again < 0) {
     UI().MessageBox(QStringLiteral("这个科目/组已被删除或者改动，刚才的修改没有保存。"),
@@ -47,18 +57,23 @@ bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const QString& loadedName,
     return false;
   }
   gp = again;
-  GroupRecord* g = &M.Groups[gp];
-  if (v.name != loadedName && v.name != g->名称) {
-    QString oldName = g->名称, newName = v.name;
+  const GroupValues now = LoadGroupValues(gp);
+  EditedFields fields;
+  const QString name = fields.Merge(QStringLiteral("组名"), loaded.name, now.name, v.name);
+  if (name != now.name) {
+    QString oldName = now.name, newName = name;
     RenameGroup(oldName, newName);  // a blank or used name is refused silently
   }
-  g->特殊情况 = v.teacherTs;
-  QList<qint16> wanted, stored;
-  if (!CodesOfText(v.subjectCodes, wanted) || !CodesOfText(SlotCodesToText(-1, gp), stored) ||
-      wanted != stored)
-    TextToSlotCodes(-1, gp, v.subjectCodes);
-  g->拼音码 = v.pinyin;
-  g->是否科目 = conv::Flag(v.isSubject);
+  GroupRecord* g = &M.Groups[gp];
+  g->特殊情况 = MergedCodesText(fields, QStringLiteral("教师特殊要求"), loaded.teacherTs,
+                                now.teacherTs, v.teacherTs);
+  const QString codes = MergedCodesText(fields, QStringLiteral("科目特殊要求"), loaded.subjectCodes,
+                                        now.subjectCodes, v.subjectCodes);
+  if (codes != now.subjectCodes) TextToSlotCodes(-1, gp, codes);
+  g->拼音码 = fields.Merge(QStringLiteral("拼音码"), loaded.pinyin, now.pinyin, v.pinyin);
+  g->是否科目 = conv::Flag(
+      fields.Merge(QStringLiteral("学科"), loaded.isSubject, now.isSubject, v.isSubject));
+  fields.TellRefused();
   return true;
 }
 

@@ -35,6 +35,11 @@ GroupValues LoadGroupValues(qint16 gp);
 // apply that changes the kind alone keeps the undo history.
 bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const QString& loadedName,
                       const GroupValues& v);
+// The same for boxes filled as `loaded`: only the boxes changed since are
+// written (requirement codes a slot at a time); what other windows changed
+// meanwhile stays, and a box changed in both places is named in one message.
+bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const GroupValues& loaded,
+                      const GroupValues& v);
 
 // "新建": every name of the "|" list trimmed, blanks skipped, made a
 // subject; returns the last one's index, or `gp` when none was given.

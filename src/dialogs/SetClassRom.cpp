@@ -17,6 +17,7 @@
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/SetClassRomValues.h"
 #include "mainwindow/Registry.h"
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/RunState.h"
@@ -122,6 +123,7 @@ void SetClassRom::ShowRoom() {
   Text3->setText(r->特殊情况);
   Text2->setText(QString::number(r->班数));
   shownName_ = r->名称;
+  loaded_ = *r;
   for (const ClassRecord& c : M.Classes)
     for (const ClassSubjectRecord& s : c.科目)
       if (s.教室 == r->名称)
@@ -154,8 +156,14 @@ bool SetClassRom::ApplyRoomEdits() {
   if (shownName_.isEmpty()) return true;
   const qint16 r = storableRoom();
   if (r < 0) return false;
-  M.Rooms[r].特殊情况 = Text3->text();
-  M.Rooms[r].班数 = ClassesAtOnceOfText(Text2->text());
+  EditedFields fields;
+  RoomRecord& room = M.Rooms[r];
+  room.特殊情况 =
+      fields.Merge(QStringLiteral("特殊情况"), loaded_.特殊情况, room.特殊情况, Text3->text());
+  room.班数 = fields.Merge(QStringLiteral("能同时上课的班数"), loaded_.班数, room.班数,
+                           ClassesAtOnceOfText(Text2->text()));
+  loaded_ = room;
+  fields.TellRefused();
   return true;
 }
 

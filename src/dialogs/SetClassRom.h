@@ -4,8 +4,10 @@
 // class courses taught in it.
 
 #include <QDialog>
+
 #include <optional>
 
+#include "model/Records.h"
 #include "model/ShownRecord.h"
 
 class QLineEdit;
@@ -47,6 +49,7 @@ class SetClassRom : public QDialog, public RenumberFollower {
   // when none is shown).
   ShownRecord shownRoom_;
   QString shownName_;
+  RoomRecord loaded_;  // the boxes as filled: a store writes what changed since
   // The shown room found again, whatever it is called now; -1, with a
   // message and the dialog loaded afresh, when it is gone (or while a
   // scheduling run works).

@@ -117,6 +117,7 @@ void SetGroup::LoadGroup() {
   shownGroup_ = ShownRecord(RecordKind::Group, gp);
   const GroupValues v = LoadGroupValues(gp);
   loadedName_ = v.name;
+  loaded_ = v;
   Text1->setText(v.name);
   Text4->setText(v.pinyin);
   Text3->setText(v.teacherTs);
@@ -136,8 +137,9 @@ bool SetGroup::ApplyGroup() {
   v.teacherTs = Text3->text();
   v.subjectCodes = Text2->text();
   v.isSubject = Option1_0->isChecked();
-  if (ApplyGroupValues(gp, shownGroup_, loadedName_, v)) {
+  if (ApplyGroupValues(gp, shownGroup_, loaded_, v)) {
     loadedName_ = M.Groups[gp].名称;
+    loaded_ = LoadGroupValues(gp);
     return true;
   }
   // Show what the list holds now.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "dialogs/GroupEdits.h"
 #include "model/ShownRecord.h"
 
 class QFrame;
@@ -57,6 +58,7 @@ class SetGroup : public QDialog, public RenumberFollower {
   bool findShown();
   ShownRecord shownGroup_;
   QString loadedName_;  // the name box as it was filled
+  GroupValues loaded_;  // the boxes as filled: a store writes what changed since
 };
 
 // Shows the one dialog (kept after closing, loaded afresh at each showing)

@@ -14,6 +14,7 @@
 #include "dialogs/InstallClassDialogs.h"
 #include "dialogs/NewBan.h"
 #include "dialogs/SetBan.h"
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
@@ -101,6 +102,7 @@ void SetLj::ShowGrade() {
   shown_ = false;
   shownName_.clear();
   loadedName_.clear();
+  loadedShort_.clear();
   shownGrade_ = ShownRecord();
   const GradeRecord* g = At(M.Grades, g_lj);
   if (!g) return;
@@ -112,6 +114,7 @@ void SetLj::ShowGrade() {
   DeleteClass->setEnabled(false);
   Text1->setText(g->名称);
   Text2->setText(g->简称);
+  loadedShort_ = g->简称;
   shown_ = true;
   shownName_ = g->名称;
   loadedName_ = g->名称;
@@ -168,14 +171,21 @@ bool SetLj::ApplyGradeEdits() {
   if (!shown_ || shownName_.isEmpty()) return true;
   const qint16 g = storableGrade();
   if (g < 0) return false;
-  const QString shortText = Text2->text();
-  if (shortText != M.Grades[g].简称) RenameGradeShort(M.Grades[g].简称, shortText);
-  // A name box left as loaded keeps a name given elsewhere meanwhile.
-  const QString name = Text1->text();
-  if (name != loadedName_ && name != M.Grades[g].名称 && RenameGrade(M.Grades[g].名称, name) >= 0) {
+  // Only the boxes changed since they were filled are stored.
+  EditedFields fields;
+  const QString shortNow = M.Grades[g].简称;
+  const QString shortText =
+      fields.Merge(QStringLiteral("简称"), loadedShort_, shortNow, Text2->text());
+  if (shortText != shortNow) RenameGradeShort(shortNow, shortText);
+  loadedShort_ = M.Grades[g].简称;
+  const QString nameNow = M.Grades[g].名称;
+  const QString name =
+      fields.Merge(QStringLiteral("年级名称"), loadedName_, nameNow, Text1->text());
+  if (name != nameNow && RenameGrade(nameNow, name) >= 0) {
     shownName_ = M.Grades[g].名称;
     loadedName_ = shownName_;
   }
+  fields.TellRefused();
   return true;
 }
 

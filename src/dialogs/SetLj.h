@@ -54,6 +54,7 @@ class SetLj : public QDialog, public RenumberFollower {
   qint16 selectedClass();
   // The name box as it was filled.
   QString loadedName_;
+  QString loadedShort_;  // the short-name box as filled
   // The shown grade found again (by ID, whatever it is called now); -1,
   // with a message and the dialog loaded afresh, when it is gone (or while
   // a scheduling run works).
