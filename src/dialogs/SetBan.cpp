@@ -27,6 +27,7 @@
 #include "mainwindow/Pickers.h"
 #include "mainwindow/Registry.h"
 #include "mainwindow/TimetablePane.h"
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
@@ -403,6 +404,8 @@ void SetBan::LoadClass(qint16 ban) {
   else
     Label4->setText(M.Classes[copied].年级名 + M.Classes[copied].班名);
   Check2->setChecked(M.课表简化 != 0);
+  loadedShortNames_ = M.课表简化 != 0;
+  loaded_ = c ? *c : ClassRecord{};
   if (!c) return;
 
   const qsizetype types = M.所有课性质.size();
@@ -418,6 +421,7 @@ void SetBan::LoadClass(qint16 ban) {
       if (QTableWidgetItem* it = ListView1->item(row, col)) it->setTextAlignment(Qt::AlignCenter);
   }
   Check1->setChecked(M.Classes[ban].默认预设课表 != 0);
+  loaded_ = M.Classes[ban];
 }
 
 bool SetBan::ApplyClassEdits(bool ask) {
@@ -432,15 +436,23 @@ bool SetBan::ApplyClassEdits(bool ask) {
   const ClassSubjectRecord* first = At(M.Classes[ban].科目, 0);
   if (!first || first->名称.isEmpty())
     problems += QStringLiteral("这个班一门学科也没有，请单击中间的“增加”按钮增加一门学科！\n");
-  if (Text1->text() != M.Classes[ban].班名 && RenameClass(ban, Text1->text()) < 0)
+  // Only the boxes changed since they were filled are stored.
+  EditedFields fields;
+  const QString name =
+      fields.Merge(QStringLiteral("班名"), loaded_.班名, M.Classes[ban].班名, Text1->text());
+  if (name != M.Classes[ban].班名 && RenameClass(ban, name) < 0)
     problems += QStringLiteral("班名字修改失败！--可能是新名字为空或者有重名\n");
-  if (Text2->text() != M.Classes[ban].班名简 && SetClassShortName(ban, Text2->text()) < 0)
+  const QString shortName =
+      fields.Merge(QStringLiteral("班简称"), loaded_.班名简, M.Classes[ban].班名简, Text2->text());
+  if (shortName != M.Classes[ban].班名简 && SetClassShortName(ban, shortName) < 0)
     problems += QStringLiteral("班简称修改失败！\n");
   shownKey_ = M.Classes[ban].Key();
   ClassRecord& c = M.Classes[ban];
-  c.班主任 = TxtBZR->text();
-  M.课表简化 = conv::Flag(Check2->isChecked());
-  const qint16 own = conv::Flag(Check1->isChecked());
+  c.班主任 = fields.Merge(QStringLiteral("班主任"), loaded_.班主任, c.班主任, TxtBZR->text());
+  M.课表简化 = conv::Flag(
+      fields.Merge(Check2->text(), loadedShortNames_, M.课表简化 != 0, Check2->isChecked()));
+  const qint16 own = conv::Flag(fields.Merge(Check1->text(), loaded_.默认预设课表 != 0,
+                                             c.默认预设课表 != 0, Check1->isChecked()));
   if (own != c.默认预设课表) {
     // The class's own presets are kept while they are off, so switching them
     // on again brings them back; never set up, they start as the school's.
@@ -451,6 +463,9 @@ bool SetBan::ApplyClassEdits(bool ask) {
       }
     c.默认预设课表 = own;
   }
+  loaded_ = c;
+  loadedShortNames_ = M.课表简化 != 0;
+  fields.TellRefused();
   qint16 target = ban;
   qint16 keepLocks = 1;
   ApplyClassPresets(target, keepLocks);

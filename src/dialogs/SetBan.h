@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "model/Records.h"
 #include "model/ShownRecord.h"
 
 class QCheckBox;
@@ -92,6 +93,9 @@ class SetBan : public QDialog, public RenumberFollower {
   qint16 storableClass();
   ShownRecord shown_;
   QString shownKey_;
+  // The boxes as filled: a store writes what changed since.
+  ClassRecord loaded_;
+  bool loadedShortNames_ = false;
   // A head teacher chosen and not yet applied; it survives the reload that
   // follows the teacher chooser's closing.
   std::optional<QString> chosenHead_;

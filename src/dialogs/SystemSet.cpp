@@ -21,6 +21,7 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/SetKeShiForm.h"
 #include "mainwindow/PaneHost.h"
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Prompts.h"
 #include "model/RunState.h"
@@ -281,6 +282,7 @@ SystemSet::SystemSet(QWidget* owner) : QDialog(owner) {
 void SystemSet::ReWrite() {
   FillOrderTree();
   const SettingsValues v = LoadSettings();
+  loaded_ = v;
   SchoolName->setText(v.学校名);
   for (int i = 0; i < 8; ++i) Limits[i]->setText(v.极限参数[i]);
   Header->setPlainText(toWidget(v.课表页眉));
@@ -340,9 +342,15 @@ SettingsValues SystemSet::Values() const {
 
 bool SystemSet::store(bool redistribute) {
   if (RefuseEditDuringRun()) return false;
-  SettingsValues v = Values();
+  // Only the boxes changed since they were filled are stored.
+  EditedFields fields;
+  SettingsValues v = MergedSettings(loaded_, Values(), fields);
   const bool stored = redistribute ? RedistributeLessonHours(v) : SaveSettings(v);
   LessonTypes->setText(v.所有课性质);
+  if (stored) {
+    loaded_ = LoadSettings();
+    fields.TellRefused();
+  }
   if (stored && Host) Host->RefreshCaption();
   return stored;
 }

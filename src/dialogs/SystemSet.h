@@ -72,6 +72,7 @@ class SystemSet : public QDialog, public RenumberFollower {
   void pickOrderEntry(const ShownRecord& r);
   // The record of the order tree's current node.
   ShownRecord picked_;
+  SettingsValues loaded_;  // the boxes as filled: a store writes what changed since
 };
 
 // Shows the one settings dialog, modeless and owned by `owner`, on page

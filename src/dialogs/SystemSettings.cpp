@@ -1,5 +1,6 @@
 #include "dialogs/SystemSettings.h"
 
+#include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
@@ -55,6 +56,32 @@ SettingsValues LoadSettings() {
   v.课表页眉 = M.课表页眉;
   v.课表页脚 = M.课表页脚;
   v.每排课表 = QString::number(M.每排课表);
+  return v;
+}
+
+SettingsValues MergedSettings(const SettingsValues& loaded, const SettingsValues& edited,
+                              EditedFields& fields) {
+  SettingsValues v = LoadSettings();
+  auto take = [&](const char* caption, auto member) {
+    v.*member = fields.Merge(QString::fromUtf8(caption), loaded.*member, v.*member, edited.*member);
+  };
+  take("学校名", &SettingsValues::学校名);
+  take("课表名", &SettingsValues::课表名);
+  take("密码", &SettingsValues::密码);
+  take("上课天数", &SettingsValues::上课天数);
+  take("有效天数", &SettingsValues::有效天数);
+  take("正课节数", &SettingsValues::正课节数);
+  take("自动帮助", &SettingsValues::自动帮助);
+  take("开启ID", &SettingsValues::开启ID);
+  take("周数", &SettingsValues::周数);
+  take("所有课性质", &SettingsValues::所有课性质);
+  take("极限参数", &SettingsValues::极限参数);
+  take("排课选项", &SettingsValues::排课选项);
+  take("排课方式", &SettingsValues::新版方式);
+  take("打印选项", &SettingsValues::打印选项);
+  take("课表页眉", &SettingsValues::课表页眉);
+  take("课表页脚", &SettingsValues::课表页脚);
+  take("每排课表", &SettingsValues::每排课表);
   return v;
 }
 

@@ -25,6 +25,13 @@ struct SettingsValues {
 // "100100100100" in the model.
 SettingsValues LoadSettings();
 
+class EditedFields;
+// The values to store for boxes filled as `loaded` and holding `edited`:
+// each value the user changed, unless other windows changed it meanwhile
+// too (then noted in `fields`); every other one as the model holds it now.
+SettingsValues MergedSettings(const SettingsValues& loaded, const SettingsValues& edited,
+                              EditedFields& fields);
+
 // Checks every value and, when all are accepted, writes them (lesson types
 // and weeks through their operations, presets placed and locked). On a
 // refusal shows its message and returns false with the model untouched.

@@ -26,6 +26,7 @@
 #include "dialogs/SetShiJian.h"
 #include "dialogs/SetTeaForm.h"
 #include "dialogs/SystemSet.h"
+#include "dialogs/TeacherAssignment.h"
 #include "mainwindow/Pickers.h"
 #include "model/Lookups.h"
 #include "model/RunState.h"
@@ -33,10 +34,13 @@
 #include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
+#include "operations/OperationHelpers.h"
 #include "operations/Periods.h"
 #include "operations/RoomsGroups.h"
+#include "rules/SlotCodes.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
+#include "views/TSset.h"
 
 namespace zu {
 namespace {
@@ -524,6 +528,230 @@ TEST_F(StaleRecordDialogs, TeacherDialogsCourseRowsFollowTheirClass) {
     ASSERT_GE(ban, 0);
     EXPECT_EQ(M.Classes[ban].科目[FindClassSubject(ban, QStringLiteral("语文"))].教师,
               now.isEmpty() ? QString() : QStringLiteral("张三"));
+  }
+}
+
+// A field another window changes while a modeless window is open on its
+// record: 确定 with the field untouched keeps that change; 确定 after the
+// user changed the same field too keeps it as well, and says which field
+// was not stored.
+struct ChangedElsewhere {
+  const char* what;
+  std::function<QWidget*()> open;          // opened, and another field edited
+  std::function<void()> change;            // what the other window does
+  std::function<bool()> kept;              // that change still stands
+  std::function<void(QWidget*)> editSame;  // nullptr: the field cannot clash
+  const char* caption;                     // the field the refusal names
+};
+
+template <class W>
+W* topLevel() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+QString slotEntry(const QString& text, int slot) {
+  return ops::SlotEntries(text, M.上课天数 * M.日课时).value(slot);
+}
+
+qint16 teacherOf(qint16 ban, const char* course) {
+  const qint16 km = FindClassSubject(ban, QString::fromUtf8(course));
+  return km < 0 ? qint16(-1) : FindTeacher(M.Classes[ban].科目[km].教师);
+}
+
+// 教师属性 on `tea`, its 拼音码 edited unless `pinyin` is empty.
+QWidget* openTeacher(qint16 tea, const QString& pinyin = QStringLiteral("zsx")) {
+  ShowSetTea(nullptr, nullptr, tea);
+  SetTea* d = topLevel<SetTea>();
+  if (d && !pinyin.isEmpty()) d->Text4->setText(pinyin);
+  return d;
+}
+
+QWidget* openGroup(const QString& ts, const QString& codes) {
+  const qint16 gp = AddGroup(QStringLiteral("理科组"), QString(), 0, 0);
+  M.Teachers[0].所属组 = QStringLiteral("理科组");
+  M.Groups[gp].特殊情况 = ts;
+  TextToSlotCodes(-1, gp, codes);
+  ShowKmForm(nullptr, qint16(-1), gp);
+  return OpenKmForm();
+}
+
+const GroupRecord& science() { return M.Groups[FindGroup(QStringLiteral("理科组"))]; }
+
+std::vector<ChangedElsewhere> changedElsewhere() {
+  std::vector<ChangedElsewhere> out;
+  out.push_back({"teacher properties: 数学 given to 张三",
+                 [] {
+                   test::PutLesson(1, 3, QStringLiteral("数学"));
+                   return openTeacher(0);
+                 },
+                 [] {
+                   ChangeSubjectTeacher(1, QStringLiteral("李四"), QStringLiteral("数学"),
+                                        QStringLiteral("张三"));
+                 },
+                 [] {
+                   return teacherOf(1, "数学") == 0 &&
+                          M.Classes[1].课表[3].课程 == QStringLiteral("数学");
+                 },
+                 nullptr, ""});
+  out.push_back(
+      {"teacher properties: slot 2 forbidden", [] { return openTeacher(0); },
+       [] { SetTeacherSlotConstraints(QStringLiteral("张三"), QStringLiteral("||1")); },
+       [] { return slotEntry(M.Teachers[0].特殊情况, 2) == QStringLiteral("1"); },
+       [](QWidget* w) { static_cast<SetTea*>(w)->Text3->setText(QStringLiteral("||李四")); },
+       "特殊情况"});
+  out.push_back({"teacher properties: 语文 handed to 李四", [] { return openTeacher(0); },
+                 [] {
+                   ChangeSubjectTeacher(0, QStringLiteral("张三"), QStringLiteral("语文"),
+                                        QStringLiteral("李四"));
+                 },
+                 [] { return teacherOf(0, "语文") == 1; }, nullptr, ""});
+  out.push_back({"teacher properties: 数学 taken by 王五",
+                 [] {
+                   test::AddTinyTeacher(QStringLiteral("王五"));
+                   return openTeacher(0);
+                 },
+                 [] {
+                   ChangeSubjectTeacher(1, QStringLiteral("李四"), QStringLiteral("数学"),
+                                        QStringLiteral("王五"));
+                 },
+                 [] { return teacherOf(1, "数学") == 2; },
+                 [](QWidget* w) {
+                   pickers::SelectKM4 = [](QWidget*, qint16, const QString& s) {
+                     QList<AssignmentEntry> all = StrtoSZ(s);
+                     for (AssignmentEntry& a : all) a.Ticked = -1;
+                     return SZtoStr(all);
+                   };
+                   static_cast<SetTea*>(w)->Courses_Click();
+                 },
+                 "二年级1班数学"});
+  out.push_back({"teacher properties: 拼音码", [] { return openTeacher(0, QString()); },
+                 [] { M.Teachers[0].拼音码 = QStringLiteral("zz"); },
+                 [] { return M.Teachers[0].拼音码 == QStringLiteral("zz"); },
+                 [](QWidget* w) { static_cast<SetTea*>(w)->Text4->setText(QStringLiteral("z3")); },
+                 "拼音码"});
+  out.push_back({"group properties: 李四 joins 理科组",
+                 [] { return openGroup(QString(), QString()); },
+                 [] { M.Teachers[1].所属组 = QStringLiteral("理科组"); },
+                 [] {
+                   return M.Teachers[1].所属组 == QStringLiteral("理科组") &&
+                          M.Teachers[0].所属组 == QStringLiteral("理科组");
+                 },
+                 nullptr, ""});
+  out.push_back(
+      {"group properties: special requirements cleared",
+       [] { return openGroup(QStringLiteral("1|1"), QStringLiteral("9|")); },
+       [] {
+         // as 清除所有特殊要求 does to a group
+         for (GroupRecord& g : M.Groups) {
+           g.特殊情况.clear();
+           g.Template.特殊.fill(0);
+         }
+       },
+       [] {
+         QList<qint16> codes;
+         return science().特殊情况.isEmpty() &&
+                CodesOfText(SlotCodesToText(-1, FindGroup(QStringLiteral("理科组"))), codes) &&
+                !codes.contains(9);
+       },
+       [](QWidget* w) { static_cast<KmForm*>(w)->TSset2->setTSstr(QStringLiteral("8|1")); },
+       "教师特殊要求"});
+  out.push_back({"group properties: day pattern elsewhere, room here",
+                 [] {
+                   QWidget* w = openGroup(QString(), QString());
+                   static_cast<KmForm*>(w)->Combo2->setCurrentText(QStringLiteral("101"));
+                   return w;
+                 },
+                 [] {
+                   M.Groups[FindGroup(QStringLiteral("理科组"))].Template.DayPattern =
+                       QStringLiteral("x");
+                 },
+                 [] { return science().Template.DayPattern == QStringLiteral("x"); }, nullptr, ""});
+  out.push_back(
+      {"room dialog",
+       [] {
+         ShowSetClassRom(nullptr, qint16(1));
+         return static_cast<QWidget*>(OpenSetClassRom());
+       },
+       [] { M.Rooms[1].班数 = 2; }, [] { return M.Rooms[1].班数 == 2; },
+       [](QWidget* w) { static_cast<SetClassRom*>(w)->Text2->setText(QStringLiteral("3")); },
+       "能同时上课的班数"});
+  out.push_back({"grade dialog",
+                 [] {
+                   ShowSetLj(nullptr, qint16(1));
+                   return static_cast<QWidget*>(OpenSetLj());
+                 },
+                 [] { M.Grades[1].简称 = QStringLiteral("二"); },
+                 [] { return M.Grades[1].简称 == QStringLiteral("二"); },
+                 [](QWidget* w) { static_cast<SetLj*>(w)->Text2->setText(QStringLiteral("初二")); },
+                 "简称"});
+  out.push_back(
+      {"subjects and groups dialog",
+       [] {
+         ShowSetGroup(nullptr, qint16(1), false);
+         return static_cast<QWidget*>(OpenSetGroup());
+       },
+       [] { M.Groups[1].拼音码 = QStringLiteral("shu"); },
+       [] { return M.Groups[1].拼音码 == QStringLiteral("shu"); },
+       [](QWidget* w) { static_cast<SetGroup*>(w)->Text4->setText(QStringLiteral("sx2")); },
+       "拼音码"});
+  out.push_back(
+      {"class dialog",
+       [] {
+         ShowSetBan(nullptr, qint16(1));
+         return static_cast<QWidget*>(OpenSetBan());
+       },
+       [] { M.Classes[1].班主任 = QStringLiteral("张三"); },
+       [] { return M.Classes[1].班主任 == QStringLiteral("张三"); },
+       [](QWidget* w) { static_cast<SetBan*>(w)->TxtBZR->setText(QStringLiteral("李四")); },
+       "班主任"});
+  out.push_back({"class dialog: short name",
+                 [] {
+                   ShowSetBan(nullptr, qint16(1));
+                   return static_cast<QWidget*>(OpenSetBan());
+                 },
+                 [] { SetClassShortName(1, QStringLiteral("二1")); },
+                 [] { return M.Classes[1].班名简 == QStringLiteral("二1"); },
+                 [](QWidget* w) { static_cast<SetBan*>(w)->Text2->setText(QStringLiteral("2-1")); },
+                 "班简称"});
+  out.push_back(
+      {"system settings",
+       [] {
+         ShowSchoolSettings(nullptr, 0);
+         return static_cast<QWidget*>(topLevel<SystemSet>());
+       },
+       [] { M.学校名 = QStringLiteral("二中"); }, [] { return M.学校名 == QStringLiteral("二中"); },
+       [](QWidget* w) { static_cast<SystemSet*>(w)->SchoolName->setText(QStringLiteral("一中")); },
+       "学校名"});
+  return out;
+}
+
+TEST_F(StaleRecordDialogs, AFieldChangedElsewhereIsNotWrittenBack) {
+  for (const ChangedElsewhere& c : changedElsewhere()) {
+    for (const bool same : {false, true}) {
+      if (same && !c.editSame) continue;
+      SCOPED_TRACE(std::string(c.what) + (same ? ", edited here too" : ""));
+      TearDown();
+      SetUp();
+      QPointer<QWidget> w = c.open();
+      ASSERT_TRUE(w);
+      if (same) c.editSame(w);
+      c.change();
+      EXPECT_TRUE(c.kept());
+      ui.calls.clear();
+      ui.answers.push_back(MsgAnswer::No);  // a question on the way: store anyway
+      press(w);
+      EXPECT_TRUE(c.kept());
+      if (same) {
+        EXPECT_EQ(ui.Messages().size(), 1) << ui.Messages().join(u'\n').toStdString();
+        EXPECT_TRUE(ui.Messages().value(0).contains(QString::fromUtf8(c.caption)))
+            << ui.Messages().value(0).toStdString();
+      } else {
+        EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+      }
+      ui.answers.clear();
+    }
   }
 }
 
