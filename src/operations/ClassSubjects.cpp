@@ -50,7 +50,7 @@ QString withOneRenamed(const QString& text, const QString& oldName, const QStrin
 // own. `byName` holds the teachers by the names they carry.
 void takeOwnBookings(qint16 t, const QString& oldName, const QString& newName,
                      QHash<QString, QList<qint16>>& byName) {
-  const TeacherRecord& r = M.Teachers[t];
+  const TeacherRecord r = M.Teachers[t];  // a copy: partners are written below
   QMap<qint16, QList<qsizetype>> courseCells;
   for (qsizetype c = 0; c < r.课表.size(); ++c) {
     const qint16 e = r.课表[c];
