@@ -50,8 +50,7 @@ void Form6::Confirm() {
     main_->SelectStudent(main_->Addnewstudent(name));
   }
   if (!refused.isEmpty())
-    Message(QStringLiteral("这些姓名中有不能保存的控制字符，没有加入：") +
-            refused.join(QStringLiteral("，")));
+    Message(QStringLiteral("这些姓名中有不能保存的控制字符，没有加入：") + conv::FewNames(refused));
   main_->activateWindow();
   close();
 }

@@ -3,7 +3,6 @@
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
 #include "model/Frontend.h"
-#include "model/Lookups.h"
 #include "platform/TextConv.h"
 
 namespace zu {
@@ -48,12 +47,12 @@ bool SaveSystem(const QString& FileName) {
   return SaveWorkbookTimetable(FileName);
 }
 
-void TellOfNamesakes() {
-  const QStringList names = TeacherNamesakes();
-  if (names.isEmpty()) return;
+void TellOfRenamedTeachers(const QStringList& renamed) {
+  if (renamed.isEmpty()) return;
   UI().MessageBox(
-      QStringLiteral("这个课表文件中有同名的教师：") + names.join(QStringLiteral("、")) +
-          QStringLiteral("。同名的教师分不清，不能删除；请先在教师属性中给其中一位改名。"),
+      QStringLiteral("这个课表文件中有同名的教师，为了分清，已给后出现的同名教师改名：") +
+          conv::FewNames(renamed, QStringLiteral("位")) +
+          QStringLiteral("。他们的课程和课表都没有变，可以在教师属性中再改名。"),
       MsgButtons::Ok);
 }
 

@@ -5,6 +5,7 @@
 // so every open and save also runs headless.
 
 #include <QString>
+#include <QStringList>
 
 namespace zu {
 
@@ -44,9 +45,9 @@ bool OpenSystem(const QString& FileName);
 // Saves the model under the name, by the same rule. True when stored.
 bool SaveSystem(const QString& FileName);
 
-// After a school was read from a file: says so when teachers in it share a
-// name, and how to tell them apart.
-void TellOfNamesakes();
+// After a school was read from a file: says so, once, when teachers in it
+// shared a name and the later ones were given the names `renamed`.
+void TellOfRenamedTeachers(const QStringList& renamed);
 
 // The format test both entry points use.
 bool IsXmlTimetableName(const QString& FileName);

@@ -111,7 +111,8 @@ bool OpenWorkbookTimetable(const QString& FileName) {
   {
     const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName, &unread);
     if (book) {
-      switch (ReadTimetableWorkbook(*book)) {
+      QStringList renamed;
+      switch (ReadTimetableWorkbook(*book, &renamed)) {
         case WorkbookReadResult::WrongVersion:
           UI().MessageBox(QStringLiteral("版本错误！不能读入。"), MsgButtons::Ok);
           break;
@@ -123,7 +124,7 @@ bool OpenWorkbookTimetable(const QString& FileName) {
           M.CurrentFile = FileName;
           success = true;
           CheckMenuFile(M.CurrentFile);
-          TellOfNamesakes();
+          TellOfRenamedTeachers(renamed);
           break;
       }
     }

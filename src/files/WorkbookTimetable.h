@@ -5,6 +5,7 @@
 // name it is given; the reader goes by content.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform {
@@ -31,9 +32,11 @@ bool SaveWorkbookTimetable(const QString& FileName);
 std::unique_ptr<platform::Workbook> TimetableWorkbook();
 
 // Reads a workbook into the model (the sheets only: no messages, no steps
-// after reading). On a failure the school is left as it was.
+// after reading). Teachers sharing a name come in renamed, the new names in
+// `renamed`. On a failure the school is left as it was.
 enum class WorkbookReadResult { Read, NotTimetable, WrongVersion };
-WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book);
+WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book,
+                                         QStringList* renamed = nullptr);
 
 // One grid cell of the slot (period, day) of a class: mode "write" gives the
 // text of field `kind` (1 课程, 2 教师, 3 预设, 4 教室, 5 连堂) over the weeks

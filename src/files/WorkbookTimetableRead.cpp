@@ -13,6 +13,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
+#include "operations/ClassSubjects.h"
 #include "platform/TextConv.h"
 #include "platform/Workbook.h"
 
@@ -360,7 +361,7 @@ void readGrids(const platform::Workbook& book) {
 
 }  // namespace
 
-WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book) {
+WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QStringList* renamed) {
   const Worksheet* settings = book.Sheet(QStringLiteral("系统设置"));
   progress(QStringLiteral("正在读出系统设置..."));
   if (!settings) return WorkbookReadResult::NotTimetable;
@@ -392,6 +393,8 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book) {
   for (TeacherRecord& t : M.Teachers) t.大课 = QList<qint16>(cellCount(), 0);
   for (ClassRecord& c : M.Classes)
     for (CellRecord& cell : c.课表) cell.特殊 = 0;
+  const QStringList given = RenameNamesakes();
+  if (renamed) *renamed = given;
   M.ClassSnapshot = M.Classes;
   M.TeacherSnapshot = M.Teachers;
   SchoolReplaced();

@@ -20,6 +20,7 @@
 #include "model/Prompts.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
+#include "operations/ClassSubjects.h"
 #include "operations/LimitTables.h"
 #include "operations/ModelCheck.h"
 #include "platform/TextConv.h"
@@ -751,6 +752,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
     lackingLimits = r.lackingLimits;
   }
   RenewRecordSerials();
+  const QStringList renamed = RenameNamesakes();
   // The document is freed with the open: freed here, its memory would be
   // scattered by the steps below, and the next open would parse slower.
 
@@ -771,7 +773,7 @@ XmlOpenResult OpenXML(const QString& FileName) {
   UI().WriteTreeview1();
   M.CurrentFile = FileName;
   CheckMenuFile(M.CurrentFile);
-  TellOfNamesakes();
+  TellOfRenamedTeachers(renamed);
   return XmlOpenResult::Opened;
 }
 

@@ -100,8 +100,6 @@ void ApplyTeacherCourseReply(qint16 tea, const QString& offer, const QString& re
   const TeacherRecord* t = At(M.Teachers, tea);
   if (!t) return;
   const QString name = t->姓名;
-  // Ticks and unticks go by the name: a namesake's courses would change too.
-  if (RefusedForNamesakes({name})) return;
   QSet<QPair<int, int>> offered, kept;
   for (const OfferEntry& e : parseOffer(offer)) offered.insert({e.ban, e.km});
   for (const OfferEntry& e : parseOffer(reply)) {

@@ -155,14 +155,8 @@ void TreeModel::Rebuild() {
     if (!c.班名.isEmpty() && !c.年级名.isEmpty())
       AddNode(QStringLiteral("Mlj") + c.年级名, ClassNodeKey(c), c.班名, 1);
   AddNode(QString(), kMte, QStringLiteral("教师"), 6);
-  // Namesakes share one node, which says so.
-  const QStringList namesakes = TeacherNamesakes();
-  for (const TeacherRecord& t : M.Teachers) {
-    if (t.姓名.isEmpty()) continue;
-    const QString text =
-        namesakes.contains(t.姓名) ? t.姓名 + QStringLiteral("（有同名）") : t.姓名;
-    AddNode(kMte, QStringLiteral("Ste") + t.姓名, text, 2, 3);
-  }
+  for (const TeacherRecord& t : M.Teachers)
+    if (!t.姓名.isEmpty()) AddNode(kMte, QStringLiteral("Ste") + t.姓名, t.姓名, 2, 3);
   AddNode(QString(), kMjs, QStringLiteral("教室"), 5);
   for (const RoomRecord& r : M.Rooms)
     if (!r.名称.isEmpty()) AddNode(kMjs, QStringLiteral("Sjs") + r.名称, r.名称, 2, 3);

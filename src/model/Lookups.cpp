@@ -1,7 +1,6 @@
 #include "model/Lookups.h"
 
 #include <QHash>
-#include <QSet>
 #include <utility>
 
 #include "model/School.h"
@@ -113,20 +112,6 @@ qint16 FindTeacher(const QString& name) {
   // A name was written behind the index's back.
   rebuild(x);
   return x.first.value(name, qint16(-1));
-}
-
-QStringList TeacherNamesakes() {
-  QSet<QString> seen;
-  QStringList twice;
-  for (const TeacherRecord& t : std::as_const(M.Teachers)) {
-    if (t.姓名.isEmpty()) continue;
-    if (seen.contains(t.姓名)) {
-      if (!twice.contains(t.姓名)) twice.append(t.姓名);
-    } else {
-      seen.insert(t.姓名);
-    }
-  }
-  return twice;
 }
 
 bool HasTeacherNamesake(const QString& name) {

@@ -36,9 +36,8 @@ qint16 FindTeacher(const QString& name);
 // are seen without it.
 void TeacherNamesChanged();
 qint16 FindTeacherByPinyin(const QString& code);
-// Names more than one teacher carries (only a file makes them), each once,
-// in list order.
-QStringList TeacherNamesakes();
+// More than one teacher carries the name (a school coming in is rid of
+// namesakes before anything else sees it).
 bool HasTeacherNamesake(const QString& name);
 qint16 FindGrade(const QString& name);
 qint16 FindClass(const QString& classKey);   // 年级名 & 班名

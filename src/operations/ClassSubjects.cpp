@@ -1,5 +1,8 @@
 #include "operations/ClassSubjects.h"
 
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <algorithm>
 
 #include "model/Frontend.h"
@@ -33,42 +36,67 @@ QString withoutName(const QString& text, const QString& name) {
   return names.join(u' ');
 }
 
-QString namesakesText(const QString& name) {
-  return QStringLiteral("有几位教师都叫“") + name + QStringLiteral("”，分不清是哪一位。");
+// A " "-joined teacher text with its first `oldName` given as `newName`.
+QString withOneRenamed(const QString& text, const QString& oldName, const QString& newName) {
+  QStringList names = text.split(u' ');
+  const qsizetype i = names.indexOf(oldName);
+  if (i >= 0) names[i] = newName;
+  return names.join(u' ');
 }
 
-// Teacher `t` leaves its namesakes: the lessons its occupancy holds, and the
-// class subjects of those lessons, are provably its own.
-void renameOneNamesake(qint16 t, const QString& oldName, const QString& newName) {
-  TeacherRecord& r = M.Teachers[t];
-  const qsizetype n = std::min(r.课表.size(), r.大课.size());
-  for (qsizetype c = 0; c < n; ++c) {
-    if (r.大课[c] != 0) continue;
-    const qint16 ban = r.课表[c];
-    ClassRecord* cls = At(M.Classes, ban);
+// Teacher `t`, one of several carrying `oldName`, is now `newName`: what its
+// own bookings show goes with it (its lessons and their class subjects, its
+// place in combined courses), and so do the partner entries that answer its
+// own. `byName` holds the teachers by the names they carry.
+void takeOwnBookings(qint16 t, const QString& oldName, const QString& newName,
+                     QHash<QString, QList<qint16>>& byName) {
+  const TeacherRecord r = M.Teachers[t];  // a copy: partners are written below
+  QMap<qint16, QList<qsizetype>> courseCells;
+  for (qsizetype c = 0; c < r.课表.size(); ++c) {
+    const qint16 e = r.课表[c];
+    if (e < 0) continue;
+    if (c < r.大课.size() && r.大课[c] != 0) {
+      courseCells[e].append(c);
+      continue;
+    }
+    ClassRecord* cls = At(M.Classes, e);
     CellRecord* k = cls ? At(cls->课表, c) : nullptr;
     if (!k || k->特殊 != 0 || k->教师 != oldName) continue;
-    const qint16 km = FindClassSubjectByTeacher(ban, oldName, k->课程);
+    const qint16 km = FindClassSubjectByTeacher(e, oldName, k->课程);
     if (km >= 0) cls->科目[km].教师 = newName;
     k->教师 = newName;
   }
-  r.姓名 = newName;
-  TeacherNamesChanged();
-  r.拼音码 = PinyinInitials(newName);
-  UI().WriteTreeview1();
+  for (auto it = courseCells.cbegin(); it != courseCells.cend(); ++it) {
+    SpecialCourseRecord* course = At(M.SpecialCourses, it.key());
+    const qsizetype i = course ? course->教师.indexOf(oldName) : -1;
+    if (i < 0) continue;
+    course->教师[i] = newName;
+    for (const QString& key : course->班级) {
+      ClassRecord* cls = At(M.Classes, FindClass(key));
+      if (!cls) continue;
+      for (qsizetype c : it.value())
+        if (CellRecord* k = At(cls->课表, c); k && k->特殊 == 1)
+          k->教师 = withOneRenamed(k->教师, oldName, newName);
+    }
+  }
+  // A partner entry names this teacher where its own entry names the partner.
+  const QStringList own = conv::Split(r.特殊情况, QStringLiteral("|"));
+  for (qsizetype s = 0; s < own.size(); ++s) {
+    if (own[s].isEmpty() || own[s] == QStringLiteral("1")) continue;
+    for (qint16 q : byName.value(own[s])) {
+      if (q == t) continue;
+      QStringList e = conv::Split(M.Teachers[q].特殊情况, QStringLiteral("|"));
+      if (s >= e.size() || e[s] != oldName) continue;
+      e[s] = newName;
+      M.Teachers[q].特殊情况 = e.join(u'|');
+      break;
+    }
+  }
+  byName[oldName].removeOne(t);
+  byName[newName].append(t);
 }
 
 }  // namespace
-
-bool RefusedForNamesakes(std::initializer_list<QString> names) {
-  for (const QString& name : names) {
-    if (!HasTeacherNamesake(name)) continue;
-    UI().MessageBox(namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名。"),
-                    MsgButtons::Ok);
-    return true;
-  }
-  return false;
-}
 
 qint16 AddClassSubject(qint16 ban, QString name, QString room) {
   ClassRecord* c = At(M.Classes, ban);
@@ -142,6 +170,39 @@ qint16 AddTeacher(QString name, QString pinyin) {
   return qint16(t);
 }
 
+QStringList RenameNamesakes() {
+  QSet<QString> taken;  // every name carried or given
+  QHash<QString, QList<qint16>> byName;
+  for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
+    taken.insert(M.Teachers[i].姓名);
+    byName[M.Teachers[i].姓名].append(qint16(i));
+  }
+  QSet<QString> seen;
+  QHash<QString, int> next;  // the number to try next, by name
+  QStringList renamed;
+  for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
+    const QString name = M.Teachers[i].姓名;
+    if (name.isEmpty()) continue;
+    if (!seen.contains(name)) {
+      seen.insert(name);
+      continue;
+    }
+    int& k = next[name];
+    k = std::max(k, 2);
+    QString newName;
+    do {
+      newName = name + u'(' + QString::number(k++) + u')';
+    } while (taken.contains(newName));
+    taken.insert(newName);
+    seen.insert(newName);
+    M.Teachers[i].姓名 = newName;
+    takeOwnBookings(qint16(i), name, newName, byName);
+    renamed.append(newName);
+  }
+  if (!renamed.isEmpty()) TeacherNamesChanged();
+  return renamed;
+}
+
 qint16 SwapTeachers(qint16 a, qint16 b) {
   if (At(M.Teachers, a) && At(M.Teachers, b)) {
     M.Teachers.swapItemsAt(a, b);
@@ -156,12 +217,6 @@ qint16 RenameTeacher(QString oldName, QString newName) {
   if (FindTeacher(newName) >= 0) return -1;
   const qint16 t = FindTeacher(oldName);
   if (t < 0) return t;
-  if (HasTeacherNamesake(oldName)) {
-    UI().MessageBox(
-        namesakesText(oldName) + QStringLiteral("请在教师属性中翻到要改名的那一位，再给他改名。"),
-        MsgButtons::Ok);
-    return -1;
-  }
   return RenameTeacherAt(t, newName);
 }
 
@@ -170,10 +225,6 @@ qint16 RenameTeacherAt(qint16 t, QString newName) {
   if (FindTeacher(newName) >= 0) return -1;
   if (!At(M.Teachers, t) || M.Teachers[t].姓名.isEmpty()) return -1;
   const QString oldName = M.Teachers[t].姓名;
-  if (HasTeacherNamesake(oldName)) {
-    renameOneNamesake(t, oldName, newName);
-    return t;
-  }
   ops::RenameInClasses(&ClassSubjectRecord::教师, &CellRecord::教师, oldName, newName);
   M.Teachers[t].姓名 = newName;
   TeacherNamesChanged();
@@ -195,13 +246,6 @@ qint16 RenameTeacherAt(qint16 t, QString newName) {
 qint16 DeleteTeacher(QString name) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
-  // Courses, lessons and partners name the teacher: a namesake's would go too.
-  if (HasTeacherNamesake(name)) {
-    UI().MessageBox(
-        namesakesText(name) + QStringLiteral("请先在教师属性中给其中一位改名，再删除。"),
-        MsgButtons::Ok);
-    return -1;
-  }
   for (qsizetype i = 0; i < M.Classes.size(); ++i) {
     for (qsizetype s = 0; s < M.Classes[i].科目.size(); ++s)
       if (M.Classes[i].科目[s].教师 == name)
@@ -239,8 +283,6 @@ qint16 DeleteTeacher(QString name) {
 qint16 SetTeacherSlotConstraints(QString name, QString text) {
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
-  // Partner entries name the teacher: a namesake's would be changed too.
-  if (RefusedForNamesakes({name})) return -1;
   const int n = slotCount();
   const QStringList old = ops::SlotEntries(M.Teachers[t].特殊情况, n);
   QStringList nw = ops::SlotEntries(text, n);
@@ -275,8 +317,6 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
   qint16 i = FindClassSubject(ban, subject);
-  // Lessons book the teacher, and clear the one they replace, by name.
-  if (RefusedForNamesakes({teacher, i >= 0 ? M.Classes[ban].科目[i].教师 : QString()})) return -1;
   if (i < 0) i = AddClassSubject(ban, subject, QString());
   if (i < 0) return -1;
   const QString previous = M.Classes[ban].科目[i].教师;
@@ -311,8 +351,6 @@ qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QSt
   if (!At(M.Classes, ban) || !ops::StorableName(newTeacher)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, oldTeacher, subject);
   if (i < 0) return i;
-  // Occupancy is cleared and booked by name.
-  if (RefusedForNamesakes({oldTeacher, newTeacher})) return -1;
   const qint16 o = FindTeacher(oldTeacher);
   const qint16 n = FindTeacher(newTeacher);
   QList<CellRecord>& cells = M.Classes[ban].课表;

@@ -250,4 +250,10 @@ bool XmlBytesClean(const QByteArray& utf8) {
   return true;
 }
 
+QString FewNames(const QStringList& names, const QString& unit) {
+  constexpr qsizetype kShown = 5;
+  if (names.size() <= kShown) return names.join(u'、');
+  return names.mid(0, kShown).join(u'、') + u'等' + QString::number(names.size()) + unit;
+}
+
 }  // namespace conv

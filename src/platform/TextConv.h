@@ -67,6 +67,11 @@ inline qsizetype InStr(const QString& text, const QString& needle) {
 // decimal point, others with up to 15 significant digits.
 QString NumberText(double value);
 
+// A list of names a message can show: all of them joined by "、" while they
+// are few, else the first few and the count, as "甲、乙、丙、丁、戊等8000个".
+// `unit` is the measure word of the count.
+QString FewNames(const QStringList& names, const QString& unit = QStringLiteral("个"));
+
 // Characters XML 1.0 cannot hold: controls other than tab, line feed and
 // carriage return, U+FFFE, U+FFFF and lone surrogates.
 bool IsBadXmlChar(QStringView text, qsizetype i);

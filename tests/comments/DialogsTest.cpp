@@ -444,7 +444,18 @@ TEST_F(DialogsTest, ControlCharactersAreRefusedWhereTyped) {
   EXPECT_EQ(w->List1->count(), 3);
   EXPECT_EQ(w->List1->item(2)->text(), QStringLiteral("钱七"));
   EXPECT_EQ(prompts.messages,
-            QStringList({QStringLiteral("这些姓名中有不能保存的控制字符，没有加入：王五，赵六")}));
+            QStringList({QStringLiteral("这些姓名中有不能保存的控制字符，没有加入：王五、赵六")}));
+  // Thousands refused are told in a few names and the count.
+  prompts.messages.clear();
+  QString many;
+  for (int i = 0; i < 3000; ++i) many += QStringLiteral("学生%1\x01，").arg(i);
+  auto* more = new Form6(w.get());
+  more->Text1->setPlainText(many);
+  more->Confirm();
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_EQ(prompts.messages[0],
+            QStringLiteral("这些姓名中有不能保存的控制字符，没有加入：学生0、学生1、学生2、学生3、"
+                           "学生4等3000个"));
 
   prompts.messages.clear();
   auto* editor = new Form2(w.get(), QStringLiteral("add"));

@@ -217,26 +217,6 @@ TEST_F(GridTest, TeacherKeepsCoursesHeWasNeverOffered) {
   EXPECT_EQ(M.Classes[0].科目[0].教师, QStringLiteral("张老师"));
 }
 
-TEST_F(GridTest, CoursesOfASharedTeacherNameAreLeftAsTheyAre) {
-  AddTinyTeacher(QStringLiteral("张老师"));
-  TeacherNamesChanged();
-  pickers::SelectKM4 = [&](QWidget*, qint16, const QString& sstr) {
-    QString reply = sstr;
-    return reply
-        .replace(QStringLiteral("-1|1|0|初一级|true|张老师"),
-                 QStringLiteral("-1|1|0|初一级|false|张老师"))
-        .replace(QStringLiteral("-1|0|1|初一级|false|李老师"),
-                 QStringLiteral("-1|0|1|初一级|true|李老师"));
-  };
-  Show(QStringLiteral("Ste张老师"));
-  const QList<ClassRecord> classes = M.Classes;
-  fe.calls.clear();
-  grid->Menu_K_Add_Click();
-  EXPECT_TRUE(M.Classes == classes);
-  EXPECT_EQ(fe.Messages(), QStringList{QStringLiteral("Ok|有几位教师都叫“张老师”，分不清是哪一位。"
-                                                      "请先在教师属性中给其中一位改名。")});
-}
-
 TEST_F(GridTest, TileCommands) {
   Show(QStringLiteral("Sba初一级1班"));
   // 增加 adds a subject group, the course and its tile.

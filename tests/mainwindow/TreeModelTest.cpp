@@ -103,22 +103,6 @@ TEST(TreeModel, TheFakeFrontendsTreeFollowsTheRules) {
   EXPECT_TRUE(fe.Tree().ChildKeys("Sba2006级1班").isEmpty());
 }
 
-TEST(TreeModel, NamesakesShareANodeThatSaysSo) {
-  test::ResetSchool(5, 4, 1);
-  test::FakeFrontend fe;
-  test::AddTinyTeacher("张三");
-  test::AddTinyTeacher("李四");
-  test::AddTinyTeacher("张三");
-  fe.WriteTreeview1();
-  EXPECT_EQ(fe.Tree().ChildKeys("Mte"), QStringList({"Ste张三", "Ste李四"}));
-  EXPECT_EQ(fe.Tree().Text("Ste张三"), QStringLiteral("张三（有同名）"));
-  EXPECT_EQ(fe.Tree().Text("Ste李四"), QStringLiteral("李四"));
-  // Apart again, each has its own plain node.
-  ASSERT_EQ(RenameTeacherAt(2, QStringLiteral("张三丰")), 2);
-  EXPECT_EQ(fe.Tree().ChildKeys("Mte"), QStringList({"Ste张三", "Ste李四", "Ste张三丰"}));
-  EXPECT_EQ(fe.Tree().Text("Ste张三"), QStringLiteral("张三"));
-}
-
 TEST(ContextMenuTable, ItemsAndWindowsByKindOfNode) {
   using W = LinkedWindow;
   const struct {

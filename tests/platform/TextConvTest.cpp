@@ -124,4 +124,22 @@ TEST(TextConv, NumberText) {
   EXPECT_EQ(NumberText(2.5), QStringLiteral("2.5"));
 }
 
+TEST(TextConv, FewNamesShowsAFewAndTheCount) {
+  const struct {
+    QStringList names;
+    const char* unit;
+    const char* shown;
+  } cases[] = {
+      {{}, "个", ""},
+      {{"甲"}, "个", "甲"},
+      {{"甲", "乙", "丙", "丁", "戊"}, "个", "甲、乙、丙、丁、戊"},
+      {{"甲", "乙", "丙", "丁", "戊", "己"}, "位", "甲、乙、丙、丁、戊等6位"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(conv::FewNames(c.names, QString::fromUtf8(c.unit)), QString::fromUtf8(c.shown));
+  QStringList many;
+  for (int i = 0; i < 8000; ++i) many.append(QString::number(i));
+  EXPECT_EQ(conv::FewNames(many), QStringLiteral("0、1、2、3、4等8000个"));
+}
+
 }  // namespace
