@@ -358,9 +358,12 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
     }
     if (Rotated(f)) {
       const double deg = f.rotation <= 90 ? -f.rotation : f.rotation - 90;
-      const double turn = qDegreesToRadians(deg), w = fm.horizontalAdvance(text);
-      const double across = std::abs(w * std::cos(turn)) + std::abs(f.font.size * std::sin(turn));
-      const double down = std::abs(w * std::sin(turn)) + std::abs(f.font.size * std::cos(turn));
+      // The lines' glyphs turned, and the box they take.
+      const QStringList lines = text.split(u'\n');
+      const double turn = qDegreesToRadians(deg), w = WidestLine(f.font, lines);
+      const double tall = (lines.size() - 1) * fm.lineSpacing() + f.font.size;
+      const double across = std::abs(w * std::cos(turn)) + std::abs(tall * std::sin(turn));
+      const double down = std::abs(w * std::sin(turn)) + std::abs(tall * std::cos(turn));
       if (!shows(rect, QRectF(rect.center() - QPointF(across, down) / 2, QSizeF(across, down))))
         return;
       p->save();
