@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev libxlsxwriter-dev libzip-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
+  poppler-utils
 )
 
 missing=()

@@ -157,6 +157,12 @@ class PdfObjects {
   }
 
   bool Valid() const { return !at_.isEmpty() && !trailer_.isEmpty(); }
+  // Every object listed is where the table says.
+  bool AllFound() const {
+    for (auto it = at_.begin(); it != at_.end(); ++it)
+      if (Body(it.key()).isEmpty()) return false;
+    return true;
+  }
   const QByteArray& Trailer() const { return trailer_; }
   qsizetype LastXref() const { return lastXref_; }
 
@@ -367,6 +373,12 @@ void CollectPages(const PdfObjects& objects, int node, int depth, QList<int>* pa
 }
 
 }  // namespace
+
+bool WholePdf(const QByteArray& pdf) {
+  if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF")) return false;
+  const PdfObjects objects(pdf);
+  return objects.Valid() && objects.AllFound();
+}
 
 QByteArray MendPdfTextMaps(const QByteArray& pdf, const DrawnTexts& drawn) {
   const PdfObjects objects(pdf);

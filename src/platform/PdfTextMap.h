@@ -24,4 +24,9 @@ using DrawnTexts = QList<QStringList>;
 // followed.
 QByteArray MendPdfTextMaps(const QByteArray& pdf, const DrawnTexts& drawn);
 
+// Whether the PDF is written to its end: a trailer at the end of the file
+// and every object its cross-reference table lists where it says. A write
+// cut short (a full disk, a crash) leaves a file that is not.
+bool WholePdf(const QByteArray& pdf);
+
 }  // namespace platform

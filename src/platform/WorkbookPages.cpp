@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTime>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -291,10 +292,17 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
                   QPointF(base.x() + ColumnLeft(c), clip.bottom()));
   }
 
-  // Texts. A plain text wider than its cell runs on into empty neighbours.
+  // Texts. A plain text wider than its cell runs on into empty neighbours
+  // of the block. Each is laid out in the part of its cell or merged area
+  // the block shows, and a line is drawn whole or not at all, so that the
+  // text drawn is the text seen.
   auto emptyAt = [&](int r, int c) {
-    if (c < 1 || c > LastColumn() || ws_.MergedAreaAt(r, c)) return false;
+    if (c < block.col1 || c > block.col2 || ws_.MergedAreaAt(r, c)) return false;
     return ws_.ValueAt(r, c).IsEmpty();
+  };
+  const auto shows = [&](const QRectF& shown, const QRectF& glyphs) {
+    constexpr double kSlack = 0.05;
+    return shown.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(glyphs);
   };
   const auto drawText = [&](int r, int c) {
     const Cell* cell = ws_.FindCell(r, c);
@@ -302,8 +310,8 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
     const CellFormat& f = cell->format;
     QString text = DisplayText(cell->value, f.numberFormat);
     if (text.isEmpty()) return;
-    QRectF rect = rectOf(r, c);
     const bool merged = ws_.MergedAreaAt(r, c) != nullptr;
+    const QRectF rect = rectOf(r, c).intersected(clip);
     QFont font = WorkbookFont(f.font, unit);
     p->setFont(font);
     p->setPen(bw ? QColor(Qt::black) : ToColor(f.font.color, Qt::black));
@@ -350,6 +358,14 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
     }
     if (Rotated(f)) {
       const double deg = f.rotation <= 90 ? -f.rotation : f.rotation - 90;
+      // The lines' glyphs turned, and the box they take.
+      const QStringList lines = text.split(u'\n');
+      const double turn = qDegreesToRadians(deg), w = WidestLine(f.font, lines);
+      const double tall = (lines.size() - 1) * fm.lineSpacing() + f.font.size;
+      const double across = std::abs(w * std::cos(turn)) + std::abs(tall * std::sin(turn));
+      const double down = std::abs(w * std::sin(turn)) + std::abs(tall * std::cos(turn));
+      if (!shows(rect, QRectF(rect.center() - QPointF(across, down) / 2, QSizeF(across, down))))
+        return;
       p->save();
       p->translate(rect.center());
       p->rotate(deg);
@@ -398,15 +414,21 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
       y = rect.center().y() - total / 2;
     else if (v == Qt::AlignBottom)
       y = rect.bottom() - total;
+    const QRectF shown(std::min(inner.left(), rect.left()), rect.top(),
+                       std::max(inner.right(), rect.right()) - std::min(inner.left(), rect.left()),
+                       rect.height());
+    const QFontMetricsF lineMetrics(WorkbookFont(spec), PointDevice());
     p->save();
-    p->setClipRect(
-        QRectF(std::min(inner.left(), rect.left()), rect.top(),
-               std::max(inner.right(), rect.right()) - std::min(inner.left(), rect.left()),
-               rect.height()),
-        Qt::IntersectClip);
+    p->setClipRect(shown, Qt::IntersectClip);
     for (const QString& line : lines) {
-      p->drawText(QRectF(inner.left(), y, inner.width(), step),
-                  h | Qt::AlignVCenter | Qt::TextDontClip, line);
+      const double w = lineMetrics.horizontalAdvance(line);
+      const double x = h == Qt::AlignRight     ? inner.right() - w
+                       : h == Qt::AlignHCenter ? inner.center().x() - w / 2
+                                               : inner.left();
+      const double middle = y + step / 2;
+      if (shows(shown, QRectF(x, middle - spec.size / 2, w, spec.size)))
+        p->drawText(QRectF(inner.left(), y, inner.width(), step),
+                    h | Qt::AlignVCenter | Qt::TextDontClip, line);
       y += step;
     }
     p->restore();

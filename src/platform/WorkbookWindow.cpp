@@ -1,7 +1,6 @@
 #include "platform/WorkbookWindow.h"
 
 #include <QAbstractScrollArea>
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <functional>
 
 #include "platform/MessageBoxes.h"
 #include "platform/PdfTextMap.h"
@@ -231,15 +231,32 @@ bool PaintPages(QPagedPaintDevice* device, const Worksheet& ws, const QString& f
   return p.end();
 }
 
-// The PDF file a printer wrote, its character maps built from the texts
-// drawn.
-void MendPrintedPdf(const QString& path, const DrawnTexts& drawn) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return;
-  const QByteArray pdf = f.readAll();
-  f.close();
-  const QByteArray mended = MendPdfTextMaps(pdf, drawn);
-  if (mended.size() != pdf.size()) WriteWholeFile(path, mended);
+// Writes the PDF that `paint` draws into the file it is given, a temporary
+// beside `path`, and puts it with its character maps built from the texts
+// drawn over `path` in one step; false, with "保存失败" and the reason in
+// `error`, when it could not.
+bool WritePdfFile(const QString& path,
+                  const std::function<bool(const QString& file, DrawnTexts* drawn)>& paint,
+                  QString* error) {
+  const auto failed = [&](const QString& reason) {
+    if (error) *error = QStringLiteral("保存失败：%1（%2）").arg(path, reason);
+    return false;
+  };
+  // A folder that takes no file fails before the pages are drawn.
+  const QFileInfo target(path);
+  if (!QFileInfo(target.absolutePath()).isWritable())
+    return failed(QStringLiteral("文件夹不可写入"));
+  QTemporaryFile temporary(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+  if (!temporary.open()) return failed(temporary.errorString());
+  temporary.close();
+  DrawnTexts drawn;
+  if (!paint(temporary.fileName(), &drawn)) return failed(QStringLiteral("无法生成 PDF 内容"));
+  QFile written(temporary.fileName());
+  const QByteArray pdf = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+  // The PDF engine does not tell when its writes fail.
+  if (!WholePdf(pdf)) return failed(QStringLiteral("写入不完整，磁盘可能已满"));
+  QString reason;
+  return WriteWholeFile(path, MendPdfTextMaps(pdf, drawn), &reason) || failed(reason);
 }
 
 QString WindowTitleOf(const Workbook& book) {
@@ -250,37 +267,40 @@ QString WindowTitleOf(const Workbook& book) {
 
 }  // namespace
 
-void PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName) {
+bool PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName,
+                    QString* error) {
   SetUpPrinter(printer, ws);
-  // Printing into a PDF file: the file gets the text drawn.
-  const QString pdf =
-      printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
-  DrawnTexts drawn;
-  if (PaintPages(printer, ws, fileName, pdf.isEmpty() ? nullptr : &drawn) && !pdf.isEmpty())
-    MendPrintedPdf(pdf, drawn);
+  // Printing into a PDF file (not the print preview, which paints through
+  // an engine of its own): the file gets the text drawn.
+  const QString pdf = printer->outputFormat() == QPrinter::PdfFormat &&
+                              printer->paintEngine()->type() == QPaintEngine::Pdf
+                          ? printer->outputFileName()
+                          : QString();
+  if (pdf.isEmpty()) {
+    PaintPages(printer, ws, fileName);
+    return true;
+  }
+  return WritePdfFile(
+      pdf,
+      [&](const QString& file, DrawnTexts* drawn) {
+        printer->setOutputFileName(file);
+        const bool painted = PaintPages(printer, ws, fileName, drawn);
+        printer->setOutputFileName(pdf);
+        return painted;
+      },
+      error);
 }
 
 bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error) {
-  const auto failed = [&](const QString& reason) {
-    if (error) *error = QStringLiteral("保存失败：%1（%2）").arg(path, reason);
-    return false;
-  };
-  // A folder that takes no file fails before the pages are drawn.
-  if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-    return failed(QStringLiteral("文件夹不可写入"));
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  bool painted = false;
-  DrawnTexts drawn;
-  {
-    QPdfWriter writer(&pdf);
-    writer.setResolution(1200);
-    SetUpPage(&writer, ws);
-    painted = PaintPages(&writer, ws, QString(), &drawn);
-  }
-  if (!painted) return failed(QStringLiteral("无法生成 PDF 内容"));
-  QString reason;
-  return WriteWholeFile(path, MendPdfTextMaps(pdf.data(), drawn), &reason) || failed(reason);
+  return WritePdfFile(
+      path,
+      [&](const QString& file, DrawnTexts* drawn) {
+        QPdfWriter writer(file);
+        writer.setResolution(1200);
+        SetUpPage(&writer, ws);
+        return PaintPages(&writer, ws, QString(), drawn);
+      },
+      error);
 }
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<Workbook> book, QWidget* parent)
@@ -320,8 +340,11 @@ void WorkbookWindow::ShowPrintPreview() {
   auto* dlg = new QPrintPreviewDialog(printer, this);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowTitle(QStringLiteral("打印预览 - ") + ws->Name());
-  connect(dlg, &QPrintPreviewDialog::paintRequested, this,
-          [ws, this](QPrinter* pr) { PrintWorksheet(pr, *ws, book_->FullName); });
+  connect(dlg, &QPrintPreviewDialog::paintRequested, this, [ws, dlg, this](QPrinter* pr) {
+    QString err;
+    if (!PrintWorksheet(pr, *ws, book_->FullName, &err))
+      ShowMessageBox(dlg, err, MsgButtons::Ok, MsgIcon::Exclamation);
+  });
   connect(dlg, &QObject::destroyed, dlg, [printer] { delete printer; });
   dlg->resize(900, 700);
   dlg->open();
@@ -333,7 +356,9 @@ void WorkbookWindow::Print() {
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(&printer, *ws);
   QPrintDialog dlg(&printer, this);
-  if (dlg.exec() == QDialog::Accepted) PrintWorksheet(&printer, *ws, book_->FullName);
+  QString err;
+  if (dlg.exec() == QDialog::Accepted && !PrintWorksheet(&printer, *ws, book_->FullName, &err))
+    ShowMessageBox(this, err, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void WorkbookWindow::SaveAs() {

@@ -16,8 +16,11 @@ class QTabWidget;
 namespace platform {
 
 // Prints every page of the sheet on the printer (paper, orientation and
-// margins taken from the sheet's page set-up).
-void PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName = QString());
+// margins taken from the sheet's page set-up). A printer that prints into a
+// PDF file replaces the old file in one step, as SaveWorksheetPdf does;
+// false, with "保存失败" and the reason in `error`, when it could not.
+bool PrintWorksheet(QPrinter* printer, const Worksheet& ws, const QString& fileName = QString(),
+                    QString* error = nullptr);
 // Writes the sheet's pages as a PDF file, replacing the old file in one
 // step; false, with "保存失败" and the reason in `error`, when it could not.
 bool SaveWorksheetPdf(const Worksheet& ws, const QString& path, QString* error = nullptr);

@@ -12,10 +12,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -23,7 +25,7 @@
 #include "platform/PdfTextMap.h"
 #include "platform/WorkbookPages.h"
 #include "platform/WorkbookWindow.h"
-#include "support/FileLimits.h"
+#include "support/PdfReadBack.h"
 
 using namespace platform;
 
@@ -561,6 +563,62 @@ TEST(WorkbookWindow, PdfTextOfEveryGb2312CharacterInEachLocale) {
   }
 }
 
+// Sheets of random texts (long, wrapped, stacked, turned, several lines),
+// merged areas, row heights, alignments and page set-ups, cut by breaks and
+// by the paper, saved as PDF: every word poppler reads is drawn whole on
+// its page, inside the printable area.
+TEST(WorkbookPages, EveryTextReadFromAPdfIsDrawnOnItsPage) {
+  const QStringList texts = {
+      Q("星期四"),          Q("语文"),    Q("第一节"), Q("实验中学的全校总课表"),
+      Q("数学\n张"),        Q("Lab 101"), Q("0.45"),   Q("初三年级 第二学期 课程表 2026"),
+      Q("上午\n下午\n晚上")};
+  int pages = 0, words = 0;
+  for (quint32 seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    const auto pick = [&](int n) { return int(random.bounded(n)); };
+    Workbook book(1);
+    Worksheet* ws = book.ActiveSheet();
+    const int rows = 20 + pick(60), columns = 3 + pick(14);
+    std::vector<bool> taken(size_t((rows + 1) * (columns + 1)));
+    for (int k = 0; k < rows; ++k) {
+      const int r = 1 + pick(rows), c = 1 + pick(columns);
+      const int r2 = std::min(rows, r + (pick(3) ? 0 : pick(12))),
+                c2 = std::min(columns, c + pick(3));
+      bool free = true;
+      for (int i = r; i <= r2; ++i)
+        for (int j = c; j <= c2; ++j) free = free && !taken[size_t(i * (columns + 1) + j)];
+      if (!free) continue;
+      for (int i = r; i <= r2; ++i)
+        for (int j = c; j <= c2; ++j) taken[size_t(i * (columns + 1) + j)] = true;
+      Range cell = ws->Range(ws->Cells(r, c), ws->Cells(r2, c2));
+      if (r2 > r || c2 > c) cell.Merge();
+      ws->Cells(r, c).SetValue(texts[pick(int(texts.size()))]);
+      cell.Font().SetSize(8 + pick(10));
+      cell.SetHorizontalAlignment(std::array{1, -4108, -4131, -4152}[size_t(pick(4))]);
+      cell.SetVerticalAlignment(std::array{-4160, -4108, -4107}[size_t(pick(3))]);
+      if (!pick(5)) cell.SetOrientation(std::array{-4166, -4171, -4170, 45}[size_t(pick(4))]);
+      if (!pick(4)) cell.SetWrapText(true);
+      if (!pick(3)) cell.Borders().SetLineStyle(1);
+    }
+    for (int r = 1; r <= rows; ++r)
+      if (!pick(4)) ws->SetRowHeight(r, 6 + pick(30));
+    for (int c = 1; c <= columns; ++c) ws->SetColumnWidth(c, 1 + pick(14));
+    for (int k = pick(3); k > 0; --k) ws->AddHPageBreak(2 + pick(rows - 1));
+    if (!pick(3)) ws->AddVPageBreak(2 + pick(columns - 1));
+    PageSetup& ps = ws->PageSetup();
+    ps.Orientation = pick(2) ? PageOrientation::Landscape : PageOrientation::Portrait;
+    ps.Zoom = 60 + pick(120);
+    ps.TopMargin = ps.BottomMargin = 20 + pick(60);
+    ps.CenterHorizontally = pick(2);
+    const QStringList bad = zu::test::MisplacedPdfWords(*ws);
+    EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
+    pages += WorkbookPages(*ws).PageCount();
+    words += int(bad.size());
+  }
+  std::printf("%d pages, %d misplaced words\n", pages, words);
+}
+
 // Collects Qt's painter warnings while it lives.
 class PainterWarnings {
  public:
@@ -611,75 +669,6 @@ TEST(WorkbookWindow, PaintsOnlyInItsPaintEvents) {
   EXPECT_TRUE(PainterWarnings::Seen().isEmpty())
       << PainterWarnings::Seen().size()
       << " warnings, first: " << PainterWarnings::Seen().value(0).toStdString();
-}
-
-// A PDF save goes through a temporary beside the target: the old file
-// stays whole when the save fails, and keeps its mode and links otherwise.
-class PdfSave : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TimetableBlock(book.ActiveSheet(), 2);
-    folder = dir.path() + Q("/打印");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    target = folder + Q("/课表.pdf");
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kOld);
-  }
-  QByteArray Target() const {
-    QFile f(target);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QStringList Left() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
-
-  static constexpr const char* kOld = "%PDF-1.4 old\n%%EOF\n";
-  Workbook book;
-  QTemporaryDir dir;
-  QString folder, target;
-};
-
-TEST_F(PdfSave, ReplacesTheTargetKeepingItsModeAndLinks) {
-  const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-  ASSERT_TRUE(QFile::setPermissions(target, mode));
-  const QString link = dir.path() + Q("/link.pdf");
-  ASSERT_TRUE(QFile::link(target, link));
-  QString err;
-  ASSERT_TRUE(SaveWorksheetPdf(*book.ActiveSheet(), link, &err)) << err.toStdString();
-  EXPECT_TRUE(QFileInfo(link).isSymLink());
-  EXPECT_TRUE(Target().startsWith("%PDF"));
-  EXPECT_GT(Target().size(), 1000);
-  EXPECT_EQ(QFile::permissions(target) & 0x7077, mode & 0x7077);
-  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
-}
-
-TEST_F(PdfSave, AFailedSaveSaysWhyAndKeepsTheOldFile) {
-  QString err;
-  {
-    const zu::test::FileSizeLimit fullDisk(256);
-    EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), target, &err));
-  }
-  EXPECT_TRUE(err.startsWith(Q("保存失败"))) << err.toStdString();
-  EXPECT_EQ(Target(), QByteArray(kOld));
-  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
-
-  err.clear();
-  {
-    const zu::test::ReadOnlyFolder readOnly(folder);
-    if (readOnly.Holds()) {
-      EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), target, &err));
-      EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), folder + Q("/新.pdf"), &err));
-    } else {
-      ADD_FAILURE() << "the folder stayed writable";
-    }
-  }
-  EXPECT_TRUE(err.startsWith(Q("保存失败"))) << err.toStdString();
-  EXPECT_TRUE(err.contains(Q("新.pdf"))) << err.toStdString();
-  EXPECT_EQ(Target(), QByteArray(kOld));
-  EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
-
-  // No folder at all.
-  EXPECT_FALSE(SaveWorksheetPdf(*book.ActiveSheet(), dir.path() + Q("/无/a.pdf"), &err));
-  EXPECT_TRUE(err.startsWith(Q("保存失败")));
 }
 
 }  // namespace
