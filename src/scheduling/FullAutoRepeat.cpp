@@ -89,8 +89,16 @@ qint16 liftedTest(qint16 ban, qint16 cell, qint16 km, qint16 mode) {
   return code;
 }
 
+// The placement test's sentence of its last refusal, without its closing
+// stop.
+QString verdictSentence() {
+  QString text = M.VerdictText.trimmed();
+  while (!text.isEmpty() && QStringView(u"。.，,").contains(text.back())) text.chop(1);
+  return text;
+}
+
 // What a refusal code names for course km: its teacher, its room or the
-// rule itself.
+// placement test's own sentence.
 QString blockerText(qint16 code, const ClassSubjectRecord& s, qint16 type) {
   const QString teacher = QStringLiteral("教师") + s.教师;
   const QString room = QStringLiteral("教室") + s.教室;
@@ -135,8 +143,12 @@ QString blockerText(qint16 code, const ClassSubjectRecord& s, qint16 type) {
       return QStringLiteral("合班课");
     case 99:
       return QStringLiteral("班级已锁定");
+    case 61:
+      if (const TeacherRecord* t = At(M.Teachers, FindTeacher(s.教师)); t && t->锁定 == -1)
+        return LockedTimetableText(teacher);
+      [[fallthrough]];
     default:
-      return QStringLiteral("规则") + num(code);
+      return verdictSentence();
   }
 }
 
