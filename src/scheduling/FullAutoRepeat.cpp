@@ -396,7 +396,7 @@ bool FullAutoRun::CountRemaining() {
         counts[t] = qint16((ts ? ts->课时 : 0) - counts[t]);
         // Only a named course that still misses lessons keeps the loop
         // going; one placed beyond its plan makes up for nothing.
-        if (!s.名称.isEmpty() && counts[t] > 0) complete = false;
+        if (!s.名称.isEmpty() && counts[t] > 0 && !check_.Blocked(c, k, t)) complete = false;
       }
     }
     advance();
@@ -727,7 +727,9 @@ void FullAutoRun::MoveAndPlace() {
     for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
       if (!cellAt(c, d).课程.isEmpty()) continue;
       for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
-        if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
+        if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0 ||
+            check_.Blocked(c, k, TypeOf(d)))
+          continue;
         if (placeOrMove(c, d, k, false)) break;
       }
     }
@@ -790,7 +792,9 @@ bool FullAutoRun::ForcedPasses(int r) {
       for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
         if (!cellAt(c, d).课程.isEmpty()) continue;
         for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
-          if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
+          if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0 ||
+              check_.Blocked(c, k, TypeOf(d)))
+            continue;
           // A teacher's day or a room may be full only through other classes.
           // Each way is a search of its own, with a bound of its own.
           if (search([&] { return placeOrMove(c, d, k, true, true); }) ||
@@ -929,7 +933,10 @@ void FullAutoRun::Result() {
                   QStringLiteral("没有排完\r\n");
         // What keeps the missing lessons out, named on a line of its own.
         if (r > 0) {
-          const QString why = blockers(i, k, t);
+          QString why = blockers(i, k, t);
+          // What the counts proved comes first.
+          if (const QString proven = check_.Why(i, k, t); !proven.isEmpty())
+            why = why.isEmpty() ? proven : proven + QStringLiteral("，") + why;
           if (!why.isEmpty()) text += QStringLiteral("  原因：") + why + QStringLiteral("\r\n");
         }
         pump();
