@@ -30,6 +30,7 @@
 #include "ScheduleCounts.h"
 #include "files/UserSet.h"
 #include "files/XmlTimetable.h"
+#include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ModelCheck.h"
 #include "scheduling/FullAutoRun.h"
@@ -69,13 +70,38 @@ class Clock {
 struct Entry {
   QString file;
   qint16 dayLimit = 0;  // 0: as the file has it
+  bool overfull = false;
 };
 
-// The file's base name, with ":LIMIT" when the day limit is set.
+// The file's base name, with ":LIMIT" when the day limit is set and "+"
+// for an over-full class.
 QByteArray label(const Entry& s) {
   QString text = QFileInfo(s.file).completeBaseName();
   if (s.dayLimit > 0) text += u':' + QString::number(s.dayLimit);
+  if (s.overfull) text += u'+';
   return text.toLocal8Bit();
+}
+
+// "FILE+": the first class gets one lesson of its first course more than
+// its week holds.
+Entry overfullSuffix(Entry s) {
+  if (s.file.endsWith(u'+')) {
+    s.file.chop(1);
+    s.overfull = true;
+  }
+  return s;
+}
+
+void overfillFirstClass() {
+  if (M.Classes.isEmpty() || M.Classes[0].科目.isEmpty()) return;
+  ClassRecord& c = M.Classes[0];
+  int lessons = 0, cells = 0;
+  for (const ClassSubjectRecord& s : c.科目)
+    if (!s.名称.isEmpty() && !s.TypeSettings.isEmpty()) lessons += s.TypeSettings[0].课时;
+  for (int x = 0; x <= M.LastCell && x < c.课表.size(); ++x)
+    cells += M.课性质.value(x) == 0 && !PresetCourseOf(0, qint16(x)).isEmpty();
+  if (!c.科目[0].TypeSettings.isEmpty())
+    c.科目[0].TypeSettings[0].课时 += qint16(qMax(0, cells - lessons) + M.周数);
 }
 
 struct Outcome {
@@ -93,6 +119,7 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
     return o;
   }
   if (school.dayLimit > 0) M.极限参数[0] = school.dayLimit;
+  if (school.overfull) overfillFirstClass();
   M.EnforceWeeklyCounts = -1;
   CheckModel();
   const double opened = whole.Wall();
@@ -139,12 +166,13 @@ double worst(const QList<double>& v) {
   return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-Entry parseSchool(const QString& arg) {
-  Entry s{arg};
+Entry parseSchool(const QString& text) {
+  Entry s = overfullSuffix({text});
+  const QString arg = s.file;
   const qsizetype colon = arg.lastIndexOf(u':');
   bool ok = false;
   const qint16 limit = colon > 0 ? arg.mid(colon + 1).toShort(&ok) : qint16(0);
-  if (ok && limit > 0) s = {arg.left(colon), limit};
+  if (ok && limit > 0) s = {arg.left(colon), limit, s.overfull};
   return s;
 }
 

@@ -3,7 +3,8 @@
 // class timetable changes. Every index, flag and result is 16-bit; a flag
 // holds -1 (true) or 0 (false). Arguments taken by reference are only read.
 
-#include <QtGlobal>
+#include <QString>
+#include <QStringView>
 
 namespace zu {
 
@@ -14,6 +15,9 @@ namespace zu {
 // The sentence for the user is left in M.VerdictText.
 qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint16& mode,
                       qint16& level);
+
+// The refusal for a locked class or teacher, `who` naming it ("此教师").
+QString LockedTimetableText(QStringView who);
 
 // Placement tests made since the program started: the measure of work by
 // which the runs bound their searches.

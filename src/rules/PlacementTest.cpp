@@ -76,6 +76,10 @@ quint64 g_testsMade = 0;
 
 quint64 PlacementTestsMade() { return g_testsMade; }
 
+QString LockedTimetableText(QStringView who) {
+  return who.toString() + QStringLiteral("的课表已经被锁定");
+}
+
 qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint16& mode,
                       qint16& level) {
   ++g_testsMade;
@@ -287,8 +291,8 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
   }
 
   if (exchange && !pk->课程.isEmpty() && cls->锁定 == -1)
-    return refuse(61, u"此班的课表已经被锁定");
-  if (T && T->锁定 == -1) return refuse(61, u"此教师的课表已经被锁定");
+    return refuse(61, LockedTimetableText(u"此班"));
+  if (T && T->锁定 == -1) return refuse(61, LockedTimetableText(u"此教师"));
 
   const BatchMark& mark = k->BatchMark;
   if (!mark.BatchTarget.isEmpty()) {

@@ -89,8 +89,16 @@ qint16 liftedTest(qint16 ban, qint16 cell, qint16 km, qint16 mode) {
   return code;
 }
 
+// The placement test's sentence of its last refusal, without its closing
+// stop.
+QString verdictSentence() {
+  QString text = M.VerdictText.trimmed();
+  while (!text.isEmpty() && QStringView(u"。.，,").contains(text.back())) text.chop(1);
+  return text;
+}
+
 // What a refusal code names for course km: its teacher, its room or the
-// rule itself.
+// placement test's own sentence.
 QString blockerText(qint16 code, const ClassSubjectRecord& s, qint16 type) {
   const QString teacher = QStringLiteral("教师") + s.教师;
   const QString room = QStringLiteral("教室") + s.教室;
@@ -135,8 +143,12 @@ QString blockerText(qint16 code, const ClassSubjectRecord& s, qint16 type) {
       return QStringLiteral("合班课");
     case 99:
       return QStringLiteral("班级已锁定");
+    case 61:
+      if (const TeacherRecord* t = At(M.Teachers, FindTeacher(s.教师)); t && t->锁定 == -1)
+        return LockedTimetableText(teacher);
+      [[fallthrough]];
     default:
-      return QStringLiteral("规则") + num(code);
+      return verdictSentence();
   }
 }
 
@@ -384,7 +396,7 @@ bool FullAutoRun::CountRemaining() {
         counts[t] = qint16((ts ? ts->课时 : 0) - counts[t]);
         // Only a named course that still misses lessons keeps the loop
         // going; one placed beyond its plan makes up for nothing.
-        if (!s.名称.isEmpty() && counts[t] > 0) complete = false;
+        if (!s.名称.isEmpty() && counts[t] > 0 && !check_.Blocked(c, k, t)) complete = false;
       }
     }
     advance();
@@ -715,7 +727,9 @@ void FullAutoRun::MoveAndPlace() {
     for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
       if (!cellAt(c, d).课程.isEmpty()) continue;
       for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
-        if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
+        if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0 ||
+            check_.Blocked(c, k, TypeOf(d)))
+          continue;
         if (placeOrMove(c, d, k, false)) break;
       }
     }
@@ -778,7 +792,9 @@ bool FullAutoRun::ForcedPasses(int r) {
       for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
         if (!cellAt(c, d).课程.isEmpty()) continue;
         for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
-          if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0) continue;
+          if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0 ||
+              check_.Blocked(c, k, TypeOf(d)))
+            continue;
           // A teacher's day or a room may be full only through other classes.
           // Each way is a search of its own, with a bound of its own.
           if (search([&] { return placeOrMove(c, d, k, true, true); }) ||
@@ -917,7 +933,10 @@ void FullAutoRun::Result() {
                   QStringLiteral("没有排完\r\n");
         // What keeps the missing lessons out, named on a line of its own.
         if (r > 0) {
-          const QString why = blockers(i, k, t);
+          QString why = blockers(i, k, t);
+          // What the counts proved comes first.
+          if (const QString proven = check_.Why(i, k, t); !proven.isEmpty())
+            why = why.isEmpty() ? proven : proven + QStringLiteral("，") + why;
           if (!why.isEmpty()) text += QStringLiteral("  原因：") + why + QStringLiteral("\r\n");
         }
         pump();

@@ -370,6 +370,11 @@ void FullAutoRun::Finish() {
   setProgress(maximum_);
 }
 
+void FullAutoRun::CountShortfalls() {
+  check_ = CompletionCheck::Count();
+  if (!check_.Completable()) phase(check_.Summary());
+}
+
 bool FullAutoRun::Run() {
   if (SchedulingRunInProgress()) return false;
   const SchedulingRunGuard guard;
@@ -379,6 +384,7 @@ bool FullAutoRun::Run() {
     // the lesson operations.
     const rules::KeptRoomCounts rooms;
     Prepare();
+    CountShortfalls();
     GroupPhase();
     PreferredPhase();
     for (int r = 0; r < kRepeats; ++r) {

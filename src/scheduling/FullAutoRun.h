@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "scheduling/AutoRun.h"
+#include "scheduling/CompletionCheck.h"
 
 namespace zu {
 
@@ -113,6 +114,10 @@ class FullAutoRun {
   const QList<qint16>& CellScores(qint16 ban) const { return work_[ban].CellScores; }
   // Repeats begun by the last run.
   int Repeats() const { return repeats_; }
+  // What the counts after the preparation proved cannot be completed: the
+  // searches leave those courses alone, and the loop does not wait for them.
+  const CompletionCheck& Check() const { return check_; }
+  void CountShortfalls();
 
  private:
   void phase(const QString& text);
@@ -183,6 +188,7 @@ class FullAutoRun {
   QList<WorkRecord> work_;
   int maximum_ = 0, value_ = 0;
   int repeats_ = 0;
+  CompletionCheck check_;
   // The ejection chain in progress: cells it filled (class × 65536 + cell)
   // and the tests it may still make.
   QList<qint32> chainFilled_;

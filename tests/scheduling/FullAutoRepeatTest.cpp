@@ -375,7 +375,11 @@ TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
     EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
     EXPECT_EQ(Count(ban, 语文) + Count(other, 语文), 6) << seed;
     EXPECT_EQ(Count(ban, 数学), 6) << seed;
-    EXPECT_EQ(run.Repeats(), 4);
+    // Counted at once: no repeat searches for what cannot be placed.
+    EXPECT_EQ(run.Repeats(), 1);
+    EXPECT_TRUE(
+        recorder.phases.contains(QStringLiteral("不能排完：教师张三有12节正课，最多只能排6节。")))
+        << recorder.phases.join(u'\n').toStdString();
     EXPECT_EQ(TempLocked(), 0);
     // Each unfinished line keeps its form; the line after it names the
     // teacher and the rules that refuse the lessons.
@@ -385,7 +389,8 @@ TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
       if (lines[i].startsWith(u' ')) continue;
       EXPECT_TRUE(lines[i].contains(QStringLiteral("语文还有"))) << lines[i].toStdString();
       ASSERT_LT(i + 1, lines.size());
-      EXPECT_TRUE(lines[i + 1].startsWith(QStringLiteral("  原因：")));
+      EXPECT_TRUE(
+          lines[i + 1].startsWith(QStringLiteral("  原因：教师张三有12节正课，最多只能排6节，")));
       EXPECT_TRUE(lines[i + 1].contains(QStringLiteral("教师张三不排课(8节)")))
           << lines[i + 1].toStdString();
       EXPECT_TRUE(lines[i + 1].contains(QStringLiteral("教师张三当天课时已满")) ||
@@ -403,7 +408,8 @@ TEST_F(FullAutoRepeatTest, ClassWithoutAFreeSlotIsNamed) {
   const QStringList lines = recorder.unfinished.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size() % 2, 0) << recorder.unfinished.toStdString();
   for (int i = 1; i < lines.size(); i += 2)
-    EXPECT_TRUE(lines[i].startsWith(QStringLiteral("  原因：一年级一班已排满")))
+    EXPECT_TRUE(lines[i].startsWith(
+        QStringLiteral("  原因：一年级一班有22节正课，最多只能排20节，一年级一班已排满")))
         << lines[i].toStdString();
   const auto found = ValidateTimetable(nullptr, {.gapDays = false});
   EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();

@@ -1,0 +1,394 @@
+#include "scheduling/CompletionCheck.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "rules/LessonOps.h"
+#include "rules/RuleHelpers.h"
+#include "rules/SlotTexts.h"
+
+namespace zu {
+
+using namespace rules;
+
+namespace {
+
+constexpr int kNoLimit = std::numeric_limits<int>::max() / 4;
+
+// A day limit as room left by the fixed lessons; none when not set.
+int roomLeft(qint16 limit, int fixed) { return limit > 0 ? std::max(0, limit - fixed) : kNoLimit; }
+
+// Lessons in week cells, written as the unfinished list writes them.
+QString lessonsText(int cells) { return QString::number(double(cells) / Weeks(), 'g', 15); }
+
+QString typeName(qint16 type) {
+  return type < 0 ? QStringLiteral("课") : M.所有课性质.value(type, QStringLiteral("课"));
+}
+
+// A course still missing lessons of one type.
+struct Need {
+  qint16 ban, km, type;
+  int lessons;
+  qint16 teacher, room;
+  QList<bool> cells;  // the cells it may take, whatever else stands
+};
+
+// The four counts of one day of one week.
+struct DaySplit {
+  int morning = 0, afternoon = 0, other = 0, irregular = 0;
+};
+
+}  // namespace
+
+class CompletionCounter {
+ public:
+  explicit CompletionCounter(CompletionCheck& out) : out_(out) {}
+
+  void Run() {
+    if (M.LastCell < 0) return;
+    stride_ = DayStride();
+    cells_ = M.LastCell + 1;
+    markFixed();
+    collectNeeds();
+    for (int i = 0; i < int(needs_.size()); ++i) {
+      countCourse(i);
+      byClass_[needs_[i].ban] << i;
+      if (!M.Classes[needs_[i].ban].科目[needs_[i].km].教师.isEmpty())
+        byTeacher_[needs_[i].teacher] << i;
+      if (needs_[i].room >= 0) byRoom_[needs_[i].room] << i;
+    }
+    for (qint16 c = 0; c < M.Classes.size(); ++c) countClass(c);
+    for (qint16 t = 0; t < M.Teachers.size(); ++t) countTeacher(t);
+    for (qint16 r = 0; r < M.Rooms.size(); ++r) countRoom(r);
+  }
+
+ private:
+  // Cells whose lesson (or whose emptiness) no run changes.
+  void markFixed() {
+    fixed_.resize(M.Classes.size());
+    for (qint16 c = 0; c < M.Classes.size(); ++c) {
+      const ClassRecord& cls = M.Classes[c];
+      QList<bool>& f = fixed_[c];
+      f = QList<bool>(cells_, true);
+      const bool locked = ClassLocked(c);
+      for (int x = 0; x < cells_ && x < cls.课表.size(); ++x) {
+        const CellRecord& k = cls.课表[x];
+        f[x] = locked || k.锁定 == -1 || k.特殊 == 1 ||
+               (!k.课程.isEmpty() && ClearRefused(c, qint16(x))) || PresetEmpty(cls, x);
+      }
+    }
+  }
+  bool fixedAt(qint16 c, int x) const {
+    return c < 0 || c >= fixed_.size() || x < 0 || x >= cells_ || fixed_[c][x];
+  }
+  // A fixed cell of the class holding the subject.
+  bool holds(qint16 c, int x, const QString& name) const {
+    const ClassRecord& cls = M.Classes[c];
+    return x < cls.课表.size() && fixedAt(c, x) && !PresetEmpty(cls, x) &&
+           SameText(cls.课表[x].课程, name);
+  }
+
+  void collectNeeds() {
+    const qint16 types = qint16(M.所有课性质.size());
+    for (qint16 c = 0; c < M.Classes.size(); ++c) {
+      const ClassRecord& cls = M.Classes[c];
+      const int last = std::min<int>(M.LastCell, int(cls.课表.size()) - 1);
+      for (qint16 k = 0; k < cls.科目.size(); ++k) {
+        const ClassSubjectRecord& s = cls.科目[k];
+        if (s.名称.isEmpty()) continue;
+        for (qint16 t = 0; t < types; ++t) {
+          const LessonTypeSettings* ts = At(s.TypeSettings, t);
+          int standing = 0;
+          for (int x = 0; x <= last; ++x) standing += TypeOf(x) == t && holds(c, x, s.名称);
+          const int lessons = (ts ? ts->课时 : 0) - standing;
+          if (lessons <= 0) continue;
+          Need n{c, k, t, lessons, FindTeacher(s.教师), -1, {}};
+          if (!s.教室.isEmpty()) n.room = RoomNamed(s.教室);
+          n.cells = QList<bool>(cells_, false);
+          for (int x = 0; x <= last; ++x) n.cells[x] = TypeOf(x) == t && allows(n, s, x);
+          needs_.append(std::move(n));
+        }
+      }
+    }
+  }
+
+  // Every rule of the placement test that the fixed lessons and the
+  // settings decide alone lets the course into cell x.
+  bool allows(const Need& n, const ClassSubjectRecord& s, int x) {
+    if (fixedAt(n.ban, x)) return false;
+    const int slot = x / Weeks();
+    const TeacherRecord* T = At(M.Teachers, n.teacher);
+    if (T) {
+      if (T->锁定 == -1 || CombinedAt(*T, x) || !teacherSlotFree(n.teacher, slot)) return false;
+      if (subjectGroupsForbid(s.名称, slot)) return false;
+      const qint16 there = OccupancyAt(*T, x);
+      if (!s.教师.isEmpty() && there >= 0 && there != n.ban && fixedAt(there, x)) return false;
+    }
+    if (const RoomRecord* room = At(M.Rooms, n.room)) {
+      if (room->班数 > 0 && fixedInRoom(n.room, x) >= room->班数) return false;
+      if (SlotForbids(room->特殊情况, slot)) return false;
+    }
+    if (CodeAt(s.特殊, slot) == 1) return false;
+    const auto forbids = [slot](QStringView name) {
+      const GroupRecord* g = At(M.Groups, GroupNamed(name));
+      return g && slot < g->Template.特殊.size() && g->Template.特殊[slot] == 1;
+    };
+    return !AnyEntry(s.名称, forbids) && (s.GroupList.isEmpty() || !AnyEntry(s.GroupList, forbids));
+  }
+
+  static bool groupForbids(QStringView name, int slot) {
+    const GroupRecord* g = At(M.Groups, GroupNamed(name));
+    return g && SlotForbids(g->特殊情况, slot);
+  }
+  // The teacher's own arrangement and his groups leave the slot open.
+  bool teacherSlotFree(qint16 t, int slot) {
+    QList<bool>& open = teacherSlots_[t];
+    if (open.isEmpty()) {
+      const TeacherRecord& T = M.Teachers[t];
+      const int count = cells_ / Weeks();
+      open = QList<bool>(count, true);
+      for (int s = 0; s < count; ++s) {
+        const auto forbids = [s](QStringView name) { return groupForbids(name, s); };
+        open[s] =
+            !(!T.所属组.isEmpty() && AnyEntry(T.所属组, forbids)) &&
+            !(!T.特殊情况.isEmpty() && ReadSlotText(T.特殊情况).Kind(s) == SlotEntry::Forbids);
+      }
+    }
+    return slot < open.size() && open[slot];
+  }
+  bool subjectGroupsForbid(const QString& name, int slot) {
+    QList<bool>& barred = subjectSlots_[name];
+    if (barred.isEmpty()) {
+      const int count = cells_ / Weeks();
+      barred = QList<bool>(count, false);
+      for (int s = 0; s < count; ++s)
+        barred[s] = AnyEntry(name, [s](QStringView g) { return groupForbids(g, s); });
+    }
+    return slot < barred.size() && barred[slot];
+  }
+  int fixedInRoom(qint16 r, int x) {
+    QList<int>& in = roomFixed_[r];
+    if (in.isEmpty()) {
+      in = QList<int>(cells_, 0);
+      const QString& name = M.Rooms[r].名称;
+      for (qint16 c = 0; c < M.Classes.size(); ++c) {
+        const ClassRecord& cls = M.Classes[c];
+        for (int y = 0; y < cells_ && y < cls.课表.size(); ++y)
+          in[y] += fixedAt(c, y) && !cls.课表[y].教室.isEmpty() && SameText(cls.课表[y].教室, name);
+      }
+    }
+    return in[x];
+  }
+
+  QString classText(qint16 c) const { return M.Classes[c].年级名 + M.Classes[c].班名; }
+
+  void found(Shortfall f, const QList<int>& blocked) {
+    const QString what = f.type < 0 && f.kind == Shortfall::Kind::Teacher
+                             ? QStringLiteral("节课")
+                             : QStringLiteral("节") + typeName(f.type);
+    f.text += QStringLiteral("有") + lessonsText(f.lessons) + what +
+              QStringLiteral("，最多只能排") + lessonsText(f.places) + QStringLiteral("节");
+    const int i = int(out_.shortfalls_.size());
+    out_.shortfalls_.append(f);
+    for (int b : blocked) {
+      const Need& n = needs_[b];
+      const qint64 k = CompletionCheck::key(n.ban, n.km, n.type);
+      if (!out_.blocked_.contains(k)) out_.blocked_.insert(k, i);
+    }
+  }
+
+  // The course alone, with its own day limits.
+  void countCourse(int i) {
+    const Need& n = needs_[i];
+    const ClassSubjectRecord& s = M.Classes[n.ban].科目[n.km];
+    const LessonTypeSettings* ts = At(s.TypeSettings, n.type);
+    const bool limits = ts && M.EnforceWeeklyCounts == -1 && M.SchedulingOptions[5] != 1;
+    qint16 dayLimit = limits ? ts->日最大课时 : qint16(0);
+    if (dayLimit > 0 && M.SchedulingOptions[2] == 1 && n.type != 0)
+      dayLimit = std::max<qint16>(dayLimit, 2);
+    int places = 0;
+    for (int day = 0; day < stride_; ++day) {
+      int open[2] = {0, 0}, other = 0, standing[2] = {0, 0}, standingAll = 0;
+      for (int x = day; x < cells_; x += stride_) {
+        if (TypeOf(x) != n.type) continue;
+        const qint16 h = HalfOf(x);
+        if (holds(n.ban, x, s.名称)) {
+          ++standingAll;
+          if (h == 0 || h == 1) ++standing[h];
+        }
+        if (!n.cells[x]) continue;
+        if (h == 0 || h == 1)
+          ++open[h];
+        else
+          ++other;
+      }
+      const qint16 halfLimit[2] = {limits ? ts->上午最大课时数 : qint16(0),
+                                   limits ? ts->下午最大课时数 : qint16(0)};
+      int here = other;
+      for (int h = 0; h < 2; ++h) here += std::min(open[h], roomLeft(halfLimit[h], standing[h]));
+      places += std::min(here, roomLeft(dayLimit, standingAll));
+    }
+    if (n.lessons > places) {
+      Shortfall f{Shortfall::Kind::Course,   n.ban, n.km, n.type, n.lessons, places,
+                  classText(n.ban) + s.名称, {}};
+      found(f, {i});
+    }
+  }
+
+  void countClass(qint16 c) {
+    const qint16 types = qint16(M.所有课性质.size());
+    for (qint16 t = 0; t < types; ++t) {
+      QList<int> mine;
+      int lessons = 0;
+      QList<bool> open(cells_, false);
+      for (int i : byClass_.value(c)) {
+        const Need& n = needs_[i];
+        if (n.type != t) continue;
+        mine << i;
+        lessons += n.lessons;
+        for (int x = 0; x < cells_; ++x) open[x] = open[x] || n.cells[x];
+      }
+      Shortfall f{Shortfall::Kind::Class, c, -1, t, lessons, 0, classText(c), {}};
+      for (int x = 0; x < cells_; ++x)
+        if (open[x]) f.cells << x;
+      f.places = int(f.cells.size());
+      if (lessons > f.places) found(f, mine);
+    }
+  }
+
+  // The lessons the teacher can still take on one day of one week, of the
+  // type (-1: any), with his day limits and the fixed lessons he gives.
+  int teacherDay(const TeacherRecord& T, const QList<bool>& open, int day, qint16 type) const {
+    DaySplit free, held;
+    for (int x = day; x < cells_; x += stride_) {
+      const bool busy =
+          OccupancyAt(T, x) >= 0 && (CombinedAt(T, x) || fixedAt(OccupancyAt(T, x), x));
+      if (!busy && !(open[x] && (type < 0 || TypeOf(x) == type))) continue;
+      DaySplit& d = busy ? held : free;
+      if (TypeOf(x) != 0)
+        ++d.irregular;
+      else if (HalfOf(x) == 0)
+        ++d.morning;
+      else if (HalfOf(x) == 1)
+        ++d.afternoon;
+      else
+        ++d.other;
+    }
+    const auto& lim = M.极限参数;
+    const int heldRegular = held.morning + held.afternoon + held.other;
+    int regular = std::min(free.morning, roomLeft(lim[4], held.morning)) +
+                  std::min(free.afternoon, roomLeft(lim[6], held.afternoon)) + free.other;
+    regular = std::min(regular, roomLeft(lim[2], heldRegular));
+    return std::min(regular + free.irregular, roomLeft(lim[0], heldRegular + held.irregular));
+  }
+
+  void countTeacher(qint16 t) {
+    const TeacherRecord& T = M.Teachers[t];
+    const QList<int> mine = byTeacher_.value(t);
+    if (mine.isEmpty()) return;
+    const qint16 types = qint16(M.所有课性质.size());
+    // The type alone first, then all his lessons together.
+    for (qint16 type = 0; type <= types; ++type) {
+      const qint16 of = type < types ? type : qint16(-1);
+      QList<bool> open(cells_, false);
+      QList<int> these;
+      int lessons = 0;
+      for (int i : mine) {
+        const Need& n = needs_[i];
+        if (of >= 0 && n.type != of) continue;
+        these << i;
+        lessons += n.lessons;
+        for (int x = 0; x < cells_; ++x) open[x] = open[x] || n.cells[x];
+      }
+      if (lessons == 0) continue;
+      int places = 0;
+      for (int day = 0; day < stride_; ++day) places += teacherDay(T, open, day, of);
+      if (lessons > places) {
+        found({Shortfall::Kind::Teacher,
+               t,
+               -1,
+               of,
+               lessons,
+               places,
+               QStringLiteral("教师") + T.姓名,
+               {}},
+              these);
+        return;
+      }
+    }
+  }
+
+  void countRoom(qint16 r) {
+    const RoomRecord& room = M.Rooms[r];
+    if (room.班数 <= 0) return;
+    const QList<int> mine = byRoom_.value(r);
+    if (mine.isEmpty()) return;
+    int lessons = 0;
+    for (int i : mine) lessons += needs_[i].lessons;
+    int places = 0;
+    for (int x = 0; x < cells_; ++x) {
+      // Classes that could use the room here, one lesson each.
+      QList<qint16> classes;
+      for (int i : mine)
+        if (needs_[i].cells[x] && !classes.contains(needs_[i].ban)) classes << needs_[i].ban;
+      places += std::min(int(classes.size()), std::max(0, room.班数 - fixedInRoom(r, x)));
+    }
+    if (lessons > places)
+      found({Shortfall::Kind::Room,
+             r,
+             -1,
+             -1,
+             lessons,
+             places,
+             QStringLiteral("教室") + room.名称,
+             {}},
+            mine);
+  }
+
+  CompletionCheck& out_;
+  int stride_ = 1, cells_ = 0;
+  QList<QList<bool>> fixed_;
+  QList<Need> needs_;
+  QHash<qint16, QList<bool>> teacherSlots_;
+  QHash<QString, QList<bool>> subjectSlots_;
+  QHash<qint16, QList<int>> roomFixed_;
+  // The needs of each class, teacher (courses naming one) and room.
+  QHash<qint16, QList<int>> byClass_, byTeacher_, byRoom_;
+};
+
+CompletionCheck CompletionCheck::Count() {
+  CompletionCheck check;
+  CompletionCounter(check).Run();
+  return check;
+}
+
+bool CompletionCheck::Blocked(qint16 ban, qint16 km, qint16 type) const {
+  const auto it = blocked_.constFind(key(ban, km, type));
+  if (it == blocked_.cend()) return false;
+  const Shortfall& f = shortfalls_[it.value()];
+  if (f.kind != Shortfall::Kind::Class) return true;
+  const ClassRecord* c = At(M.Classes, ban);
+  for (int x : f.cells)
+    if (!c || x >= c->课表.size() || c->课表[x].课程.isEmpty()) return false;
+  return true;
+}
+
+QString CompletionCheck::Why(qint16 ban, qint16 km, qint16 type) const {
+  const auto it = blocked_.constFind(key(ban, km, type));
+  return it == blocked_.cend() ? QString() : shortfalls_[it.value()].text;
+}
+
+QString CompletionCheck::Summary() const {
+  if (shortfalls_.isEmpty()) return {};
+  constexpr int kNamed = 3;
+  QStringList named;
+  for (qsizetype i = 0; i < shortfalls_.size() && i < kNamed; ++i) named << shortfalls_[i].text;
+  QString text = QStringLiteral("不能排完：") + named.join(QStringLiteral("；"));
+  if (shortfalls_.size() > kNamed)
+    text += QStringLiteral("等") + QString::number(shortfalls_.size()) + QStringLiteral("处");
+  return text + QStringLiteral("。");
+}
+
+}  // namespace zu

@@ -1,0 +1,57 @@
+#pragma once
+// Counts, before any search, whether the timetable can be completed at all:
+// per teacher, class, room and course, the lessons still to place against
+// the cells they may take and the day limits that bound them. A shortfall
+// found here holds whatever order the lessons are placed in. Fixed lessons
+// (locked, combined, of a locked class or teacher) stay where they stand;
+// every other lesson counts as movable, and rules the counts cannot judge
+// (mutually excluded teachers, doubles, batch marks) are left out, so a
+// completable school never shows a shortfall.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace zu {
+
+struct Shortfall {
+  enum class Kind { Teacher, Class, Room, Course };
+  Kind kind = Kind::Course;
+  // The teacher, class or room; for a course, its class and `course`.
+  qint16 index = -1, course = -1;
+  // The lesson type, -1 for a teacher's lessons of every type.
+  qint16 type = -1;
+  // Week cells still to fill, and at most how many can be filled.
+  int lessons = 0, places = 0;
+  // Names it, e.g. "教师张三有12节课，最多只能排10节".
+  QString text;
+  // A class's cells that its courses may take.
+  QList<int> cells;
+};
+
+class CompletionCheck {
+ public:
+  // Counts the school as it stands.
+  static CompletionCheck Count();
+
+  bool Completable() const { return shortfalls_.isEmpty(); }
+  const QList<Shortfall>& Shortfalls() const { return shortfalls_; }
+  // Course km of the class cannot get all its lessons of the type: one of
+  // its resources has more lessons than places. A class short of places
+  // blocks only once the places it has are filled.
+  bool Blocked(qint16 ban, qint16 km, qint16 type) const;
+  // The text of the first shortfall that blocks the course, "" for none.
+  QString Why(qint16 ban, qint16 km, qint16 type) const;
+  // One line naming the first shortfalls and how many there are.
+  QString Summary() const;
+
+ private:
+  static qint64 key(qint16 ban, qint16 km, qint16 type) {
+    return (qint64(ban) << 32) | (qint64(quint16(km)) << 16) | quint16(type);
+  }
+  friend class CompletionCounter;
+  QList<Shortfall> shortfalls_;
+  QHash<qint64, int> blocked_;  // first shortfall per course and type
+};
+
+}  // namespace zu
