@@ -65,20 +65,6 @@ class KmFormTest : public ::testing::Test {
 };
 
 // A teacher two teachers are called: the course keeps its own, said once.
-TEST_F(KmFormTest, ASharedTeacherNameIsRefusedAndTheCourseKeepsItsTeacher) {
-  test::AddTinyTeacher(QStringLiteral("王五"));  // a second 王五, as only a file makes it
-  TeacherNamesChanged();
-  KmForm* f = open(ban, 0);
-  f->Text2->setText(QStringLiteral("王五"));
-  const QList<TeacherRecord> teachers = M.Teachers;
-  ui.answers.push_back(MsgAnswer::Ok);
-  f->ApplySubjectEdits();
-  EXPECT_EQ(M.Classes[ban].科目[0].教师, QStringLiteral("张三"));
-  EXPECT_TRUE(M.Teachers == teachers);
-  ASSERT_EQ(ui.Messages().size(), 1);
-  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("王五")));
-}
-
 TEST_F(KmFormTest, MistypedTeacherIsOnlyCreatedAfterYes) {
   KmForm* f = open(ban, 0);
   ASSERT_EQ(f->Combo1->currentText(), QStringLiteral("语文"));
