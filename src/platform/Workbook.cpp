@@ -965,14 +965,17 @@ template <class Each>
 void MergedAreaSet::ForTouching(const CellRange& r, Each each) const {
   if (list_.empty()) return;
   if (Tiles(r) > qint64(list_.size())) {
+    work_ += qint64(list_.size());
     for (const CellRange& m : list_)
       if (m.Intersects(r)) each(m);
     return;
   }
+  work_ += Tiles(r) + qint64(large_.size());
   for (int tr = r.row1 >> kShift; tr <= r.row2 >> kShift; ++tr)
     for (int tc = r.col1 >> kShift; tc <= r.col2 >> kShift; ++tc) {
       const auto it = tiles_.find((quint64(tr) << 32) | quint64(tc));
       if (it == tiles_.end()) continue;
+      work_ += qint64(it->second.size());
       for (const CellRange& m : it->second) {
         // Once: in the tile where it first meets r.
         if (!m.Intersects(r) || std::max(m.row1, r.row1) >> kShift != tr ||

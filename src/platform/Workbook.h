@@ -370,6 +370,8 @@ class MergedAreaSet {
   void RemoveTouching(const CellRange& r);
   // Anew from a list whose areas do not overlap.
   void Assign(const std::vector<CellRange>& list);
+  // Tiles and areas looked at by the lookups so far.
+  qint64 Work() const { return work_; }
 
  private:
   static constexpr int kShift = 4;
@@ -387,6 +389,7 @@ class MergedAreaSet {
   std::vector<CellRange> list_;
   std::unordered_map<quint64, std::vector<CellRange>> tiles_;
   std::vector<CellRange> large_;
+  mutable qint64 work_ = 0;
 };
 
 class Worksheet {
@@ -458,6 +461,8 @@ class Worksheet {
   std::vector<CellRange> MergedAreasTouching(const CellRange& r) const {
     return merges_.Touching(r);
   }
+  // What looking the merged areas up has cost so far (MergedAreaSet::Work).
+  qint64 MergeWork() const { return merges_.Work(); }
 
   // Direct access for readers, writers and painters.
   const Cell* FindCell(int row, int column) const;

@@ -36,6 +36,8 @@ class XmlAttrs {
   // string; null when none.
   const char* Find(const char* local) const;
   qsizetype Count() const { return qsizetype(entries_.size()); }
+  // Bytes of the names and values.
+  qsizetype Bytes() const { return bytes_.size(); }
   void Clear() {
     if (!entries_.empty()) Release();
   }
@@ -104,7 +106,8 @@ class XmlPull {
   char AtFar(qsizetype i);
   qint64 ReadSource(char* to, qint64 max);
   void Encoding();
-  Token Give(Token t) { return last_ = t; }
+  // Input cut short by its source is no broken document.
+  Token Give(Token t) { return last_ = t == Broken && failed_ ? SourceFailed : t; }
   bool ReadText(bool* keep);
   Token ReadCData();
   Token ReadStartTag();

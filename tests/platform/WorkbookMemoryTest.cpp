@@ -193,7 +193,8 @@ constexpr double kCpuSeconds = 4 * kSanitizerSlower;
 }  // namespace
 
 // Millions of empty elements in one or in four parts: passed over as they
-// are read, nothing of them kept (a tree of them took 17 bytes a byte).
+// are read, nothing of them kept (a tree of them took 17 bytes a byte), and
+// no more of them unpacked than the file's size allows.
 TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
   constexpr qint64 kElements = 8'000'000;  // 32 MB of "<x/>" a part
   const auto filled = [&](const char* head, const char* tail) {
@@ -214,12 +215,16 @@ TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
        filled("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>值</t></is></c></row>",
               "</sheetData></worksheet>")},
   };
+  // Four times as many bytes unpacked as the file's size allows a read.
   for (auto* parts : {&one, &four}) {
     const QByteArray data = Package(*parts);
     ASSERT_FALSE(data.isEmpty());
     EXPECT_LT(data.size(), 1 << 20);
     const Reading r = ReadInChild(data);
-    EXPECT_TRUE(r.read) << r.error.toStdString();
+    EXPECT_EQ(r.read, parts == &one) << r.error.toStdString();
+    if (parts == &four) {
+      EXPECT_TRUE(r.error.startsWith(QStringLiteral("文件过大"))) << r.error.toStdString();
+    }
     EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
     EXPECT_LT(r.cpu, kCpuSeconds) << parts->size() << " parts";
   }
