@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -42,26 +43,115 @@ namespace {
 
 // ---- the crafted files ----
 
+// A part made as it is packed: head, `count` units, tail. Unit i is written
+// by `unit`; a part of a gigabyte is never held whole.
 struct PartText {
-  QByteArray name, body;
+  QByteArray name, head;
+  std::function<void(qint64 i, QByteArray* out)> unit;
+  qint64 count = 0;
+  QByteArray tail;
+  // What is given so far.
+  int stage = 0;
+  qint64 next = 0;
+  QByteArray piece;
+  qsizetype at = 0;
+
+  qint64 Give(char* to, qint64 max) {
+    qint64 n = 0;
+    while (n < max) {
+      if (at == piece.size()) {
+        at = 0;
+        piece.clear();
+        if (stage == 0) {
+          piece = head;
+          stage = 1;
+        } else if (stage == 1 && next < count) {
+          // Units in batches, so each call gives much.
+          while (piece.size() < (1 << 16) && next < count) unit(next++, &piece);
+        } else if (stage <= 1) {
+          piece = tail;
+          stage = 2;
+        } else {
+          break;
+        }
+        continue;
+      }
+      const qint64 k = std::min<qint64>(max - n, piece.size() - at);
+      std::memcpy(to + n, piece.constData() + at, size_t(k));
+      n += k;
+      at += qsizetype(k);
+    }
+    return n;
+  }
 };
 
-// A deflated package of the parts.
-bool WritePackage(const QString& path, const std::vector<PartText>& parts) {
+PartText Units(const QByteArray& name, const QByteArray& head,
+               std::function<void(qint64, QByteArray*)> unit, qint64 count,
+               const QByteArray& tail) {
+  PartText p;
+  p.name = name;
+  p.head = head;
+  p.unit = std::move(unit);
+  p.count = count;
+  p.tail = tail;
+  return p;
+}
+PartText Whole(const QByteArray& name, const QByteArray& body) {
+  return Units(name, body, {}, 0, {});
+}
+// The same unit `count` times.
+PartText Same(const QByteArray& name, const QByteArray& head, const QByteArray& unit, qint64 count,
+              const QByteArray& tail) {
+  return Units(
+      name, head, [unit](qint64, QByteArray* out) { *out += unit; }, count, tail);
+}
+
+zip_int64_t PartSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* p = static_cast<PartText*>(state);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      p->stage = 0;
+      p->next = 0;
+      p->piece.clear();
+      p->at = 0;
+      return 0;
+    case ZIP_SOURCE_READ:
+      return p->Give(static_cast<char*>(data), qint64(len));
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+// A deflated package of the parts; its size, or -1.
+qint64 WritePackage(const QString& path, std::vector<PartText>& parts) {
   int err = 0;
   QFile::remove(path);
   zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) return false;
-  for (const PartText& p : parts) {
-    zip_source_t* s = zip_source_buffer(z, p.body.constData(), zip_uint64_t(p.body.size()), 0);
+  if (!z) return -1;
+  for (PartText& p : parts) {
+    zip_source_t* s = zip_source_function(z, PartSource, &p);
     const zip_int64_t i = s ? zip_file_add(z, p.name.constData(), s, ZIP_FL_OVERWRITE) : -1;
     if (i < 0) {
       zip_discard(z);
-      return false;
+      return -1;
     }
     zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
   }
-  return zip_close(z) == 0;
+  if (zip_close(z) != 0) return -1;
+  return QFileInfo(path).size();
 }
 
 QByteArray Repeat(const QByteArray& unit, qint64 n) {
@@ -71,187 +161,281 @@ QByteArray Repeat(const QByteArray& unit, qint64 n) {
   return out;
 }
 
-const QByteArray kRelsHead = "<Relationships>";
-QByteArray Rel(int id, const QByteArray& target) {
-  return "<Relationship Id=\"rId" + QByteArray::number(id) +
-         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "worksheet\" Target=\"" +
-         target + "\"/>";
-}
+QByteArray N(qint64 i) { return QByteArray::number(i); }
 
-// A workbook of `sheets` sheets, all of whose relations name the one part
-// `sheet`; styles and shared strings as given.
-std::vector<PartText> Book(const QByteArray& sheet, int sheets = 1, const QByteArray& styles = {},
-                           const QByteArray& strings = {}) {
-  QByteArray wb = "<workbook><sheets>", rels = kRelsHead;
+// A workbook of `sheets` sheets over the sheet parts given (sheet i names
+// part i modulo their number); styles and shared strings as given.
+std::vector<PartText> Book(std::vector<PartText> sheetParts, int sheets,
+                           const QByteArray& styles = {}, const QByteArray& strings = {}) {
+  QByteArray wb = "<workbook><sheets>", rels = "<Relationships>";
   for (int i = 1; i <= sheets; ++i) {
-    wb += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) +
-          "\" r:id=\"rId" + QByteArray::number(i) + "\"/>";
-    rels += Rel(i, "worksheets/sheet1.xml");
+    wb += "<sheet name=\"S" + N(i) + "\" sheetId=\"" + N(i) + "\" r:id=\"rId" + N(i) + "\"/>";
+    rels += "<Relationship Id=\"rId" + N(i) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet" +
+            N(1 + (i - 1) % qint64(sheetParts.size())) + ".xml\"/>";
   }
   wb += "</sheets></workbook>";
   rels += "</Relationships>";
-  std::vector<PartText> parts = {{"xl/workbook.xml", wb},
-                                 {"xl/_rels/workbook.xml.rels", rels},
-                                 {"xl/worksheets/sheet1.xml", sheet}};
-  if (!styles.isEmpty()) parts.push_back({"xl/styles.xml", styles});
-  if (!strings.isEmpty()) parts.push_back({"xl/sharedStrings.xml", strings});
+  std::vector<PartText> parts;
+  parts.push_back(Whole("xl/workbook.xml", wb));
+  parts.push_back(Whole("xl/_rels/workbook.xml.rels", rels));
+  for (size_t i = 0; i < sheetParts.size(); ++i) {
+    sheetParts[i].name = "xl/worksheets/sheet" + N(qint64(i) + 1) + ".xml";
+    parts.push_back(std::move(sheetParts[i]));
+  }
+  if (!styles.isEmpty()) parts.push_back(Whole("xl/styles.xml", styles));
+  if (!strings.isEmpty()) parts.push_back(Whole("xl/sharedStrings.xml", strings));
   return parts;
+}
+
+// `copies` parts alike, made by `one`.
+std::vector<PartText> Copies(qint64 copies, const std::function<PartText()>& one) {
+  std::vector<PartText> out;
+  for (qint64 i = 0; i < copies; ++i) out.push_back(one());
+  return out;
+}
+
+// `n` units over parts of at most `perPart` units each, so no part is
+// refused for its size before it is read.
+std::vector<PartText> Chunked(qint64 n, qint64 perPart, const QByteArray& head,
+                              const QByteArray& unit, const QByteArray& tail) {
+  std::vector<PartText> out;
+  for (qint64 done = 0; done < n; done += perPart)
+    out.push_back(Same({}, head, unit, std::min(perPart, n - done), tail));
+  return out;
 }
 
 const QByteArray kOneStyle =
     "<styleSheet><fonts><font><name val=\"宋体\"/></font></fonts><cellXfs><xf/><xf "
     "fontId=\"0\"/></cellXfs></styleSheet>";
+const QByteArray kWs = "<worksheet>", kWsEnd = "</worksheet>";
 
-QByteArray Sheet(const QByteArray& inside) { return "<worksheet>" + inside + "</worksheet>"; }
-
+// A kind of crafted workbook: `make(n)` grows with n, which is chosen so
+// the package is just under 1 MB.
 struct Crafted {
   const char* name;
-  std::function<std::vector<PartText>()> make;
+  std::function<std::vector<PartText>(qint64 n)> make;
+  qint64 firstN;
+  // The largest n whose parts the readers do not refuse for their size
+  // alone, when that comes before 1 MB.
+  qint64 maxN = 0;
 };
+
+// Sheet parts of column runs, one column each, with what each holds.
+std::vector<PartText> ColumnRuns(qint64 parts, const QByteArray& what) {
+  return Copies(parts, [&] {
+    return Units(
+        {}, kWs + "<cols>",
+        [what](qint64 i, QByteArray* out) {
+          *out += "<col min=\"" + N(i + 1) + "\" max=\"" + N(i + 1) + "\"" + what + "/>";
+        },
+        kMaxColumns - 1, "</cols><sheetData/>" + kWsEnd);
+  });
+}
 
 std::vector<Crafted> CraftedKinds() {
   return {
       {"column-formats",
-       [] {
-         QByteArray cols = "<cols>";
-         for (int i = 1; i < kMaxColumns; ++i)
-           cols += "<col min=\"" + QByteArray::number(i) + "\" max=\"" + QByteArray::number(i) +
-                   "\" style=\"1\"/>";
-         return Book(Sheet(cols + "</cols><sheetData/>"), 1024, kOneStyle);
-       }},
+       [](qint64 n) { return Book(ColumnRuns(n, " style=\"1\""), 1024, kOneStyle); }, 2},
       {"column-widths",
-       [] {
-         QByteArray cols = "<cols>";
-         for (int i = 1; i < kMaxColumns; ++i)
-           cols += "<col min=\"" + QByteArray::number(i) + "\" max=\"" + QByteArray::number(i) +
-                   "\" width=\"" + QByteArray::number(1 + i % 7) + "\" customWidth=\"1\"/>";
-         return Book(Sheet(cols + "</cols><sheetData/>"), 1024);
-       }},
+       [](qint64 n) { return Book(ColumnRuns(n, " width=\"9\" customWidth=\"1\""), 1024); }, 2},
       {"row-heights",
-       [] {
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 1'000'000; ++i)
-           rows += "<row r=\"" + QByteArray::number(i) + "\" ht=\"20\" customHeight=\"1\"/>";
-         return Book(Sheet(rows + "</sheetData>"), 15);
-       }},
+       [](qint64 n) {
+         return Book(Copies(n,
+                            [] {
+                              return Same({}, kWs + "<sheetData>",
+                                          "<row ht=\"20\" customHeight=\"1\"/>", kMaxRows,
+                                          "</sheetData>" + kWsEnd);
+                            }),
+                     1024);
+       },
+       2},
       {"row-formats",
-       [] {
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 1'000'000; ++i)
-           rows += "<row r=\"" + QByteArray::number(i) + "\" s=\"1\" customFormat=\"1\"/>";
-         return Book(Sheet(rows + "</sheetData>"), 15, kOneStyle);
-       }},
+       [](qint64 n) {
+         return Book(Copies(n,
+                            [] {
+                              return Same({}, kWs + "<sheetData>",
+                                          "<row s=\"1\" customFormat=\"1\"/>", kMaxRows,
+                                          "</sheetData>" + kWsEnd);
+                            }),
+                     1024, kOneStyle);
+       },
+       2},
       {"overlapping-merges",
-       [] {
-         QByteArray m = "<sheetData/><mergeCells>";
+       [](qint64 n) {
+         QByteArray small;
          for (int i = 0; i < 6400; ++i)
-           m += "<mergeCell ref=\"" + CellAddress(1 + 2 * (i / 80), 4 + 2 * (i % 80)).toUtf8() +
-                ":" + CellAddress(2 + 2 * (i / 80), 5 + 2 * (i % 80)).toUtf8() + "\"/>";
-         m += Repeat("<mergeCell ref=\"C1:C100000\"/>", 93'600);
-         return Book(Sheet(m + "</mergeCells>"), 70);
-       }},
+           small += "<mergeCell ref=\"" + CellAddress(1 + 2 * (i / 80), 4 + 2 * (i % 80)).toUtf8() +
+                    ":" + CellAddress(2 + 2 * (i / 80), 5 + 2 * (i % 80)).toUtf8() + "\"/>";
+         return Book(Copies(n,
+                            [&] {
+                              return Same({}, kWs + "<sheetData/><mergeCells>" + small,
+                                          "<mergeCell ref=\"C1:C100000\"/>", 93'600,
+                                          "</mergeCells>" + kWsEnd);
+                            }),
+                     1024);
+       },
+       2},
       {"long-numbers",
-       [] {
+       [](qint64 n) {
          const QByteArray digits = Repeat("1234567890", 10'000);
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 5000; ++i) rows += "<row><c><v>" + digits + "</v></c></row>";
-         return Book(Sheet(rows + "</sheetData>"));
-       }},
+         return Book(Chunked(n, 1200, kWs + "<sheetData>",
+                             "<row><c><v>" + digits + "</v></c></row>", "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       100},
       {"long-attribute",
-       [] {
-         const QByteArray value = Repeat("a", 4 << 20);
-         return Book(Sheet("<sheetData><row><c r=\"A1\" x=\"" + value + "\"><v>1</v></c></row>" +
-                           "<row><c r=\"A2\" t=\"str\" y=\"" + value + "\"><v>2</v></c></row>" +
-                           "</sheetData>"));
-       }},
+       [](qint64 n) {
+         const QByteArray value = Repeat("a", (4 << 20) - 64);
+         return Book(
+             Chunked(n, 30, kWs + "<sheetData>", "<row><c x=\"" + value + "\"><v>1</v></c></row>",
+                     "</sheetData>" + kWsEnd),
+             1024);
+       },
+       10},
       {"many-attributes",
-       [] {
-         QByteArray attrs;
-         for (int i = 0; i < 300'000; ++i) attrs += " a" + QByteArray::number(i) + "=\"\"";
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 20; ++i) rows += "<row><c" + attrs + "><v>1</v></c></row>";
-         return Book(Sheet(rows + "</sheetData>"));
-       }},
+       [](qint64 n) {
+         // Nearly as many as a tag may hold.
+         const QByteArray attrs = Repeat(" a=\"\"", ((4 << 20) - 64) / 5);
+         return Book(Chunked(n, 30, kWs + "<sheetData>", "<row><c" + attrs + "><v>1</v></c></row>",
+                             "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       10},
       {"long-number-formats",
-       [] {
+       [](qint64 n) {
          const QByteArray code = Repeat("0", 1 << 20);
          QByteArray s = "<styleSheet><numFmts>";
-         for (int i = 0; i < 120; ++i)
-           s += "<numFmt numFmtId=\"" + QByteArray::number(200 + i) + "\" formatCode=\"" + code +
-                "\"/>";
+         for (qint64 i = 0; i < n; ++i)
+           s += "<numFmt numFmtId=\"" + N(200 + i) + "\" formatCode=\"" + code + "\"/>";
          s += "</numFmts><cellXfs>";
-         for (int i = 0; i < 120; ++i)
-           s += "<xf numFmtId=\"" + QByteArray::number(200 + i) + "\"/>";
+         for (qint64 i = 0; i < n; ++i) s += "<xf numFmtId=\"" + N(200 + i) + "\"/>";
          s += "</cellXfs></styleSheet>";
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 2000; ++i)
-           rows += "<row><c s=\"" + QByteArray::number(i % 120) + "\"><v>1</v></c></row>";
-         return Book(Sheet(rows + "</sheetData>"), 1, s);
-       }},
+         return Book({Units(
+                         {}, kWs + "<sheetData>",
+                         [n](qint64 i, QByteArray* out) {
+                           *out += "<row><c s=\"" + N(i % n) + "\"><v>1</v></c></row>";
+                         },
+                         2000, "</sheetData>" + kWsEnd)},
+                     1, s);
+       },
+       20, 120},
       {"long-font-names",
-       [] {
+       [](qint64 n) {
          const QByteArray name = Repeat("宋", 1 << 18);
          QByteArray s = "<styleSheet><fonts>";
-         for (int i = 0; i < 100; ++i) s += "<font><name val=\"" + name + "\"/></font>";
+         for (qint64 i = 0; i < n; ++i) s += "<font><name val=\"" + name + "\"/></font>";
          s += "</fonts><cellXfs>";
-         for (int i = 0; i < 100; ++i) s += "<xf fontId=\"" + QByteArray::number(i) + "\"/>";
+         for (qint64 i = 0; i < n; ++i) s += "<xf fontId=\"" + N(i) + "\"/>";
          s += "</cellXfs></styleSheet>";
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 2000; ++i)
-           rows += "<row><c s=\"" + QByteArray::number(i % 100) + "\"><v>1</v></c></row>";
-         return Book(Sheet(rows + "</sheetData>"), 1, s);
-       }},
+         return Book({Units(
+                         {}, kWs + "<sheetData>",
+                         [n](qint64 i, QByteArray* out) {
+                           *out += "<row><c s=\"" + N(i % n) + "\"><v>1</v></c></row>";
+                         },
+                         2000, "</sheetData>" + kWsEnd)},
+                     1, s);
+       },
+       20, 160},
       {"template-long-texts",
-       [] {
-         const QByteArray text = Repeat("课", 33'000);
-         const QByteArray strings = "<sst><si><t>" + text + "</t></si></sst>";
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 1000; ++i)
-           rows += "<row r=\"" + QByteArray::number(i) + "\"><c t=\"s\"><v>0</v></c></row>";
-         std::vector<PartText> p = Book(Sheet(rows + "</sheetData>"), 1, {}, strings);
-         p[0].body.replace("name=\"S1\"", "name=\"课表模板\"");
+       [](qint64 n) {
+         // Texts of distinct strings, so each is kept.
+         QByteArray strings = "<sst>";
+         for (qint64 i = 0; i < n; ++i)
+           strings += "<si><t>[kbname]" + N(i) + Repeat("课", 33'000) + "[J0W0]</t></si>";
+         strings += "</sst>";
+         std::vector<PartText> p = Book({Units(
+                                            {}, kWs + "<sheetData>",
+                                            [n](qint64 i, QByteArray* out) {
+                                              *out += "<row r=\"" + N(i + 1) + "\"><c t=\"s\"><v>" +
+                                                      N(i % n) + "</v></c></row>";
+                                            },
+                                            1000, "</sheetData>" + kWsEnd)},
+                                        1, {}, strings);
+         p[0].head.replace("name=\"S1\"", "name=\"课表模板\"");
          return p;
-       }},
+       },
+       10},
       {"inline-long-texts",
-       [] {
+       [](qint64 n) {
          const QByteArray text = Repeat("课", 32'000);
-         QByteArray rows = "<sheetData>";
-         for (int i = 1; i <= 1000; ++i)
-           rows += "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
-         return Book(Sheet(rows + "</sheetData>"));
-       }},
+         return Book(Chunked(n, 1300, kWs + "<sheetData>",
+                             "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>",
+                             "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       100},
       {"empty-elements",
-       [] {
-         const QByteArray empty = Repeat("<x/>", 32 << 20);
+       [](qint64 n) {
+         const QByteArray empty = Repeat("<x/>", 1024);
          std::vector<PartText> p =
-             Book(Sheet(empty + "<sheetData><row><c><v>1</v></c></row></sheetData>"), 1,
-                  "<styleSheet>" + empty + "</styleSheet>", "<sst>" + empty + "</sst>");
-         p[0].body.replace("<workbook>", "<workbook>" + empty);
+             Book({Same({}, kWs, empty, n,
+                        "<sheetData><row><c><v>1</v></c></row></sheetData>" + kWsEnd)},
+                  1);
+         p.push_back(Same("xl/styles.xml", "<styleSheet>", empty, n, "</styleSheet>"));
+         p.push_back(Same("xl/sharedStrings.xml", "<sst>", empty, n, "</sst>"));
+         p[0].head.replace("<workbook>", "<workbook>" + Repeat("<x/>", 8 << 20));
          return p;
-       }},
+       },
+       1000, 31'000},
       {"shared-sheet-part",
-       [] {
-         QByteArray rows = "<sheetData>";
-         for (int r = 1; r <= 100; ++r) {
-           rows += "<row>";
-           for (int c = 1; c <= 100; ++c) rows += "<c><v>7</v></c>";
-           rows += "</row>";
-         }
-         return Book(Sheet(rows + "</sheetData>"), 1024);
-       }},
+       [](qint64 n) {
+         const QByteArray row = "<row>" + Repeat("<c><v>7</v></c>", 100) + "</row>";
+         return Book(Chunked(n, 70'000, kWs + "<sheetData>", row, "</sheetData>" + kWsEnd), 1024);
+       },
+       100},
       {"deep-nesting",
-       [] {
+       [](qint64 n) {
          const QByteArray deep = Repeat("<x>", 250) + Repeat("</x>", 250);
-         return Book(Sheet(Repeat(deep, 200'000) + "<sheetData/>"));
-       }},
+         return Book(Chunked(n, 70'000, kWs, deep, "<sheetData/>" + kWsEnd), 1024);
+       },
+       10000},
       {"long-escapes",
-       [] {
+       [](qint64 n) {
          const QByteArray esc = "&#" + Repeat("0", 3 << 20) + "65;";
-         return Book(Sheet("<sheetData><row><c t=\"str\"><v>" + esc + "</v></c></row><row><c r=\"" +
-                           esc + "\"/></row></sheetData>"));
-       }},
+         return Book(Chunked(n, 20, kWs + "<sheetData>",
+                             "<row><c t=\"str\"><v>" + esc + "</v></c></row><row><c r=\"" + esc +
+                                 "\"/></row>",
+                             "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       10},
   };
+}
+
+// Writes the kind with the n that brings its package just under 1 MB (or
+// its largest, a gigabyte unpacked); the n chosen, or -1.
+qint64 WriteNearOneMegabyte(const Crafted& c, const QString& path) {
+  constexpr qint64 kTarget = (1 << 20) - (16 << 10);
+  qint64 lo = 0, hi = -1, n = c.firstN;
+  for (int round = 0; round < 12; ++round) {
+    std::vector<PartText> parts = c.make(n);
+    const qint64 size = WritePackage(path, parts);
+    if (size < 0) return -1;
+    if (size <= kTarget && size > kTarget - (48 << 10)) return n;
+    if (size > kTarget) {
+      hi = n;
+    } else {
+      lo = n;
+    }
+    // Sizes grow with n nearly in proportion: aim, within what is known.
+    qint64 aim =
+        qint64(double(n) * double(kTarget - (24 << 10)) / double(std::max<qint64>(size, 1)));
+    if (hi >= 0) aim = std::min(aim, hi - 1);
+    if (c.maxN > 0 && aim >= c.maxN) {
+      if (n == c.maxN) return n;
+      aim = c.maxN;
+    }
+    aim = std::max(aim, lo + 1);
+    if (hi >= 0 && aim >= hi) break;
+    n = aim;
+  }
+  if (n != lo && lo > 0) {
+    std::vector<PartText> parts = c.make(lo);
+    if (WritePackage(path, parts) < 0) return -1;
+  }
+  return lo;
 }
 
 // ---- the readers ----
@@ -266,7 +450,11 @@ QString Read(const QString& which, const QString& path) {
     zu::InPutSet(path);
     return QStringLiteral("done");
   }
-  const std::shared_ptr<Workbook> book = LoadWorkbook(path, &error);
+  WorkbookReadCost cost;
+  WorkbookReadLimits limits;
+  limits.cost = &cost;
+  const std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
+  std::printf("[spent %lld of %lld MB] ", cost.charged >> 20, cost.allowance >> 20);
   if (!book) return QStringLiteral("refused: ") + error;
   if (which == u"timetable") {
     zu::StartDefaultSchool();
@@ -367,8 +555,11 @@ int main(int argc, char** argv) {
     for (const Crafted& c : CraftedKinds()) {
       if (!only.isEmpty() && !QString::fromUtf8(c.name).contains(only)) continue;
       const QString path = out + u'/' + QString::fromUtf8(c.name) + QStringLiteral(".xlsx");
-      if (!QFileInfo::exists(path) && !WritePackage(path, c.make()))
-        std::fprintf(stderr, "%s: not written\n", c.name);
+      if (!QFileInfo::exists(path)) {
+        const qint64 n = WriteNearOneMegabyte(c, path);
+        if (n < 0) std::fprintf(stderr, "%s: not written\n", c.name);
+        std::fprintf(stderr, "%s: n = %lld\n", c.name, n);
+      }
       files << path;
     }
     const QDir fixtures(QStringLiteral("/work/shared/fixtures"));
@@ -387,7 +578,7 @@ int main(int argc, char** argv) {
     for (const char* r : kReaders) {
       const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
       std::printf("%-34s %8lld  %-9s %7.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()), kb, r,
-                  m.cpu, m.peakMiB, qPrintable(m.outcome.left(60)));
+                  m.cpu, m.peakMiB, qPrintable(m.outcome.left(80)));
       std::fflush(stdout);
     }
   }

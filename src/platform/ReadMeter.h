@@ -18,7 +18,11 @@ class ReadMeter {
   ReadMeter(const WorkbookReadLimits& limits, qint64 fileBytes)
       : allowance_(std::min(
             limits.maxBudget,
-            limits.budgetBase + limits.budgetPerFileByte * std::max<qint64>(fileBytes, 0))) {}
+            limits.budgetBase + limits.budgetPerFileByte * std::max<qint64>(fileBytes, 0))),
+        cost_(limits.cost) {}
+  ~ReadMeter() {
+    if (cost_) *cost_ = {used_, allowance_};
+  }
   ReadMeter(const ReadMeter&) = delete;
   ReadMeter& operator=(const ReadMeter&) = delete;
 
@@ -34,6 +38,7 @@ class ReadMeter {
  private:
   qint64 allowance_;
   qint64 used_ = 0;
+  WorkbookReadCost* cost_;
 };
 
 // What the structures kept cost, near what they take in memory: a node of

@@ -356,6 +356,39 @@ bool Range::Replace(const QString& what, const QString& replacement) const {
   return changed;
 }
 
+bool Range::ReplaceBracketed(const QHash<QString, QString>& values) const {
+  CellRange a;
+  if (!Valid() || values.isEmpty() || !Walkable(sheet_, area_, &a)) return false;
+  bool changed = false;
+  sheet_->ForCells(a, [&](int, int, Cell& cell) {
+    if (!cell.value.IsText()) return;
+    const QString& t = cell.value.TextValue();
+    QString out;
+    qsizetype done = 0;  // of t, copied or replaced
+    for (qsizetype open = t.indexOf(u'['); open >= 0;) {
+      qsizetype end = open + 1;
+      while (end < t.size() && t[end] != u']' && t[end] != u'[') ++end;
+      if (end == t.size()) break;
+      if (t[end] == u'[') {
+        open = end;
+        continue;
+      }
+      const auto it = values.constFind(t.sliced(open, end + 1 - open).toUpper());
+      if (it != values.constEnd()) {
+        out += QStringView(t).sliced(done, open - done);
+        out += *it;
+        done = end + 1;
+      }
+      open = t.indexOf(u'[', end + 1);
+    }
+    if (done == 0) return;
+    out += QStringView(t).sliced(done);
+    cell.value = out.isEmpty() ? CellValue() : CellValue(out.left(kMaxCellTextLength));
+    changed = true;
+  });
+  return changed;
+}
+
 namespace {
 
 int TypeRank(const CellValue& v) {

@@ -18,6 +18,7 @@
 // characters of the standard font (digits of 宋体 11, 7 pixels at 96 dpi
 // plus 5 pixels of padding, the same unit as the .xlsx file).
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -186,6 +187,11 @@ class Range {
   // Replaces, in every text cell, each occurrence of what (any letter case)
   // by replacement. Gives whether anything changed.
   bool Replace(const QString& what, const QString& replacement) const;
+  // Replaces, in every text cell, each "[name]" that `values` holds (keyed
+  // in upper case; any letter case in the cell), in one pass over each
+  // text: what is put in is not looked through again. Gives whether
+  // anything changed.
+  bool ReplaceBracketed(const QHash<QString, QString>& values) const;
   // Sorts the rows of the range, ascending or descending by up to three
   // keys; numbers before texts before logical values before errors, empty
   // cells last in both directions; texts in Chinese collation order, letter

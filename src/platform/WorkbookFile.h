@@ -13,6 +13,12 @@ namespace platform {
 
 class Workbook;
 
+// What a read spent of its allowance (ReadMeter.h).
+struct WorkbookReadCost {
+  qint64 charged = 0;
+  qint64 allowance = 0;
+};
+
 struct WorkbookReadLimits {
   qint64 maxFileBytes = 256LL << 20;   // the whole file
   qint64 maxPartBytes = 128LL << 20;   // one zip entry, uncompressed
@@ -26,9 +32,11 @@ struct WorkbookReadLimits {
   qint64 maxTextChars = 32LL << 20;
   // What one read may spend (ReadMeter.h): this, and so much more for each
   // byte of the file, up to maxBudget.
-  qint64 budgetBase = 64LL << 20;
-  qint64 budgetPerFileByte = 100;
+  qint64 budgetBase = 32LL << 20;
+  qint64 budgetPerFileByte = 80;
   qint64 maxBudget = 1LL << 30;
+  // Told what the read spent, when set.
+  WorkbookReadCost* cost = nullptr;
 };
 
 // The message for a file holding more than `limit` cells.

@@ -78,8 +78,10 @@ std::unique_ptr<Part> Package::Open(const QString& name, QString* error) {
 // The parser of a part. Texts are kept up to several times the longest
 // cell text, so what is cut never reaches a cell.
 XmlPull PartXml(Part& part) {
-  return XmlPull([&part](char* to, qint64 max) { return part.Read(to, max); },
-                 qsizetype(8) * kMaxCellTextLength);
+  XmlPull x([&part](char* to, qint64 max) { return part.Read(to, max); },
+            qsizetype(8) * kMaxCellTextLength);
+  x.SetCharge([&part](qint64 cost) { return part.Meter().Charge(cost); });
+  return x;
 }
 
 QString Failure(const XmlPull& x, const Part& part, const QString& damaged) {
@@ -159,15 +161,30 @@ QString AttrText(const XmlAttrs& a, const char* local) {
   return v ? QString::fromUtf8(v) : QString();
 }
 
+QString AttrTextUpTo(const XmlAttrs& a, const char* local, qsizetype maxLength, bool* tooLong) {
+  *tooLong = false;
+  const char* v = a.Find(local);
+  if (!v) return {};
+  // A character takes three bytes at most.
+  const size_t bytes = std::strlen(v);
+  QString s = bytes <= size_t(3 * maxLength) ? QString::fromUtf8(v, qsizetype(bytes)) : QString();
+  *tooLong = bytes > size_t(3 * maxLength) || s.size() > maxLength;
+  return *tooLong ? QString() : s;
+}
+
 bool AttrBool(const XmlAttrs& a, const char* local, bool absent) {
   const char* s = a.Find(local);
   if (!s) return absent;
   return std::strcmp(s, "1") == 0 || std::strcmp(s, "true") == 0 || std::strcmp(s, "on") == 0;
 }
 
+// Longer values are no numbers a workbook holds; converting them would
+// cost more than their bytes.
+constexpr size_t kMaxNumberBytes = 400;
+
 double AttrDouble(const XmlAttrs& a, const char* local, double absent) {
   const char* v = a.Find(local);
-  if (!v) return absent;
+  if (!v || std::strlen(v) > kMaxNumberBytes) return absent;
   bool ok = false;
   const double d = QString::fromUtf8(v).toDouble(&ok);
   return ok && std::isfinite(d) ? d : absent;
@@ -175,7 +192,7 @@ double AttrDouble(const XmlAttrs& a, const char* local, double absent) {
 
 int AttrInt(const XmlAttrs& a, const char* local, int absent) {
   const char* v = a.Find(local);
-  if (!v) return absent;
+  if (!v || std::strlen(v) > kMaxNumberBytes) return absent;
   bool ok = false;
   const int i = QString::fromUtf8(v).toInt(&ok);
   return ok ? i : absent;

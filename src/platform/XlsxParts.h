@@ -126,6 +126,9 @@ const Element& Child(const Element& e, const char* local);
 bool Capture(XmlPull& x, Element* e, int levels, std::initializer_list<const char*> keep);
 
 QString AttrText(const XmlAttrs& a, const char* local);
+// The text, when it is no longer than `maxLength` (null when absent or
+// longer); one far longer costs no more than its bytes' length to find so.
+QString AttrTextUpTo(const XmlAttrs& a, const char* local, qsizetype maxLength, bool* tooLong);
 bool AttrBool(const XmlAttrs& a, const char* local, bool absent = false);
 double AttrDouble(const XmlAttrs& a, const char* local, double absent);
 int AttrInt(const XmlAttrs& a, const char* local, int absent);

@@ -26,6 +26,9 @@ namespace {
 // Longer values are no numbers a cell keeps (they have 17 digits at most),
 // and converting them would cost more than their bytes.
 constexpr qsizetype kMaxNumberLength = 400;
+// Nor is any cell's address longer ("$XFD$1048576:$XFD$1048576", with
+// some room).
+constexpr size_t kMaxAddressLength = 64;
 
 // Header or footer sections from "&L..&C..&R..".
 void SplitHeader(const QString& s, QString* l, QString* c, QString* r) {
@@ -99,8 +102,11 @@ class SheetReader {
                        int count = 0;
                        return Children(x, [&] {
                          if (!x.Is("mergeCell")) return kPass;
+                         bool longRef = false;
+                         const QString ref =
+                             AttrTextUpTo(x.Attributes(), "ref", kMaxAddressLength, &longRef);
                          if (++count <= limits_.maxMerges)
-                           if (const auto r = ParseRangeAddress(AttrText(x.Attributes(), "ref"))) {
+                           if (const auto r = ParseRangeAddress(ref)) {
                              if (!meter_->Charge(qint64(sizeof(CellRange)))) return kStop;
                              merges.push_back(*r);
                            }
@@ -275,6 +281,7 @@ class SheetReader {
         const XmlAttrs& c = x.Attributes();
         int r = rowNo, col = colNo + 1;
         if (const char* ref = c.Find("r")) {
+          if (std::strlen(ref) > kMaxAddressLength) return kPass;
           const auto at = ParseRangeAddress(QString::fromUtf8(ref));
           if (!at || !at->IsSingleCell()) return kPass;
           r = at->row1;
@@ -300,7 +307,8 @@ class SheetReader {
   // After the Start of a cell: reads it through its End. False when its
   // text is more than the texts kept may grow by.
   bool ReadCell(XmlPull& x, int r, int col) {
-    const QString t = AttrText(x.Attributes(), "t");
+    bool longType = false;
+    const QString t = AttrTextUpTo(x.Attributes(), "t", 16, &longType);
     const int s = AttrInt(x.Attributes(), "s", 0);
     QByteArray v;
     QString inlineText;

@@ -214,8 +214,10 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
                     return kPass;
                   }
                   // No format code is longer; a longer one is none.
-                  const QString code = AttrText(x.Attributes(), "formatCode");
-                  if (code.size() > kMaxNumberFormatLength) return kPass;
+                  bool tooLong = false;
+                  const QString code =
+                      AttrTextUpTo(x.Attributes(), "formatCode", kMaxNumberFormatLength, &tooLong);
+                  if (tooLong) return kPass;
                   if (!meter.Charge(kMapNodeCost + kCharCost * code.size())) return kStop;
                   numFmts.insert(AttrInt(x.Attributes(), "numFmtId", -1), code);
                   return kPass;
@@ -227,8 +229,10 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
                                 FontSpec f;
                                 if (auto& v = Child(n, "name")) {
                                   // No font has a longer name.
-                                  const QString name = AttrText(v.attrs, "val");
-                                  if (name.size() <= kMaxFontNameLength) f.name = name;
+                                  bool tooLong = false;
+                                  const QString name =
+                                      AttrTextUpTo(v.attrs, "val", kMaxFontNameLength, &tooLong);
+                                  if (!tooLong) f.name = name;
                                 }
                                 if (auto& v = Child(n, "sz"))
                                   f.size = std::clamp(AttrDouble(v.attrs, "val", 11), 1.0, 409.0);

@@ -45,7 +45,7 @@ class XmlAttrs {
  private:
   friend class XmlPull;
   struct Entry {
-    qsizetype name, nameSize, value;
+    qsizetype name, nameSize, value;  // the name without its prefix
   };
   void Release();
   void AddName(QByteArrayView name);
@@ -70,6 +70,10 @@ class XmlPull {
   // reading with TooLarge.
   explicit XmlPull(Source source, qsizetype maxText = 1 << 20, qsizetype maxTag = 4 << 20,
                    int maxDepth = 256);
+
+  // Takes what the elements' attributes cost; when it gives false the
+  // reading ends with TooLarge.
+  void SetCharge(std::function<bool(qint64)> charge) { charge_ = std::move(charge); }
 
   Token Next();
   Token Last() const { return last_; }
@@ -120,6 +124,7 @@ class XmlPull {
   void Close();  // the innermost open element
 
   Source source_;
+  std::function<bool(qint64)> charge_;
   qsizetype maxText_, maxTag_;
   int maxDepth_;
   QByteArray buf_;

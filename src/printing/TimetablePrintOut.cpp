@@ -207,18 +207,21 @@ class PrintRun {
   void templateTable(const PrintItem& it) {
     const Range block = rng(T_, b_ + 1, T_ + tR_ - 1, b_ + tC_);
     tpl_->Range(1, 1, tR_, tC_).CopyTo(ws_->Cells(T_, b_ + 1));
-    block.Replace(QStringLiteral("[kbname]"), M.课表名);
-    block.Replace(QStringLiteral("[schoolname]"), M.学校名);
+    // Every text of the block gone through once, whatever the placeholders.
+    QHash<QString, QString> values;
+    values.insert(QStringLiteral("[KBNAME]"), M.课表名);
+    values.insert(QStringLiteral("[SCHOOLNAME]"), M.学校名);
     QString key;
     announce(it, &key);
-    block.Replace(QStringLiteral("[BAN-TEA]"), key);
+    values.insert(QStringLiteral("[BAN-TEA]"), key);
     for (int p = 0; p < P_; ++p)
       for (int d = 0; d < D_; ++d) {
         const qint16 slot = qint16(p * D_ + d);
-        const QString text = it.xz == 0 ? ClassCellText(it.BJ, slot, it.kblr, QStringLiteral("ban"))
-                                        : TeacherCellText(it.BJ, slot, it.kblr);
-        block.Replace(QStringLiteral("[J%1W%2]").arg(p).arg(d), text);
+        values.insert(QStringLiteral("[J%1W%2]").arg(p).arg(d),
+                      it.xz == 0 ? ClassCellText(it.BJ, slot, it.kblr, QStringLiteral("ban"))
+                                 : TeacherCellText(it.BJ, slot, it.kblr));
       }
+    block.ReplaceBracketed(values);
     for (int r = 1; r <= tR_; ++r)
       if (tpl_->HasRowHeight(r)) ws_->SetRowHeight(T_ + r - 1, tpl_->RowHeight(r));
     for (int c = 1; c <= tC_; ++c) ws_->SetColumnWidth(b_ + c, tpl_->ColumnWidth(c));

@@ -71,10 +71,10 @@ const QByteArray kStyle =
     "<styleSheet><cellXfs><xf/><xf fontId=\"0\"><alignment horizontal=\"center\"/></xf>"
     "</cellXfs></styleSheet>";
 
-// An allowance of 1 MB and 10 bytes a byte of the file.
+// An allowance of 2 MB and 10 bytes a byte of the file.
 WorkbookReadLimits Small() {
   WorkbookReadLimits l;
-  l.budgetBase = 1 << 20;
+  l.budgetBase = 2 << 20;
   l.budgetPerFileByte = 10;
   return l;
 }
@@ -83,8 +83,8 @@ WorkbookReadLimits Small() {
 
 // Each kept structure is charged: column runs (with their format), row
 // heights, merged areas looked up against those there, the texts of cells
-// that share one string, and the bytes unpacked; a read that runs out
-// inside a tag is too large, not damaged.
+// that share one string, the attributes of a tag, and the bytes unpacked;
+// a read that runs out inside a tag is too large, not damaged.
 TEST(WorkbookBudget, EveryStructureKeptIsCharged) {
   QByteArray cols = "<cols>";
   for (int i = 1; i <= 3000; ++i)
@@ -103,6 +103,9 @@ TEST(WorkbookBudget, EveryStructureKeptIsCharged) {
   merges += Repeat("<mergeCell ref=\"C1:C100000\"/>", 300) + "</mergeCells>";
   const QByteArray longTag = "<sheetData><row><c r=\"A1\" x=\"" + Repeat("a", 3 << 20) +
                              "\"><v>1</v></c></row></sheetData>";
+  // 1 MB of attributes in one tag: each held while the tag is read.
+  const QByteArray manyAttributes = "<sheetData><row><c r=\"A1\"" + Repeat(" a=\"\"", 200'000) +
+                                    "><v>1</v></c></row></sheetData>";
   const struct {
     const char* what;
     QByteArray data;
@@ -111,6 +114,7 @@ TEST(WorkbookBudget, EveryStructureKeptIsCharged) {
       {"row heights", Package(heights, 2)},
       {"overlapping merges", Package(merges)},
       {"a tag past the allowance", Package(longTag)},
+      {"a tag of many attributes", Package(manyAttributes)},
   };
   for (const auto& c : cases) {
     ASSERT_LT(c.data.size(), 64 << 10) << c.what;

@@ -279,6 +279,32 @@ TEST_F(PrintTemplateTest, AnUnusableTemplateIsRefusedWithItsReason) {
   }
 }
 
+// Each text of the template is filled in one pass: what fills a
+// placeholder (a school or timetable name holding brackets) is not filled
+// again; placeholders are found in any letter case.
+TEST_F(PrintTemplateTest, WhatFillsAPlaceholderIsNotFilledAgain) {
+  Put(0, 0, 0, "语文", "张");
+  platform::Workbook book(0);
+  Worksheet* t = book.Insert(0, QString::fromUtf16(kTemplateSheet));
+  t->Cells(1, 1).SetValue(Q("[SchoolName]/[kbname]/[[j0w0]"));
+  t->Cells(1, 2).SetValue(Q("[j0w0]"));
+  t->Cells(1, 3).SetValue(Q("[J1W1]"));  // not a whole week: the template is used as it is
+  ASSERT_TRUE(book.SaveAs(PrintTemplateWritePath()));
+  M.学校名 = Q("[J0W0]中学");
+  M.课表名 = Q("[KBNAME]");
+  M.打印选项[14] = u'1';
+  PrintKBClass job;
+  job.Add(0, 0, 0);
+  job.PrintKB();
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+  ASSERT_FALSE(handed.handed.empty());
+  QStringList texts;
+  for (const auto& [key, cell] : handed.Last()->ActiveSheet()->CellMap())
+    if (cell.value.IsText()) texts << cell.value.TextValue();
+  EXPECT_TRUE(texts.contains(Q("[J0W0]中学/[KBNAME]/[语文\n张"))) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(Q("语文\n张"))) << texts.join(u'|').toStdString();
+}
+
 TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
   const QString path = PrintTemplateWritePath();
   {
