@@ -18,6 +18,7 @@
 // characters of the standard font (digits of 宋体 11, 7 pixels at 96 dpi
 // plus 5 pixels of padding, the same unit as the .xlsx file).
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -186,6 +187,11 @@ class Range {
   // Replaces, in every text cell, each occurrence of what (any letter case)
   // by replacement. Gives whether anything changed.
   bool Replace(const QString& what, const QString& replacement) const;
+  // Replaces, in every text cell, each "[name]" that `values` holds (keyed
+  // in upper case; any letter case in the cell), in one pass over each
+  // text: what is put in is not looked through again. Gives whether
+  // anything changed.
+  bool ReplaceBracketed(const QHash<QString, QString>& values) const;
   // Sorts the rows of the range, ascending or descending by up to three
   // keys; numbers before texts before logical values before errors, empty
   // cells last in both directions; texts in Chinese collation order, letter
@@ -370,6 +376,8 @@ class MergedAreaSet {
   void RemoveTouching(const CellRange& r);
   // Anew from a list whose areas do not overlap.
   void Assign(const std::vector<CellRange>& list);
+  // Tiles and areas looked at by the lookups so far.
+  qint64 Work() const { return work_; }
 
  private:
   static constexpr int kShift = 4;
@@ -387,6 +395,7 @@ class MergedAreaSet {
   std::vector<CellRange> list_;
   std::unordered_map<quint64, std::vector<CellRange>> tiles_;
   std::vector<CellRange> large_;
+  mutable qint64 work_ = 0;
 };
 
 class Worksheet {
@@ -458,6 +467,8 @@ class Worksheet {
   std::vector<CellRange> MergedAreasTouching(const CellRange& r) const {
     return merges_.Touching(r);
   }
+  // What looking the merged areas up has cost so far (MergedAreaSet::Work).
+  qint64 MergeWork() const { return merges_.Work(); }
 
   // Direct access for readers, writers and painters.
   const Cell* FindCell(int row, int column) const;

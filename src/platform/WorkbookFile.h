@@ -13,6 +13,12 @@ namespace platform {
 
 class Workbook;
 
+// What a read spent of its allowance (ReadMeter.h).
+struct WorkbookReadCost {
+  qint64 charged = 0;
+  qint64 allowance = 0;
+};
+
 struct WorkbookReadLimits {
   qint64 maxFileBytes = 256LL << 20;   // the whole file
   qint64 maxPartBytes = 128LL << 20;   // one zip entry, uncompressed
@@ -24,6 +30,13 @@ struct WorkbookReadLimits {
   // Characters of the texts kept over all sheets: the shared strings once,
   // and the texts cells hold of their own.
   qint64 maxTextChars = 32LL << 20;
+  // What one read may spend (ReadMeter.h): this, and so much more for each
+  // byte of the file, up to maxBudget.
+  qint64 budgetBase = 32LL << 20;
+  qint64 budgetPerFileByte = 80;
+  qint64 maxBudget = 1LL << 30;
+  // Told what the read spent, when set.
+  WorkbookReadCost* cost = nullptr;
 };
 
 // The message for a file holding more than `limit` cells.
@@ -34,6 +47,11 @@ inline QString TooManyCells(qint64 limit) {
 // The message for a file holding texts of more than `limit` characters.
 inline QString TooMuchText(qint64 limit) {
   return QStringLiteral("文件过大：其中的文字多于 %1 个字，无法读出这个文件").arg(limit);
+}
+
+// The message for a file whose reading spent what its size allows.
+inline QString TooLargeToRead() {
+  return QStringLiteral("文件过大：其中的内容远超出文件的大小所能容纳的，无法读出这个文件");
 }
 
 enum class WorkbookFileKind { Unknown, Xlsx, Xls };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ReadMeter.h"
 #include "platform/Workbook.h"
 #include "platform/XlsValues.h"
 
@@ -75,7 +76,8 @@ constexpr quint32 kMaxTextBytes = 4 * kMaxCellTextLength;
 }  // namespace
 
 std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QString* error,
-                                                const WorkbookReadLimits& limits) {
+                                                const WorkbookReadLimits& limits,
+                                                qint64 fileBytes) {
   auto fail = [&](const QString& m) {
     if (error) *error = m;
     return std::shared_ptr<Workbook>();
@@ -83,6 +85,7 @@ std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QStrin
   const qsizetype magic = qsizetype(std::strlen(kXlsValuesMagic));
   if (!stream.startsWith(QByteArray::fromRawData(kXlsValuesMagic, magic)))
     return fail(CannotRead());
+  ReadMeter meter(limits, fileBytes < 0 ? stream.size() : fileBytes);
   Reader in(stream);
   in.Skip(magic);
   auto book = std::make_shared<Workbook>(0);
@@ -101,6 +104,7 @@ std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QStrin
       QString name;
       if (!in.Text(&name, kMaxTextBytes) || book->Count() >= limits.maxSheets)
         return fail(CannotRead());
+      if (!meter.Charge(kSheetCost + kCharCost * name.size())) return fail(TooLargeToRead());
       ws = book->Insert(book->Count(), name);
       continue;
     }
@@ -128,6 +132,8 @@ std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QStrin
     } else {
       return fail(CannotRead());
     }
+    if (!meter.Charge(kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
+      return fail(TooLargeToRead());
     if (!value.IsEmpty()) ws->CellAt(int(r) + 1, int(c) + 1).value = value;
   }
   if (!in.AtEnd() || book->Count() == 0) return fail(CannotRead());
@@ -183,7 +189,7 @@ std::shared_ptr<Workbook> ReadXls(const QString& path, QString* error,
   if (stream.size() > limits.maxTotalBytes) return fail(QStringLiteral("文件过大"));
   if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
     return fail(CannotRead());
-  return WorkbookFromXlsValues(stream, error, limits);
+  return WorkbookFromXlsValues(stream, error, limits, QFileInfo(path).size());
 }
 
 }  // namespace platform

@@ -20,8 +20,11 @@ std::shared_ptr<Workbook> ReadXls(const QString& path, QString* error,
 
 // The workbook in a value stream of the reading program; null with a
 // message when the stream is damaged or incomplete or breaks the limits.
+// What it keeps is charged to a meter for a file of `fileBytes` (the
+// stream's size when negative).
 std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QString* error,
-                                                const WorkbookReadLimits& limits);
+                                                const WorkbookReadLimits& limits,
+                                                qint64 fileBytes = -1);
 
 // The reading program: the one set here, else zu-xlsread beside the running
 // program, else the one in the build tree. Tests set another one and a

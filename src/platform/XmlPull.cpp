@@ -9,6 +9,9 @@ namespace platform {
 namespace {
 
 constexpr qint64 kChunk = 1 << 16;
+// What an attribute costs besides its bytes: its entry, and the lookups
+// that go through the entries.
+constexpr qint64 kAttributeCost = qint64(3 * sizeof(qsizetype));
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool StartSymbol(char c) {
@@ -54,7 +57,7 @@ XmlAttrs& XmlAttrs::operator=(const XmlAttrs& o) {
 const char* XmlAttrs::Find(const char* local) const {
   const QByteArrayView want(local);
   for (const Entry& e : entries_)
-    if (LocalName(QByteArrayView(bytes_.constData() + e.name, e.nameSize)) == want)
+    if (QByteArrayView(bytes_.constData() + e.name, e.nameSize) == want)
       return bytes_.constData() + e.value;
   return nullptr;
 }
@@ -72,7 +75,8 @@ void XmlAttrs::AddName(QByteArrayView name) {
   const qsizetype at = bytes_.size();
   bytes_.append(name);
   bytes_.append('\0');
-  entries_.push_back({at, name.size(), bytes_.size()});
+  const qsizetype local = name.size() - LocalName(name).size();
+  entries_.push_back({at + local, name.size() - local, bytes_.size()});
 }
 
 XmlPull::XmlPull(Source source, qsizetype maxText, qsizetype maxTag, int maxDepth)
@@ -405,6 +409,17 @@ XmlPull::Token XmlPull::ReadStartTag() {
     if (quote != '"' && quote != '\'') return Give(tooLarge_ ? TooLarge : Broken);
     ++i;
     for (;;) {
+      // A run of plain bytes, taken at once.
+      if (pos_ + i >= buf_.size()) At(i);
+      const char* p = buf_.constData() + pos_;
+      const qsizetype end = std::min(buf_.size() - pos_, maxTag_ + 1);
+      qsizetype j = i;
+      while (j < end && p[j] != quote && p[j] != '&' && p[j] != 0 && !IsSpace(p[j])) ++j;
+      if (j > i) {
+        value.append(p + i, j - i);
+        i = j;
+        continue;
+      }
       const char v = At(i);
       if (v == quote) {
         ++i;
@@ -428,6 +443,7 @@ XmlPull::Token XmlPull::ReadStartTag() {
       }
     }
     attrs_.EndValue();
+    if (charge_ && !charge_(kAttributeCost)) return Give(TooLarge);
     if (StartSymbol(At(i))) return Give(Broken);
   }
   pos_ += i;

@@ -36,6 +36,8 @@ class XmlAttrs {
   // string; null when none.
   const char* Find(const char* local) const;
   qsizetype Count() const { return qsizetype(entries_.size()); }
+  // Bytes of the names and values.
+  qsizetype Bytes() const { return bytes_.size(); }
   void Clear() {
     if (!entries_.empty()) Release();
   }
@@ -43,7 +45,7 @@ class XmlAttrs {
  private:
   friend class XmlPull;
   struct Entry {
-    qsizetype name, nameSize, value;
+    qsizetype name, nameSize, value;  // the name without its prefix
   };
   void Release();
   void AddName(QByteArrayView name);
@@ -68,6 +70,10 @@ class XmlPull {
   // reading with TooLarge.
   explicit XmlPull(Source source, qsizetype maxText = 1 << 20, qsizetype maxTag = 4 << 20,
                    int maxDepth = 256);
+
+  // Takes what the elements' attributes cost; when it gives false the
+  // reading ends with TooLarge.
+  void SetCharge(std::function<bool(qint64)> charge) { charge_ = std::move(charge); }
 
   Token Next();
   Token Last() const { return last_; }
@@ -104,7 +110,8 @@ class XmlPull {
   char AtFar(qsizetype i);
   qint64 ReadSource(char* to, qint64 max);
   void Encoding();
-  Token Give(Token t) { return last_ = t; }
+  // Input cut short by its source is no broken document.
+  Token Give(Token t) { return last_ = t == Broken && failed_ ? SourceFailed : t; }
   bool ReadText(bool* keep);
   Token ReadCData();
   Token ReadStartTag();
@@ -117,6 +124,7 @@ class XmlPull {
   void Close();  // the innermost open element
 
   Source source_;
+  std::function<bool(qint64)> charge_;
   qsizetype maxText_, maxTag_;
   int maxDepth_;
   QByteArray buf_;

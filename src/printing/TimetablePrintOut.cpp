@@ -26,6 +26,8 @@ using platform::Worksheet;
 constexpr int kCentre = -4108;
 constexpr int kRight = -4152;
 constexpr int kStacked = -4166;
+// Characters of the texts a print template may hold.
+constexpr qint64 kMaxTemplateChars = 200'000;
 
 class PrintRun {
  public:
@@ -37,11 +39,18 @@ class PrintRun {
     perBand_ = M.每排课表;
   }
 
-  // False when the template is asked for but cannot be used.
-  bool OpenTemplate(std::shared_ptr<platform::Workbook> book) {
+  // False, with the reason, when the template is asked for but cannot be
+  // used.
+  bool OpenTemplate(std::shared_ptr<platform::Workbook> book, QString* why) {
     tplBook_ = std::move(book);
     tpl_ = tplBook_ ? tplBook_->Sheet(QString::fromUtf16(kTemplateSheet)) : nullptr;
-    if (!tpl_ || tpl_->IsEmpty()) return false;
+    if (!tplBook_) return false;  // the reader's reason stands
+    if (!tpl_ || tpl_->IsEmpty()) {
+      *why = QStringLiteral("需要其中的工作表“%1”，且不能是空的")
+                 .arg(QString::fromUtf16(kTemplateSheet));
+      tpl_ = nullptr;
+      return false;
+    }
     // Each print-out copies the block from A1 that holds the texts and
     // placeholders, with the merged areas they stand in: formats alone, far
     // out, widen it not.
@@ -56,8 +65,21 @@ class PrintRun {
         block = u;
       }
     }
-    // One far too large is no template.
-    if (!platform::BlockFits(*tpl_, block)) return false;
+    // One far too large is no template; nor one whose texts, gone through
+    // for every placeholder of every print-out, would take long.
+    if (!platform::BlockFits(*tpl_, block, why)) {
+      tpl_ = nullptr;
+      return false;
+    }
+    qint64 chars = 0;
+    for (const auto& [key, cell] : tpl_->CellMap())
+      if (block.Contains(Worksheet::RowOfKey(key), Worksheet::ColumnOfKey(key)))
+        chars += cell.value.TextValue().size();
+    if (chars > kMaxTemplateChars) {
+      *why = QStringLiteral("其中的文字多于 %1 个字").arg(kMaxTemplateChars);
+      tpl_ = nullptr;
+      return false;
+    }
     tR_ = block.row2;
     tC_ = block.col2;
     for (int c = 1; c <= tC_; ++c) ws_->SetColumnWidth(c, tpl_->ColumnWidth(c));
@@ -185,18 +207,21 @@ class PrintRun {
   void templateTable(const PrintItem& it) {
     const Range block = rng(T_, b_ + 1, T_ + tR_ - 1, b_ + tC_);
     tpl_->Range(1, 1, tR_, tC_).CopyTo(ws_->Cells(T_, b_ + 1));
-    block.Replace(QStringLiteral("[kbname]"), M.课表名);
-    block.Replace(QStringLiteral("[schoolname]"), M.学校名);
+    // Every text of the block gone through once, whatever the placeholders.
+    QHash<QString, QString> values;
+    values.insert(QStringLiteral("[KBNAME]"), M.课表名);
+    values.insert(QStringLiteral("[SCHOOLNAME]"), M.学校名);
     QString key;
     announce(it, &key);
-    block.Replace(QStringLiteral("[BAN-TEA]"), key);
+    values.insert(QStringLiteral("[BAN-TEA]"), key);
     for (int p = 0; p < P_; ++p)
       for (int d = 0; d < D_; ++d) {
         const qint16 slot = qint16(p * D_ + d);
-        const QString text = it.xz == 0 ? ClassCellText(it.BJ, slot, it.kblr, QStringLiteral("ban"))
-                                        : TeacherCellText(it.BJ, slot, it.kblr);
-        block.Replace(QStringLiteral("[J%1W%2]").arg(p).arg(d), text);
+        values.insert(QStringLiteral("[J%1W%2]").arg(p).arg(d),
+                      it.xz == 0 ? ClassCellText(it.BJ, slot, it.kblr, QStringLiteral("ban"))
+                                 : TeacherCellText(it.BJ, slot, it.kblr));
       }
+    block.ReplaceBracketed(values);
     for (int r = 1; r <= tR_; ++r)
       if (tpl_->HasRowHeight(r)) ws_->SetRowHeight(T_ + r - 1, tpl_->RowHeight(r));
     for (int c = 1; c <= tC_; ++c) ws_->SetColumnWidth(b_ + c, tpl_->ColumnWidth(c));
@@ -460,10 +485,11 @@ bool madeForAnotherWeek(const platform::Workbook& book) {
   return wholeWeek && (periods != qMax<int>(M.日课时, 0) || days != qMax<int>(M.上课天数, 0));
 }
 
-std::shared_ptr<platform::Workbook> templateBook(PrintProgress& progress) {
+// Null, with the reader's reason, when the file there cannot be read.
+std::shared_ptr<platform::Workbook> templateBook(PrintProgress& progress, QString* why) {
   const QString path = PrintTemplatePath();
   if (QFileInfo::exists(path)) {
-    std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path);
+    std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path, why);
     if (!book || !madeForAnotherWeek(*book)) return book;
     // The file stays as it is; this print-out uses the school's own week.
     progress.SetText(QStringLiteral("打印模板与本校的作息不符，正在按本校的作息生成打印模板..."));
@@ -491,12 +517,13 @@ void PrintKBClass::printList(bool vertical) {
   std::unique_ptr<PrintProgress> progress =
       OpenPrintProgress(QStringLiteral("请稍候，正在生成课表..."));
   PrintRun run(outSheet_, vertical, *progress);
-  if (usesTemplate(items_) && !run.OpenTemplate(templateBook(*progress))) {
+  QString why;
+  if (usesTemplate(items_) && !run.OpenTemplate(templateBook(*progress, &why), &why)) {
     progress.reset();
     UI().MessageBox(
-        QStringLiteral("找不到可用的打印模板“%1”（需要其中的工作表“课表模板”），"
+        QStringLiteral("打印模板“%1”不可用（%2），"
                        "课表没有生成。请先生成默认打印模板，或在系统设置中不使用打印模板。")
-            .arg(PrintTemplatePath()),
+            .arg(PrintTemplatePath(), why),
         MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }

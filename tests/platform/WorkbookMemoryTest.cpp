@@ -1,6 +1,7 @@
 // Small files that name huge contents: the readers' memory stays with what
-// they keep. Each reading runs in a child process whose peak resident size
-// is measured against its size when it started.
+// they keep, and their work with what the read's meter was charged. Each
+// reading runs in a child process whose peak resident size is measured
+// against its size when it started.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -110,8 +112,8 @@ struct Reading {
   bool read = false;
   QString error;
   long peakMiB = 0;  // growth of the resident size while reading
-  double cpu = 0;    // seconds of CPU time the reading took
-  QString summary;   // of the workbook read
+  WorkbookReadCost cost;
+  QString summary;  // of the workbook read
 };
 
 long StatmKiB(int field) {
@@ -121,13 +123,6 @@ long StatmKiB(int field) {
   return fields.size() > field ? fields[field].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 long ResidentKiB() { return StatmKiB(1); }
-
-double CpuSeconds() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
 
 using Summary = std::function<QString(const Workbook&)>;
 
@@ -144,16 +139,19 @@ Reading ReadInChild(const QByteArray& data, const Summary& summary = {}) {
     setrlimit(RLIMIT_AS, &as);
 #endif
     const long before = ResidentKiB();
-    const double cpuBefore = CpuSeconds();
     QString error;
-    const std::shared_ptr<Workbook> book = LoadWorkbookData(data, &error);
-    const double cpu = CpuSeconds() - cpuBefore;
+    WorkbookReadCost cost;
+    WorkbookReadLimits limits;
+    limits.cost = &cost;
+    const std::shared_ptr<Workbook> book = LoadWorkbookData(data, &error, limits);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const QString told = book && summary ? summary(*book) : QString();
     const QByteArray out = QByteArray::number(book ? 1 : 0) + ' ' +
                            QByteArray::number((ru.ru_maxrss - before) / 1024) + ' ' +
-                           QByteArray::number(cpu) + ' ' + told.toUtf8() + '\n' + error.toUtf8();
+                           QByteArray::number(cost.charged) + ' ' +
+                           QByteArray::number(cost.allowance) + ' ' + told.toUtf8() + '\n' +
+                           error.toUtf8();
     if (write(fds[1], out.constData(), size_t(out.size())) < 0) _exit(2);
     _exit(0);
   }
@@ -168,11 +166,12 @@ Reading ReadInChild(const QByteArray& data, const Summary& summary = {}) {
   const qsizetype line = got.indexOf('\n');
   if (line < 0) return r;
   const QList<QByteArray> f = got.left(line).split(' ');
-  if (f.size() < 4) return r;
+  if (f.size() < 5) return r;
   r.read = f[0] == "1";
   r.peakMiB = f[1].toLong();
-  r.cpu = f[2].toDouble();
-  r.summary = QString::fromUtf8(got.left(line).mid(f[0].size() + f[1].size() + f[2].size() + 3));
+  r.cost = {f[2].toLongLong(), f[3].toLongLong()};
+  r.summary = QString::fromUtf8(
+      got.left(line).mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4));
   r.error = QString::fromUtf8(got.mid(line + 1));
   return r;
 }
@@ -180,20 +179,24 @@ Reading ReadInChild(const QByteArray& data, const Summary& summary = {}) {
 // The sanitizer keeps freed memory in quarantine and adds its shadow.
 #ifdef ZU_ASAN_BUILD
 constexpr long kSanitizerMiB = 1024;
-constexpr double kSanitizerSlower = 4;
 #else
 constexpr long kSanitizerMiB = 0;
-constexpr double kSanitizerSlower = 1;
 #endif
 
-// Seconds of CPU time any workbook under 1 MB may take to be read or
-// refused: twice what the readers are meant to take at most.
-constexpr double kCpuSeconds = 4 * kSanitizerSlower;
+// A read charged past its allowance stops within the piece it unpacks then.
+constexpr qint64 kPiece = 1 << 16;
+
+// What a read of `bytes` may spend.
+qint64 Allowance(qint64 bytes) {
+  const WorkbookReadLimits l;
+  return std::min(l.maxBudget, l.budgetBase + l.budgetPerFileByte * bytes);
+}
 
 }  // namespace
 
 // Millions of empty elements in one or in four parts: passed over as they
-// are read, nothing of them kept (a tree of them took 17 bytes a byte).
+// are read, nothing of them kept (a tree of them took 17 bytes a byte), and
+// no more of them unpacked than the file's size allows.
 TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
   constexpr qint64 kElements = 8'000'000;  // 32 MB of "<x/>" a part
   const auto filled = [&](const char* head, const char* tail) {
@@ -214,14 +217,22 @@ TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
        filled("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>值</t></is></c></row>",
               "</sheetData></worksheet>")},
   };
+  // Four times as many bytes unpacked as the file's size allows a read.
   for (auto* parts : {&one, &four}) {
     const QByteArray data = Package(*parts);
     ASSERT_FALSE(data.isEmpty());
     EXPECT_LT(data.size(), 1 << 20);
     const Reading r = ReadInChild(data);
-    EXPECT_TRUE(r.read) << r.error.toStdString();
+    EXPECT_EQ(r.read, parts == &one) << r.error.toStdString();
+    if (parts == &four) {
+      EXPECT_TRUE(r.error.startsWith(QStringLiteral("文件过大"))) << r.error.toStdString();
+    }
     EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
-    EXPECT_LT(r.cpu, kCpuSeconds) << parts->size() << " parts";
+    // Every byte unpacked is charged, and no more is unpacked once the
+    // allowance is spent: four parts of 32 MB are not all read.
+    EXPECT_EQ(r.cost.allowance, Allowance(data.size()));
+    EXPECT_GE(r.cost.charged, 4 * kElements) << parts->size() << " parts";
+    EXPECT_LE(r.cost.charged, r.cost.allowance + kPiece) << parts->size() << " parts";
   }
 }
 
@@ -248,11 +259,11 @@ TEST(WorkbookMemory, TooManyCellsAreRefusedEarly) {
 }
 
 // Small crafted workbooks whose counts stay within the bounds: what is read
-// of them costs as much as the bytes read and the values kept. One element
+// of them is charged as the bytes read and the values kept. One element
 // of 700 000 attributes before 200 formats; 2000 column runs over every
 // column; 100 000 merged areas; texts of 32 767 characters in four sheets,
 // refused for their length.
-TEST(WorkbookMemory, SmallWorkbooksAreReadOrRefusedInLittleTimeAndMemory) {
+TEST(WorkbookMemory, SmallWorkbooksAreReadOrRefusedWithinWhatTheirSizeAllows) {
   const Summary cells = [](const Workbook& b) {
     const Worksheet* ws = b.Sheet(1);
     return ws->ValueAt(1, 1).ToText() + u' ' + QString::number(ws->CellMap().size());
@@ -263,11 +274,13 @@ TEST(WorkbookMemory, SmallWorkbooksAreReadOrRefusedInLittleTimeAndMemory) {
            u' ' + QString::number(ws->HasColumnWidth(16384)) + u' ' +
            QString::number(ws->ColumnWidths().Runs().size());
   };
+  // With the tiles and areas the lookups looked at while reading, per area.
   const Summary merges = [](const Workbook& b) {
     const Worksheet* ws = b.Sheet(1);
     const CellRange* last = ws->MergedAreaAt(100000, 2);
+    const qint64 work = ws->MergeWork() / qint64(ws->MergedAreas().size());
     return QString::number(ws->MergedAreas().size()) + u' ' + (last ? last->Address() : QString()) +
-           u' ' + QString::number(ws->CellMap().size());
+           u' ' + QString::number(ws->CellMap().size()) + (work <= 64 ? " few" : " many");
   };
   const struct {
     const char* file;
@@ -277,8 +290,8 @@ TEST(WorkbookMemory, SmallWorkbooksAreReadOrRefusedInLittleTimeAndMemory) {
   } cases[] = {
       {"workbook-wide-style-tag.xlsx", true, cells, "x 1"},
       {"workbook-column-runs.xlsx", true, widths, "8.29 8.29 0 1"},
-      {"workbook-many-merges.xlsx", true, merges, "100000 A100000:B100000 1"},
-      {"workbook-inline-texts.xlsx", false, {}, "文字多于"},
+      {"workbook-many-merges.xlsx", true, merges, "100000 A100000:B100000 1 few"},
+      {"workbook-inline-texts.xlsx", false, {}, "文件过大"},
   };
   for (const auto& c : cases) {
     QFile f(QStringLiteral(ZU_TEST_DATA "/workbook/") + QString::fromUtf8(c.file));
@@ -292,6 +305,9 @@ TEST(WorkbookMemory, SmallWorkbooksAreReadOrRefusedInLittleTimeAndMemory) {
     else
       EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.told))) << c.file << r.error.toStdString();
     EXPECT_LT(r.peakMiB, 300 + kSanitizerMiB) << c.file;
-    EXPECT_LT(r.cpu, kCpuSeconds) << c.file;
+    // The work of the read stays within what its size allows.
+    EXPECT_EQ(r.cost.allowance, Allowance(data.size())) << c.file;
+    EXPECT_GT(r.cost.charged, 0) << c.file;
+    EXPECT_LE(r.cost.charged, r.cost.allowance + kPiece) << c.file;
   }
 }

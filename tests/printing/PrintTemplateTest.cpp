@@ -239,6 +239,72 @@ TEST_F(PrintTemplateTest, AFarFormattedCellIsNotCopied) {
   EXPECT_EQ(ws->ValueAt(5 + texts.row2, 3).ToText(), Q("语文\n张"));
 }
 
+// A template that cannot be used is refused with its own reason: what the
+// reader found, the sheet it lacks, or texts too long to go through for
+// every print-out.
+TEST_F(PrintTemplateTest, AnUnusableTemplateIsRefusedWithItsReason) {
+  platform::Workbook noSheet(1);
+  noSheet.Sheet(1)->Cells(1, 1).SetValue(Q("[kbname]"));
+  platform::Workbook longTexts(0);
+  Worksheet* t = longTexts.Insert(0, QString::fromUtf16(kTemplateSheet));
+  for (int r = 1; r <= 10; ++r) t->Cells(r, 1).SetValue(QString(30000, u'课'));
+  const struct {
+    const char* what;
+    platform::Workbook* book;  // else the file holds `bytes`
+    QByteArray bytes;
+    const char* reason;
+  } cases[] = {
+      {"no workbook", nullptr, "不是工作簿", "这个文件不是工作簿"},
+      {"no template sheet", &noSheet, {}, "需要其中的工作表“课表模板”"},
+      {"long texts", &longTexts, {}, "其中的文字多于 200000 个字"},
+  };
+  for (const auto& c : cases) {
+    if (c.book) {
+      ASSERT_TRUE(c.book->SaveAs(PrintTemplateWritePath())) << c.what;
+    } else {
+      QFile f(PrintTemplateWritePath());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    ui.calls.clear();
+    handed.handed.clear();
+    M.打印选项[14] = u'1';
+    PrintKBClass job;
+    job.Add(0, 0, 0);
+    job.PrintKB();
+    EXPECT_TRUE(handed.handed.empty()) << c.what;
+    ASSERT_EQ(ui.Messages().size(), 1) << c.what;
+    EXPECT_TRUE(ui.Messages()[0].contains(Q(c.reason)))
+        << c.what << " " << ui.Messages()[0].toStdString();
+  }
+}
+
+// Each text of the template is filled in one pass: what fills a
+// placeholder (a school or timetable name holding brackets) is not filled
+// again; placeholders are found in any letter case.
+TEST_F(PrintTemplateTest, WhatFillsAPlaceholderIsNotFilledAgain) {
+  Put(0, 0, 0, "语文", "张");
+  platform::Workbook book(0);
+  Worksheet* t = book.Insert(0, QString::fromUtf16(kTemplateSheet));
+  t->Cells(1, 1).SetValue(Q("[SchoolName]/[kbname]/[[j0w0]"));
+  t->Cells(1, 2).SetValue(Q("[j0w0]"));
+  t->Cells(1, 3).SetValue(Q("[J1W1]"));  // not a whole week: the template is used as it is
+  ASSERT_TRUE(book.SaveAs(PrintTemplateWritePath()));
+  M.学校名 = Q("[J0W0]中学");
+  M.课表名 = Q("[KBNAME]");
+  M.打印选项[14] = u'1';
+  PrintKBClass job;
+  job.Add(0, 0, 0);
+  job.PrintKB();
+  EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+  ASSERT_FALSE(handed.handed.empty());
+  QStringList texts;
+  for (const auto& [key, cell] : handed.Last()->ActiveSheet()->CellMap())
+    if (cell.value.IsText()) texts << cell.value.TextValue();
+  EXPECT_TRUE(texts.contains(Q("[J0W0]中学/[KBNAME]/[语文\n张"))) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(Q("语文\n张"))) << texts.join(u'|').toStdString();
+}
+
 TEST_F(PrintTemplateTest, OldTemplateKeptWhenTheNewOneCannotBeWritten) {
   const QString path = PrintTemplateWritePath();
   {

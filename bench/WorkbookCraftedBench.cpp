@@ -1,0 +1,586 @@
+// Crafted workbooks against every reader of workbooks from outside: each
+// kind blows one structure up (column runs, row heights, merged areas that
+// overlap, long numbers, long attributes, many number formats or font
+// names, long texts, empty elements, sheets sharing one part, deep
+// nesting). Every file is read by each reader in a child process of its
+// own, whose CPU seconds and peak resident size are taken from the
+// system's accounting of the child.
+//
+//   workbook_crafted_bench [--out=DIR] [--only=WORD] [file.xlsx ...]
+//
+// Without files it reads what it makes, the fixtures of /work/shared/fixtures
+// and a settings workbook of the 480-class school written by the export.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "comments/CommentExport.h"
+#include "division/ClassDivision.h"
+#include "files/WorkbookTimetable.h"
+#include "files/XmlTimetable.h"
+#include "operations/DefaultSchool.h"
+#include "platform/Workbook.h"
+#include "platform/WorkbookFile.h"
+#include "platform/WorkbookHandOver.h"
+#include "printing/PrintKBClass.h"
+#include "printing/SettingsWorkbook.h"
+
+using namespace platform;
+
+namespace {
+
+// ---- the crafted files ----
+
+// A part made as it is packed: head, `count` units, tail. Unit i is written
+// by `unit`; a part of a gigabyte is never held whole.
+struct PartText {
+  QByteArray name, head;
+  std::function<void(qint64 i, QByteArray* out)> unit;
+  qint64 count = 0;
+  QByteArray tail;
+  // What is given so far.
+  int stage = 0;
+  qint64 next = 0;
+  QByteArray piece;
+  qsizetype at = 0;
+
+  qint64 Give(char* to, qint64 max) {
+    qint64 n = 0;
+    while (n < max) {
+      if (at == piece.size()) {
+        at = 0;
+        piece.clear();
+        if (stage == 0) {
+          piece = head;
+          stage = 1;
+        } else if (stage == 1 && next < count) {
+          // Units in batches, so each call gives much.
+          while (piece.size() < (1 << 16) && next < count) unit(next++, &piece);
+        } else if (stage <= 1) {
+          piece = tail;
+          stage = 2;
+        } else {
+          break;
+        }
+        continue;
+      }
+      const qint64 k = std::min<qint64>(max - n, piece.size() - at);
+      std::memcpy(to + n, piece.constData() + at, size_t(k));
+      n += k;
+      at += qsizetype(k);
+    }
+    return n;
+  }
+};
+
+PartText Units(const QByteArray& name, const QByteArray& head,
+               std::function<void(qint64, QByteArray*)> unit, qint64 count,
+               const QByteArray& tail) {
+  PartText p;
+  p.name = name;
+  p.head = head;
+  p.unit = std::move(unit);
+  p.count = count;
+  p.tail = tail;
+  return p;
+}
+PartText Whole(const QByteArray& name, const QByteArray& body) {
+  return Units(name, body, {}, 0, {});
+}
+// The same unit `count` times.
+PartText Same(const QByteArray& name, const QByteArray& head, const QByteArray& unit, qint64 count,
+              const QByteArray& tail) {
+  return Units(
+      name, head, [unit](qint64, QByteArray* out) { *out += unit; }, count, tail);
+}
+
+zip_int64_t PartSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* p = static_cast<PartText*>(state);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      p->stage = 0;
+      p->next = 0;
+      p->piece.clear();
+      p->at = 0;
+      return 0;
+    case ZIP_SOURCE_READ:
+      return p->Give(static_cast<char*>(data), qint64(len));
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+// A deflated package of the parts; its size, or -1.
+qint64 WritePackage(const QString& path, std::vector<PartText>& parts) {
+  int err = 0;
+  QFile::remove(path);
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return -1;
+  for (PartText& p : parts) {
+    zip_source_t* s = zip_source_function(z, PartSource, &p);
+    const zip_int64_t i = s ? zip_file_add(z, p.name.constData(), s, ZIP_FL_OVERWRITE) : -1;
+    if (i < 0) {
+      zip_discard(z);
+      return -1;
+    }
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
+  }
+  if (zip_close(z) != 0) return -1;
+  return QFileInfo(path).size();
+}
+
+QByteArray Repeat(const QByteArray& unit, qint64 n) {
+  QByteArray out;
+  out.reserve(qsizetype(unit.size() * n));
+  for (qint64 i = 0; i < n; ++i) out += unit;
+  return out;
+}
+
+QByteArray N(qint64 i) { return QByteArray::number(i); }
+
+// A workbook of `sheets` sheets over the sheet parts given (sheet i names
+// part i modulo their number); styles and shared strings as given.
+std::vector<PartText> Book(std::vector<PartText> sheetParts, int sheets,
+                           const QByteArray& styles = {}, const QByteArray& strings = {}) {
+  QByteArray wb = "<workbook><sheets>", rels = "<Relationships>";
+  for (int i = 1; i <= sheets; ++i) {
+    wb += "<sheet name=\"S" + N(i) + "\" sheetId=\"" + N(i) + "\" r:id=\"rId" + N(i) + "\"/>";
+    rels += "<Relationship Id=\"rId" + N(i) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet" +
+            N(1 + (i - 1) % qint64(sheetParts.size())) + ".xml\"/>";
+  }
+  wb += "</sheets></workbook>";
+  rels += "</Relationships>";
+  std::vector<PartText> parts;
+  parts.push_back(Whole("xl/workbook.xml", wb));
+  parts.push_back(Whole("xl/_rels/workbook.xml.rels", rels));
+  for (size_t i = 0; i < sheetParts.size(); ++i) {
+    sheetParts[i].name = "xl/worksheets/sheet" + N(qint64(i) + 1) + ".xml";
+    parts.push_back(std::move(sheetParts[i]));
+  }
+  if (!styles.isEmpty()) parts.push_back(Whole("xl/styles.xml", styles));
+  if (!strings.isEmpty()) parts.push_back(Whole("xl/sharedStrings.xml", strings));
+  return parts;
+}
+
+// `copies` parts alike, made by `one`.
+std::vector<PartText> Copies(qint64 copies, const std::function<PartText()>& one) {
+  std::vector<PartText> out;
+  for (qint64 i = 0; i < copies; ++i) out.push_back(one());
+  return out;
+}
+
+// `n` units over parts of at most `perPart` units each, so no part is
+// refused for its size before it is read.
+std::vector<PartText> Chunked(qint64 n, qint64 perPart, const QByteArray& head,
+                              const QByteArray& unit, const QByteArray& tail) {
+  std::vector<PartText> out;
+  for (qint64 done = 0; done < n; done += perPart)
+    out.push_back(Same({}, head, unit, std::min(perPart, n - done), tail));
+  return out;
+}
+
+const QByteArray kOneStyle =
+    "<styleSheet><fonts><font><name val=\"宋体\"/></font></fonts><cellXfs><xf/><xf "
+    "fontId=\"0\"/></cellXfs></styleSheet>";
+const QByteArray kWs = "<worksheet>", kWsEnd = "</worksheet>";
+
+// A kind of crafted workbook: `make(n)` grows with n, which is chosen so
+// the package is just under 1 MB.
+struct Crafted {
+  const char* name;
+  std::function<std::vector<PartText>(qint64 n)> make;
+  qint64 firstN;
+  // The largest n whose parts the readers do not refuse for their size
+  // alone, when that comes before 1 MB.
+  qint64 maxN = 0;
+};
+
+// Sheet parts of column runs, one column each, with what each holds.
+std::vector<PartText> ColumnRuns(qint64 parts, const QByteArray& what) {
+  return Copies(parts, [&] {
+    return Units(
+        {}, kWs + "<cols>",
+        [what](qint64 i, QByteArray* out) {
+          *out += "<col min=\"" + N(i + 1) + "\" max=\"" + N(i + 1) + "\"" + what + "/>";
+        },
+        kMaxColumns - 1, "</cols><sheetData/>" + kWsEnd);
+  });
+}
+
+std::vector<Crafted> CraftedKinds() {
+  return {
+      {"column-formats",
+       [](qint64 n) { return Book(ColumnRuns(n, " style=\"1\""), 1024, kOneStyle); }, 2},
+      {"column-widths",
+       [](qint64 n) { return Book(ColumnRuns(n, " width=\"9\" customWidth=\"1\""), 1024); }, 2},
+      {"row-heights",
+       [](qint64 n) {
+         return Book(Copies(n,
+                            [] {
+                              return Same({}, kWs + "<sheetData>",
+                                          "<row ht=\"20\" customHeight=\"1\"/>", kMaxRows,
+                                          "</sheetData>" + kWsEnd);
+                            }),
+                     1024);
+       },
+       2},
+      {"row-formats",
+       [](qint64 n) {
+         return Book(Copies(n,
+                            [] {
+                              return Same({}, kWs + "<sheetData>",
+                                          "<row s=\"1\" customFormat=\"1\"/>", kMaxRows,
+                                          "</sheetData>" + kWsEnd);
+                            }),
+                     1024, kOneStyle);
+       },
+       2},
+      {"overlapping-merges",
+       [](qint64 n) {
+         QByteArray small;
+         for (int i = 0; i < 6400; ++i)
+           small += "<mergeCell ref=\"" + CellAddress(1 + 2 * (i / 80), 4 + 2 * (i % 80)).toUtf8() +
+                    ":" + CellAddress(2 + 2 * (i / 80), 5 + 2 * (i % 80)).toUtf8() + "\"/>";
+         return Book(Copies(n,
+                            [&] {
+                              return Same({}, kWs + "<sheetData/><mergeCells>" + small,
+                                          "<mergeCell ref=\"C1:C100000\"/>", 93'600,
+                                          "</mergeCells>" + kWsEnd);
+                            }),
+                     1024);
+       },
+       2},
+      {"long-numbers",
+       [](qint64 n) {
+         const QByteArray digits = Repeat("1234567890", 10'000);
+         return Book(Chunked(n, 1200, kWs + "<sheetData>",
+                             "<row><c><v>" + digits + "</v></c></row>", "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       100},
+      {"long-attribute",
+       [](qint64 n) {
+         const QByteArray value = Repeat("a", (4 << 20) - 64);
+         return Book(
+             Chunked(n, 30, kWs + "<sheetData>", "<row><c x=\"" + value + "\"><v>1</v></c></row>",
+                     "</sheetData>" + kWsEnd),
+             1024);
+       },
+       10},
+      {"many-attributes",
+       [](qint64 n) {
+         // Nearly as many as a tag may hold.
+         const QByteArray attrs = Repeat(" a=\"\"", ((4 << 20) - 64) / 5);
+         return Book(Chunked(n, 30, kWs + "<sheetData>", "<row><c" + attrs + "><v>1</v></c></row>",
+                             "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       10},
+      {"long-number-formats",
+       [](qint64 n) {
+         const QByteArray code = Repeat("0", 1 << 20);
+         QByteArray s = "<styleSheet><numFmts>";
+         for (qint64 i = 0; i < n; ++i)
+           s += "<numFmt numFmtId=\"" + N(200 + i) + "\" formatCode=\"" + code + "\"/>";
+         s += "</numFmts><cellXfs>";
+         for (qint64 i = 0; i < n; ++i) s += "<xf numFmtId=\"" + N(200 + i) + "\"/>";
+         s += "</cellXfs></styleSheet>";
+         return Book({Units(
+                         {}, kWs + "<sheetData>",
+                         [n](qint64 i, QByteArray* out) {
+                           *out += "<row><c s=\"" + N(i % n) + "\"><v>1</v></c></row>";
+                         },
+                         2000, "</sheetData>" + kWsEnd)},
+                     1, s);
+       },
+       20, 120},
+      {"long-font-names",
+       [](qint64 n) {
+         const QByteArray name = Repeat("宋", 1 << 18);
+         QByteArray s = "<styleSheet><fonts>";
+         for (qint64 i = 0; i < n; ++i) s += "<font><name val=\"" + name + "\"/></font>";
+         s += "</fonts><cellXfs>";
+         for (qint64 i = 0; i < n; ++i) s += "<xf fontId=\"" + N(i) + "\"/>";
+         s += "</cellXfs></styleSheet>";
+         return Book({Units(
+                         {}, kWs + "<sheetData>",
+                         [n](qint64 i, QByteArray* out) {
+                           *out += "<row><c s=\"" + N(i % n) + "\"><v>1</v></c></row>";
+                         },
+                         2000, "</sheetData>" + kWsEnd)},
+                     1, s);
+       },
+       20, 160},
+      {"template-long-texts",
+       [](qint64 n) {
+         // Texts of distinct strings, so each is kept.
+         QByteArray strings = "<sst>";
+         for (qint64 i = 0; i < n; ++i)
+           strings += "<si><t>[kbname]" + N(i) + Repeat("课", 33'000) + "[J0W0]</t></si>";
+         strings += "</sst>";
+         std::vector<PartText> p = Book({Units(
+                                            {}, kWs + "<sheetData>",
+                                            [n](qint64 i, QByteArray* out) {
+                                              *out += "<row r=\"" + N(i + 1) + "\"><c t=\"s\"><v>" +
+                                                      N(i % n) + "</v></c></row>";
+                                            },
+                                            1000, "</sheetData>" + kWsEnd)},
+                                        1, {}, strings);
+         p[0].head.replace("name=\"S1\"", "name=\"课表模板\"");
+         return p;
+       },
+       10},
+      {"inline-long-texts",
+       [](qint64 n) {
+         const QByteArray text = Repeat("课", 32'000);
+         return Book(Chunked(n, 1300, kWs + "<sheetData>",
+                             "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>",
+                             "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       100},
+      {"empty-elements",
+       [](qint64 n) {
+         const QByteArray empty = Repeat("<x/>", 1024);
+         std::vector<PartText> p =
+             Book({Same({}, kWs, empty, n,
+                        "<sheetData><row><c><v>1</v></c></row></sheetData>" + kWsEnd)},
+                  1);
+         p.push_back(Same("xl/styles.xml", "<styleSheet>", empty, n, "</styleSheet>"));
+         p.push_back(Same("xl/sharedStrings.xml", "<sst>", empty, n, "</sst>"));
+         p[0].head.replace("<workbook>", "<workbook>" + Repeat("<x/>", 8 << 20));
+         return p;
+       },
+       1000, 31'000},
+      {"shared-sheet-part",
+       [](qint64 n) {
+         const QByteArray row = "<row>" + Repeat("<c><v>7</v></c>", 100) + "</row>";
+         return Book(Chunked(n, 70'000, kWs + "<sheetData>", row, "</sheetData>" + kWsEnd), 1024);
+       },
+       100},
+      {"deep-nesting",
+       [](qint64 n) {
+         const QByteArray deep = Repeat("<x>", 250) + Repeat("</x>", 250);
+         return Book(Chunked(n, 70'000, kWs, deep, "<sheetData/>" + kWsEnd), 1024);
+       },
+       10000},
+      {"long-escapes",
+       [](qint64 n) {
+         const QByteArray esc = "&#" + Repeat("0", 3 << 20) + "65;";
+         return Book(Chunked(n, 20, kWs + "<sheetData>",
+                             "<row><c t=\"str\"><v>" + esc + "</v></c></row><row><c r=\"" + esc +
+                                 "\"/></row>",
+                             "</sheetData>" + kWsEnd),
+                     1024);
+       },
+       10},
+  };
+}
+
+// Writes the kind with the n that brings its package just under 1 MB (or
+// its largest, a gigabyte unpacked); the n chosen, or -1.
+qint64 WriteNearOneMegabyte(const Crafted& c, const QString& path) {
+  constexpr qint64 kTarget = (1 << 20) - (16 << 10);
+  qint64 lo = 0, hi = -1, n = c.firstN;
+  for (int round = 0; round < 12; ++round) {
+    std::vector<PartText> parts = c.make(n);
+    const qint64 size = WritePackage(path, parts);
+    if (size < 0) return -1;
+    if (size <= kTarget && size > kTarget - (48 << 10)) return n;
+    if (size > kTarget) {
+      hi = n;
+    } else {
+      lo = n;
+    }
+    // Sizes grow with n nearly in proportion: aim, within what is known.
+    qint64 aim =
+        qint64(double(n) * double(kTarget - (24 << 10)) / double(std::max<qint64>(size, 1)));
+    if (hi >= 0) aim = std::min(aim, hi - 1);
+    if (c.maxN > 0 && aim >= c.maxN) {
+      if (n == c.maxN) return n;
+      aim = c.maxN;
+    }
+    aim = std::max(aim, lo + 1);
+    if (hi >= 0 && aim >= hi) break;
+    n = aim;
+  }
+  if (n != lo && lo > 0) {
+    std::vector<PartText> parts = c.make(lo);
+    if (WritePackage(path, parts) < 0) return -1;
+  }
+  return lo;
+}
+
+// ---- the readers ----
+
+const char* const kReaders[] = {"timetable", "settings", "template", "velmo", "divvo"};
+
+// Reads `path` as reader `which` would; one line of outcome.
+QString Read(const QString& which, const QString& path) {
+  QString error;
+  if (which == u"settings") {
+    zu::StartDefaultSchool();
+    zu::InPutSet(path);
+    return QStringLiteral("done");
+  }
+  WorkbookReadCost cost;
+  WorkbookReadLimits limits;
+  limits.cost = &cost;
+  const std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
+  std::printf("[spent %lld of %lld MB] ", cost.charged >> 20, cost.allowance >> 20);
+  if (!book) return QStringLiteral("refused: ") + error;
+  if (which == u"timetable") {
+    zu::StartDefaultSchool();
+    return QStringLiteral("read, result %1").arg(int(zu::ReadTimetableWorkbook(*book)));
+  }
+  if (which == u"template") {
+    const Worksheet* t = book->Sheet(QString::fromUtf16(zu::kTemplateSheet));
+    if (!t) return QStringLiteral("read, no template sheet");
+    return QStringLiteral("read, template block fits %1").arg(BlockFits(*t, t->ValueArea()));
+  }
+  if (which == u"velmo") {
+    QStringList names;
+    return QStringLiteral("read, names %1").arg(velmo::NamesOfWorkbook(*book, &names));
+  }
+  Worksheet* sheet = book->Sheet(1);
+  if (!sheet || !BlockFits(*sheet, sheet->ValueArea(), &error))
+    return QStringLiteral("read, not divided: ") + error;
+  const QStringList keys = divvo::TitleRowTexts(*sheet, 1).mid(0, 3);
+  divvo::DivideIntoClasses(*sheet, keys, 3, &error);
+  return QStringLiteral("read, divided");
+}
+
+struct Measure {
+  double cpu = 0;
+  long peakMiB = 0;
+  QString outcome;
+};
+
+// The reading in a child of its own, limited to 60 s of CPU and 6 GB.
+Measure InChild(const QString& self, const QString& which, const QString& path) {
+  int fds[2];
+  Measure m;
+  if (pipe(fds) != 0) return m;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    rlimit cpu{60, 60};
+    setrlimit(RLIMIT_CPU, &cpu);
+    rlimit as{6UL << 30, 6UL << 30};
+    setrlimit(RLIMIT_AS, &as);
+    const QByteArray exe = QFile::encodeName(self), w = which.toUtf8(), p = QFile::encodeName(path);
+    execl(exe.constData(), exe.constData(), "--read", w.constData(), p.constData(), nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  QByteArray got;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, qsizetype(n));
+  close(fds[0]);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  m.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+          double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  m.peakMiB = ru.ru_maxrss / 1024;
+  m.outcome = QString::fromUtf8(got).trimmed().replace(u'\n', u' ');
+  if (WIFSIGNALED(status)) m.outcome = QStringLiteral("killed by signal %1").arg(WTERMSIG(status));
+  return m;
+}
+
+// The settings workbook the export writes for the school of `ykb`.
+bool WriteSettingsWorkbook(const QString& ykb, const QString& out) {
+  if (zu::OpenXML(ykb) != zu::XmlOpenResult::Opened) return false;
+  std::shared_ptr<Workbook> got;
+  const WorkbookHandOverFn old =
+      SetWorkbookHandOver([&](std::shared_ptr<Workbook> b, HandOverMode) { got = std::move(b); });
+  zu::OutKbSet(out);
+  SetWorkbookHandOver(old);
+  return got && got->SaveAs(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 4 && args[1] == u"--read") {
+    const QString outcome = Read(args[2], args[3]);
+    std::printf("%s\n", qPrintable(outcome));
+    return 0;
+  }
+  QString out, only;
+  QStringList files;
+  for (const QString& a : args.mid(1)) {
+    if (a.startsWith(u"--out="))
+      out = a.mid(6);
+    else if (a.startsWith(u"--only="))
+      only = a.mid(7);
+    else
+      files << a;
+  }
+  QTemporaryDir tmp;
+  if (out.isEmpty()) out = tmp.path();
+  QDir().mkpath(out);
+  if (files.isEmpty()) {
+    for (const Crafted& c : CraftedKinds()) {
+      if (!only.isEmpty() && !QString::fromUtf8(c.name).contains(only)) continue;
+      const QString path = out + u'/' + QString::fromUtf8(c.name) + QStringLiteral(".xlsx");
+      if (!QFileInfo::exists(path)) {
+        const qint64 n = WriteNearOneMegabyte(c, path);
+        if (n < 0) std::fprintf(stderr, "%s: not written\n", c.name);
+        std::fprintf(stderr, "%s: n = %lld\n", c.name, n);
+      }
+      files << path;
+    }
+    const QDir fixtures(QStringLiteral("/work/shared/fixtures"));
+    for (const QString& f : fixtures.entryList({QStringLiteral("*.xlsx")}, QDir::Files))
+      if (only.isEmpty() || f.contains(only)) files << fixtures.filePath(f);
+    const QString settings = out + QStringLiteral("/settings-480-classes.xlsx");
+    if ((only.isEmpty() || settings.contains(only)) &&
+        (QFileInfo::exists(settings) ||
+         WriteSettingsWorkbook(QStringLiteral("/work/shared/bench/hS480.ykb"), settings)))
+      files << settings;
+  }
+  std::printf("%-34s %8s  %-9s %7s %8s  %s\n", "file", "KB", "reader", "cpu s", "peak MB",
+              "outcome");
+  for (const QString& f : files) {
+    const qint64 kb = QFileInfo(f).size() / 1024;
+    for (const char* r : kReaders) {
+      const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
+      std::printf("%-34s %8lld  %-9s %7.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()), kb, r,
+                  m.cpu, m.peakMiB, qPrintable(m.outcome.left(80)));
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The pieces the .xlsx reader is made of: the package's parts read piece by
+// piece within the limits and the read's meter, walks over the elements of
+// a part, small elements held whole, attribute values, the styles part and
+// the sheets.
+
+#include <zip.h>
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "platform/ReadMeter.h"
+#include "platform/WorkbookFile.h"
+#include "platform/WorkbookTypes.h"
+#include "platform/XmlPull.h"
+
+namespace platform {
+
+class Worksheet;
+
+namespace xlsx {
+
+QString PartTooLarge(const QString& name);
+QString PartDamaged(const QString& name);
+
+// One entry, read piece by piece within the limits; what it gives is
+// charged to the meter.
+class Part {
+ public:
+  Part(zip_file_t* f, QString name, qint64* total, const WorkbookReadLimits& limits,
+       ReadMeter& meter)
+      : f_(f), name_(std::move(name)), total_(total), limits_(limits), meter_(meter) {}
+  ~Part() { zip_fclose(f_); }
+  Part(const Part&) = delete;
+  Part& operator=(const Part&) = delete;
+
+  qint64 Read(char* to, qint64 max);
+  const QString& Name() const { return name_; }
+  const QString& Error() const { return error_; }
+  ReadMeter& Meter() const { return meter_; }
+
+ private:
+  zip_file_t* f_;
+  QString name_;
+  qint64* total_;
+  const WorkbookReadLimits& limits_;
+  ReadMeter& meter_;
+  qint64 read_ = 0;
+  QString error_;
+};
+
+class Package {
+ public:
+  Package(const QByteArray& data, const WorkbookReadLimits& limits, ReadMeter& meter);
+  ~Package();
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+  bool Ok() const { return zip_ != nullptr; }
+  qint64 Entries() const { return zip_ ? zip_get_num_entries(zip_, 0) : 0; }
+
+  // The entry, to be read piece by piece; null when missing (error left
+  // empty), too large or damaged.
+  std::unique_ptr<Part> Open(const QString& name, QString* error);
+
+ private:
+  zip_t* zip_ = nullptr;
+  const WorkbookReadLimits& limits_;
+  ReadMeter& meter_;
+  qint64 total_ = 0;
+};
+
+// The parser of a part. Texts are kept up to several times the longest
+// cell text, so what is cut never reaches a cell.
+XmlPull PartXml(Part& part);
+
+// Why the reading of a part stopped short: the part's own failure (its
+// size, the meter spent), a size beyond the bounds, or `damaged`.
+QString Failure(const XmlPull& x, const Part& part, const QString& damaged);
+
+// Reads up to the document element's Start; false when there is none.
+bool ToRoot(XmlPull& x);
+// Reads through the rest of the document once the document element has
+// been handled: what follows it is checked, not used.
+bool ToEnd(XmlPull& x);
+
+// What a walk over children does with the child at hand: passes over it,
+// has read it (through its End), or stops the whole walk.
+constexpr int kPass = 0, kRead = 1, kStop = 2;
+
+// Walks the children of the element started last: `each` is called at the
+// Start of every child element. Gives false when the walk was stopped or
+// the reading ended first.
+template <class Each>
+bool Children(XmlPull& x, Each each) {
+  const int depth = x.Depth();
+  for (;;) {
+    const XmlPull::Token t = x.Next();
+    if (t == XmlPull::End && x.Depth() == depth) return true;
+    if (x.Ended()) return false;
+    if (t == XmlPull::Start && x.Depth() == depth + 1) {
+      const int step = int(each());
+      if (step == kStop || x.Ended()) return false;
+      if (step == kPass && !x.Skip()) return false;
+    }
+  }
+}
+
+// An element with its attributes, its value (first text) and the first
+// child element of each name asked for; enough for the lookups of the
+// readers, and bounded whatever the file holds.
+struct Element {
+  QByteArray name;
+  XmlAttrs attrs;
+  QByteArray value;
+  std::vector<Element> children;
+  explicit operator bool() const { return !name.isEmpty(); }
+  const char* Value() const { return value.constData(); }
+};
+
+const Element& Child(const Element& e, const char* local);
+// After a Start: the element, with `levels` levels of the children named in
+// `keep`.
+bool Capture(XmlPull& x, Element* e, int levels, std::initializer_list<const char*> keep);
+
+QString AttrText(const XmlAttrs& a, const char* local);
+// The text, when it is no longer than `maxLength` (null when absent or
+// longer); one far longer costs no more than its bytes' length to find so.
+QString AttrTextUpTo(const XmlAttrs& a, const char* local, qsizetype maxLength, bool* tooLong);
+bool AttrBool(const XmlAttrs& a, const char* local, bool absent = false);
+double AttrDouble(const XmlAttrs& a, const char* local, double absent);
+int AttrInt(const XmlAttrs& a, const char* local, int absent);
+
+// Characters the XML cannot hold stand as "_xHHHH_" in cell texts.
+QString DecodeText(const char* utf8);
+// After the Start of a string item: its text, <t> or the runs' <t>
+// (phonetic runs left out), no longer than a cell keeps.
+bool StringItem(XmlPull& x, QString* out);
+
+// The cell formats of the styles part; none when it is damaged. False with
+// a message when it is too large to read.
+bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error);
+
+struct SheetEntry {
+  QString name;
+  QString path;
+};
+
+QString ResolveTarget(const QString& base, const QString& target);
+
+// Reads one sheet's part into `ws`; `cells` and `chars` count the cells
+// and the characters of the texts kept over all sheets.
+bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellFormat>& xfs,
+               const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
+               qint64* chars, QString* error);
+
+}  // namespace xlsx
+}  // namespace platform
