@@ -388,6 +388,11 @@ bool FullAutoRun::Run() {
     ProblemReport();
   }
   Optimise();
+  {
+    // The optimisation may open a cell after the last placement.
+    const rules::KeptRoomCounts rooms;
+    FillLeftovers();
+  }
   Result();
   return true;
 }

@@ -90,6 +90,9 @@ class FullAutoRun {
   bool Repeat(int r);
   void ProblemReport();
   void Optimise();
+  // Places every lesson still missing that an empty cell now takes: whole
+  // slots first, then single week copies. The number placed.
+  int FillLeftovers();
   void Result();
   // Clears every temporary lock, records again, fills the progress bar.
   void Finish();
@@ -167,6 +170,12 @@ class FullAutoRun {
   bool holds(const Lesson& l, int cell);
   // Takes back the chain's steps down to the first `steps`.
   void undoChain(qsizetype steps, qsizetype filled);
+  // Empties one week copy unless its lesson is locked or refuses to be
+  // cleared; its course in `km`.
+  bool liftCopy(qint16 ban, int cell, qint16& km);
+  // Places course km at empty cell e by moving the lesson of another cell
+  // of that week copy into e, directly or through a third cell.
+  bool moveIntoCopy(qint16 ban, int e, qint16 km);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);
