@@ -127,9 +127,9 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   o.violations = found.size();
   std::printf(
       "%s seed %2u: time %.3f s, cpu %.3f s (open %.3f, run %.3f / cpu %.3f, save %.3f)%s"
-      ", placed %ld / %ld, repeats %d, problem lines %lld, ",
+      ", placed %ld / %ld, repeats %d, attempts %d, problem lines %lld, ",
       label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
-      o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(),
+      o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(), run.Attempts(),
       static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
   bench::PrintViolations("after", found);
   if (std::getenv("FULLAUTO_DETAIL"))

@@ -884,6 +884,33 @@ void FullAutoRun::Optimise() {
   CheckModel();
 }
 
+int FullAutoRun::MissingLessons() const {
+  int n = 0;
+  for (qint16 c = 0; c < work_.size() && c < M.Classes.size(); ++c) {
+    const QList<QList<qint16>>& table = work_[c].RemainingTable;
+    for (qint16 k = 0; k < table.size() && k < M.Classes[c].科目.size(); ++k)
+      if (!M.Classes[c].科目[k].名称.isEmpty())
+        for (qint16 r : table[k]) n += qMax<int>(0, r);
+  }
+  return n;
+}
+
+bool FullAutoRun::roomForMissing() const {
+  for (qint16 c = 0; c < work_.size() && c < M.Classes.size(); ++c) {
+    const ClassRecord& cls = M.Classes[c];
+    int missing = 0, empty = 0;
+    const QList<QList<qint16>>& table = work_[c].RemainingTable;
+    for (qint16 k = 0; k < table.size() && k < cls.科目.size(); ++k)
+      if (!cls.科目[k].名称.isEmpty())
+        for (qint16 r : table[k]) missing += qMax<int>(0, r);
+    if (missing == 0) continue;
+    for (int m = 0; m <= lastCellOf(cls); ++m)
+      empty += cls.课表[m].课程.isEmpty() && !rules::PresetEmpty(cls, m);
+    if (empty < missing) return false;
+  }
+  return true;
+}
+
 int FullAutoRun::FillLeftovers() {
   const int W = Weeks();
   int placed = 0;

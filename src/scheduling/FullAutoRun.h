@@ -114,8 +114,12 @@ class FullAutoRun {
   // lowered by the placements since; 0 for an entry not counted.
   qint16 Remaining(qint16 ban, qint16 km, qint16 type) const;
   const QList<qint16>& CellScores(qint16 ban) const { return work_[ban].CellScores; }
-  // Repeats begun by the last run.
+  // Repeats begun by the last attempt of the last run.
   int Repeats() const { return repeats_; }
+  // Attempts of the last run: it starts again while lessons are missing.
+  int Attempts() const { return attempts_; }
+  // Lessons still missing, by the last count.
+  int MissingLessons() const;
 
  private:
   void phase(const QString& text);
@@ -192,6 +196,16 @@ class FullAutoRun {
   QList<WorkRecord> work_;
   int maximum_ = 0, value_ = 0;
   int repeats_ = 0;
+  // Attempts at most, the cells left empty after which another one is
+  // made, and the work of all of them: a few times the first one's, with a
+  // floor for small schools.
+  static constexpr int kAttempts = 12, kRestartMissing = 12;
+  static constexpr quint64 kRestartFactor = 2, kRestartTestsLeast = 20000;
+  int attempts_ = 0;
+  quint64 firstTests_ = 0;
+  // Every class missing lessons has as many empty cells: another attempt
+  // may place them.
+  bool roomForMissing() const;
   // The ejection chain in progress: cells it filled (class × 65536 + cell)
   // and the tests it may still make.
   QList<qint32> chainFilled_;
