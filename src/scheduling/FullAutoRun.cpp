@@ -386,6 +386,11 @@ bool FullAutoRun::Run() {
   int best = -1;
   bool bestStands = true;
   attempts_ = 0;
+  int planned = 0;
+  for (const ClassRecord& c : M.Classes)
+    for (const ClassSubjectRecord& k : c.科目)
+      if (!k.名称.isEmpty())
+        for (const LessonTypeSettings& t : k.TypeSettings) planned += qMax<int>(0, t.课时);
   for (;;) {
     ++attempts_;
     int missing = 0;
@@ -404,9 +409,9 @@ bool FullAutoRun::Run() {
     }
     const quint64 spent = PlacementTestsMade() - start;
     if (attempts_ == 1) firstTests_ = spent;
-    const bool again = missing > 0 && missing <= kRestartMissing && attempts_ < kAttempts &&
-                       spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) &&
-                       roomForMissing();
+    const bool again =
+        missing > 0 && missing <= qMax(kRestartMissing, planned / 50) && attempts_ < kAttempts &&
+        spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) && roomForMissing();
     bestStands = best < 0 || missing < best;
     if (bestStands) {
       best = missing;

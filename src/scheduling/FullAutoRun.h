@@ -197,10 +197,10 @@ class FullAutoRun {
   int maximum_ = 0, value_ = 0;
   int repeats_ = 0;
   // Attempts at most, the cells left empty after which another one is
-  // made, and the work of all of them: a few times the first one's, with a
-  // floor for small schools.
+  // made (or one in fifty of the lessons planned), and the work of all of
+  // them: a few times the first one's, with a floor for small schools.
   static constexpr int kAttempts = 12, kRestartMissing = 12;
-  static constexpr quint64 kRestartFactor = 2, kRestartTestsLeast = 20000;
+  static constexpr quint64 kRestartFactor = 3, kRestartTestsLeast = 20000;
   int attempts_ = 0;
   quint64 firstTests_ = 0;
   // Every class missing lessons has as many empty cells: another attempt
