@@ -14,11 +14,12 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // Small schools made from a full timetable (two to six classes, cycles of
 // up to four weeks, doubles, combined lessons, shared rooms, day limits,
 // locked lessons): each can be completed. These seeds once left lessons
-// out, in week copies and in cells emptied after the last placement.
+// out, in week copies and in cells emptied after the last placement; the
+// last needs the run to start again.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
-  for (quint32 school : {17u, 22u, 23u, 42u, 65u, 84u, 92u}) {
+  for (quint32 school : {17u, 22u, 23u, 42u, 65u, 84u, 92u, 746u}) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(2, 6, school);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
     M.EnforceWeeklyCounts = -1;
