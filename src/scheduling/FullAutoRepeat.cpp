@@ -914,6 +914,10 @@ bool FullAutoRun::roomForMissing() const {
 int FullAutoRun::FillLeftovers() {
   const int W = Weeks();
   int placed = 0;
+  // The moves inside week copies are a search: bounded as one of the forced
+  // passes, for all classes together. A cycle of one week has none: its
+  // copies are whole slots, which the forced passes move.
+  const quint64 movesEnd = PlacementTestsMade() + kSearchTestsPerCell * weekCells();
   for (qint16 i = 0; i < M.Classes.size(); ++i) {
     if (ClassLocked(i)) continue;
     // The run's own marks give way here and stand again afterwards.
@@ -953,11 +957,12 @@ int FullAutoRun::FillLeftovers() {
     // Week copies still empty: a lesson of the same week copy moves into
     // the cell, directly or through a third cell, and the missing lesson
     // takes its place.
-    for (int e = 0; e <= lastCellOf(M.Classes[i]); ++e) {
+    for (int e = 0; W > 1 && e <= lastCellOf(M.Classes[i]); ++e) {
+      if (PlacementTestsMade() >= movesEnd) break;
       if (!cellAt(i, e).课程.isEmpty() || rules::PresetEmpty(M.Classes[i], e)) continue;
       for (qint16 k = 0; k < M.Classes[i].科目.size(); ++k)
         if (!M.Classes[i].科目[k].名称.isEmpty() && RemainingByType(i, k, TypeOf(e)) > 0 &&
-            moveIntoCopy(i, e, k)) {
+            moveIntoCopy(i, e, k, movesEnd)) {
           ++placed;
           break;
         }
@@ -977,7 +982,7 @@ bool FullAutoRun::liftCopy(qint16 ban, int cell, qint16& km) {
   return cellAt(ban, cell).课程.isEmpty();
 }
 
-bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km) {
+bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
   const int W = Weeks(), last = lastCellOf(M.Classes[ban]);
   const auto put = [&](int cell, qint16 k) {
     if (canPlace(ban, cell, k) != 0) return false;
@@ -985,7 +990,7 @@ bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km) {
     PlaceLesson(ban, qint16(cell), k, 0, 0, waive);
     return SameText(cellAt(ban, cell).课程, M.Classes[ban].科目[k].名称);
   };
-  for (int y = e % W; y <= last; y += W) {
+  for (int y = e % W; y <= last && PlacementTestsMade() < end; y += W) {
     if (y == e || TypeOf(y) != TypeOf(e)) continue;
     rules::LessonTransaction step;
     qint16 ky = -1;

@@ -178,8 +178,9 @@ class FullAutoRun {
   // cleared; its course in `km`.
   bool liftCopy(qint16 ban, int cell, qint16& km);
   // Places course km at empty cell e by moving the lesson of another cell
-  // of that week copy into e, directly or through a third cell.
-  bool moveIntoCopy(qint16 ban, int e, qint16 km);
+  // of that week copy into e, directly or through a third cell, until the
+  // placement tests made reach `end`.
+  bool moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);
