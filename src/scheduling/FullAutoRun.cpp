@@ -119,7 +119,13 @@ FullAutoRun::FullAutoRun(FullAutoOptions options, FullAutoReporter& reporter, Ra
   }
 }
 
-void FullAutoRun::phase(const QString& text) { reporter_.Phase(text); }
+void FullAutoRun::phase(const QString& text) {
+  if (listPhases_) {
+    reporter_.Phase(text);
+  } else {
+    reporter_.Status(text);
+  }
+}
 
 void FullAutoRun::setProgress(int value) {
   value_ = value;
@@ -382,7 +388,8 @@ bool FullAutoRun::Run() {
   // A run that leaves a few lessons out starts again from the school as it
   // was, with the draws where they stand, while the classes missing lessons
   // have the empty cells for them and the work stays within a few times the
-  // first run's; the timetable missing the fewest is kept.
+  // first run's; the timetable missing the fewest is kept. A school the
+  // counts proved incomplete is not run again: no attempt completes it.
   QList<ClassRecord> classes = M.Classes;
   QList<TeacherRecord> teachers = M.Teachers;
   const quint64 start = PlacementTestsMade();
@@ -397,7 +404,11 @@ bool FullAutoRun::Run() {
       if (!k.名称.isEmpty())
         for (const LessonTypeSettings& t : k.TypeSettings) planned += qMax<int>(0, t.课时);
   for (;;) {
-    ++attempts_;
+    if (++attempts_ > 1) {
+      listPhases_ = true;
+      phase(QStringLiteral("正在重新排课（第%1次）....").arg(attempts_));
+      listPhases_ = false;
+    }
     int missing = 0;
     {
       // Until the model check of the optimisation, cells change only
@@ -415,9 +426,10 @@ bool FullAutoRun::Run() {
     }
     const quint64 spent = PlacementTestsMade() - start;
     if (attempts_ == 1) firstTests_ = spent;
-    const bool again =
-        missing > 0 && missing <= qMax(kRestartMissing, planned / 50) && attempts_ < kAttempts &&
-        spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) && roomForMissing();
+    const bool again = missing > 0 && check_.Completable() &&
+                       missing <= qMax(kRestartMissing, planned / 50) && attempts_ < kAttempts &&
+                       spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) &&
+                       roomForMissing();
     bestStands = best < 0 || missing < best;
     if (bestStands) {
       best = missing;
@@ -431,6 +443,7 @@ bool FullAutoRun::Run() {
     M.Teachers = teachers;
     for (WorkRecord& w : work_) w.CellScores.fill(0);
   }
+  listPhases_ = true;
   if (!bestStands) {
     M.Classes = bestClasses;
     M.Teachers = bestTeachers;

@@ -26,6 +26,8 @@ class FullAutoReporter {
   // The status label shows the text (repainted at once) and the phase list
   // gains it as a line.
   virtual void Phase(const QString& text) = 0;
+  // The status label alone shows the text, repainted at once.
+  virtual void Status(const QString& text) = 0;
   virtual void Summary(const QString& text) = 0;     // Label2, repainted
   virtual void Problems(const QString& text) = 0;    // Text2
   virtual void Unfinished(const QString& text) = 0;  // Text1
@@ -38,6 +40,7 @@ class NullFullAutoReporter : public FullAutoReporter {
  public:
   void Clear() override {}
   void Phase(const QString&) override {}
+  void Status(const QString&) override {}
   void Summary(const QString&) override {}
   void Problems(const QString&) override {}
   void Unfinished(const QString&) override {}
@@ -210,6 +213,9 @@ class FullAutoRun {
   static constexpr quint64 kRestartFactor = 3, kRestartTestsLeast = 20000;
   int attempts_ = 0;
   quint64 firstTests_ = 0;
+  // Another attempt adds one line to the phase list: its phases show in
+  // the status label only.
+  bool listPhases_ = true;
   // Every class missing lessons has as many empty cells: another attempt
   // may place them.
   bool roomForMissing() const;

@@ -19,6 +19,7 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  int again = 0;
   for (quint32 school : {17u, 22u, 23u, 42u, 65u, 84u, 92u, 746u}) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(2, 6, school);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
@@ -30,7 +31,18 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
     EXPECT_EQ(recorder.unfinished.toStdString(), "排课完毕！") << school;
     const auto found = ValidateTimetable(&locked, {.gapDays = false});
     EXPECT_TRUE(found.isEmpty()) << school << Describe(found).toStdString();
+    // The phase list shows each phase once and one line for each attempt
+    // made again.
+    const QStringList& lines = recorder.phases;
+    EXPECT_EQ(lines.count(QStringLiteral("正在检查锁定课....")), 1) << school;
+    EXPECT_EQ(lines.count(QStringLiteral("正在处理尽量排课....")), 1) << school;
+    QStringList restarts;
+    for (int n = 2; n <= run.Attempts(); ++n)
+      restarts << QStringLiteral("正在重新排课（第%1次）....").arg(n);
+    EXPECT_EQ(lines.filter(QStringLiteral("重新排课")), restarts) << school;
+    again += run.Attempts() > 1;
   }
+  EXPECT_GT(again, 0);
   SetUserSetPath(QString());
 }
 
