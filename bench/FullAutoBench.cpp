@@ -8,6 +8,8 @@
 //
 //   fullauto_bench [--seeds=FIRST-LAST] [--out=DIR] [FILE.ykb[:LIMIT] ...]
 //   fullauto_bench IN.ykb OUT.ykb SEED
+//   fullauto_bench --planted=COUNT [--classes=FEWEST-MOST] [--seed=FIRST]
+//                  [--seeds=FIRST-LAST] [--out=DIR]
 //
 // Without files: hA … hE and hS120 of /work/shared/bench, then hE with at
 // most 3 lessons a teacher a day, which no run can complete, the small
@@ -16,9 +18,16 @@
 // (planted-a, planted-b), and hS480. ":LIMIT" sets the teachers' day limit
 // after opening. FULLAUTO_DETAIL=1 prints the
 // report's problem lessons and unfinished courses after each run.
+//
+// --planted runs COUNT planted schools (made from a full timetable, so every
+// one can be completed) of FEWEST-MOST classes, the schools of seeds FIRST,
+// FIRST + 1, …, each with every run seed of --seeds (by default 1), and
+// closes with the count completed, the lessons missing, the run CPU times
+// and the schools left incomplete; with --out those schools are kept there.
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -27,6 +36,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "PlantedSchool.h"
 #include "ScheduleCounts.h"
 #include "files/UserSet.h"
 #include "files/XmlTimetable.h"
@@ -144,9 +154,9 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   o.violations = found.size();
   std::printf(
       "%s seed %2u: time %.3f s, cpu %.3f s (open %.3f, run %.3f / cpu %.3f, save %.3f)%s"
-      ", placed %ld / %ld, repeats %d, problem lines %lld, ",
+      ", placed %ld / %ld, repeats %d, attempts %d, problem lines %lld, ",
       label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
-      o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(),
+      o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(), run.Attempts(),
       static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
   bench::PrintViolations("after", found);
   if (std::getenv("FULLAUTO_DETAIL"))
@@ -176,6 +186,63 @@ Entry parseSchool(const QString& text) {
   return s;
 }
 
+struct PlantedBand {
+  int count = 0, fewest = 2, most = 6;
+  quint32 seed = 1;
+};
+
+int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QString& keep) {
+  QTemporaryDir dir;
+  QList<double> cpu;
+  long complete = 0, runs = 0, missing = 0, over2 = 0, over5 = 0, broken = 0;
+  QStringList incomplete;
+  for (int i = 0; i < band.count; ++i) {
+    const quint32 seed = band.seed + quint32(i);
+    const bench::PlantedShape shape = bench::BuildPlantedSchool(band.fewest, band.most, seed);
+    const QString name =
+        QStringLiteral("planted-%1-%2-%3.ykb").arg(band.fewest).arg(band.most).arg(seed);
+    const QString file = dir.filePath(name);
+    if (shape.plantedViolations > 0) {
+      std::printf("%s: the planted timetable breaks %lld rules\n", qPrintable(name),
+                  static_cast<long long>(shape.plantedViolations));
+      ++broken;
+      continue;
+    }
+    if (!CloseXML(file)) {
+      std::printf("%s: not saved\n", qPrintable(name));
+      ++broken;
+      continue;
+    }
+    std::printf(
+        "%s: %d classes, %d days x %d periods, %d weeks, %d lessons, %d locked, %d combined\n",
+        qPrintable(name), shape.classes, shape.days, shape.periods, shape.weeks, shape.lessons,
+        shape.locked, shape.combined);
+    for (quint32 run = first; run <= last; ++run) {
+      const Outcome o = runOnce(Entry{file}, dir.filePath(QStringLiteral("out.ykb")), run);
+      ++runs;
+      cpu << o.runCpu;
+      over2 += o.runCpu > 2;
+      over5 += o.runCpu > 5;
+      broken += o.violations > 0;
+      missing += o.planned - o.placed;
+      if (o.placed == o.planned) {
+        ++complete;
+      } else {
+        incomplete << QStringLiteral("%1/%2(%3)").arg(seed).arg(run).arg(o.planned - o.placed);
+        if (!keep.isEmpty()) QFile::copy(file, QDir(keep).filePath(name));
+      }
+    }
+  }
+  std::printf(
+      "planted %d-%d classes, schools %u-%u, run seeds %u-%u: complete %ld / %ld, lessons missing "
+      "%ld, run cpu median %.3f worst %.3f s, over 2 s %ld, over 5 s %ld, broken %ld\n",
+      band.fewest, band.most, band.seed, band.seed + quint32(band.count) - 1, first, last, complete,
+      runs, missing, median(cpu), worst(cpu), over2, over5, broken);
+  if (!incomplete.isEmpty())
+    std::printf("incomplete (school/run(missing)): %s\n", qPrintable(incomplete.join(u' ')));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +253,8 @@ int main(int argc, char** argv) {
   QList<Entry> schools;
   QString singleOut;
   bool ok = false;
+  PlantedBand planted;
+  bool seedsGiven = false;
   if (args.size() == 3 && args[2].toUInt(&ok) > 0 && ok) {
     // The single run of earlier versions: IN OUT SEED.
     schools << parseSchool(args[0]);
@@ -197,6 +266,15 @@ int main(int argc, char** argv) {
         const QStringList range = a.mid(8).split(u'-');
         first = range.value(0).toUInt();
         last = range.size() > 1 ? range[1].toUInt() : first;
+        seedsGiven = true;
+      } else if (a.startsWith(QStringLiteral("--planted="))) {
+        planted.count = a.mid(10).toInt();
+      } else if (a.startsWith(QStringLiteral("--classes="))) {
+        const QStringList range = a.mid(10).split(u'-');
+        planted.fewest = range.value(0).toInt();
+        planted.most = range.size() > 1 ? range[1].toInt() : planted.fewest;
+      } else if (a.startsWith(QStringLiteral("--seed="))) {
+        planted.seed = a.mid(7).toUInt();
       } else if (a.startsWith(QStringLiteral("--out="))) {
         outDir = a.mid(6);
       } else {
@@ -204,7 +282,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (schools.isEmpty()) {
+  if (schools.isEmpty() && planted.count <= 0) {
     const QDir dir(QStringLiteral("/work/shared/bench"));
     for (const char* f : {"hA", "hB", "hC", "hD", "hE", "hS120"})
       schools << Entry{dir.filePath(QString::fromLatin1(f) + QStringLiteral(".ykb"))};
@@ -214,6 +292,10 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir settings, saves;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  if (planted.count > 0) {
+    if (!seedsGiven) first = last = 1;
+    return runPlanted(planted, first, last, outDir);
+  }
 
   for (const Entry& school : schools) {
     const QString out = !singleOut.isEmpty() ? singleOut

@@ -3,6 +3,7 @@
 // preferred slots and the result.
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -210,6 +211,7 @@ bool FullAutoRun::Repeat(int r) {
   // Lessons over a room's limit are judged and cleared by the next repeat;
   // the last one has none to follow it.
   RoomOverflowPass(r < 3);
+  FillLeftovers();
   if (CountRemaining()) return false;
   MoveAndPlace();
   return !ForcedPasses(r);
@@ -811,6 +813,7 @@ bool FullAutoRun::ForcedPasses(int r) {
   const quint64 spent = PlacementTestsMade() - start;
   runTests_ -= qMin(runTests_, spent);
   searchEnd_ = repeatEnd_ = stallEnd_ = kUnbounded;
+  FillLeftovers();
   return CountRemaining();
 }
 
@@ -895,6 +898,134 @@ void FullAutoRun::Optimise() {
     advance();
   }
   CheckModel();
+}
+
+int FullAutoRun::MissingLessons() const {
+  int n = 0;
+  for (qint16 c = 0; c < work_.size() && c < M.Classes.size(); ++c) {
+    const QList<QList<qint16>>& table = work_[c].RemainingTable;
+    for (qint16 k = 0; k < table.size() && k < M.Classes[c].科目.size(); ++k)
+      if (!M.Classes[c].科目[k].名称.isEmpty())
+        for (qint16 r : table[k]) n += qMax<int>(0, r);
+  }
+  return n;
+}
+
+bool FullAutoRun::roomForMissing() const {
+  for (qint16 c = 0; c < work_.size() && c < M.Classes.size(); ++c) {
+    const ClassRecord& cls = M.Classes[c];
+    int missing = 0, empty = 0;
+    const QList<QList<qint16>>& table = work_[c].RemainingTable;
+    for (qint16 k = 0; k < table.size() && k < cls.科目.size(); ++k)
+      if (!cls.科目[k].名称.isEmpty())
+        for (qint16 r : table[k]) missing += qMax<int>(0, r);
+    if (missing == 0) continue;
+    for (int m = 0; m <= lastCellOf(cls); ++m)
+      empty += cls.课表[m].课程.isEmpty() && !rules::PresetEmpty(cls, m);
+    if (empty < missing) return false;
+  }
+  return true;
+}
+
+int FullAutoRun::FillLeftovers() {
+  const int W = Weeks();
+  int placed = 0;
+  // The moves inside week copies are a search: bounded as one of the forced
+  // passes, for all classes together. A cycle of one week has none: its
+  // copies are whole slots, which the forced passes move.
+  const quint64 movesEnd = PlacementTestsMade() + kSearchTestsPerCell * weekCells();
+  for (qint16 i = 0; i < M.Classes.size(); ++i) {
+    if (ClassLocked(i)) continue;
+    // The run's own marks give way here and stand again afterwards.
+    QList<qint16> marks;
+    for (CellRecord& k : M.Classes[i].课表) {
+      marks << k.TempLockLevel;
+      k.TempLockLevel = 0;
+    }
+    const auto restore = qScopeGuard([&] {
+      QList<CellRecord>& cells = M.Classes[i].课表;
+      for (qsizetype m = 0; m < cells.size() && m < marks.size(); ++m)
+        cells[m].TempLockLevel = marks[m];
+    });
+    for (bool whole : {true, false})
+      for (int m = 0; m <= lastCellOf(M.Classes[i]); m += whole ? W : 1) {
+        bool open = true;
+        for (int w = 0; w < (whole ? W : 1) && open; ++w)
+          open = m + w <= lastCellOf(M.Classes[i]) && cellAt(i, m + w).课程.isEmpty() &&
+                 !rules::PresetEmpty(M.Classes[i], m + w);
+        if (!open) continue;
+        const qint16 t = TypeOf(m);
+        for (qint16 k = 0; k < M.Classes[i].科目.size(); ++k) {
+          if (M.Classes[i].科目[k].名称.isEmpty()) continue;
+          if (RemainingByType(i, k, t) < (whole ? W : 1)) continue;
+          if (whole && canPlaceAll(i, m, k) == 0) {
+            PlaceLessonAllWeeks(i, qint16(m), k, 0, 0);
+          } else if (!whole && canPlace(i, m, k) == 0) {
+            qint16 waive = 0;
+            PlaceLesson(i, qint16(m), k, 0, 0, waive);
+          } else {
+            continue;
+          }
+          placed += whole ? W : 1;
+          break;
+        }
+      }
+    // Week copies still empty: a lesson of the same week copy moves into
+    // the cell, directly or through a third cell, and the missing lesson
+    // takes its place.
+    for (int e = 0; W > 1 && e <= lastCellOf(M.Classes[i]); ++e) {
+      if (PlacementTestsMade() >= movesEnd) break;
+      if (!cellAt(i, e).课程.isEmpty() || rules::PresetEmpty(M.Classes[i], e)) continue;
+      for (qint16 k = 0; k < M.Classes[i].科目.size(); ++k)
+        if (!M.Classes[i].科目[k].名称.isEmpty() && RemainingByType(i, k, TypeOf(e)) > 0 &&
+            moveIntoCopy(i, e, k, movesEnd)) {
+          ++placed;
+          break;
+        }
+    }
+  }
+  return placed;
+}
+
+bool FullAutoRun::liftCopy(qint16 ban, int cell, qint16& km) {
+  const CellRecord& k = cellAt(ban, cell);
+  // A lesson the run fixed for itself (TempLockLevel) may move to another
+  // cell of its week copy: only a lock or a refused clear keeps it.
+  if (k.课程.isEmpty() || k.锁定 == -1 || ClearRefused(ban, qint16(cell))) return false;
+  km = FindClassSubject(ban, k.课程);
+  if (km < 0) return false;
+  ClearLesson(ban, qint16(cell), 0, 0, -1);
+  return cellAt(ban, cell).课程.isEmpty();
+}
+
+bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
+  const int W = Weeks(), last = lastCellOf(M.Classes[ban]);
+  const auto put = [&](int cell, qint16 k) {
+    if (canPlace(ban, cell, k) != 0) return false;
+    qint16 waive = 0;
+    PlaceLesson(ban, qint16(cell), k, 0, 0, waive);
+    return SameText(cellAt(ban, cell).课程, M.Classes[ban].科目[k].名称);
+  };
+  for (int y = e % W; y <= last && PlacementTestsMade() < end; y += W) {
+    if (y == e || TypeOf(y) != TypeOf(e)) continue;
+    rules::LessonTransaction step;
+    qint16 ky = -1;
+    if (!liftCopy(ban, y, ky) || ky == km || !put(y, km)) continue;
+    if (put(e, ky)) {
+      step.Commit();
+      return true;
+    }
+    for (int z = e % W; z <= last; z += W) {
+      if (z == e || z == y || TypeOf(z) != TypeOf(e)) continue;
+      rules::LessonTransaction through;
+      qint16 kz = -1;
+      if (!liftCopy(ban, z, kz) || !put(z, ky) || !put(e, kz)) continue;
+      through.Commit();
+      step.Commit();
+      return true;
+    }
+  }
+  return false;
 }
 
 void FullAutoRun::Result() {

@@ -119,7 +119,13 @@ FullAutoRun::FullAutoRun(FullAutoOptions options, FullAutoReporter& reporter, Ra
   }
 }
 
-void FullAutoRun::phase(const QString& text) { reporter_.Phase(text); }
+void FullAutoRun::phase(const QString& text) {
+  if (listPhases_) {
+    reporter_.Phase(text);
+  } else {
+    reporter_.Status(text);
+  }
+}
 
 void FullAutoRun::setProgress(int value) {
   value_ = value;
@@ -379,21 +385,82 @@ bool FullAutoRun::Run() {
   if (SchedulingRunInProgress()) return false;
   const SchedulingRunGuard guard;
   SetUp();
-  {
-    // Until the model check of the optimisation, cells change only through
-    // the lesson operations.
-    const rules::KeptRoomCounts rooms;
-    Prepare();
-    CountShortfalls();
-    GroupPhase();
-    PreferredPhase();
-    for (int r = 0; r < kRepeats; ++r) {
-      repeats_ = r + 1;
-      if (!Repeat(r)) break;
+  // A run that leaves a few lessons out starts again from the school as it
+  // was, with the draws where they stand, while the classes missing lessons
+  // have the empty cells for them and the work stays within a few times the
+  // first run's; the timetable missing the fewest is kept. A school the
+  // counts proved incomplete is not run again: no attempt completes it.
+  QList<ClassRecord> classes = M.Classes;
+  QList<TeacherRecord> teachers = M.Teachers;
+  const quint64 start = PlacementTestsMade();
+  QList<ClassRecord> bestClasses;
+  QList<TeacherRecord> bestTeachers;
+  int best = -1;
+  bool bestStands = true;
+  attempts_ = 0;
+  int planned = 0;
+  for (const ClassRecord& c : M.Classes)
+    for (const ClassSubjectRecord& k : c.科目)
+      if (!k.名称.isEmpty())
+        for (const LessonTypeSettings& t : k.TypeSettings) planned += qMax<int>(0, t.课时);
+  for (;;) {
+    if (++attempts_ > 1) {
+      listPhases_ = true;
+      phase(QStringLiteral("正在重新排课（第%1次）....").arg(attempts_));
+      listPhases_ = false;
     }
+    int missing = 0;
+    {
+      // Until the model check of the optimisation, cells change only
+      // through the lesson operations.
+      const rules::KeptRoomCounts rooms;
+      Prepare();
+      CountShortfalls();
+      GroupPhase();
+      PreferredPhase();
+      for (int r = 0; r < kRepeats; ++r) {
+        repeats_ = r + 1;
+        if (!Repeat(r)) break;
+      }
+      missing = MissingLessons();
+    }
+    const quint64 spent = PlacementTestsMade() - start;
+    if (attempts_ == 1) firstTests_ = spent;
+    const bool again = missing > 0 && check_.Completable() &&
+                       missing <= qMax(kRestartMissing, planned / 50) && attempts_ < kAttempts &&
+                       spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) &&
+                       roomForMissing();
+    bestStands = best < 0 || missing < best;
+    if (bestStands) {
+      best = missing;
+      // Kept only for another attempt: a kept copy would make every later
+      // change copy the lists.
+      bestClasses = again ? M.Classes : QList<ClassRecord>();
+      bestTeachers = again ? M.Teachers : QList<TeacherRecord>();
+    }
+    if (!again) break;
+    M.Classes = classes;
+    M.Teachers = teachers;
+    for (WorkRecord& w : work_) w.CellScores.fill(0);
+  }
+  listPhases_ = true;
+  if (!bestStands) {
+    M.Classes = bestClasses;
+    M.Teachers = bestTeachers;
+  }
+  for (auto* kept : {&classes, &bestClasses}) kept->clear();
+  for (auto* kept : {&teachers, &bestTeachers}) kept->clear();
+  {
+    const rules::KeptRoomCounts rooms;
+    if (!bestStands) CountRemaining();
     ProblemReport();
   }
   Optimise();
+  {
+    // The optimisation may open a cell after the last placement.
+    const rules::KeptRoomCounts rooms;
+    FillLeftovers();
+  }
   Result();
   return true;
 }

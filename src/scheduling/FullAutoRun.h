@@ -26,6 +26,8 @@ class FullAutoReporter {
   // The status label shows the text (repainted at once) and the phase list
   // gains it as a line.
   virtual void Phase(const QString& text) = 0;
+  // The status label alone shows the text, repainted at once.
+  virtual void Status(const QString& text) = 0;
   virtual void Summary(const QString& text) = 0;     // Label2, repainted
   virtual void Problems(const QString& text) = 0;    // Text2
   virtual void Unfinished(const QString& text) = 0;  // Text1
@@ -38,6 +40,7 @@ class NullFullAutoReporter : public FullAutoReporter {
  public:
   void Clear() override {}
   void Phase(const QString&) override {}
+  void Status(const QString&) override {}
   void Summary(const QString&) override {}
   void Problems(const QString&) override {}
   void Unfinished(const QString&) override {}
@@ -91,6 +94,9 @@ class FullAutoRun {
   bool Repeat(int r);
   void ProblemReport();
   void Optimise();
+  // Places every lesson still missing that an empty cell now takes: whole
+  // slots first, then single week copies. The number placed.
+  int FillLeftovers();
   void Result();
   // Clears every temporary lock, records again, fills the progress bar.
   void Finish();
@@ -112,12 +118,16 @@ class FullAutoRun {
   // lowered by the placements since; 0 for an entry not counted.
   qint16 Remaining(qint16 ban, qint16 km, qint16 type) const;
   const QList<qint16>& CellScores(qint16 ban) const { return work_[ban].CellScores; }
-  // Repeats begun by the last run.
+  // Repeats begun by the last attempt of the last run.
   int Repeats() const { return repeats_; }
   // What the counts after the preparation proved cannot be completed: the
   // searches leave those courses alone, and the loop does not wait for them.
   const CompletionCheck& Check() const { return check_; }
   void CountShortfalls();
+  // Attempts of the last run: it starts again while lessons are missing.
+  int Attempts() const { return attempts_; }
+  // Lessons still missing, by the last count.
+  int MissingLessons() const;
 
  private:
   void phase(const QString& text);
@@ -172,6 +182,13 @@ class FullAutoRun {
   bool holds(const Lesson& l, int cell);
   // Takes back the chain's steps down to the first `steps`.
   void undoChain(qsizetype steps, qsizetype filled);
+  // Empties one week copy unless its lesson is locked or refuses to be
+  // cleared; its course in `km`.
+  bool liftCopy(qint16 ban, int cell, qint16& km);
+  // Places course km at empty cell e by moving the lesson of another cell
+  // of that week copy into e, directly or through a third cell, until the
+  // placement tests made reach `end`.
+  bool moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end);
   void placeLocked(qint16 ban);
   void completeCopies(qint16 ban);
   void oddRemainders(qint16 ban, qint16& pendingRest, qint16& pendingKm, qint16& pendingType);
@@ -189,6 +206,19 @@ class FullAutoRun {
   int maximum_ = 0, value_ = 0;
   int repeats_ = 0;
   CompletionCheck check_;
+  // Attempts at most, the cells left empty after which another one is
+  // made (or one in fifty of the lessons planned), and the work of all of
+  // them: a few times the first one's, with a floor for small schools.
+  static constexpr int kAttempts = 12, kRestartMissing = 12;
+  static constexpr quint64 kRestartFactor = 3, kRestartTestsLeast = 20000;
+  int attempts_ = 0;
+  quint64 firstTests_ = 0;
+  // Another attempt adds one line to the phase list: its phases show in
+  // the status label only.
+  bool listPhases_ = true;
+  // Every class missing lessons has as many empty cells: another attempt
+  // may place them.
+  bool roomForMissing() const;
   // The ejection chain in progress: cells it filled (class × 65536 + cell)
   // and the tests it may still make.
   QList<qint32> chainFilled_;

@@ -144,8 +144,12 @@ void SkedoForm2::Clear() {
 }
 
 void SkedoForm2::Phase(const QString& text) {
-  Label1->setText(text);
   List1->addItem(text);
+  Status(text);
+}
+
+void SkedoForm2::Status(const QString& text) {
+  Label1->setText(text);
   Label1->repaint();
 }
 

@@ -47,6 +47,7 @@ class SkedoForm2 : public QWidget, private FullAutoReporter {
 
   void Clear() override;
   void Phase(const QString& text) override;
+  void Status(const QString& text) override;
   void Summary(const QString& text) override;
   void Problems(const QString& text) override;
   void Unfinished(const QString& text) override;

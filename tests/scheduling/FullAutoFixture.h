@@ -12,7 +12,8 @@ namespace zu::test {
 class RecordingFullAutoReporter : public FullAutoReporter {
  public:
   void Clear() override { phases.clear(), problems.clear(), unfinished.clear(); }
-  void Phase(const QString& text) override { phases << text; }
+  void Phase(const QString& text) override { phases << text, status = text; }
+  void Status(const QString& text) override { status = text; }
   void Summary(const QString& text) override { summary = text; }
   void Problems(const QString& text) override { problems = text; }
   void Unfinished(const QString& text) override { unfinished = text; }
@@ -20,7 +21,7 @@ class RecordingFullAutoReporter : public FullAutoReporter {
   void Pump() override { ++pumps; }
 
   QStringList phases;
-  QString summary, problems, unfinished;
+  QString status, summary, problems, unfinished;
   int maximum = 0, value = 0, pumps = 0;
 };
 

@@ -375,10 +375,12 @@ TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
     EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
     EXPECT_EQ(Count(ban, 语文) + Count(other, 语文), 6) << seed;
     EXPECT_EQ(Count(ban, 数学), 6) << seed;
-    // Counted at once: no repeat searches for what cannot be placed.
+    // Counted at once: no repeat searches for what cannot be placed, and
+    // no attempt starts again.
     EXPECT_EQ(run.Repeats(), 1);
-    EXPECT_TRUE(
-        recorder.phases.contains(QStringLiteral("不能排完：教师张三有12节正课，最多只能排6节。")))
+    EXPECT_EQ(run.Attempts(), 1);
+    EXPECT_EQ(
+        recorder.phases.count(QStringLiteral("不能排完：教师张三有12节正课，最多只能排6节。")), 1)
         << recorder.phases.join(u'\n').toStdString();
     EXPECT_EQ(TempLocked(), 0);
     // Each unfinished line keeps its form; the line after it names the

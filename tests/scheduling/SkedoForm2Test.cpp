@@ -4,9 +4,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "../../bench/PlantedSchool.h"
 #include "FullAutoFixture.h"
+#include "files/UserSet.h"
+#include "operations/ModelCheck.h"
 #include "platform/PlatformFacts.h"
 #include "scheduling/RunGuard.h"
 #include "scheduling/SkedoForm2.h"
@@ -71,6 +75,30 @@ TEST_F(SkedoForm2Test, StartButtonRunsAndReportsUnlessARunHoldsTheThread) {
   EXPECT_EQ(f.ProgressBar1->maximum(), 14 * 2 + 10);
   EXPECT_EQ(TempLocked(), 0);
   EXPECT_EQ(ui.CallsOf(QStringLiteral("reWriteKB")).size(), 1);
+}
+
+// A school that only another attempt completes: the phase list shows each
+// phase once and one line for each attempt made again; the status label
+// follows the phases of that attempt.
+TEST_F(SkedoForm2Test, AnotherAttemptAddsOneLineToThePhaseList) {
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  bench::BuildPlantedSchool(2, 6, 746);
+  M.EnforceWeeklyCounts = -1;
+  CheckModel();
+  SkedoForm2& f = Open();
+  f.SetSeed(1);
+  QTest::mouseClick(f.Command1, Qt::LeftButton);
+  SetUserSetPath(QString());
+  QStringList lines;
+  for (int i = 0; i < f.List1->count(); ++i) lines << f.List1->item(i)->text();
+  EXPECT_EQ(lines.count(QStringLiteral("正在检查锁定课....")), 1)
+      << lines.join(u'\n').toStdString();
+  const QStringList restarts = lines.filter(QStringLiteral("重新排课"));
+  ASSERT_FALSE(restarts.isEmpty()) << lines.join(u'\n').toStdString();
+  for (int i = 0; i < restarts.size(); ++i)
+    EXPECT_EQ(restarts[i], QStringLiteral("正在重新排课（第%1次）....").arg(i + 2));
+  EXPECT_EQ(f.Label1->text(), lines.last());
 }
 
 TEST_F(SkedoForm2Test, EditsDuringARunAreRefusedWithTheSentence) {

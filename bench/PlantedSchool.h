@@ -1,0 +1,26 @@
+#pragma once
+// Schools that can be completed: a full timetable is built first (every cell
+// of every class), the teaching plan, the teachers, the rooms' class limits,
+// the doubles and the day limits are read off it so that it keeps every
+// rule, then its lessons are cleared but for a few locked ones.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace zu::bench {
+
+struct PlantedShape {
+  int classes = 0, days = 0, periods = 0, weeks = 0;
+  int lessons = 0;   // cells of the full timetable
+  int locked = 0;    // lessons kept locked (combined ones included)
+  int combined = 0;  // combined-class courses
+  // What the timetable validator found in the full timetable (0 when the
+  // maker is sound).
+  qsizetype plantedViolations = 0;
+};
+
+// Replaces the school in memory with a planted school of `fewest` to `most`
+// classes drawn from `seed`; the same seed gives the same school.
+PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed);
+
+}  // namespace zu::bench

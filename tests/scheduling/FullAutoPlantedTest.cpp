@@ -1,0 +1,102 @@
+#include <QTemporaryDir>
+
+#include "../../bench/PlantedSchool.h"
+#include "FullAutoFixture.h"
+#include "files/UserSet.h"
+#include "operations/ModelCheck.h"
+#include "support/TimetableValidator.h"
+
+namespace zu::test {
+namespace {
+
+class FullAutoPlantedTest : public FullAutoFixture {};
+
+// Small schools made from a full timetable (two to six classes, cycles of
+// up to four weeks, doubles, combined lessons, shared rooms, day limits,
+// locked lessons): each can be completed. These seeds once left lessons
+// out, in week copies and in cells emptied after the last placement; the
+// last needs the run to start again.
+TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  int again = 0;
+  for (quint32 school : {17u, 22u, 23u, 42u, 65u, 84u, 92u, 746u}) {
+    const bench::PlantedShape shape = bench::BuildPlantedSchool(2, 6, school);
+    ASSERT_EQ(shape.plantedViolations, 0) << school;
+    M.EnforceWeeklyCounts = -1;
+    CheckModel();
+    const LockedLessons locked = KeepLockedLessons();
+    FullAutoRun run = SeededRun(1);
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(recorder.unfinished.toStdString(), "排课完毕！") << school;
+    const auto found = ValidateTimetable(&locked, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << school << Describe(found).toStdString();
+    // The phase list shows each phase once and one line for each attempt
+    // made again.
+    const QStringList& lines = recorder.phases;
+    EXPECT_EQ(lines.count(QStringLiteral("正在检查锁定课....")), 1) << school;
+    EXPECT_EQ(lines.count(QStringLiteral("正在处理尽量排课....")), 1) << school;
+    QStringList restarts;
+    for (int n = 2; n <= run.Attempts(); ++n)
+      restarts << QStringLiteral("正在重新排课（第%1次）....").arg(n);
+    EXPECT_EQ(lines.filter(QStringLiteral("重新排课")), restarts) << school;
+    again += run.Attempts() > 1;
+  }
+  EXPECT_GT(again, 0);
+  SetUserSetPath(QString());
+}
+
+// The last pass places what still fits: a cell opened after the last
+// placement, a week copy the run had marked for itself, and a copy whose
+// missing lesson is refused there but takes another lesson of that week.
+TEST_F(FullAutoPlantedTest, LeftoversGoWhereTheyNowFit) {
+  struct Case {
+    const char* name;
+    int weeks;
+    bool marked;    // every cell carries the run's mark
+    bool dayLimit;  // 语文 at most once a day: the copy takes 数学 instead
+  };
+  const Case cases[] = {
+      {"opened cell", 1, false, false},
+      {"marked copy", 2, true, false},
+      {"copy takes another lesson", 2, false, true},
+  };
+  for (const Case& c : cases) {
+    Build(c.weeks);
+    const int W = c.weeks, cells = 20 * W;
+    // 语文 in period 0 of days 0-2 (every copy), one lesson short; the
+    // missing one's cell: day 2, period 1, the last week copy.
+    const int empty = (1 * 5 + 2) * W + W - 1;
+    Type0(ban, yw).课时 = qint16(3 * W + 1);
+    Type0(ban, sx).课时 = qint16(cells);
+    Type0(ban, yy).课时 = Type0(other, 0).课时 = Type0(other, 1).课时 = 0;
+    if (c.dayLimit) Type0(ban, yw).日最大课时 = 1;
+    for (int x = 0; x < cells; ++x) {
+      const int slot = x / W;
+      if (slot < 3) {
+        Place(ban, qint16(x), yw);
+      } else if (x != empty && (c.dayLimit || slot >= 10)) {
+        Place(ban, qint16(x), sx);
+      }
+    }
+    Type0(ban, sx).课时 = qint16(Count(ban, QStringLiteral("数学")));
+    if (c.marked)
+      for (CellRecord& k : Cls(ban).课表) k.TempLockLevel = 1;
+    FullAutoRun run = SeededRun(1);
+    run.SetUp();
+    EXPECT_EQ(run.FillLeftovers(), 1) << c.name;
+    EXPECT_EQ(Count(ban, 语文), 3 * W + 1) << c.name;
+    if (c.dayLimit) {
+      EXPECT_EQ(Cell(ban, empty).课程, QStringLiteral("数学")) << c.name;
+    }
+    if (c.marked) {
+      EXPECT_EQ(TempLocked(), cells) << c.name;
+    }
+    run.Finish();
+    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << c.name << Describe(found).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zu::test
