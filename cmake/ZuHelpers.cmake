@@ -22,14 +22,29 @@ function(zu_library name)
 endfunction()
 
 # zu_gtest(<name> SOURCES src... LIBS lib...)
-# One GoogleTest executable per tested folder, each case registered with CTest
-# and run headless with a UTF-8 locale.
+# One GoogleTest executable per tested folder, run headless with a UTF-8
+# locale. Its sources compile as one unit, so the Qt, GoogleTest and school
+# headers are read once; each suite is one CTest test (see GTestSuites.cmake).
 function(zu_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   target_link_libraries(${name} PRIVATE zu_testsupport ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE ZU_TEST_DATA="${ZU_TEST_DATA}")
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-    DISCOVERY_TIMEOUT 60)
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D OUT=${suites}
+            -D DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=60
+            -D ENV=QT_QPA_PLATFORM=offscreen|LANG=C.UTF-8|LC_ALL=C.UTF-8
+            -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

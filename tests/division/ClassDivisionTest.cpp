@@ -15,7 +15,6 @@ using platform::Workbook;
 using platform::Worksheet;
 
 using divvo::test::Fill;
-using divvo::test::Q;
 
 // The sheet's used range as text rows.
 QList<QStringList> Texts(Worksheet* ws) {
@@ -29,7 +28,6 @@ QList<QStringList> Texts(Worksheet* ws) {
   return out;
 }
 
-const divvo::test::Rows& kStudents = divvo::test::SixStudents();
 
 TEST(SerpentineClasses, DealsOneToNAndBack) {
   struct Case {
@@ -72,7 +70,7 @@ TEST(DivideIntoClasses, BalancesAnXlsxListOverTheKeys) {
   const QString path = dir.path() + Q("/学生.xlsx");
   {
     Workbook wb(1);
-    Fill(wb.Sheet(1), 3, 2, kStudents);
+    Fill(wb.Sheet(1), 3, 2, divvo::test::SixStudents());
     ASSERT_TRUE(wb.SaveAs(path));
   }
   QString err;
@@ -207,7 +205,7 @@ TEST(DivideIntoClasses, RefusesWithAMessageAndLeavesTheSourceAlone) {
   for (const Case& c : cases) {
     Workbook wb(1);
     Worksheet* ws = wb.Sheet(1);
-    Fill(ws, 1, 1, kStudents);
+    Fill(ws, 1, 1, divvo::test::SixStudents());
     if (c.mergeData) ws->Range(Q("A3:B3")).Merge();
     const auto before = Texts(ws);
     QString err;

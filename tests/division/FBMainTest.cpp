@@ -24,9 +24,7 @@ using platform::CellValue;
 using platform::Workbook;
 using platform::Worksheet;
 
-using divvo::test::Q;
 using divvo::test::Rows;
-const Rows& kStudents = divvo::test::SixStudents();
 
 QStringList Items(const QComboBox* c) {
   QStringList out;
@@ -136,7 +134,7 @@ TEST_F(FBMainTest, RefusesWhatCannotBeDoneYet) {
 }
 
 TEST_F(FBMainTest, ADamagedWorkbookIsReportedAndLeavesNoSheets) {
-  Open(WriteBook(Q("好.xlsx"), {{Q("学生"), kStudents}}));
+  Open(WriteBook(Q("好.xlsx"), {{Q("学生"), divvo::test::SixStudents()}}));
   ASSERT_EQ(Items(w->Combo2), QStringList{Q("学生")});
   QFile bad(dir.path() + Q("/坏.xlsx"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -167,7 +165,7 @@ TEST_F(FBMainTest, AFarFormatDividesTheListItHolds) {
   // A value that far out makes a sheet too large to read: 确定 says so and
   // keeps the sheet fixed before.
   Workbook wb(1);
-  divvo::test::Fill(wb.Sheet(1), 1, 1, kStudents);
+  divvo::test::Fill(wb.Sheet(1), 1, 1, divvo::test::SixStudents());
   wb.Sheet(1)->Cells(20000, 16384).SetValue(Q("远"));
   const QString far = dir.path() + Q("/远.xlsx");
   ASSERT_TRUE(wb.SaveAs(far));
@@ -200,7 +198,7 @@ TEST_F(FBMainTest, BrowseFillsThePathAndOpensNothing) {
 
 TEST_F(FBMainTest, DividesTheChosenSheetIntoANewWorkbook) {
   const QString path =
-      WriteBook(Q("名单.xlsx"), {{Q("说明"), {{Q("新生名单")}}}, {Q("学生"), kStudents}});
+      WriteBook(Q("名单.xlsx"), {{Q("说明"), {{Q("新生名单")}}}, {Q("学生"), divvo::test::SixStudents()}});
   Open(path);
   EXPECT_EQ(Items(w->Combo2), (QStringList{Q("说明"), Q("学生")}));
   EXPECT_EQ(w->Combo2->currentText(), Q("说明"));
@@ -235,7 +233,7 @@ TEST_F(FBMainTest, DividesTheChosenSheetIntoANewWorkbook) {
 }
 
 TEST_F(FBMainTest, TheSheetStaysUntilTheNext确定) {
-  OpenAndChoose(WriteBook(Q("一.xlsx"), {{Q("学生"), kStudents}}), Q("学生"));
+  OpenAndChoose(WriteBook(Q("一.xlsx"), {{Q("学生"), divvo::test::SixStudents()}}), Q("学生"));
   Open(WriteBook(Q("二.xlsx"), {{Q("别的"), {{Q("代号")}, {Q("X")}}}}));
   EXPECT_EQ(Items(w->Combo2), QStringList{Q("别的")});
   Click(w->Command3);
@@ -246,7 +244,7 @@ TEST_F(FBMainTest, TheSheetStaysUntilTheNext确定) {
 
 TEST_F(FBMainTest, TheTitleRowChoosesWhatThePickersOffer) {
   const QString path = WriteBook(
-      Q("标题.xlsx"), {{Q("学生"), kStudents},
+      Q("标题.xlsx"), {{Q("学生"), divvo::test::SixStudents()},
                        {Q("缺标题"), {{Q("姓名"), {}, Q("成绩")}, {Q("甲"), Q("男"), 90}}}});
   w->Combo3->setEditText(Q("2"));
   OpenAndChoose(path, Q("学生"));
@@ -263,7 +261,7 @@ TEST_F(FBMainTest, TheTitleRowChoosesWhatThePickersOffer) {
 }
 
 TEST_F(FBMainTest, TypedTextsThatCannotWorkGiveAMessage) {
-  const QString path = WriteBook(Q("名单.xlsx"), {{Q("学生"), kStudents}});
+  const QString path = WriteBook(Q("名单.xlsx"), {{Q("学生"), divvo::test::SixStudents()}});
   struct Case {
     const char* name;
     std::function<void()> act;

@@ -4,12 +4,11 @@
 #include <QList>
 
 #include "platform/Workbook.h"
+#include "support/Utf8.h"
 
 namespace divvo::test {
 
 using Rows = QList<QList<platform::CellValue>>;
-
-inline QString Q(const char* s) { return QString::fromUtf8(s); }
 
 // Headings 姓名 性别 成绩 over six students.
 inline const Rows& SixStudents() {

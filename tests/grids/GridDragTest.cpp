@@ -16,8 +16,6 @@ namespace {
 
 constexpr ykKBGrid::Bgr kGreen = 0x66FF66, kPink = 0xC0C0FF, kWhite = 0xFFFFFF;
 
-QString at(int ban, int cell) { return M.Classes[ban].课表[cell].课程; }
-
 TEST_F(GridTest, ExchangeByDragIsOneUndoStep) {
   PutLesson(0, 0, QStringLiteral("语文"));
   PutLesson(0, 6, QStringLiteral("数学"));

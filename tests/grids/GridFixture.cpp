@@ -12,6 +12,8 @@
 
 namespace zu::test {
 
+QString at(int ban, int cell) { return M.Classes[ban].课表[cell].课程; }
+
 void GridTest::MakeSchool(int weeks) {
   ResetSchool(5, 8, weeks);
   for (const QString& name : {QStringLiteral("1班"), QStringLiteral("2班")}) {

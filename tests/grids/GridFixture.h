@@ -36,4 +36,7 @@ class GridTest : public ::testing::Test {
   QStringList popups;
 };
 
+// The course of a class cell.
+QString at(int ban, int cell);
+
 }  // namespace zu::test

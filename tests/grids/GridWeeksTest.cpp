@@ -14,8 +14,6 @@
 namespace zu::test {
 namespace {
 
-QString at(int ban, int cell) { return M.Classes[ban].课表[cell].课程; }
-
 // Two weeks at slot 0: 张老师 in class 1 week 1, 李老师 in class 1 week 2,
 // 张老师 in class 2 week 2.
 class TeacherWeeks : public GridTest {

@@ -14,12 +14,11 @@
 #include "platform/PdfTextMap.h"
 #include "platform/WorkbookWindow.h"
 #include "support/FileLimits.h"
+#include "support/Utf8.h"
 
 using namespace platform;
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QByteArray ReadAll(const QString& path) {
   QFile f(path);

@@ -11,12 +11,11 @@
 
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
+#include "support/Utf8.h"
 
 using namespace platform;
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QString DataFile(const char* name) {
   return QStringLiteral(ZU_TEST_DATA "/workbook/") + QString::fromUtf8(name);

@@ -5,12 +5,11 @@
 
 #include "platform/Workbook.h"
 #include "platform/WorkbookHandOver.h"
+#include "support/Utf8.h"
 
 using namespace platform;
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 TEST(WorkbookAddress, ColumnLettersBothWays) {
   const struct {

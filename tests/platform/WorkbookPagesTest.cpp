@@ -26,12 +26,11 @@
 #include "platform/WorkbookPages.h"
 #include "platform/WorkbookWindow.h"
 #include "support/PdfReadBack.h"
+#include "support/Utf8.h"
 
 using namespace platform;
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 // A class timetable block as the print-outs draw it: a merged title over
 // nine columns, a header row and eight period rows with borders.

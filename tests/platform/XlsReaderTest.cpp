@@ -8,12 +8,11 @@
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "platform/XlsReader.h"
+#include "support/Utf8.h"
 
 using namespace platform;
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QString DataFile(const QString& name) { return QStringLiteral(ZU_TEST_DATA "/") + name; }
 

@@ -5,13 +5,12 @@
 #include "model/School.h"
 #include "platform/Workbook.h"
 #include "printing/PrintKBClass.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
 
 using platform::Worksheet;
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
 class ChangeNoticesTest : public PrintFixture {
  protected:
   platform::Workbook* Notices() {

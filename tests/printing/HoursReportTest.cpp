@@ -6,14 +6,13 @@
 #include "platform/Workbook.h"
 #include "printing/PrintKBClass.h"
 #include "support/TinySchool.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
 
 using platform::CellValue;
 using platform::Worksheet;
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
 class HoursReportTest : public PrintFixture {
  protected:
   platform::Workbook* Report(const QString& mask = QString()) {

@@ -6,13 +6,12 @@
 #include "model/School.h"
 #include "printing/PrintCellTexts.h"
 #include "printing/PrintGrids.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
 
 using PrintCellTextsTest = PrintFixture;
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 TEST_F(PrintCellTextsTest, ClassCellOneWeekByOptions) {
   Put(0, 0, 0, "语文", "张", "101");

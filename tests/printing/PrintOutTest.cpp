@@ -10,13 +10,12 @@
 #include "platform/PlatformFacts.h"
 #include "platform/Workbook.h"
 #include "printing/PrintKBClass.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
 
 using platform::Worksheet;
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
 class PrintOutTest : public PrintFixture {
  protected:
   // Prints the entries (kind, index) and gives the handed-over sheet.

@@ -15,11 +15,10 @@
 #include "platform/WorkbookWindow.h"
 #include "printing/PrintKBClass.h"
 #include "printing/PrintSelect.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 class PrintSelectTest : public PrintFixture {
  protected:

@@ -18,6 +18,7 @@
 #include "printing/PrintCellTexts.h"
 #include "printing/PrintKBClass.h"
 #include "support/FileLimits.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
@@ -25,8 +26,6 @@ namespace {
 using platform::BorderWeight;
 using platform::LineStyle;
 using platform::Worksheet;
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
 class PrintTemplateTest : public PrintFixture {
  protected:
   void SetUp() override {

@@ -10,13 +10,12 @@
 #include "platform/WorkbookPages.h"
 #include "printing/PrintKBClass.h"
 #include "support/PdfReadBack.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
 
 using platform::Worksheet;
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
 class PrintedPdfTextTest : public PrintFixture {
  protected:
   // A school whose whole-school print-outs run over several pages.

@@ -11,13 +11,12 @@
 #include "printing/PrintKBClass.h"
 #include "scheduling/RunGuard.h"
 #include "support/TinySchool.h"
+#include "support/Utf8.h"
 
 namespace zu::test {
 namespace {
 
 using platform::Worksheet;
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
 class SummarySheetsTest : public PrintFixture {
  protected:
   Worksheet* Sheet(void (PrintKBClass::*method)()) {
