@@ -14,12 +14,11 @@
 #include "platform/WorkbookFile.h"
 #include "platform/XlsReader.h"
 #include "platform/XlsValues.h"
+#include "support/Utf8.h"
 
 using namespace platform;
 
 namespace {
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QByteArray Repeat(const QByteArray& unit, int n) {
   QByteArray out;
