@@ -93,6 +93,8 @@ bool teacherNamedLocked(const QString& name) {
 // The teacher of class `ban`'s lesson at the cell: of several carrying the
 // name, the one whose occupancy holds it.
 qint16 teacherOfLesson(const QString& name, qint16 ban, int cell) {
+  // A lesson without teacher books nobody, not an unnamed placeholder.
+  if (name.isEmpty()) return -1;
   const qint16 t = FindTeacher(name);
   const TeacherRecord* first = At(std::as_const(M.Teachers), t);
   if (!first || OccupancyAt(*first, cell) == ban) return t;
@@ -172,7 +174,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
   // Everything that could refuse is tested before the first change, so a
   // refused placement changes nothing and records nothing.
-  const qint16 ti = FindTeacher(s->教师);
+  const qint16 ti = s->教师.isEmpty() ? qint16(-1) : FindTeacher(s->教师);
   TeacherRecord* T = At(M.Teachers, ti);
   ClassRecord* other = nullptr;
   if (T) {

@@ -239,6 +239,8 @@ QList<StepFn> stepKinds() {
     const qint16 ban = pick(classes(), s.a);
     Outcome o{QStringLiteral("one-class run of %1, seed %2").arg(className(ban)).arg(s.b % 1000),
               aroundClass(ban), true};
+    // Its repair by chain exchanges may move other classes' lessons.
+    o.allowed.allClasses = o.allowed.allTeachers = true;
     ChangeRecord().SetDqPoint(0);
     RunRandom random(s.b % 1000);
     ScheduleClass(ban, &random);
