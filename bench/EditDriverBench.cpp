@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
     }
     ++failed;
     const QList<EditStep> shortest = ShrinkEditSteps(seed, sequence, f.kind);
-    std::printf("seed %u, step %d (%s), shortest sequence:\n%s\n%s\n\n", seed, f.step,
+    std::printf("seed %u, step %d (%s), shortest sequence:\n%s\n%s\n%s\n\n", seed, f.step,
                 qPrintable(f.kind), qPrintable(DescribeEditSteps(seed, shortest)),
+                qPrintable(EditStepsSource(shortest)),
                 qPrintable(RunEditSteps(seed, shortest).text));
   }
   std::printf("%d passed, %d failed\n", passed, failed);

@@ -1,5 +1,7 @@
 #include "model/ChangeRecord.h"
 
+#include <algorithm>
+
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -249,24 +251,44 @@ bool namesThere(const ClassRecord& c) {
 }  // namespace
 
 bool SkRecClass::restoreImages(qint32 lo, qint32 hi, int side) {
-  const Images* found = nullptr;
-  for (const Images& i : std::as_const(images_))
-    if (i.first == lo && i.last == hi) found = &i;
-  if (!found) return false;
+  QList<const Images*> chain;
+  for (qint32 next = lo; next <= hi;) {
+    const Images* found = nullptr;
+    for (const Images& i : std::as_const(images_))
+      if (i.first == next && i.last <= hi) found = &i;
+    if (!found) return false;
+    chain.append(found);
+    next = found->last + 1;
+  }
+  if (chain.isEmpty()) return false;
+  if (side == 0) std::reverse(chain.begin(), chain.end());
+  // A run that does not fit puts back the runs before it.
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+  for (const Images* i : std::as_const(chain))
+    if (!restoreOne(*i, side)) {
+      M.Classes = classes;
+      M.Teachers = teachers;
+      return false;
+    }
+  UI().RefreshTimetableViews();
+  return true;
+}
+
+bool SkRecClass::restoreOne(const Images& images, int side) {
   const int other = 1 - side;
-  for (const ClassImage& i : found->classes) {
+  for (const ClassImage& i : images.classes) {
     const ClassRecord* c = At(std::as_const(M.Classes), i.ban);
     if (!c || c->Serial.Value() != i.rec[0].Serial.Value() || !(*c == i.rec[other]) ||
         !namesThere(i.rec[side]))
       return false;
   }
-  for (const TeacherImage& i : found->teachers) {
+  for (const TeacherImage& i : images.teachers) {
     const TeacherRecord* t = At(std::as_const(M.Teachers), i.teacher);
     if (!t || t->Serial.Value() != i.rec[0].Serial.Value() || !(*t == i.rec[other])) return false;
   }
-  for (const ClassImage& i : found->classes) M.Classes[i.ban] = ownCopy(i.rec[side]);
-  for (const TeacherImage& i : found->teachers) M.Teachers[i.teacher] = ownCopy(i.rec[side]);
-  UI().RefreshTimetableViews();
+  for (const ClassImage& i : images.classes) M.Classes[i.ban] = ownCopy(i.rec[side]);
+  for (const TeacherImage& i : images.teachers) M.Teachers[i.teacher] = ownCopy(i.rec[side]);
   return true;
 }
 

@@ -93,8 +93,12 @@ class SkRecClass : public QObject {
   void closeImages();
   // Entries lo..hi put back from their images (side 0 before, 1 after)
   // when every imaged record stands as the other side left it and every
-  // teacher, room and group the side names is still there.
+  // teacher, room and group the side names is still there. An action that
+  // changes went on joining after an undo or redo has images one after
+  // another: undo takes them newest first, redo oldest first.
   bool restoreImages(qint32 lo, qint32 hi, int side);
+  // One run of images put back, when it fits the school as it stands.
+  bool restoreOne(const Images& images, int side);
 
   QList<Images> images_;
   bool imagesOpen_ = false;

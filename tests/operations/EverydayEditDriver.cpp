@@ -640,4 +640,16 @@ QString DescribeEditSteps(quint32 seed, const QList<EditStep>& steps) {
   return lines.join(u'\n');
 }
 
+QString EditStepsSource(const QList<EditStep>& steps) {
+  QStringList items;
+  for (const EditStep& s : steps)
+    items << QStringLiteral("{%1, %2u, %3u, %4u, %5u}")
+                 .arg(s.kind)
+                 .arg(s.a)
+                 .arg(s.b)
+                 .arg(s.c)
+                 .arg(s.d);
+  return u'{' + items.join(QStringLiteral(", ")) + u'}';
+}
+
 }  // namespace zu::test

@@ -43,5 +43,7 @@ QList<EditStep> ShrinkEditSteps(quint32 seed, QList<EditStep> steps, const QStri
 
 // One line per step: what it did in the school it ran on.
 QString DescribeEditSteps(quint32 seed, const QList<EditStep>& steps);
+// The steps as a C++ list, to pin a sequence found in a test.
+QString EditStepsSource(const QList<EditStep>& steps);
 
 }  // namespace zu::test

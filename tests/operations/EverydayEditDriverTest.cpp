@@ -30,5 +30,28 @@ TEST_P(EverydayEditTest, EveryStepKeepsTheSchoolSound) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EverydayEditTest, ::testing::Range(quint32(1), quint32(13)));
 
+// Shortest sequences of faults the driver found, kept as they were found.
+struct FoundSequence {
+  const char* what;
+  quint32 seed;
+  QList<EditStep> steps;
+};
+
+TEST(EverydayEditFound, SequencesStaySound) {
+  const QList<FoundSequence> found = {
+      {"hand-over after a clear",
+       9,
+       {{1, 3244867724u, 3808025163u, 3914755311u, 3518158972u},
+        {8, 2070287461u, 1838334135u, 1890042919u, 2827260882u}}},
+  };
+  for (const FoundSequence& f : found) {
+    const EditFailure e = RunEditSteps(f.seed, f.steps);
+    EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
+                                  << "):\n"
+                                  << DescribeEditSteps(f.seed, f.steps).toStdString() << "\n"
+                                  << e.text.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zu::test
