@@ -28,6 +28,15 @@ QList<int> courseWeeks(qint16 week) {
   return out;
 }
 
+// The cell and the other half of its double are single lessons again.
+void unmarkDouble(ClassRecord& c, qsizetype cell) {
+  CellRecord& k = c.课表[cell];
+  const qsizetype stride = qsizetype(std::max<int>(1, M.上课天数)) * weeks();
+  const qsizetype other = k.连堂 == 1 ? cell + stride : k.连堂 == 2 ? cell - stride : -1;
+  if (CellRecord* o = At(c.课表, other)) o->连堂 = 0;
+  k.连堂 = 0;
+}
+
 SpecialCourseRecord freeCourse() {
   SpecialCourseRecord r;
   r.班级 = {QString()};
@@ -107,6 +116,8 @@ void ApplySpecialCourses() {
           const qsizetype c = w + j * weeks();
           CellRecord* k = At(M.Classes[l].课表, c);
           if (!k) continue;
+          // A course laid over one half of a double takes the whole cell.
+          if (k->连堂 != 0) unmarkDouble(M.Classes[l], c);
           k->特殊 = 1;
           k->教师 = teacherText;
           k->课程 = course.课程;

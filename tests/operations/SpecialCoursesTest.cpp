@@ -3,6 +3,7 @@
 #include "OpsFixture.h"
 #include "model/Lookups.h"
 #include "operations/GradesClasses.h"
+#include "support/SchoolChecker.h"
 
 namespace zu::test {
 namespace {
@@ -146,6 +147,25 @@ TEST_F(SpecialCourses, AFreeRecordIsPassedOver) {
   M.SpecialCourses[0].教师 = {QStringLiteral("甲")};
   ApplySpecialCourses();
   for (const CellRecord& k : M.Classes[0].课表) EXPECT_EQ(k.特殊, 0);
+}
+
+// A course laid over one half of a double leaves no half marked: the cell it
+// takes and the other half are single lessons then.
+TEST_F(SpecialCourses, ACourseOverHalfADoubleUnmarksBothHalves) {
+  for (const int held : {0, 10}) {
+    SCOPED_TRACE(held);
+    SetUp();
+    PutLesson(1, 0, QStringLiteral("数学"));
+    PutLesson(1, 10, QStringLiteral("数学"));  // one period on: a double
+    M.Classes[1].课表[0].连堂 = 1;
+    M.Classes[1].课表[10].连堂 = 2;
+    AddSpecialCourse(QStringLiteral("1"), subject, mask({held / 2}), 0, QString());
+    EXPECT_EQ(M.Classes[1].课表[held].特殊, 1);
+    EXPECT_EQ(M.Classes[1].课表[0].连堂, 0);
+    EXPECT_EQ(M.Classes[1].课表[10].连堂, 0);
+    EXPECT_EQ(M.Classes[1].课表[10 - held].课程, QStringLiteral("数学"));
+    EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+  }
 }
 
 }  // namespace
