@@ -131,11 +131,12 @@ qint16 DeleteClassSubject(qint16 ban, QString name) {
   const qint16 i = FindClassSubjectOrAuto(ban, name);
   if (i < 0) return i;
   RemoveSubjectTeacher(ban, M.Classes[ban].科目[i].教师, name);
-  QList<ClassSubjectRecord>& subjects = M.Classes[ban].科目;
+  QList<ClassSubjectRecord>& subjects = rules::ClassForChange(ban)->科目;
   if (subjects.size() == 1)
     subjects = {ops::NewClassSubject()};
   else
     subjects.removeAt(i);
+  rules::SealChanges();
   // Tiles and course lists hold subjects by their place in the class.
   NoticeRenumbered();
   return i;
@@ -340,7 +341,10 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
     if (M.Classes[ban].课表[c].课程 != subject) continue;
     // The lesson is already counted where it stands: re-placing it adds none.
     qint16 waive = -1;
-    PlaceLesson(ban, qint16(c), km, 0, -1, waive);
+    if (PlaceLesson(ban, qint16(c), km, 0, -1, waive) != 0) continue;
+    // One the new teacher cannot give there names nobody else either.
+    const CellRecord& k = std::as_const(M.Classes)[ban].课表[c];
+    if (k.特殊 == 0 && k.教师 != teacher) ClearLesson(ban, qint16(c), -1, -1, 0);
   }
   rules::SealChanges();
   UI().Treeview1GpChange(FindTeacher(teacher));

@@ -128,13 +128,14 @@ bool sameSection(int a, int b) {
   return SameSection(x, y) == -1;
 }
 
-// Pairs the cell with the one above or, failing that, below into a double.
+// Pairs the cell with the one above or, failing that, below into a double;
+// a combined lesson is no half of one.
 void markDouble(ClassRecord& c, int cell) {
   CellRecord& k = c.课表[cell];
   const int stride = DayStride();
   if (cell >= stride) {
     CellRecord* up = neighbour(c, cell, -stride);
-    if (up && up->课程 == k.课程 && up->连堂 == 0 && k.连堂 == 0 &&
+    if (up && up->课程 == k.课程 && up->特殊 == 0 && up->连堂 == 0 && k.连堂 == 0 &&
         sameSection(cell - stride, cell)) {
       up->连堂 = 1;
       k.连堂 = 2;
@@ -142,7 +143,7 @@ void markDouble(ClassRecord& c, int cell) {
   }
   if (cell <= M.LastCell - stride) {
     CellRecord* down = neighbour(c, cell, stride);
-    if (down && down->课程 == k.课程 && down->连堂 == 0 && k.连堂 == 0 &&
+    if (down && down->课程 == k.课程 && down->特殊 == 0 && down->连堂 == 0 && k.连堂 == 0 &&
         sameSection(cell, cell + stride)) {
       k.连堂 = 1;
       down->连堂 = 2;

@@ -381,5 +381,24 @@ TEST_F(ClassSubjects, SubjectTeacherChangesUndoAndRedoExactly) {
   }
 }
 
+// A lesson the new teacher cannot give where it stands is taken off: no
+// lesson of the subject names a teacher other than the subject's.
+TEST_F(ClassSubjects, AssignSubjectTeacherTakesOffWhatTheNewTeacherCannotGive) {
+  const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+  const qint16 o = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("2班"));
+  AddTinySubject(b, QStringLiteral("语文"), QString(), 2);
+  AddTinySubject(o, QStringLiteral("数学"), QStringLiteral("乙"), 2);
+  PutLesson(b, 0, QStringLiteral("语文"));
+  PutLesson(b, 5, QStringLiteral("语文"));
+  PutLesson(o, 5, QStringLiteral("数学"));
+  M.Classes[o].课表[5].锁定 = -1;  // 乙 stays there
+  M.EnforceWeeklyCounts = -1;
+  AssignSubjectTeacher(b, QStringLiteral("乙"), QStringLiteral("语文"));
+  EXPECT_EQ(M.Classes[b].课表[0].教师, QStringLiteral("乙"));
+  EXPECT_TRUE(M.Classes[b].课表[5].课程.isEmpty());
+  EXPECT_EQ(M.Classes[o].课表[5].课程, QStringLiteral("数学"));
+  EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+}
+
 }  // namespace
 }  // namespace zu::test

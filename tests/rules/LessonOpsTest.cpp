@@ -153,6 +153,20 @@ TEST_F(LessonOpsTest, NeighboursPairIntoDoubles) {
   EXPECT_EQ(Marks(ban, {6, 11}), (QList<qint16>{0, 0}));
 }
 
+// A combined lesson of the same subject above or below is no other half.
+TEST_F(LessonOpsTest, NoDoubleWithACombinedLesson) {
+  for (const int combined : {0, 10}) {
+    SCOPED_TRACE(combined);
+    Build(1);
+    CellRecord& k = Cell(ban, combined);
+    k.特殊 = 1;
+    k.课程 = QStringLiteral("语文");
+    k.锁定 = -1;
+    Place(ban, 5, yw);
+    EXPECT_EQ(Marks(ban, {0, 5, 10}), (QList<qint16>{0, 0, 0}));
+  }
+}
+
 TEST_F(LessonOpsTest, DoublesStayWithinOneSection) {
   struct Case {
     const char* what;
