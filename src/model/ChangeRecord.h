@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include "model/Records.h"
+
 namespace zu {
 
 struct ChangeEntry {
@@ -19,8 +21,8 @@ struct ChangeEntry {
 
 // The lesson operation that undo and redo go through (PlaceLesson of the
 // rules); installed by them, since the rules build on this library.
-using PlaceLessonFn = qint16 (*)(qint16 ban, qint16 cell, qint16 km, qint16 lock,
-                                 qint16 noRecord, qint16& waive);
+using PlaceLessonFn = qint16 (*)(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord,
+                                 qint16& waive);
 void SetPlaceLessonForUndo(PlaceLessonFn fn);
 
 class SkRecClass : public QObject {
@@ -31,7 +33,7 @@ class SkRecClass : public QObject {
   // Step of the entry at the position (-1 at the start marker).
   qint32 DqPoint() const;
   // The step the next recorded change gets.
-  void SetDqPoint(qint32 step) { nextStep_ = step; }
+  void SetDqPoint(qint32 step);
   void OpenRec() { isOpen_ = 1; }
   void CloseRec();
   void Clear();
@@ -51,14 +53,56 @@ class SkRecClass : public QObject {
   // Entry i, 1..Count.
   const ChangeEntry& Entry(qint32 i) const { return entries_[i]; }
 
+  // Exact images of the records an action changes, so that undo gives back
+  // what stood before it (marks, locks, codes and bookings too) and redo
+  // what stood after it. The lesson operations call KeepClass before they
+  // write a class's timetable, courses, preset switch or lock, KeepTeacher
+  // before they write a teacher's occupancy, and Seal when a change is
+  // complete. An action whose records were changed since by anything else
+  // is undone by course names instead.
+  void KeepClass(qint16 ban);
+  void KeepTeacher(qint16 teacher);
+  // `dropEmpty`: the writes since the action began recorded nothing and
+  // nothing may record them later, so they belong to no action.
+  void Seal(bool dropEmpty);
+
  signals:
   // The position after the change; undo is possible while it is above 0,
   // redo while it is below Count().
   void ValueChange(qint32 Value);
 
  private:
-  void empty();
+  struct ClassImage {
+    qint16 ban;
+    ClassRecord rec[2];  // before, after
+  };
+  struct TeacherImage {
+    qint16 teacher;
+    TeacherRecord rec[2];
+  };
+  // The images of the entries first..last (-1 while none is recorded).
+  struct Images {
+    qint32 first = -1, last = -1;
+    QList<ClassImage> classes;
+    QList<TeacherImage> teachers;
+  };
 
+  void empty();
+  bool capturing() const { return isOpen_ != 0 && rec_ != 0 && !replaying_; }
+  Images& openImages();
+  void closeImages();
+  // Entries lo..hi put back from their images (side 0 before, 1 after)
+  // when every imaged record stands as the other side left it and every
+  // teacher, room and group the side names is still there. An action that
+  // changes went on joining after an undo or redo has images one after
+  // another: undo takes them newest first, redo oldest first.
+  bool restoreImages(qint32 lo, qint32 hi, int side);
+  // One run of images put back, when it fits the school as it stands.
+  bool restoreOne(const Images& images, int side);
+
+  QList<Images> images_;
+  bool imagesOpen_ = false;
+  bool replaying_ = false;
   QList<ChangeEntry> entries_;
   qint32 point_ = 0;
   qint32 nextStep_ = 0;

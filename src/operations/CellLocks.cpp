@@ -24,6 +24,7 @@ qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
     }
     if (subject && slot < subject->特殊.size()) subject->特殊[slot] = lock == 1 ? 9 : 0;
   }
+  rules::SealChanges();
   return 0;
 }
 

@@ -14,6 +14,9 @@
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
 #include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
+#include "rules/Recording.h"
+#include "rules/RuleHelpers.h"
 
 namespace zu {
 namespace {
@@ -128,11 +131,12 @@ qint16 DeleteClassSubject(qint16 ban, QString name) {
   const qint16 i = FindClassSubjectOrAuto(ban, name);
   if (i < 0) return i;
   RemoveSubjectTeacher(ban, M.Classes[ban].科目[i].教师, name);
-  QList<ClassSubjectRecord>& subjects = M.Classes[ban].科目;
+  QList<ClassSubjectRecord>& subjects = rules::ClassForChange(ban)->科目;
   if (subjects.size() == 1)
     subjects = {ops::NewClassSubject()};
   else
     subjects.removeAt(i);
+  rules::SealChanges();
   // Tiles and course lists hold subjects by their place in the class.
   NoticeRenumbered();
   return i;
@@ -226,6 +230,10 @@ qint16 RenameTeacherAt(qint16 t, QString newName) {
   if (!At(M.Teachers, t) || M.Teachers[t].姓名.isEmpty()) return -1;
   const QString oldName = M.Teachers[t].姓名;
   ops::RenameInClasses(&ClassSubjectRecord::教师, &CellRecord::教师, oldName, newName);
+  // A combined lesson names all its teachers in one text.
+  for (ClassRecord& c : M.Classes)
+    for (CellRecord& k : c.课表)
+      if (k.特殊 != 0) k.教师 = withOneRenamed(k.教师, oldName, newName);
   M.Teachers[t].姓名 = newName;
   TeacherNamesChanged();
   M.Teachers[t].拼音码 = PinyinInitials(newName);
@@ -316,20 +324,29 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   if (!At(M.Classes, ban) || !ops::StorableName(teacher) || !ops::StorableName(subject)) return -1;
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
+  // The class as it stood, a subject added here included, is kept for undo.
+  rules::ClassForChange(ban);
   qint16 i = FindClassSubject(ban, subject);
   if (i < 0) i = AddClassSubject(ban, subject, QString());
-  if (i < 0) return -1;
+  if (i < 0) {
+    rules::SealChanges();
+    return -1;
+  }
   const QString previous = M.Classes[ban].科目[i].教师;
   if (!previous.isEmpty()) RemoveSubjectTeacher(ban, previous, M.Classes[ban].科目[i].名称);
   if (FindTeacher(teacher) < 0) AddTeacher(teacher, QString());
-  M.Classes[ban].科目[i].教师 = teacher;
+  rules::ClassForChange(ban)->科目[i].教师 = teacher;
   const qint16 km = FindClassSubjectOrAuto(ban, subject);
   for (qsizetype c = 0; c < M.Classes[ban].课表.size(); ++c) {
     if (M.Classes[ban].课表[c].课程 != subject) continue;
     // The lesson is already counted where it stands: re-placing it adds none.
     qint16 waive = -1;
-    PlaceLesson(ban, qint16(c), km, 0, -1, waive);
+    if (PlaceLesson(ban, qint16(c), km, 0, -1, waive) != 0) continue;
+    // One the new teacher cannot give there names nobody else either.
+    const CellRecord& k = std::as_const(M.Classes)[ban].课表[c];
+    if (k.特殊 == 0 && k.教师 != teacher) ClearLesson(ban, qint16(c), -1, -1, 0);
   }
+  rules::SealChanges();
   UI().Treeview1GpChange(FindTeacher(teacher));
   return i;
 }
@@ -339,10 +356,11 @@ qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   const qint16 i = FindClassSubjectByTeacher(ban, teacher, subject);
   if (i < 0) return i;
   for (qsizetype c = 0; c < M.Classes[ban].课表.size(); ++c) {
-    const CellRecord& k = M.Classes[ban].课表[c];
+    const CellRecord& k = std::as_const(M.Classes)[ban].课表[c];
     if (k.课程 == subject && k.特殊 == 0) ClearLesson(ban, qint16(c), -1, 0, 0);
   }
-  M.Classes[ban].科目[i].教师.clear();
+  rules::ClassForChange(ban)->科目[i].教师.clear();
+  rules::SealChanges();
   UI().Treeview1GpChange(FindTeacher(teacher));
   return i;
 }
@@ -351,36 +369,40 @@ qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QSt
   if (!At(M.Classes, ban) || !ops::StorableName(newTeacher)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, oldTeacher, subject);
   if (i < 0) return i;
-  const qint16 o = FindTeacher(oldTeacher);
+  // A lesson without teacher books nobody, not an unnamed placeholder.
+  const qint16 o = oldTeacher.isEmpty() ? qint16(-1) : FindTeacher(oldTeacher);
   const qint16 n = FindTeacher(newTeacher);
-  QList<CellRecord>& cells = M.Classes[ban].课表;
-  for (qsizetype c = 0; c < cells.size(); ++c) {
-    if (cells[c].课程 != subject || cells[c].特殊 != 0 || cells[c].教师 != oldTeacher) continue;
-    cells[c].教师.clear();
-    if (o >= 0)
-      if (qint16* e = At(M.Teachers[o].课表, c)) *e = -1;
+  const int cells = int(M.Classes[ban].课表.size());
+  for (int c = 0; c < cells; ++c) {
+    const CellRecord& k = std::as_const(M.Classes)[ban].课表[c];
+    if (k.课程 != subject || k.特殊 != 0 || k.教师 != oldTeacher) continue;
+    rules::ClassForChange(ban)->课表[c].教师.clear();
+    if (o >= 0 && rules::OccupancyAt(std::as_const(M.Teachers)[o], c) == ban)
+      rules::SetOccupancy(o, c, -1);
   }
-  M.Classes[ban].科目[i].教师 = newTeacher;
+  rules::ClassForChange(ban)->科目[i].教师 = newTeacher;
   if (n >= 0) {
-    for (qsizetype c = 0; c < M.Classes[ban].课表.size(); ++c) {
-      CellRecord& k = M.Classes[ban].课表[c];
+    for (int c = 0; c < cells; ++c) {
+      const CellRecord& k = std::as_const(M.Classes)[ban].课表[c];
       if (k.课程 != subject || k.特殊 != 0) continue;
       const qint16 cell = qint16(c);
       const qint16 lock = k.锁定;
-      qint16* code = codeAt(ban, i, cell);
-      const qint16 oldCode = code ? *code : 0;
-      k.锁定 = 0;
-      if (code) *code = 0;
+      const qint16* was = codeAt(ban, i, cell);
+      const qint16 oldCode = was ? *was : 0;
+      ClassRecord& cls = *rules::ClassForChange(ban);
+      cls.课表[c].锁定 = 0;
+      if (qint16* code = codeAt(ban, i, cell)) *code = 0;
       ClearLesson(ban, cell, -1, 0, 0);
       qint16 partner = -99, mode = -1, level = -1;
       if (CanPlaceLesson(ban, cell, i, partner, mode, level) != 0) continue;
       qint16 waive = 0;
       // Lock and code come back only with their lesson.
       if (PlaceLesson(ban, cell, i, 0, 0, waive) == 0) continue;
-      M.Classes[ban].课表[c].锁定 = lock;
+      rules::ClassForChange(ban)->课表[c].锁定 = lock;
       if (qint16* again = codeAt(ban, i, cell)) *again = oldCode;
     }
   }
+  rules::SealChanges();
   UI().Treeview1GpChange(FindTeacher(oldTeacher));
   UI().Treeview1GpChange(FindTeacher(newTeacher));
   return i;

@@ -4,6 +4,7 @@
 
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/School.h"
 #include "platform/TextConv.h"
 
@@ -47,6 +48,15 @@ void ForgetChanges() {
     rec.Clear();
   else
     rec.CloseRec();
+}
+
+void UnmarkDouble(ClassRecord& c, qsizetype cell) {
+  CellRecord* k = At(c.课表, cell);
+  if (!k) return;
+  const qsizetype stride = qsizetype(std::max<int>(1, M.上课天数)) * std::max<int>(1, M.周数);
+  const qsizetype other = k->连堂 == 1 ? cell + stride : k->连堂 == 2 ? cell - stride : -1;
+  k->连堂 = 0;
+  if (CellRecord* o = At(c.课表, other)) o->连堂 = 0;
 }
 
 void RenameInClasses(QString ClassSubjectRecord::*subjectField, QString CellRecord::*cellField,

@@ -39,6 +39,10 @@ QString JoinSlotEntries(const QStringList& entries);
 void RenameInClasses(QString ClassSubjectRecord::*subjectField, QString CellRecord::*cellField,
                      QString from, QString to);
 
+// Cell `cell` of the class and the other half of its double are single
+// lessons (or none) again.
+void UnmarkDouble(ClassRecord& c, qsizetype cell);
+
 // Removes every entry equal to `name` from the list, keeping the order.
 void RemoveEntries(QStringList& list, QString name);
 // Replaces every entry equal to `from` by `to`.

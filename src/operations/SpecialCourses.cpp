@@ -1,7 +1,9 @@
 #include "operations/SpecialCourses.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
@@ -35,6 +37,29 @@ SpecialCourseRecord freeCourse() {
   r.教师 = {QString()};
   r.周 = -1;
   return r;
+}
+
+// The cells a dissolved course held in its classes are empty again, before
+// anything is put back into them.
+void emptyCourseCells(const SpecialCourseRecord& course) {
+  const QList<int> ws = courseWeeks(course.周);
+  for (const QString& key : course.班级) {
+    ClassRecord* c = key.isEmpty() ? nullptr : At(M.Classes, FindClass(key));
+    if (!c) continue;
+    for (qsizetype j = 0; j < course.课表.size() && j <= M.LastSlot; ++j) {
+      if (course.课表[j] != 1) continue;
+      for (int w : ws) {
+        CellRecord* k = At(c->课表, w + j * weeks());
+        if (!k || k->特殊 != 1 || k->课程 != course.课程) continue;
+        k->特殊 = 0;
+        k->课程.clear();
+        k->教师.clear();
+        k->教室.clear();
+        k->锁定 = 0;
+        k->连堂 = 0;
+      }
+    }
+  }
 }
 
 // Puts the subject of a dissolved course back into its classes as ordinary
@@ -107,6 +132,8 @@ void ApplySpecialCourses() {
           const qsizetype c = w + j * weeks();
           CellRecord* k = At(M.Classes[l].课表, c);
           if (!k) continue;
+          // A course laid over one half of a double takes the whole cell.
+          ops::UnmarkDouble(M.Classes[l], c);
           k->特殊 = 1;
           k->教师 = teacherText;
           k->课程 = course.课程;
@@ -119,8 +146,15 @@ void ApplySpecialCourses() {
       for (qint16 t : teachers)
         for (int w : ws) {
           const qsizetype c = w + j * weeks();
+          const TeacherRecord& was = std::as_const(M.Teachers)[t];
+          if (c >= was.课表.size() || c >= was.大课.size()) continue;
+          // The course takes the teacher from the lesson he had there.
+          const qint16 other = was.大课[c] == 0 ? was.课表[c] : qint16(-1);
+          const ClassRecord* o = At(std::as_const(M.Classes), other);
+          const CellRecord* held = o ? At(o->课表, c) : nullptr;
+          if (held && held->特殊 == 0 && held->教师 == was.姓名)
+            ClearLesson(other, qint16(c), -1, -1, 0);
           TeacherRecord& r = M.Teachers[t];
-          if (c >= r.课表.size() || c >= r.大课.size()) continue;
           r.大课[c] = 1;
           r.课表[c] = qint16(i);
         }
@@ -202,6 +236,9 @@ qint16 AddSpecialCourse(QString classes, ClassSubjectRecord subject, QString mas
   course.Serial.Renew();  // a new course, whatever record it fills
   M.SpecialCourses[k] = course;
   ApplySpecialCourses();
+  // Combined lessons are no undo step: what undo would give back of the
+  // cells before them no longer fits.
+  ops::ForgetChanges();
   return qint16(k);
 }
 
@@ -213,8 +250,14 @@ qint16 DeleteSpecialCourse(qint16 k) {
     M.SpecialCourses[0] = freeCourse();
   else
     M.SpecialCourses.removeAt(k);
+  emptyCourseCells(removed);
   ApplySpecialCourses();
-  if (!removed.课程.isEmpty()) placeBack(removed);
+  ops::ForgetChanges();
+  if (!removed.课程.isEmpty()) {
+    // What goes back is one undo step of its own.
+    ChangeRecord().SetDqPoint(0);
+    placeBack(removed);
+  }
   NoticeRenumbered();
   return k;
 }

@@ -44,6 +44,7 @@ int g_journals = 0;
 void SetOccupancy(qint16 teacher, int cell, qint16 value) {
   TeacherRecord* t = At(M.Teachers, teacher);
   if (!t || cell < 0 || cell >= t->课表.size()) return;
+  ChangeRecord().KeepTeacher(teacher);
   if (g_journals > 0) g_journal.push_back({teacher, cell, std::as_const(*t).课表[cell]});
   t->课表[cell] = value;
 }
@@ -62,6 +63,8 @@ void OccupancyJournal::Rollback() {
     if (t && w.cell < t->课表.size()) t->课表[w.cell] = w.was;
   }
 }
+
+void SealChanges() { ChangeRecord().Seal(g_held == nullptr); }
 
 void RecordChange(qint16 ban, qint16 cell, const QString& course, const QString& oldCourse) {
   if (g_held && !g_held->done_) {
@@ -90,6 +93,8 @@ bool teacherNamedLocked(const QString& name) {
 // The teacher of class `ban`'s lesson at the cell: of several carrying the
 // name, the one whose occupancy holds it.
 qint16 teacherOfLesson(const QString& name, qint16 ban, int cell) {
+  // A lesson without teacher books nobody, not an unnamed placeholder.
+  if (name.isEmpty()) return -1;
   const qint16 t = FindTeacher(name);
   const TeacherRecord* first = At(std::as_const(M.Teachers), t);
   if (!first || OccupancyAt(*first, cell) == ban) return t;
@@ -123,13 +128,14 @@ bool sameSection(int a, int b) {
   return SameSection(x, y) == -1;
 }
 
-// Pairs the cell with the one above or, failing that, below into a double.
+// Pairs the cell with the one above or, failing that, below into a double;
+// a combined lesson is no half of one.
 void markDouble(ClassRecord& c, int cell) {
   CellRecord& k = c.课表[cell];
   const int stride = DayStride();
   if (cell >= stride) {
     CellRecord* up = neighbour(c, cell, -stride);
-    if (up && up->课程 == k.课程 && up->连堂 == 0 && k.连堂 == 0 &&
+    if (up && up->课程 == k.课程 && up->特殊 == 0 && up->连堂 == 0 && k.连堂 == 0 &&
         sameSection(cell - stride, cell)) {
       up->连堂 = 1;
       k.连堂 = 2;
@@ -137,7 +143,7 @@ void markDouble(ClassRecord& c, int cell) {
   }
   if (cell <= M.LastCell - stride) {
     CellRecord* down = neighbour(c, cell, stride);
-    if (down && down->课程 == k.课程 && down->连堂 == 0 && k.连堂 == 0 &&
+    if (down && down->课程 == k.课程 && down->特殊 == 0 && down->连堂 == 0 && k.连堂 == 0 &&
         sameSection(cell, cell + stride)) {
       k.连堂 = 1;
       down->连堂 = 2;
@@ -169,7 +175,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
   // Everything that could refuse is tested before the first change, so a
   // refused placement changes nothing and records nothing.
-  const qint16 ti = FindTeacher(s->教师);
+  const qint16 ti = s->教师.isEmpty() ? qint16(-1) : FindTeacher(s->教师);
   TeacherRecord* T = At(M.Teachers, ti);
   ClassRecord* other = nullptr;
   if (T) {
@@ -215,7 +221,12 @@ qint16 PlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
                    qint16& waive) {
   ClassRecord* c = rules::ClassForChange(ban);
   if (!c || !At(c->课表, cell)) return 0;
-  if (km >= 0) return placeCourse(ban, cell, km, lock, noRecord, waive);
+  if (km >= 0) {
+    const ClassSubjectRecord* s = At(std::as_const(*c).科目, km);
+    if (!s || !s->名称.isEmpty()) return placeCourse(ban, cell, km, lock, noRecord, waive);
+    // A class's unnamed placeholder subject is no lesson.
+    km = -1;
+  }
 
   CellRecord& k = c->课表[cell];
   if (noRecord == 0) RecordChange(ban, cell, QString(), k.课程);
@@ -302,7 +313,10 @@ bool ClearRefused(qint16 ban, qint16 cell) {
   return k && guardRefuses(*c, *k);
 }
 
-void RefreshTimetableViews() { UI().RefreshTimetableViews(); }
+void RefreshTimetableViews() {
+  rules::SealChanges();
+  UI().RefreshTimetableViews();
+}
 
 void ClearAutoLessons(qint16 ban, qint16 all) {
   ClassRecord* c = rules::ClassForChange(ban);

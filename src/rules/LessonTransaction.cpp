@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "rules/Exchange.h"
 #include "rules/LessonOps.h"
@@ -39,6 +40,7 @@ bool sameLists(const ClassRecord& c, const ClassRecord& was) {
 
 ClassRecord* ClassForChange(qint16 ban) {
   ClassRecord* c = At(M.Classes, ban);
+  if (c) ChangeRecord().KeepClass(ban);
   if (!c || g_marks.empty()) return c;
   const size_t i = size_t(ban);
   if (g_latest.size() <= i) g_latest.resize(i + 1, kNone);

@@ -259,6 +259,9 @@ qint16 ScheduleClass(qint16 ban, RunRandom* random) {
   OrderDayLessons(ban);
   for (CellRecord& k : M.Classes[ban].课表) k.TempLockLevel = 0;
   repairByExchange(ban);
+  // The marks written above after the last lesson operation belong to the
+  // run's undo step too.
+  SealChanges();
   return 0;
 }
 

@@ -123,6 +123,22 @@ TEST_F(ChangeRecordTest, UndoOfAPlacementIntoAnEmptyCellClearsIt) {
   EXPECT_EQ(cell(3), QString());
 }
 
+// Replayed by name, no lesson is subject -1, never the class's unnamed
+// placeholder subject.
+TEST_F(ChangeRecordTest, NoLessonReplaysAsNoSubject) {
+  static QList<qint16> placed;
+  placed.clear();
+  SetPlaceLessonForUndo([](qint16, qint16, qint16 km, qint16, qint16, qint16&) -> qint16 {
+    placed.append(km);
+    return -1;
+  });
+  M.Classes[ban].科目.append(ClassSubjectRecord{});
+  action({{0, ""}});
+  rec().MovePre(0);
+  rec().MoveNext(0);
+  EXPECT_EQ(placed, (QList<qint16>{-1, -1}));
+}
+
 TEST_F(ChangeRecordTest, EntriesOfAClassThatIsGoneAreSkipped) {
   action({{0, "语文"}});
   M.Classes[ban].课表.resize(0);
@@ -134,8 +150,9 @@ TEST_F(ChangeRecordTest, ListingShowsTheLastActionInTheLastWeekCopy) {
   M.日期名称[1] = QStringLiteral("星期一");
   action({{0, "语文"}, {1, "数学"}, {3, "语文"}});  // cells 0 (week 0), 1 and 3 (week 1)
   // Cell 3 = slot 1 (day 1, period 0), week 1; cell 1 = slot 0, week 1.
-  EXPECT_EQ(rec().ReadRecTxt(0),
-            QStringLiteral("初一级1班 星期一第1节 空课→语文\r\n初一级1班 星期日第1节 空课→数学\r\n"));
+  EXPECT_EQ(
+      rec().ReadRecTxt(0),
+      QStringLiteral("初一级1班 星期一第1节 空课→语文\r\n初一级1班 星期日第1节 空课→数学\r\n"));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "operations/ClassSubjects.h"
 
+#include <functional>
+
 #include "OpsFixture.h"
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
 #include "operations/GradesClasses.h"
 #include "operations/RoomsGroups.h"
+#include "rules/LessonOps.h"
+#include "support/SchoolChecker.h"
 
 namespace zu::test {
 namespace {
@@ -198,6 +202,8 @@ TEST_F(TeacherUse, RenameTeacher) {
   EXPECT_EQ(M.Classes[b1].科目[0].教师, QStringLiteral("丙"));
   EXPECT_EQ(M.Classes[b0].课表[0].教师, QStringLiteral("丙"));
   EXPECT_EQ(M.SpecialCourses[0].教师, QStringList({QStringLiteral("丙"), QStringLiteral("甲乙")}));
+  EXPECT_EQ(M.Classes[b0].课表[2].教师, QStringLiteral("丙 甲乙"))
+      << "a combined lesson's teachers";
   EXPECT_EQ(M.Teachers[1].特殊情况, QStringLiteral("丙||1|甲乙")) << "partners keep naming it";
   EXPECT_EQ(ui.CallsOf(QStringLiteral("TreeView1Rename")),
             QStringList{QStringLiteral("甲|Ste|丙")});
@@ -324,6 +330,74 @@ TEST_F(ClassSubjects, ChangeSubjectTeacherMovesLessonsTheRulesAllow) {
   for (qint16 c : {0, 1, 2}) EXPECT_EQ(M.Teachers[jia].课表[c], -1);
   EXPECT_EQ(ui.CallsOf(QStringLiteral("Treeview1GpChange")).mid(0, 2),
             QStringList({QString::number(jia), QString::number(yi)}));
+}
+
+// Handing a subject's teacher around joins the action in progress, whose
+// undo gives back the classes and teachers exactly as they were before it,
+// and whose redo gives back exactly what the hand-over left: lessons, marks,
+// locks, codes and bookings.
+TEST_F(ClassSubjects, SubjectTeacherChangesUndoAndRedoExactly) {
+  struct Case {
+    const char* what;
+    std::function<void(qint16 b)> change;
+  };
+  const QString yw = QStringLiteral("语文"), jia = QStringLiteral("甲"), yi = QStringLiteral("乙");
+  const QList<Case> cases = {
+      {"assign another", [&](qint16 b) { AssignSubjectTeacher(b, yi, yw); }},
+      {"assign to none", [&](qint16 b) { AssignSubjectTeacher(b, yi, QStringLiteral("历史")); }},
+      {"hand over", [&](qint16 b) { ChangeSubjectTeacher(b, jia, yw, yi); }},
+      {"take away", [&](qint16 b) { RemoveSubjectTeacher(b, jia, yw); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSchool(5, 4, 1);
+    InstallLessonOperations();
+    M.EnforceWeeklyCounts = -1;
+    const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+    const qint16 o = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("2班"));
+    const qint16 km = AddTinySubject(b, yw, jia, 4);
+    AddTinySubject(b, QStringLiteral("历史"), QString(), 2);
+    AddTinySubject(o, QStringLiteral("数学"), yi, 3);
+    qint16 waive = 0;
+    for (qint16 cell : {0, 5, 10}) PlaceLesson(b, cell, km, 0, -1, waive);
+    for (qint16 cell : {3, 8}) PlaceLesson(b, cell, 1, 0, -1, waive);
+    PlaceLesson(o, 8, 0, 0, -1, waive);  // 乙 is busy at cell 8
+    PlaceLesson(b, 10, km, -1, -1, waive);
+    M.Classes[b].科目[km].特殊[10] = 9;
+    ChangeRecord().Clear();
+    const SchoolImage before = TakeSchoolImage();
+    ChangeRecord().SetDqPoint(0);
+    PlaceLesson(o, 1, 0, 0, 0, waive);
+    c.change(b);
+    const SchoolImage after = TakeSchoolImage();
+    const auto differs = [](const SchoolImage& want) {
+      return DescribeChanges(want, TakeSchoolImage()).join(u'\n').toStdString();
+    };
+    ChangeRecord().MovePre(0);
+    EXPECT_EQ(differs(before), "") << "undo";
+    ChangeRecord().MoveNext(0);
+    EXPECT_EQ(differs(after), "") << "redo";
+    EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+  }
+}
+
+// A lesson the new teacher cannot give where it stands is taken off: no
+// lesson of the subject names a teacher other than the subject's.
+TEST_F(ClassSubjects, AssignSubjectTeacherTakesOffWhatTheNewTeacherCannotGive) {
+  const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+  const qint16 o = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("2班"));
+  AddTinySubject(b, QStringLiteral("语文"), QString(), 2);
+  AddTinySubject(o, QStringLiteral("数学"), QStringLiteral("乙"), 2);
+  PutLesson(b, 0, QStringLiteral("语文"));
+  PutLesson(b, 5, QStringLiteral("语文"));
+  PutLesson(o, 5, QStringLiteral("数学"));
+  M.Classes[o].课表[5].锁定 = -1;  // 乙 stays there
+  M.EnforceWeeklyCounts = -1;
+  AssignSubjectTeacher(b, QStringLiteral("乙"), QStringLiteral("语文"));
+  EXPECT_EQ(M.Classes[b].课表[0].教师, QStringLiteral("乙"));
+  EXPECT_TRUE(M.Classes[b].课表[5].课程.isEmpty());
+  EXPECT_EQ(M.Classes[o].课表[5].课程, QStringLiteral("数学"));
+  EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "OpsFixture.h"
 #include "model/Lookups.h"
+#include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
+#include "support/SchoolChecker.h"
 
 namespace zu::test {
 namespace {
@@ -146,6 +148,60 @@ TEST_F(SpecialCourses, AFreeRecordIsPassedOver) {
   M.SpecialCourses[0].教师 = {QStringLiteral("甲")};
   ApplySpecialCourses();
   for (const CellRecord& k : M.Classes[0].课表) EXPECT_EQ(k.特殊, 0);
+}
+
+// A course laid over one half of a double leaves no half marked: the cell it
+// takes and the other half are single lessons then.
+TEST_F(SpecialCourses, ACourseOverHalfADoubleUnmarksBothHalves) {
+  for (const int held : {0, 10}) {
+    SCOPED_TRACE(held);
+    SetUp();
+    PutLesson(1, 0, QStringLiteral("数学"));
+    PutLesson(1, 10, QStringLiteral("数学"));  // one period on: a double
+    M.Classes[1].课表[0].连堂 = 1;
+    M.Classes[1].课表[10].连堂 = 2;
+    AddSpecialCourse(QStringLiteral("1"), subject, mask({held / 2}), 0, QString());
+    EXPECT_EQ(M.Classes[1].课表[held].特殊, 1);
+    EXPECT_EQ(M.Classes[1].课表[0].连堂, 0);
+    EXPECT_EQ(M.Classes[1].课表[10].连堂, 0);
+    EXPECT_EQ(M.Classes[1].课表[10 - held].课程, QStringLiteral("数学"));
+    EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+  }
+}
+
+// A teacher the course takes leaves the lesson of another class he had
+// there: that class keeps no lesson naming a teacher booked elsewhere, and no
+// half of its double.
+TEST_F(SpecialCourses, ATeacherTakenByACourseLeavesHisOtherLesson) {
+  AddTinySubject(2, QStringLiteral("数学"), QStringLiteral("甲"), 4);
+  PutLesson(2, 6, QStringLiteral("数学"));
+  PutLesson(2, 16, QStringLiteral("数学"));
+  M.Classes[2].课表[6].连堂 = 1;
+  M.Classes[2].课表[16].连堂 = 2;
+  AddSpecialCourse(QStringLiteral("0"), subject, mask({3}), 0, QString());
+  const TeacherRecord& jia = M.Teachers[FindTeacher(QStringLiteral("甲"))];
+  EXPECT_EQ(jia.大课[6], 1);
+  EXPECT_EQ(jia.课表[16], 2);
+  EXPECT_TRUE(M.Classes[2].课表[6].课程.isEmpty());
+  EXPECT_EQ(M.Classes[2].课表[16].连堂, 0);
+  EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+}
+
+// A dissolved course whose subject a class no longer has, or cannot take
+// back, leaves empty cells there, not its subject without its teachers.
+TEST_F(SpecialCourses, ADissolvedCourseLeavesNoLessonItCannotPutBack) {
+  AddSpecialCourse(QStringLiteral("1|2"), subject, mask({1}), -1, QStringLiteral("乙"));
+  AddSpecialCourse(QStringLiteral("2"), subject, mask({2}), -1, QString());  // nobody teaches it
+  DeleteClassSubject(2, QStringLiteral("体育"));
+  ASSERT_EQ(M.Classes[2].课表[4].特殊, 1) << "the course keeps its cells";
+  DeleteSpecialCourse(1);
+  DeleteSpecialCourse(0);
+  for (qint16 cell : {2, 3, 4, 5}) {
+    EXPECT_TRUE(M.Classes[2].课表[cell].课程.isEmpty()) << cell;
+    EXPECT_TRUE(M.Classes[2].课表[cell].教师.isEmpty()) << cell;
+  }
+  EXPECT_EQ(M.Classes[1].课表[2].教师, QStringLiteral("乙")) << "put back where it can be";
+  EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
 }
 
 }  // namespace

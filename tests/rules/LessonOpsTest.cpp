@@ -3,6 +3,7 @@
 
 #include "RulesFixture.h"
 #include "model/ChangeRecord.h"
+#include "operations/ClassSubjects.h"
 #include "rules/LessonTransaction.h"
 
 namespace zu::test {
@@ -150,6 +151,20 @@ TEST_F(LessonOpsTest, NeighboursPairIntoDoubles) {
   EXPECT_EQ(Marks(ban, {1, 6, 11}), (QList<qint16>{1, 2, 0}));
   ClearLesson(ban, 1, -1, 0, -1);
   EXPECT_EQ(Marks(ban, {6, 11}), (QList<qint16>{0, 0}));
+}
+
+// A combined lesson of the same subject above or below is no other half.
+TEST_F(LessonOpsTest, NoDoubleWithACombinedLesson) {
+  for (const int combined : {0, 10}) {
+    SCOPED_TRACE(combined);
+    Build(1);
+    CellRecord& k = Cell(ban, combined);
+    k.特殊 = 1;
+    k.课程 = QStringLiteral("语文");
+    k.锁定 = -1;
+    Place(ban, 5, yw);
+    EXPECT_EQ(Marks(ban, {0, 5, 10}), (QList<qint16>{0, 0, 0}));
+  }
 }
 
 TEST_F(LessonOpsTest, DoublesStayWithinOneSection) {
@@ -352,6 +367,44 @@ TEST_F(LessonOpsTest, UndoAndRedoReplayThroughPlaceLesson) {
   EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("数学"));
   EXPECT_EQ(Teacher(li).课表[0], ban);
   EXPECT_EQ(Teacher(zhang).课表[0], -1);
+}
+
+// Undo and redo of an empty course leave empty cells empty, unmarked, even
+// where the class has an unnamed placeholder subject: after 清空 of an empty
+// cell, and after the deletion of a class's only subject.
+TEST_F(LessonOpsTest, UndoAndRedoOfNoLessonMarkNothing) {
+  const qint16 fresh = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("三班"));
+  ChangeRecord().Clear();
+  ChangeRecord().SetDqPoint(0);
+  ClearLesson(fresh, 0, -1, 0, -1);
+  Place(fresh, 0, -1);
+  ChangeRecord().SetDqPoint(0);
+  Place(fresh, 5, -1);
+  for (int i = 0; i < 2; ++i) {
+    ChangeRecord().MovePre(0);
+    ChangeRecord().MoveNext(0);
+  }
+  ChangeRecord().MoveNext(0);
+  for (const CellRecord& k : Cls(fresh).课表) {
+    EXPECT_EQ(k.课程, QString());
+    EXPECT_EQ(k.连堂, 0);
+  }
+
+  Build(1);
+  const qint16 single = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("四班"));
+  const qint16 km = AddTinySubject(single, QStringLiteral("语文"), QStringLiteral("张三"), 6);
+  Place(single, 0, km);
+  Place(single, 5, km);
+  ChangeRecord().Clear();
+  DeleteClassSubject(single, QStringLiteral("语文"));
+  ChangeRecord().MovePre(0);
+  ChangeRecord().MoveNext(0);
+  ChangeRecord().MovePre(0);
+  ChangeRecord().MoveNext(0);
+  for (int cell : {0, 5}) {
+    EXPECT_EQ(Cell(single, cell).课程, QString());
+    EXPECT_EQ(Cell(single, cell).连堂, 0);
+  }
 }
 
 }  // namespace

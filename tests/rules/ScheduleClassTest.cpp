@@ -144,6 +144,37 @@ TEST_F(ScheduleClassTest, RecordedUnderTheCallersStep) {
   EXPECT_TRUE(ValidateTimetable().isEmpty());
 }
 
+// Undo of the run gives back the school exactly as it stood, doubles'
+// marks, locks and codes included, and redo the run's result; in every
+// cycle length.
+TEST_F(ScheduleClassTest, UndoGivesBackExactlyWhatStoodBefore) {
+  for (int weeks = 1; weeks <= 4; ++weeks)
+    for (quint32 seed : {1u, 2u, 3u, 4u}) {
+      SCOPED_TRACE(testing::Message() << weeks << " weeks, seed " << seed);
+      Build(weeks);
+      for (qint16 km : {yw, sx, yy}) Course(ban, km).TypeSettings[0].课时 = qint16(5 * weeks);
+      Course(ban, sx).TypeSettings[0].连堂 = 1;
+      Course(ban, yw).TypeSettings[0].连堂 = 1;
+      ASSERT_TRUE(PlaceDoubleAllWeeks(ban, 0, 5 * weeks, sx));
+      Place(ban, qint16(7 * weeks), yy, -1);
+      Course(ban, yy).特殊[7] = 9;
+      ChangeRecord().Clear();
+      const QList<ClassRecord> classes = M.Classes;
+      const QList<TeacherRecord> teachers = M.Teachers;
+      ChangeRecord().SetDqPoint(0);
+      RunRandom random(seed);
+      ScheduleClass(ban, &random);
+      const QList<ClassRecord> run = M.Classes;
+      const QList<TeacherRecord> runTeachers = M.Teachers;
+      ChangeRecord().MovePre(0);
+      EXPECT_TRUE(M.Classes == classes);
+      EXPECT_TRUE(M.Teachers == teachers);
+      ChangeRecord().MoveNext(0);
+      EXPECT_TRUE(M.Classes == run);
+      EXPECT_TRUE(M.Teachers == runTeachers);
+    }
+}
+
 // A locked class takes nothing, must-lessons included, so nothing is left
 // that undo could not take out again.
 TEST_F(ScheduleClassTest, LockedClassTakesNothing) {
