@@ -91,26 +91,6 @@ HoursSummary TeacherHoursSummary(const QList<TeacherCourseRow>& rows) {
 
 namespace {
 
-// Whether the edits would change a course or the arrangement of teacher
-// `tea`, named `name`.
-bool namesakeEditsLost(qint16 tea, const QString& name, const TeacherEdits& edits) {
-  const int n = std::max(0, int(M.上课天数) * int(M.日课时));
-  if (ops::JoinSlotEntries(ops::SlotEntries(edits.special, n)) !=
-      ops::JoinSlotEntries(ops::SlotEntries(M.Teachers[tea].特殊情况, n)))
-    return true;
-  for (const ClassRecord& c : M.Classes)
-    for (const ClassSubjectRecord& s : c.科目)
-      if (!s.名称.isEmpty() && s.教师 == name && !IsCourseListed(edits.rows, c.Key(), s.名称))
-        return true;
-  for (const TeacherCourseRow& r : edits.rows) {
-    const qint16 ban = r.名称.isEmpty() ? qint16(-1) : FindClass(r.classKey);
-    if (ban >= 0 && FindClassSubjectByTeacher(ban, name, r.名称) < 0 &&
-        FindClassSubjectOrAuto(ban, r.名称) >= 0)
-      return true;
-  }
-  return false;
-}
-
 bool sameCourse(const TeacherCourseRow& a, const TeacherCourseRow& b) {
   return a.classKey == b.classKey && a.名称 == b.名称;
 }
@@ -197,17 +177,6 @@ void ApplyTeacherEdits(qint16 tea, const TeacherEdits& given) {
   t->拼音码 = conv::Trim(edits.pinyin);
   t->性别 = edits.sex;
   const QString wanted = edits.name.trimmed();  // " 张三" names the same teacher as "张三"
-  if (HasTeacherNamesake(name)) {
-    // Courses and partners name the teacher and cannot tell namesakes apart:
-    // only this record and its rename are stored.
-    const bool lost = namesakeEditsLost(tea, name, edits);
-    if (!wanted.isEmpty() && wanted != name) RenameTeacherAt(tea, wanted);
-    if (lost)
-      UI().MessageBox(QStringLiteral("有几位教师都叫“") + name +
-                          QStringLiteral("”，课程和特殊情况没有保存。请先给这位教师改名，再安排。"),
-                      MsgButtons::Ok);
-    return;
-  }
 
   for (qsizetype b = 0; b < M.Classes.size(); ++b) {
     const QString key = M.Classes[b].Key();
@@ -226,11 +195,7 @@ void ApplyTeacherEdits(qint16 tea, const TeacherEdits& given) {
     const qint16 km = FindClassSubjectOrAuto(ban, r.名称);
     if (km < 0) continue;
     const QString current = M.Classes[ban].科目[km].教师;
-    if (current != name) {
-      // A course whose teacher shares a name stays: said once, by the change.
-      if (ChangeSubjectTeacher(ban, current, r.名称, name) < 0 && HasTeacherNamesake(current))
-        continue;
-    }
+    if (current != name) ChangeSubjectTeacher(ban, current, r.名称, name);
     AssignSubjectTeacher(ban, name, r.名称);
   }
 

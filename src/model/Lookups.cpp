@@ -114,14 +114,6 @@ qint16 FindTeacher(const QString& name) {
   return x.first.value(name, qint16(-1));
 }
 
-bool HasTeacherNamesake(const QString& name) {
-  if (name.isEmpty()) return false;
-  int n = 0;
-  for (const TeacherRecord& t : std::as_const(M.Teachers))
-    if (t.姓名 == name && ++n > 1) return true;
-  return false;
-}
-
 qint16 FindTeacherByPinyin(const QString& code) {
   return findFirst(
       M.Teachers, [](const TeacherRecord& t) -> const QString& { return t.拼音码; }, code);

@@ -36,9 +36,6 @@ qint16 FindTeacher(const QString& name);
 // are seen without it.
 void TeacherNamesChanged();
 qint16 FindTeacherByPinyin(const QString& code);
-// More than one teacher carries the name (a school coming in is rid of
-// namesakes before anything else sees it).
-bool HasTeacherNamesake(const QString& name);
 qint16 FindGrade(const QString& name);
 qint16 FindClass(const QString& classKey);   // 年级名 & 班名
 qint16 FindRoom(const QString& name);        // -1 for a blank name
