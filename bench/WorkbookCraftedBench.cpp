@@ -189,6 +189,20 @@ std::vector<PartText> Book(std::vector<PartText> sheetParts, int sheets,
   return parts;
 }
 
+const QByteArray kWs = "<worksheet>", kWsEnd = "</worksheet>";
+
+// One sheet of 2,000 rows whose cells take the `n` cell formats of `styles`
+// in turn.
+std::vector<PartText> StyledRows(qint64 n, const QByteArray& styles) {
+  return Book({Units(
+                  {}, kWs + "<sheetData>",
+                  [n](qint64 i, QByteArray* out) {
+                    *out += "<row><c s=\"" + N(i % n) + "\"><v>1</v></c></row>";
+                  },
+                  2000, "</sheetData>" + kWsEnd)},
+              1, styles);
+}
+
 // `copies` parts alike, made by `one`.
 std::vector<PartText> Copies(qint64 copies, const std::function<PartText()>& one) {
   std::vector<PartText> out;
@@ -209,7 +223,6 @@ std::vector<PartText> Chunked(qint64 n, qint64 perPart, const QByteArray& head,
 const QByteArray kOneStyle =
     "<styleSheet><fonts><font><name val=\"宋体\"/></font></fonts><cellXfs><xf/><xf "
     "fontId=\"0\"/></cellXfs></styleSheet>";
-const QByteArray kWs = "<worksheet>", kWsEnd = "</worksheet>";
 
 // A kind of crafted workbook: `make(n)` grows with n, which is chosen so
 // the package is just under 1 MB.
@@ -312,13 +325,7 @@ std::vector<Crafted> CraftedKinds() {
          s += "</numFmts><cellXfs>";
          for (qint64 i = 0; i < n; ++i) s += "<xf numFmtId=\"" + N(200 + i) + "\"/>";
          s += "</cellXfs></styleSheet>";
-         return Book({Units(
-                         {}, kWs + "<sheetData>",
-                         [n](qint64 i, QByteArray* out) {
-                           *out += "<row><c s=\"" + N(i % n) + "\"><v>1</v></c></row>";
-                         },
-                         2000, "</sheetData>" + kWsEnd)},
-                     1, s);
+         return StyledRows(n, s);
        },
        20, 120},
       {"long-font-names",
@@ -329,13 +336,7 @@ std::vector<Crafted> CraftedKinds() {
          s += "</fonts><cellXfs>";
          for (qint64 i = 0; i < n; ++i) s += "<xf fontId=\"" + N(i) + "\"/>";
          s += "</cellXfs></styleSheet>";
-         return Book({Units(
-                         {}, kWs + "<sheetData>",
-                         [n](qint64 i, QByteArray* out) {
-                           *out += "<row><c s=\"" + N(i % n) + "\"><v>1</v></c></row>";
-                         },
-                         2000, "</sheetData>" + kWsEnd)},
-                     1, s);
+         return StyledRows(n, s);
        },
        20, 160},
       {"template-long-texts",
