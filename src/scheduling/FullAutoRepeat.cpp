@@ -605,9 +605,7 @@ void clearAt(qint16 ban, int x, int copy) {
 
 // A lesson no chain moves: a locked one, and for lessons of every copy one
 // the run fixed for itself.
-bool fixedFor(const CellRecord& k, int copy) {
-  return copy < 0 ? fixedCell(k) : k.锁定 == -1;
-}
+bool fixedFor(const CellRecord& k, int copy) { return copy < 0 ? fixedCell(k) : k.锁定 == -1; }
 
 }  // namespace
 
@@ -724,7 +722,8 @@ bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
   int tried = 0;
   for (const QList<int>& cells : ranked)
     for (int x : cells) {
-      if (searchSpent() || chainBroken_ || tried++ >= (l.copy < 0 ? kChainWidth : kCopyWidth)) return false;
+      if (searchSpent() || chainBroken_ || tried++ >= (l.copy < 0 ? kChainWidth : kCopyWidth))
+        return false;
       const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
       QList<Lesson> rest = pending;
       int left = depth;
