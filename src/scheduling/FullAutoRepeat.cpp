@@ -526,8 +526,10 @@ constexpr quint64 kSearchTestsPerCell = 20;
 constexpr quint64 kRunTestsPerCell = 1000, kRunTestsLeast = 400000;
 constexpr quint64 kStallTestsPerCell = 25, kStallTestsLeast = 40000;
 // The tests of the chains of single week copies, per week-0 cell of the
-// school: all of one pass over the missing lessons together.
+// school, for all their passes over the missing lessons together, and the
+// passes at most.
 constexpr quint64 kCopyChainsPerCell = 60;
+constexpr int kCopyPasses = 3;
 
 quint64 weekCells() {
   quint64 cells = 0;
@@ -1030,27 +1032,38 @@ int FullAutoRun::FillLeftovers() {
 
 int FullAutoRun::ChainLeftovers() {
   const int W = Weeks();
-  int placed = 0;
   const quint64 cells = weekCells();
   const quint64 end = PlacementTestsMade() + kCopyChainsPerCell * cells;
-  for (qint16 i = 0; i < M.Classes.size(); ++i) {
-    if (ClassLocked(i)) continue;
-    for (int e = 0; e <= lastCellOf(M.Classes[i]); ++e) {
-      if (PlacementTestsMade() >= end) return placed;
-      if (!cellAt(i, e).课程.isEmpty() || rules::PresetEmpty(M.Classes[i], e)) continue;
-      for (qint16 k = 0; k < M.Classes[i].科目.size(); ++k) {
-        if (M.Classes[i].科目[k].名称.isEmpty() || RemainingByType(i, k, TypeOf(e)) <= 0 ||
-            check_.Blocked(i, k, TypeOf(e)))
-          continue;
-        searchEnd_ = qMin(PlacementTestsMade() + kSearchTestsPerCell * cells, end);
-        const bool done = chainFrom({i, k, TypeOf(e), e % W});
-        searchEnd_ = kUnbounded;
-        if (done) {
-          ++placed;
-          break;
+  const auto pass = [&] {
+    int placed = 0;
+    for (qint16 i = 0; i < M.Classes.size(); ++i) {
+      if (ClassLocked(i)) continue;
+      for (int e = 0; e <= lastCellOf(M.Classes[i]); ++e) {
+        if (PlacementTestsMade() >= end) return placed;
+        if (!cellAt(i, e).课程.isEmpty() || rules::PresetEmpty(M.Classes[i], e)) continue;
+        for (qint16 k = 0; k < M.Classes[i].科目.size(); ++k) {
+          if (M.Classes[i].科目[k].名称.isEmpty() || RemainingByType(i, k, TypeOf(e)) <= 0 ||
+              check_.Blocked(i, k, TypeOf(e)))
+            continue;
+          searchEnd_ = qMin(PlacementTestsMade() + kSearchTestsPerCell * cells, end);
+          const bool done = chainFrom({i, k, TypeOf(e), e % W});
+          searchEnd_ = kUnbounded;
+          if (done) {
+            ++placed;
+            break;
+          }
         }
       }
     }
+    return placed;
+  };
+  // A pass that placed lessons has changed the timetable the failed chains
+  // searched: another pass tries them again, within the same bound.
+  int placed = 0;
+  for (int p = 0; p < kCopyPasses; ++p) {
+    const int n = pass();
+    placed += n;
+    if (n == 0) break;
   }
   return placed;
 }
