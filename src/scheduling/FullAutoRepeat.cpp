@@ -514,9 +514,10 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
 
 namespace {
 
-// Lessons lifted along one ejection chain, and the cells tried per lesson.
+// Lessons lifted along one ejection chain, and the cells tried per lesson
+// of every week copy and per lesson of one copy.
 constexpr int kChainDepth = 12;
-constexpr int kChainWidth = 2;
+constexpr int kChainWidth = 2, kCopyWidth = 3;
 // The placement tests of the forced passes' searches, per week-0 cell of
 // the school: one search, all searches of the run, and the searches of a
 // repeat since its last placement. A search does not grow with the school,
@@ -524,6 +525,11 @@ constexpr int kChainWidth = 2;
 constexpr quint64 kSearchTestsPerCell = 20;
 constexpr quint64 kRunTestsPerCell = 1000, kRunTestsLeast = 400000;
 constexpr quint64 kStallTestsPerCell = 25, kStallTestsLeast = 40000;
+// The tests of the chains of single week copies, per week-0 cell of the
+// school, for all their passes over the missing lessons together, and the
+// passes at most.
+constexpr quint64 kCopyChainsPerCell = 60;
+constexpr int kCopyPasses = 3;
 
 quint64 weekCells() {
   quint64 cells = 0;
@@ -542,9 +548,9 @@ struct Spot {
 };
 
 // The lessons, one of which lifted could clear the refusal `code` of course
-// km of the class at week-0 cell x: the teacher's lesson elsewhere at x or
-// on that day, the course's lessons on that day or half-day, the other
-// lessons of the full shared room at x.
+// km of the class at cell x: the teacher's lesson elsewhere at x or on that
+// day of x's week copy, the course's lessons on that day or half-day, the
+// other lessons of the full shared room at x.
 QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x) {
   const int W = Weeks(), stride = rules::DayStride();
   const ClassSubjectRecord& s = M.Classes[ban].科目[km];
@@ -555,7 +561,7 @@ QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x) {
     if (!rules::CombinedAt(*T, x)) found.append({rules::OccupancyAt(*T, x), x});
   } else if (code >= 10 && code <= 13 && T) {
     for (int z = x % stride; z <= M.LastCell; z += stride) {
-      if (z == x || z % W != 0 || rules::CombinedAt(*T, z)) continue;
+      if (z == x || z % W != x % W || rules::CombinedAt(*T, z)) continue;
       const bool regular = TypeOf(z) == 0;
       if ((code == 12 && !regular) || (code == 11 && !(regular && rules::HalfOf(z) == 0)) ||
           (code == 10 && !(regular && rules::HalfOf(z) == 1)))
@@ -576,31 +582,58 @@ QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x) {
   return found;
 }
 
+// The cells a chain's lesson of week copy `copy` takes (-1: every copy).
+int spanOf(int copy) { return copy < 0 ? Weeks() : 1; }
+
+qint16 testAt(qint16 ban, int x, qint16 km, int copy) {
+  return copy < 0 ? canPlaceAll(ban, x, km) : canPlace(ban, x, km);
+}
+
+void putAt(qint16 ban, int x, qint16 km, int copy) {
+  if (copy < 0) {
+    PlaceLessonAllWeeks(ban, qint16(x), km, 0, 0);
+  } else {
+    qint16 waive = 0;
+    PlaceLesson(ban, qint16(x), km, 0, 0, waive);
+  }
+}
+
+void clearAt(qint16 ban, int x, int copy) {
+  if (copy < 0)
+    ClearMovableAllWeeks(ban, qint16(x));
+  else
+    ClearLesson(ban, qint16(x), 0, 0, -1);
+}
+
+// A lesson no chain moves: a locked one, and for lessons of every copy one
+// the run fixed for itself.
+bool fixedFor(const CellRecord& k, int copy) { return copy < 0 ? fixedCell(k) : k.锁定 == -1; }
+
 }  // namespace
 
-bool FullAutoRun::lift(qint16 ban, int cell, Lesson& out) {
+bool FullAutoRun::lift(qint16 ban, int cell, int copy, Lesson& out) {
   if (chainBroken_ || ban < 0 || ban >= M.Classes.size() || cell > lastCellOf(M.Classes[ban]))
     return false;
   if (chainFilled_.contains(qint32(ban) * 65536 + cell)) return false;
   const CellRecord& k = cellAt(ban, cell);
   // Half of a double may be lifted: the other half stays as a single lesson.
-  if (k.课程.isEmpty() || fixedCell(k) || ClearRefused(ban, qint16(cell))) return false;
+  if (k.课程.isEmpty() || fixedFor(k, copy) || ClearRefused(ban, qint16(cell))) return false;
   const qint16 km = FindClassSubject(ban, k.课程);
   if (km < 0) return false;
-  const int W = Weeks();
-  for (int w = 1; w < W; ++w)
+  const int n = spanOf(copy);
+  for (int w = 1; w < n; ++w)
     if (cell + w > lastCellOf(M.Classes[ban]) || cellAt(ban, cell + w).课程 != k.课程) return false;
-  ClearMovableAllWeeks(ban, qint16(cell));
-  out = {ban, km, TypeOf(cell)};
+  clearAt(ban, cell, copy);
+  out = {ban, km, TypeOf(cell), copy};
   chainSteps_.append({out, cell, false});
-  for (int w = 0; w < W; ++w)
+  for (int w = 0; w < n; ++w)
     if (!cellAt(ban, cell + w).课程.isEmpty()) chainBroken_ = true;
   return !chainBroken_;
 }
 
 bool FullAutoRun::holds(const Lesson& l, int cell) {
   const QString& name = M.Classes[l.ban].科目[l.km].名称;
-  for (int w = 0; w < Weeks(); ++w)
+  for (int w = 0; w < spanOf(l.copy); ++w)
     if (!SameText(cellAt(l.ban, cell + w).课程, name)) return false;
   return true;
 }
@@ -609,22 +642,23 @@ void FullAutoRun::undoChain(qsizetype steps, qsizetype filled) {
   chainFilled_.resize(filled);
   while (chainSteps_.size() > steps && !chainBroken_) {
     const ChainStep st = chainSteps_.takeLast();
+    const Lesson& l = st.lesson;
     if (st.placed) {
-      ClearMovableAllWeeks(st.lesson.ban, qint16(st.cell));
-      for (int w = 0; w < Weeks(); ++w)
-        if (!cellAt(st.lesson.ban, st.cell + w).课程.isEmpty()) chainBroken_ = true;
+      clearAt(l.ban, st.cell, l.copy);
+      for (int w = 0; w < spanOf(l.copy); ++w)
+        if (!cellAt(l.ban, st.cell + w).课程.isEmpty()) chainBroken_ = true;
     } else {
-      PlaceLessonAllWeeks(st.lesson.ban, qint16(st.cell), st.lesson.km, 0, 0);
-      chainBroken_ = !holds(st.lesson, st.cell);
+      putAt(l.ban, st.cell, l.km, l.copy);
+      chainBroken_ = !holds(l, st.cell);
     }
   }
 }
 
 bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending, int depth,
                            int rounds) {
-  const qint16 code = canPlaceAll(l.ban, x, l.km);
+  const qint16 code = testAt(l.ban, x, l.km, l.copy);
   if (code == 0) {
-    PlaceLessonAllWeeks(l.ban, qint16(x), l.km, 0, 0);
+    putAt(l.ban, x, l.km, l.copy);
     chainSteps_.append({l, x, true});
     if (!holds(l, x)) return false;
     chainFilled_.append(qint32(l.ban) * 65536 + x);
@@ -635,7 +669,7 @@ bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending,
     if (searchSpent() || chainBroken_) return false;
     const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
     Lesson out{};
-    if (lift(z.ban, z.cell, out)) {
+    if (lift(z.ban, z.cell, l.copy, out)) {
       QList<Lesson> more = pending;
       more.append(out);
       if (settleAt(l, x, more, depth - 1, rounds - 1)) return true;
@@ -645,17 +679,19 @@ bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending,
   return false;
 }
 
-bool FullAutoRun::fitsAnEmptyCell(qint16 ban, int cell) {
+bool FullAutoRun::fitsAnEmptyCell(qint16 ban, int cell, int copy) {
   const int W = Weeks();
   const ClassRecord& c = M.Classes[ban];
   const qint16 km = FindClassSubject(ban, c.课表[cell].课程);
   if (km < 0) return false;
-  for (int e = 0; e <= lastCellOf(c); e += W) {
+  for (int e = qMax(0, copy); e <= lastCellOf(c); e += W) {
     if (!c.课表[e].课程.isEmpty() || TypeOf(e) != TypeOf(cell) || rules::PresetEmpty(c, e))
       continue;
     // Its weekly count left out: the lesson still stands in its cell.
-    qint16 partner = -99, level = -1;
-    if (CanPlaceAllWeeks(ban, qint16(e), km, partner, 50, level) == 0) return true;
+    qint16 partner = -99, mode = 50, level = -1;
+    const qint16 code = copy < 0 ? CanPlaceAllWeeks(ban, qint16(e), km, partner, mode, level)
+                                 : CanPlaceLesson(ban, qint16(e), km, partner, mode, level);
+    if (code == 0) return true;
   }
   return false;
 }
@@ -672,29 +708,31 @@ bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
   const int count = last / W + 1;
   const int start = count > 0 ? int(draw_() * count) : 0;
   for (int i = 0; i < count; ++i) {
-    const int x = (start + i) % count * W;
-    if (TypeOf(x) != l.type || rules::PresetEmpty(c, x) || fixedCell(c.课表[x])) continue;
+    const int x = (start + i) % count * W + qMax(0, l.copy);
+    if (x > last || TypeOf(x) != l.type || rules::PresetEmpty(c, x) || fixedFor(c.课表[x], l.copy))
+      continue;
     if (chainFilled_.contains(qint32(l.ban) * 65536 + x)) continue;
-    const qint16 code = canPlaceAll(l.ban, x, l.km);
+    const qint16 code = testAt(l.ban, x, l.km, l.copy);
     const bool empty = c.课表[x].课程.isEmpty();
     if (code == 0 && empty)
       ranked[0].append(x);
     else if (code == 0)
-      ranked[fitsAnEmptyCell(l.ban, x) ? 1 : 2].append(x);
+      ranked[fitsAnEmptyCell(l.ban, x, l.copy) ? 1 : 2].append(x);
     else if (liftable(code) && depth > (empty ? 0 : 1))
       ranked[empty ? 3 : 4].append(x);
   }
   int tried = 0;
   for (const QList<int>& cells : ranked)
     for (int x : cells) {
-      if (searchSpent() || chainBroken_ || tried++ >= kChainWidth) return false;
+      if (searchSpent() || chainBroken_ || tried++ >= (l.copy < 0 ? kChainWidth : kCopyWidth))
+        return false;
       const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
       QList<Lesson> rest = pending;
       int left = depth;
       bool open = cellAt(l.ban, x).课程.isEmpty();
       if (!open && left > 0) {
         Lesson out{};
-        open = lift(l.ban, x, out);
+        open = lift(l.ban, x, l.copy, out);
         rest.append(out);
         --left;
       }
@@ -706,6 +744,10 @@ bool FullAutoRun::settle(QList<Lesson> pending, int depth) {
 
 bool FullAutoRun::ejectionChain(qint16 ban, qint16 km, qint16 type) {
   beginSearch();
+  return chainFrom({ban, km, type});
+}
+
+bool FullAutoRun::chainFrom(const Lesson& first) {
   // Steps are taken back one by one; should one not restore its cell, the
   // whole search is put back.
   rules::LessonTransaction search;
@@ -715,11 +757,11 @@ bool FullAutoRun::ejectionChain(qint16 ban, qint16 km, qint16 type) {
   bool ok = false;
   for (int depth = 1; depth <= kChainDepth && !ok && !chainBroken_ && !searchSpent(); ++depth) {
     chainFilled_.clear();
-    ok = settle({{ban, km, type}}, depth);
+    ok = settle({first}, depth);
   }
   if (!ok || chainBroken_) return false;
   search.Commit();
-  remaining(ban, km, type) -= Weeks();
+  remaining(first.ban, first.km, first.type) -= qint16(spanOf(first.copy));
   return true;
 }
 
@@ -751,7 +793,7 @@ void FullAutoRun::liftOverflow() {
       // The classes last in the list give way first.
       for (qsizetype i = in.size() - 1; i >= 0 && in.size() > room.班数; --i) {
         Lesson out{};
-        if (!lift(in[i], x, out)) continue;
+        if (!lift(in[i], x, -1, out)) continue;
         remaining(out.ban, out.km, out.type) += W;
         in.remove(i);
       }
@@ -814,6 +856,7 @@ bool FullAutoRun::ForcedPasses(int r) {
   runTests_ -= qMin(runTests_, spent);
   searchEnd_ = repeatEnd_ = stallEnd_ = kUnbounded;
   FillLeftovers();
+  ChainLeftovers();
   return CountRemaining();
 }
 
@@ -983,6 +1026,44 @@ int FullAutoRun::FillLeftovers() {
           break;
         }
     }
+  }
+  return placed;
+}
+
+int FullAutoRun::ChainLeftovers() {
+  const int W = Weeks();
+  const quint64 cells = weekCells();
+  const quint64 end = PlacementTestsMade() + kCopyChainsPerCell * cells;
+  const auto pass = [&] {
+    int placed = 0;
+    for (qint16 i = 0; i < M.Classes.size(); ++i) {
+      if (ClassLocked(i)) continue;
+      for (int e = 0; e <= lastCellOf(M.Classes[i]); ++e) {
+        if (PlacementTestsMade() >= end) return placed;
+        if (!cellAt(i, e).课程.isEmpty() || rules::PresetEmpty(M.Classes[i], e)) continue;
+        for (qint16 k = 0; k < M.Classes[i].科目.size(); ++k) {
+          if (M.Classes[i].科目[k].名称.isEmpty() || RemainingByType(i, k, TypeOf(e)) <= 0 ||
+              check_.Blocked(i, k, TypeOf(e)))
+            continue;
+          searchEnd_ = qMin(PlacementTestsMade() + kSearchTestsPerCell * cells, end);
+          const bool done = chainFrom({i, k, TypeOf(e), e % W});
+          searchEnd_ = kUnbounded;
+          if (done) {
+            ++placed;
+            break;
+          }
+        }
+      }
+    }
+    return placed;
+  };
+  // A pass that placed lessons has changed the timetable the failed chains
+  // searched: another pass tries them again, within the same bound.
+  int placed = 0;
+  for (int p = 0; p < kCopyPasses; ++p) {
+    const int n = pass();
+    placed += n;
+    if (n == 0) break;
   }
   return placed;
 }

@@ -422,6 +422,7 @@ bool FullAutoRun::Run() {
         repeats_ = r + 1;
         if (!Repeat(r)) break;
       }
+      if (MissingLessons() > 0) ChainLeftovers();
       missing = MissingLessons();
     }
     const quint64 spent = PlacementTestsMade() - start;

@@ -97,6 +97,10 @@ class FullAutoRun {
   // Places every lesson still missing that an empty cell now takes: whole
   // slots first, then single week copies. The number placed.
   int FillLeftovers();
+  // Places the lessons still missing one week copy at a time, each by an
+  // ejection chain that may move lessons of other classes out of the way:
+  // a bounded search. The number of copies placed.
+  int ChainLeftovers();
   void Result();
   // Clears every temporary lock, records again, fills the progress bar.
   void Finish();
@@ -155,9 +159,11 @@ class FullAutoRun {
   // everything is put back otherwise.
   bool freeElsewhere(qint16 ban, int d, qint16 km);
   // A lesson still to be placed: course `km` of the class, in a cell of
-  // lesson type `type`.
+  // lesson type `type`, in every week copy of a slot (`copy` -1) or in week
+  // copy `copy` alone.
   struct Lesson {
     qint16 ban, km, type;
+    int copy = -1;
   };
   // Places the lesson anywhere in its class, lifting the lessons that stand
   // in the way (the one in the cell, the teacher's lesson in another class
@@ -166,19 +172,24 @@ class FullAutoRun {
   // to a few steps deep; every placement passes the placement test. Nothing
   // changes unless every lifted lesson found a place (true).
   bool ejectionChain(qint16 ban, qint16 km, qint16 type);
+  // The same within the search bound already set, for a lesson of one week
+  // copy or of every copy; a lesson of one copy lifts single copies, and
+  // lessons the run fixed for itself give way to it.
+  bool chainFrom(const Lesson& first);
   bool settle(QList<Lesson> pending, int depth);
-  // The lesson of week-0 cell `cell` could go to an empty cell of its class
-  // as things stand.
-  bool fitsAnEmptyCell(qint16 ban, int cell);
+  // The lesson of cell `cell` (of every copy of its slot, or of its copy
+  // alone) could go to an empty cell of its class as things stand.
+  bool fitsAnEmptyCell(qint16 ban, int cell, int copy);
   // Takes the lessons standing over a shared room's class limit out of
   // their cells again, as lessons still to be placed.
   void liftOverflow();
   bool settleAt(const Lesson& l, int x, const QList<Lesson>& pending, int depth, int rounds);
-  // Empties week-0 cell `cell` of the class unless its lesson is fixed or
-  // placed by this chain (half of a double leaves the other half single);
-  // the lifted lesson in `out`.
-  bool lift(qint16 ban, int cell, Lesson& out);
-  // Every week copy of the cell holds the lesson's course.
+  // Empties cell `cell` of the class (every copy of its slot, or with
+  // `copy` >= 0 that copy alone) unless its lesson is fixed or placed by
+  // this chain (half of a double leaves the other half single); the lifted
+  // lesson in `out`.
+  bool lift(qint16 ban, int cell, int copy, Lesson& out);
+  // Every cell the lesson takes from `cell` holds its course.
   bool holds(const Lesson& l, int cell);
   // Takes back the chain's steps down to the first `steps`.
   void undoChain(qsizetype steps, qsizetype filled);

@@ -11,17 +11,24 @@ namespace {
 
 class FullAutoPlantedTest : public FullAutoFixture {};
 
-// Small schools made from a full timetable (two to six classes, cycles of
-// up to four weeks, doubles, combined lessons, shared rooms, day limits,
-// locked lessons): each can be completed. These seeds once left lessons
-// out, in week copies and in cells emptied after the last placement; the
-// last needs the run to start again.
+// Schools made from a full timetable (cycles of up to four weeks, doubles,
+// combined lessons, shared rooms, day limits, locked lessons): each can be
+// completed. These once left lessons out, in week copies and in cells
+// emptied after the last placement, and the largest (59 classes) a week
+// copy's lesson that only moving a lesson of another class lets in; some
+// need the run to start again.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
   int again = 0;
-  for (quint32 school : {17u, 22u, 23u, 42u, 65u, 84u, 92u, 746u}) {
-    const bench::PlantedShape shape = bench::BuildPlantedSchool(2, 6, school);
+  struct Planted {
+    int fewest, most;
+    quint32 school;
+  };
+  const Planted schools[] = {{2, 6, 17}, {2, 6, 22}, {2, 6, 23},  {2, 6, 42},   {2, 6, 65},
+                             {2, 6, 84}, {2, 6, 92}, {2, 6, 746}, {7, 15, 356}, {31, 60, 949}};
+  for (const auto& [fewest, most, school] : schools) {
+    const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
     M.EnforceWeeklyCounts = -1;
     CheckModel();

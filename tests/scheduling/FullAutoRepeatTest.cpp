@@ -359,6 +359,85 @@ TEST_F(ForcedAcrossClassesTest, LessonsOverTheRoomLimitPlacedAgainWithinIt) {
   EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
 }
 
+// A cycle of two weeks (cell = slot × 2 + week). Both classes are full but
+// for cell 1, the second week of slot 0, where 一班 misses one lesson; 一班's
+// other lessons are locked. At cell 1 二班 holds the lesson that keeps it
+// out: 张三's 语文, or 数学 in the room for one class. The only completion
+// moves that lesson to another cell of its week in 二班, where it changes
+// places with one of 数学 in the first case, with the 语文 of cell 3 in the
+// second.
+class OneCopyAcrossClassesTest : public FullAutoFixture {
+ public:
+  enum class Blocker { teacher, room };
+  void Make(Blocker blocker) {
+    Build(2);
+    const bool room = blocker == Blocker::room;
+    if (room) {
+      RoomRecord r;
+      r.名称 = QStringLiteral("操场");
+      r.班数 = 1;
+      M.Rooms.append(r);
+      Course(ban, yy).教室 = r.名称;
+      Course(other, 1).教室 = r.名称;
+    }
+    missing = room ? yy : yw;
+    for (qint16 km : {yw, sx, yy}) Type0(ban, km).课时 = 0;
+    Type0(ban, missing).课时 = 1;
+    const qint16 zx = AddTinySubject(ban, QStringLiteral("自习"), QString(), 39);
+    for (qint16 cell = 0; cell < 40; ++cell) {
+      if (cell == 1) continue;
+      PutLesson(ban, cell, Course(ban, zx).名称);
+      Cell(ban, cell).锁定 = -1;
+    }
+    // 二班: one 语文, at cell 1 or 3, 数学 everywhere else.
+    Type0(other, 0).课时 = 1;
+    Type0(other, 1).课时 = 39;
+    for (qint16 cell = 0; cell < 40; ++cell)
+      PutLesson(other, cell, cell == (room ? 3 : 1) ? 语文 : 数学);
+  }
+  qint16 missing = 0;
+};
+
+TEST_F(OneCopyAcrossClassesTest, LessonOfTheOtherClassMovedWithinItsWeek) {
+  for (Blocker blocker : {Blocker::teacher, Blocker::room}) {
+    Make(blocker);
+    const QString name = Course(ban, missing).名称;
+    const QString blocking = Cell(other, 1).课程;
+    const int held = Count(other, blocking);
+    FullAutoRun run = MakeFullRun();
+    run.SetUp();
+    ASSERT_FALSE(run.CountRemaining());
+    ASSERT_NE(Test(1, missing), 0);
+    EXPECT_TRUE(run.ForcedPasses(0)) << name.toStdString();
+    EXPECT_EQ(Cell(ban, 1).课程, name);
+    EXPECT_NE(Cell(other, 1).课程, blocking);
+    EXPECT_EQ(Count(other, blocking), held);
+    // 二班 stays full, its 语文 in the second week.
+    for (qint16 cell = 0; cell < 40; ++cell) {
+      EXPECT_FALSE(Cell(other, cell).课程.isEmpty()) << cell;
+      if (Cell(other, cell).课程 == 语文) EXPECT_EQ(cell % 2, 1) << cell;
+    }
+    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  }
+}
+
+TEST_F(OneCopyAcrossClassesTest, NothingMovedWhereTheOtherClassCannotGiveWay) {
+  for (Blocker blocker : {Blocker::teacher, Blocker::room}) {
+    Make(blocker);
+    Cell(other, 1).锁定 = -1;
+    const QList<CellRecord> mine = Cls(ban).课表, theirs = Cls(other).课表;
+    const QList<qint16> occupancy = Teacher(zhang).课表;
+    FullAutoRun run = MakeFullRun();
+    run.SetUp();
+    ASSERT_FALSE(run.CountRemaining());
+    EXPECT_FALSE(run.ForcedPasses(0));
+    EXPECT_EQ(Cls(ban).课表, mine);
+    EXPECT_EQ(Cls(other).课表, theirs);
+    EXPECT_EQ(Teacher(zhang).课表, occupancy);
+  }
+}
+
 TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
   // 张三 gives 语文 in both classes, 6 lessons each, at most 2 a day, and
   // does not teach on days 3 and 4: 6 places for 12 lessons.

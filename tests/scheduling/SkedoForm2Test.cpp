@@ -83,7 +83,7 @@ TEST_F(SkedoForm2Test, StartButtonRunsAndReportsUnlessARunHoldsTheThread) {
 TEST_F(SkedoForm2Test, AnotherAttemptAddsOneLineToThePhaseList) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
-  bench::BuildPlantedSchool(2, 6, 746);
+  bench::BuildPlantedSchool(7, 15, 356);
   M.EnforceWeeklyCounts = -1;
   CheckModel();
   SkedoForm2& f = Open();
