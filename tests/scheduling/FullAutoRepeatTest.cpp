@@ -415,7 +415,9 @@ TEST_F(OneCopyAcrossClassesTest, LessonOfTheOtherClassMovedWithinItsWeek) {
     // 二班 stays full, its 语文 in the second week.
     for (qint16 cell = 0; cell < 40; ++cell) {
       EXPECT_FALSE(Cell(other, cell).课程.isEmpty()) << cell;
-      if (Cell(other, cell).课程 == 语文) EXPECT_EQ(cell % 2, 1) << cell;
+      if (Cell(other, cell).课程 == 语文) {
+        EXPECT_EQ(cell % 2, 1) << cell;
+      }
     }
     const auto found = ValidateTimetable(nullptr, {.gapDays = false});
     EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
