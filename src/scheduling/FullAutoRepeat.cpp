@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
@@ -865,6 +866,9 @@ void FullAutoRun::Optimise() {
   phase(QStringLiteral("优化课表...."));
   const int W = Weeks();
   const qint16 n = qint16(M.Classes.size());
+  // Cells change only through the lesson operations until the model check.
+  std::optional<rules::KeptRoomCounts> rooms;
+  rooms.emplace();
   for (qint16 i = 0; i < n; ++i) {
     pump();
     if (i >= M.Classes.size()) break;
@@ -897,6 +901,7 @@ void FullAutoRun::Optimise() {
     for (CellRecord& k : M.Classes[i].课表) k.TempLockLevel = 0;
     advance();
   }
+  rooms.reset();
   CheckModel();
 }
 
