@@ -485,9 +485,13 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   // the room has space.
   QList<int> inRoom(qMax(0, M.LastCell + 1), 0);
   if (room >= 0 && M.Rooms[room].班数 > 0) {
-    for (const ClassRecord& c : M.Classes)
-      for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
-        inRoom[y] += SameText(c.课表[y].教室, s.教室);
+    for (int y = 0; y < inRoom.size(); ++y) inRoom[y] = rules::KeptClassesInRoom(s.教室, y);
+    if (!inRoom.isEmpty() && inRoom[0] < 0) {
+      inRoom.fill(0);
+      for (const ClassRecord& c : M.Classes)
+        for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
+          inRoom[y] += SameText(c.课表[y].教室, s.教室);
+    }
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
