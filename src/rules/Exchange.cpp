@@ -6,9 +6,9 @@
 #include "model/Lookups.h"
 #include "rules/LessonCounters.h"
 #include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
-#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
