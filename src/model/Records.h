@@ -38,9 +38,10 @@ struct BatchMark {
   friend bool operator==(const BatchMark&, const BatchMark&) = default;
 };
 
-// One cell (one week copy of one slot) of a class timetable.
+// One cell (one week copy of one slot) of a class timetable. It has no
+// spare text member: one would take part in nothing, and every pass over the
+// school's cells would read past it.
 struct CellRecord {
-  QString SpareText;
   QString 课程;     // subject placed; "" = no lesson
   QString 预设;     // own preset: "", "自动" or a subject name
   QString 教师;     // teacher; a combined lesson joins its teachers with " "

@@ -1,13 +1,14 @@
 #include "rules/Exchange.h"
 
+#include <utility>
 #include <vector>
 
 #include "model/Lookups.h"
 #include "rules/LessonCounters.h"
 #include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
 #include "rules/Recording.h"
 #include "rules/RuleHelpers.h"
-#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -45,7 +46,7 @@ class SwapSnapshot {
   }
   // The class that the course's teacher teaches at `cell`.
   void keepTeacherClass(qint16 ban, qint16 km, qint16 cell) {
-    const ClassSubjectRecord* s = At(M.Classes[ban].科目, km);
+    const ClassSubjectRecord* s = At(std::as_const(M.Classes)[ban].科目, km);
     const TeacherRecord* t = s ? At(M.Teachers, FindTeacher(s->教师)) : nullptr;
     if (t && !CombinedAt(*t, cell)) keepClass(OccupancyAt(*t, cell));
   }

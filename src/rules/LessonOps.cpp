@@ -154,7 +154,9 @@ void markDouble(ClassRecord& c, int cell) {
 qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord, qint16 waive) {
   ClassRecord& c = *rules::ClassForChange(ban);
   if (PresetEmpty(c, cell)) return 0;
-  ClassSubjectRecord* s = At(c.科目, km);
+  // Read through a const view: a writable one would copy the class's courses
+  // whenever a kept copy of the class shares them.
+  const ClassSubjectRecord* s = At(std::as_const(c).科目, km);
   if (!s) return 0;
   CellRecord& k = c.课表[cell];
   const QString oldCourse = k.课程;
@@ -168,7 +170,10 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
     const qint16 type = TypeOf(cell);
     const int count = PlacedLessons(ban, newCourse, type);
     const qsizetype types = M.所有课性质.size();
-    if (s->TypeSettings.size() != types) s->TypeSettings.resize(types);
+    if (s->TypeSettings.size() != types) {
+      c.科目[km].TypeSettings.resize(types);
+      s = &std::as_const(c).科目[km];
+    }
     const LessonTypeSettings* ts = At(s->TypeSettings, type);
     if (count >= (ts ? ts->课时 : 0)) return 0;
   }
@@ -198,6 +203,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
   if (other) ClearLesson(qint16(other - M.Classes.data()), cell, -1, noRecord, -1);
   if (!k.课程.isEmpty()) ClearLesson(ban, cell, -1, noRecord, -1);
   if (noRecord == 0) RecordChange(ban, cell, newCourse, oldCourse);
+  s = &std::as_const(c).科目[km];  // a clear may have written the courses
 
   CourseChanged(ban, cell, k.课程, newCourse);
   k.课程 = newCourse;
@@ -257,7 +263,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   if (!k) return 0;
   if (guard == -1 && guardRefuses(*c, *k)) return 0;
 
-  ClassSubjectRecord* s = At(c->科目, FindClassSubject(ban, k->课程));
+  const qint16 km = FindClassSubject(ban, k->课程);
   const qint16 ti = teacherOfLesson(k->教师, ban, cell);
   const int stride = DayStride();
   if (k->连堂 == 1) {
@@ -276,7 +282,8 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
   k->预设 = autoPreset();
   SetOccupancy(ti, cell, -1);
   const int slot = cell / Weeks();
-  if (s && slot < s->特殊.size() && s->特殊[slot] == 9) s->特殊[slot] = 0;
+  const ClassSubjectRecord* s = At(std::as_const(*c).科目, km);
+  if (s && slot < s->特殊.size() && s->特殊[slot] == 9) c->科目[km].特殊[slot] = 0;
   RefreshTimetableViews();
   return -1;
 }

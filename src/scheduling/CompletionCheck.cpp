@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -328,12 +329,18 @@ class CompletionCounter {
     int lessons = 0;
     for (int i : mine) lessons += needs_[i].lessons;
     int places = 0;
+    // The cell at which each class was last counted.
+    std::vector<int> countedAt(size_t(M.Classes.size()), -1);
     for (int x = 0; x < cells_; ++x) {
       // Classes that could use the room here, one lesson each.
-      QList<qint16> classes;
-      for (int i : mine)
-        if (needs_[i].cells[x] && !classes.contains(needs_[i].ban)) classes << needs_[i].ban;
-      places += std::min(int(classes.size()), std::max(0, room.班数 - fixedInRoom(r, x)));
+      int classes = 0;
+      for (int i : mine) {
+        const Need& n = needs_[i];
+        if (!n.cells[x] || countedAt[size_t(n.ban)] == x) continue;
+        countedAt[size_t(n.ban)] = x;
+        ++classes;
+      }
+      places += std::min(classes, std::max(0, room.班数 - fixedInRoom(r, x)));
     }
     if (lessons > places)
       found({Shortfall::Kind::Room,

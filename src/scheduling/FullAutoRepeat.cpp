@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
@@ -484,9 +485,13 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   // the room has space.
   QList<int> inRoom(qMax(0, M.LastCell + 1), 0);
   if (room >= 0 && M.Rooms[room].班数 > 0) {
-    for (const ClassRecord& c : M.Classes)
-      for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
-        inRoom[y] += SameText(c.课表[y].教室, s.教室);
+    for (int y = 0; y < inRoom.size(); ++y) inRoom[y] = rules::KeptClassesInRoom(s.教室, y);
+    if (!inRoom.isEmpty() && inRoom[0] < 0) {
+      inRoom.fill(0);
+      for (const ClassRecord& c : M.Classes)
+        for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
+          inRoom[y] += SameText(c.课表[y].教室, s.教室);
+    }
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
@@ -908,6 +913,9 @@ void FullAutoRun::Optimise() {
   phase(QStringLiteral("优化课表...."));
   const int W = Weeks();
   const qint16 n = qint16(M.Classes.size());
+  // Cells change only through the lesson operations until the model check.
+  std::optional<rules::KeptRoomCounts> rooms;
+  rooms.emplace();
   for (qint16 i = 0; i < n; ++i) {
     pump();
     if (i >= M.Classes.size()) break;
@@ -940,6 +948,7 @@ void FullAutoRun::Optimise() {
     for (CellRecord& k : M.Classes[i].课表) k.TempLockLevel = 0;
     advance();
   }
+  rooms.reset();
   CheckModel();
 }
 

@@ -288,17 +288,18 @@ void FullAutoRun::GroupPhase() {
   struct Pair {
     qint16 ban, km;
   };
+  // Every course of each subject, grade by grade: the names stay while the
+  // phase places lessons.
+  QHash<QString, QList<Pair>> bySubject;
+  for (const GradeRecord& grade : M.Grades)
+    for (qint16 c = 0; c < M.Classes.size(); ++c) {
+      const ClassRecord& cls = M.Classes[c];
+      if (cls.年级名 != grade.名称) continue;
+      for (qint16 k = 0; k < cls.科目.size(); ++k) bySubject[cls.科目[k].名称].append({c, k});
+    }
   for (qint16 t = 0; t < M.所有课性质.size(); ++t)
     for (const GroupRecord& g : M.Groups) {
-      // Every course of the group's subject, grade by grade.
-      QList<Pair> ofSubject;
-      for (const GradeRecord& grade : M.Grades)
-        for (qint16 c = 0; c < M.Classes.size(); ++c) {
-          const ClassRecord& cls = M.Classes[c];
-          if (cls.年级名 != grade.名称) continue;
-          for (qint16 k = 0; k < cls.科目.size(); ++k)
-            if (cls.科目[k].名称 == g.Template.名称) ofSubject.append({c, k});
-        }
+      const QList<Pair> ofSubject = bySubject.value(g.Template.名称);
       if (ofSubject.size() < 2) continue;
       // The courses of each teacher, in the order above.
       QHash<QString, QList<Pair>> byTeacher;

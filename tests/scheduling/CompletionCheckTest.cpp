@@ -45,6 +45,18 @@ TEST_F(CompletionCheckTest, NamesWhatHasMoreLessonsThanPlaces) {
          t.Type0(t.other, 0).课时 = 9;
        },
        "教室机房有22节课，最多只能排20节"},
+      {"a class takes one place of a room, however many of its courses use it",
+       [](auto& t) {
+         RoomRecord room;
+         room.名称 = QStringLiteral("机房");
+         room.班数 = 2;
+         M.Rooms.append(room);
+         for (qint16 k : {t.yy, t.sx}) {
+           t.Course(t.ban, k).教室 = room.名称;
+           for (int s = 10; s < 20; ++s) t.Course(t.ban, k).特殊[s] = 1;
+         }
+       },
+       "教室机房有12节课，最多只能排10节"},
       {"locked lessons count as placed",
        [](auto& t) {
          t.Type0(t.ban, t.yw).课时 = 8;
