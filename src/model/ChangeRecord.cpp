@@ -404,6 +404,26 @@ bool mergeTeacher(TeacherRecord& now, const TeacherRecord& want, const TeacherRe
          mergeValues(now.大课, want.大课, other.大课);
 }
 
+// Each lesson the merge put back, or whose subject got another teacher,
+// names its subject's teacher: an action undone from the middle of an
+// operation may leave one that does not, which replay by name then mends.
+bool lessonsNameTheirTeachers(const ClassRecord& merged, const ClassRecord& was) {
+  QHash<QString, const ClassSubjectRecord*> subjects;
+  for (const ClassSubjectRecord& s : merged.科目) subjects.insert(s.名称, &s);
+  QSet<QString> handedOver;
+  for (const ClassSubjectRecord& s : was.科目)
+    if (const ClassSubjectRecord* m = subjects.value(s.名称); m && m->教师 != s.教师)
+      handedOver.insert(s.名称);
+  for (qsizetype i = 0; i < merged.课表.size(); ++i) {
+    const CellRecord& k = merged.课表[i];
+    if (k.特殊 != 0 || k.课程.isEmpty()) continue;
+    if (!handedOver.contains(k.课程) && i < was.课表.size() && k == was.课表[i]) continue;
+    const ClassSubjectRecord* s = subjects.value(k.课程);
+    if (s && s->教师 != k.教师) return false;
+  }
+  return true;
+}
+
 // The teacher record that is the one imaged, wherever it stands now.
 qint16 teacherOfSerial(qint16 at, quint64 serial) {
   if (const TeacherRecord* t = At(std::as_const(M.Teachers), at); t && t->Serial.Value() == serial)
@@ -447,7 +467,8 @@ bool SkRecClass::restoreOne(const Images& images, int side) {
     const ClassRecord* c = At(std::as_const(M.Classes), i.ban);
     if (!c || c->Serial.Value() != i.rec[0].Serial.Value()) return false;
     ClassRecord merged = ownCopy(*c);
-    if (!mergeClass(merged, renamed(i.rec[side]), renamed(i.rec[other])) || !namesThere(merged))
+    if (!mergeClass(merged, renamed(i.rec[side]), renamed(i.rec[other])) || !namesThere(merged) ||
+        !lessonsNameTheirTeachers(merged, *c))
       return false;
     M.Classes[i.ban] = merged;
   }

@@ -148,6 +148,11 @@ TEST(EverydayEditFound, SequencesStaySound) {
         {5, 2371531326u, 4059098961u, 3515357383u, 677572489u},
         {7, 2691302088u, 1975864222u, 2635345503u, 2414769530u},
         {6, 2046174304u, 1697391500u, 239857483u, 2403446565u}}},
+      {"combined course after undoing a hand-over from within",
+       1920,
+       {{8, 4014011512u, 2281662345u, 1681725885u, 2797440707u},
+        {5, 2789300230u, 1407587770u, 998860662u, 1202189334u},
+        {12, 1552394901u, 697250920u, 4283208670u, 1209386568u}}},
   };
   for (const FoundSequence& f : found) {
     const EditFailure e = RunEditSteps(f.seed, f.steps);
