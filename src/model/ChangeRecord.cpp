@@ -380,19 +380,15 @@ bool mergeValues(QList<T>& now, const QList<T>& want, const QList<T>& other) {
   return mergeList(now, want, other, mergePart<T>);
 }
 
+// Only what the lesson operations write is merged: a subject's teacher and
+// requirement codes, a class's cells, subjects and preset switch, a
+// teacher's bookings. Names, hours, rooms of subjects, locks of classes and
+// teachers and the like change by other edits alone and stay as they stand.
 bool mergeSubject(ClassSubjectRecord& now, const ClassSubjectRecord& want,
                   const ClassSubjectRecord& other) {
-  return mergePart(now.名称, want.名称, other.名称) && mergePart(now.教师, want.教师, other.教师) &&
-         mergePart(now.教室, want.教室, other.教室) &&
-         mergeValues(now.特殊, want.特殊, other.特殊) &&
-         mergeValues(now.TypeSettings, want.TypeSettings, other.TypeSettings) &&
-         mergePart(now.GroupList, want.GroupList, other.GroupList) &&
-         mergePart(now.DayPattern, want.DayPattern, other.DayPattern) &&
-         mergePart(now.主科, want.主科, other.主科);
+  return mergePart(now.教师, want.教师, other.教师) && mergeValues(now.特殊, want.特殊, other.特殊);
 }
 
-// Only what the lesson operations write is merged: a record's names, its
-// lock and the like change by other edits alone and stay as they stand.
 bool mergeClass(ClassRecord& now, const ClassRecord& want, const ClassRecord& other) {
   return mergeValues(now.课表, want.课表, other.课表) &&
          mergeList(now.科目, want.科目, other.科目, mergeSubject) &&
