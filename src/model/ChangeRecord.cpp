@@ -197,6 +197,8 @@ void SkRecClass::imageReplay(qint32 lo, qint32 hi, const QList<ClassRecord>& cla
       replayed.teachers.append(
           TeacherImage{qint16(i), {ownCopy(teachersBefore[i]), ownCopy(teachersAfter[i])}});
     }
+  // A replay that changed nothing leaves the next one to replay too.
+  if (replayed.classes.isEmpty() && replayed.teachers.isEmpty()) return;
   for (qsizetype i = images_.size() - 1; i >= 0; --i)
     if (images_[i].first <= hi && images_[i].last >= lo) images_.removeAt(i);
   images_.append(replayed);

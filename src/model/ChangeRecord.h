@@ -59,8 +59,9 @@ class SkRecClass : public QObject {
   // what stood after it. The lesson operations call KeepClass before they
   // write a class's timetable, courses, preset switch or lock, KeepTeacher
   // before they write a teacher's occupancy, and Seal when a change is
-  // complete. An action whose records were changed since by anything else
-  // is undone by course names instead.
+  // complete. Edits made since that the record does not hold stay; an
+  // action where one of them changed the very part it changed is undone by
+  // course names instead.
   void KeepClass(qint16 ban);
   void KeepTeacher(qint16 teacher);
   // `dropEmpty`: the writes since the action began recorded nothing and
