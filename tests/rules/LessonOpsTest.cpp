@@ -5,6 +5,7 @@
 #include "model/ChangeRecord.h"
 #include "operations/CellLocks.h"
 #include "operations/ClassSubjects.h"
+#include "operations/RoomsGroups.h"
 #include "rules/LessonTransaction.h"
 
 namespace zu::test {
@@ -392,6 +393,25 @@ TEST_F(LessonOpsTest, UndoKeepsEditsMadeSinceOutsideTheRecord) {
     EXPECT_EQ(Course(ban, sx).教室, QStringLiteral("101"));
     EXPECT_EQ(Cls(ban).班名, QStringLiteral("九班"));
   }
+}
+
+// A teacher and a subject renamed since keep their new names through undo
+// and redo, and the bookings follow the lesson.
+TEST_F(LessonOpsTest, UndoAndRedoFollowRenamesMadeSince) {
+  ChangeRecord().Clear();
+  ChangeRecord().SetDqPoint(0);
+  Place(ban, 0, yw);
+  ASSERT_GE(RenameTeacher(QStringLiteral("张三"), QStringLiteral("张老师")), 0);
+  QString from = QStringLiteral("语文"), to = QStringLiteral("语文课");
+  ASSERT_GE(RenameGroup(from, to), 0);
+  ChangeRecord().MovePre(0);
+  EXPECT_TRUE(Cell(ban, 0).课程.isEmpty());
+  EXPECT_EQ(Teacher(zhang).课表[0], -1);
+  ChangeRecord().MoveNext(0);
+  EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("语文课"));
+  EXPECT_EQ(Cell(ban, 0).教师, QStringLiteral("张老师"));
+  EXPECT_EQ(Teacher(zhang).课表[0], ban);
+  EXPECT_EQ(Course(ban, yw).名称, QStringLiteral("语文课"));
 }
 
 // Undo and redo of an empty course leave empty cells empty, unmarked, even
