@@ -391,9 +391,18 @@ bool mergeSubject(ClassSubjectRecord& now, const ClassSubjectRecord& want,
   return mergePart(now.教师, want.教师, other.教师) && mergeValues(now.特殊, want.特殊, other.特殊);
 }
 
+// A subject list where the action put one subject in another's place is
+// merged as a whole.
+bool mergeSubjects(QList<ClassSubjectRecord>& now, const QList<ClassSubjectRecord>& want,
+                   const QList<ClassSubjectRecord>& other) {
+  for (qsizetype i = 0; i < want.size() && i < other.size(); ++i)
+    if (want[i].名称 != other[i].名称) return mergePart(now, want, other);
+  return mergeList(now, want, other, mergeSubject);
+}
+
 bool mergeClass(ClassRecord& now, const ClassRecord& want, const ClassRecord& other) {
   return mergeValues(now.课表, want.课表, other.课表) &&
-         mergeList(now.科目, want.科目, other.科目, mergeSubject) &&
+         mergeSubjects(now.科目, want.科目, other.科目) &&
          mergePart(now.默认预设课表, want.默认预设课表, other.默认预设课表);
 }
 
