@@ -181,8 +181,11 @@ void SkRecClass::imageReplay(qint32 lo, qint32 hi, const QList<ClassRecord>& cla
                              const QList<ClassRecord>& classesAfter,
                              const QList<TeacherRecord>& teachersBefore,
                              const QList<TeacherRecord>& teachersAfter) {
-  if (lo > hi || classesBefore.size() != classesAfter.size() ||
-      teachersBefore.size() != teachersAfter.size())
+  if (lo > hi) return;
+  // Images of the range that did not fit go: only the replay's own stay.
+  for (qsizetype i = images_.size() - 1; i >= 0; --i)
+    if (images_[i].first <= hi && images_[i].last >= lo) images_.removeAt(i);
+  if (classesBefore.size() != classesAfter.size() || teachersBefore.size() != teachersAfter.size())
     return;
   Images replayed{lo, hi, {}, {}, namesNow()};
   for (qsizetype i = 0; i < classesBefore.size(); ++i)
@@ -198,10 +201,7 @@ void SkRecClass::imageReplay(qint32 lo, qint32 hi, const QList<ClassRecord>& cla
           TeacherImage{qint16(i), {ownCopy(teachersBefore[i]), ownCopy(teachersAfter[i])}});
     }
   // A replay that changed nothing leaves the next one to replay too.
-  if (replayed.classes.isEmpty() && replayed.teachers.isEmpty()) return;
-  for (qsizetype i = images_.size() - 1; i >= 0; --i)
-    if (images_[i].first <= hi && images_[i].last >= lo) images_.removeAt(i);
-  images_.append(replayed);
+  if (!replayed.classes.isEmpty() || !replayed.teachers.isEmpty()) images_.append(replayed);
 }
 
 SkRecClass::Images& SkRecClass::openImages() {

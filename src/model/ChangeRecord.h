@@ -112,8 +112,8 @@ class SkRecClass : public QObject {
   bool restoreOne(const Images& images, int side);
   static Names namesNow();
   // Entries lo..hi replayed by course names: the records as they stood
-  // before and after become their images, so that going the other way and
-  // back again is exact.
+  // before and after become their images in place of those that did not
+  // fit, so that going the other way and back again is exact.
   void imageReplay(qint32 lo, qint32 hi, const QList<ClassRecord>& classesBefore,
                    const QList<ClassRecord>& classesAfter,
                    const QList<TeacherRecord>& teachersBefore,
