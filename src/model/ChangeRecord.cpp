@@ -357,10 +357,11 @@ class Renamer {
 
 // Three-way merge of one part of a record: `now` takes `want` where the
 // action changed the part (`want` differs from `other`) and `now` still holds
-// `other`; false where the part was changed since.
+// `other`; false where the part was changed since, even to `want`: going
+// back the other way would then undo that change.
 template <class T>
 bool mergePart(T& now, const T& want, const T& other) {
-  if (want == other || now == want) return true;
+  if (want == other) return true;
   if (!(now == other)) return false;
   now = want;
   return true;

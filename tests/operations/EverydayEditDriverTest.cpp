@@ -185,6 +185,11 @@ TEST(EverydayEditFound, SequencesStaySound) {
         {1, 1480752899u, 4080988126u, 1275662140u, 123965949u},
         {5, 1243493391u, 3693921818u, 3253662117u, 897243469u},
         {8, 2174606154u, 3454993627u, 2043200433u, 669392999u}}},
+      {"redo after the subject dialog gave back a teacher the action took",
+       10310,
+       {{8, 731465925u, 3506746127u, 3187865424u, 2052279473u},
+        {8, 3396893943u, 2060641063u, 3171321330u, 3909534655u},
+        {13, 929046141u, 1726905547u, 2543651918u, 3244045342u}}},
   };
   for (const FoundSequence& f : found) {
     const EditFailure e = RunEditSteps(f.seed, f.steps);
