@@ -1,5 +1,6 @@
 #include "model/ChangeRecord.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "model/Frontend.h"
@@ -104,6 +105,7 @@ void SkRecClass::Add(qint16 Ban, qint16 njs, const QString& KmC, const QString& 
       // changes after emptying): the records as the last complete change
       // left them stand before it.
       Images split;
+      split.names = images_.last().names;
       for (const ClassImage& i : std::as_const(images_.last().classes))
         split.classes.append(ClassImage{i.ban, {i.rec[1], i.rec[1]}});
       for (const TeacherImage& i : std::as_const(images_.last().teachers))
@@ -129,6 +131,9 @@ void SkRecClass::MovePre(qint16 DPoint) {
       return;
     }
   }
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+  const qint32 hi = point_;
   replaying_ = true;
   while (point_ > 0 && point_ < entries_.size()) {
     const ChangeEntry e = entries_[point_];
@@ -137,6 +142,7 @@ void SkRecClass::MovePre(qint16 DPoint) {
     if (e.DqPoint == qint32(DPoint)) break;
   }
   replaying_ = false;
+  imageReplay(point_ + 1, hi, M.Classes, classes, M.Teachers, teachers);
   emit ValueChange(point_);
 }
 
@@ -151,6 +157,9 @@ void SkRecClass::MoveNext(qint16 DPoint) {
       return;
     }
   }
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+  const qint32 lo = point_ + 1;
   replaying_ = true;
   // Never past the last entry.
   if (point_ < Count()) {
@@ -164,12 +173,40 @@ void SkRecClass::MoveNext(qint16 DPoint) {
     }
   }
   replaying_ = false;
+  imageReplay(lo, point_, classes, M.Classes, teachers, M.Teachers);
   emit ValueChange(point_);
+}
+
+void SkRecClass::imageReplay(qint32 lo, qint32 hi, const QList<ClassRecord>& classesBefore,
+                             const QList<ClassRecord>& classesAfter,
+                             const QList<TeacherRecord>& teachersBefore,
+                             const QList<TeacherRecord>& teachersAfter) {
+  if (lo > hi) return;
+  // Images of the range that did not fit go: only the replay's own stay.
+  for (qsizetype i = images_.size() - 1; i >= 0; --i)
+    if (images_[i].first <= hi && images_[i].last >= lo) images_.removeAt(i);
+  if (classesBefore.size() != classesAfter.size() || teachersBefore.size() != teachersAfter.size())
+    return;
+  Images replayed{lo, hi, {}, {}, namesNow()};
+  for (qsizetype i = 0; i < classesBefore.size(); ++i)
+    if (!(classesBefore[i] == classesAfter[i])) {
+      if (classesBefore[i].Serial.Value() != classesAfter[i].Serial.Value()) return;
+      replayed.classes.append(
+          ClassImage{qint16(i), {ownCopy(classesBefore[i]), ownCopy(classesAfter[i])}});
+    }
+  for (qsizetype i = 0; i < teachersBefore.size(); ++i)
+    if (!(teachersBefore[i] == teachersAfter[i])) {
+      if (teachersBefore[i].Serial.Value() != teachersAfter[i].Serial.Value()) return;
+      replayed.teachers.append(
+          TeacherImage{qint16(i), {ownCopy(teachersBefore[i]), ownCopy(teachersAfter[i])}});
+    }
+  // A replay that changed nothing leaves the next one to replay too.
+  if (!replayed.classes.isEmpty() || !replayed.teachers.isEmpty()) images_.append(replayed);
 }
 
 SkRecClass::Images& SkRecClass::openImages() {
   if (!imagesOpen_) {
-    images_.append(Images{});
+    images_.append(Images{-1, -1, {}, {}, namesNow()});
     imagesOpen_ = true;
   }
   return images_.last();
@@ -227,6 +264,19 @@ void SkRecClass::Seal(bool dropEmpty) {
       i.rec[1] = ownCopy(*t);
 }
 
+SkRecClass::Names SkRecClass::namesNow() {
+  Names n;
+  for (const TeacherRecord& t : M.Teachers)
+    if (!t.姓名.isEmpty() && !n.teachers.contains(t.姓名))
+      n.teachers.insert(t.姓名, t.Serial.Value());
+  for (const RoomRecord& r : M.Rooms)
+    if (!r.名称.isEmpty() && !n.rooms.contains(r.名称)) n.rooms.insert(r.名称, r.Serial.Value());
+  // Of groups sharing a name the last is the one found.
+  for (const GroupRecord& g : M.Groups)
+    if (!g.名称.isEmpty()) n.groups.insert(g.名称, g.Serial.Value());
+  return n;
+}
+
 namespace {
 
 bool teachersThere(const QString& names) {
@@ -237,15 +287,158 @@ bool teachersThere(const QString& names) {
 
 bool roomThere(const QString& name) { return name.isEmpty() || FindRoom(name) >= 0; }
 
-// What a class record names is all there.
+// What a class record names is all there, a lesson's subject in the class.
 bool namesThere(const ClassRecord& c) {
-  for (const ClassSubjectRecord& s : c.科目)
+  QSet<QString> subjects;
+  for (const ClassSubjectRecord& s : c.科目) {
     if ((!s.名称.isEmpty() && FindGroup(s.名称) < 0) || !teachersThere(s.教师) ||
         !roomThere(s.教室))
       return false;
+    subjects.insert(s.名称);
+  }
   for (const CellRecord& k : c.课表)
-    if (!teachersThere(k.教师) || !roomThere(k.教室)) return false;
+    if (!teachersThere(k.教师) || !roomThere(k.教室) ||
+        (k.特殊 == 0 && !k.课程.isEmpty() && !subjects.contains(k.课程)))
+      return false;
   return true;
+}
+
+// Reads the names an image holds as the records they stood for are named
+// now. A name of a record that is gone, or that was not there when the
+// images were taken, stays as it is.
+class Renamer {
+ public:
+  using Table = QHash<QString, quint64>;
+  Renamer(const Table& teachers, const Table& rooms, const Table& groups)
+      : teachers_{teachers, {}}, rooms_{rooms, {}}, groups_{groups, {}} {
+    for (const TeacherRecord& t : M.Teachers) teachers_.now.insert(t.Serial.Value(), t.姓名);
+    for (const RoomRecord& r : M.Rooms) rooms_.now.insert(r.Serial.Value(), r.名称);
+    for (const GroupRecord& g : M.Groups) groups_.now.insert(g.Serial.Value(), g.名称);
+  }
+
+  ClassRecord operator()(const ClassRecord& image) const {
+    ClassRecord c = ownCopy(image);
+    for (CellRecord& k : c.课表) {
+      k.课程 = groups_.name(k.课程);
+      k.预设 = groups_.name(k.预设);
+      k.教师 = teacherList(k.教师);
+      k.教室 = rooms_.name(k.教室);
+    }
+    for (ClassSubjectRecord& s : c.科目) {
+      s.名称 = groups_.name(s.名称);
+      s.教师 = teacherList(s.教师);
+      s.教室 = rooms_.name(s.教室);
+    }
+    return c;
+  }
+
+ private:
+  struct Kind {
+    const Table& was;
+    QHash<quint64, QString> now;
+    QString name(const QString& n) const {
+      const auto serial = was.constFind(n);
+      if (serial == was.cend()) return n;
+      const auto named = now.constFind(serial.value());
+      return named == now.cend() ? n : named.value();
+    }
+  };
+
+  // A combined lesson names all its teachers in one text.
+  QString teacherList(const QString& names) const {
+    if (!names.contains(u' ')) return teachers_.name(names);
+    QStringList list = names.split(u' ');
+    for (QString& n : list) n = teachers_.name(n);
+    return list.join(u' ');
+  }
+
+  Kind teachers_, rooms_, groups_;
+};
+
+// Three-way merge of one part of a record: `now` takes `want` where the
+// action changed the part (`want` differs from `other`) and `now` still holds
+// `other`; false where the part was changed since, even to `want`: going
+// back the other way would then undo that change.
+template <class T>
+bool mergePart(T& now, const T& want, const T& other) {
+  if (want == other) return true;
+  if (!(now == other)) return false;
+  now = want;
+  return true;
+}
+
+// A list merged element by element while all three have one length, as a
+// whole otherwise.
+template <class T, class Part>
+bool mergeList(QList<T>& now, const QList<T>& want, const QList<T>& other, Part part) {
+  if (want == other) return true;
+  if (want.size() != other.size() || now.size() != want.size()) return mergePart(now, want, other);
+  for (qsizetype i = 0; i < now.size(); ++i)
+    if (!part(now[i], want[i], other[i])) return false;
+  return true;
+}
+
+template <class T>
+bool mergeValues(QList<T>& now, const QList<T>& want, const QList<T>& other) {
+  return mergeList(now, want, other, mergePart<T>);
+}
+
+// Only what the lesson operations write is merged: a subject's teacher and
+// requirement codes, a class's cells, subjects and preset switch, a
+// teacher's bookings. Names, hours, rooms of subjects, locks of classes and
+// teachers and the like change by other edits alone and stay as they stand.
+bool mergeSubject(ClassSubjectRecord& now, const ClassSubjectRecord& want,
+                  const ClassSubjectRecord& other) {
+  return mergePart(now.教师, want.教师, other.教师) && mergeValues(now.特殊, want.特殊, other.特殊);
+}
+
+// A subject list where the action put one subject in another's place is
+// merged as a whole.
+bool mergeSubjects(QList<ClassSubjectRecord>& now, const QList<ClassSubjectRecord>& want,
+                   const QList<ClassSubjectRecord>& other) {
+  for (qsizetype i = 0; i < want.size() && i < other.size(); ++i)
+    if (want[i].名称 != other[i].名称) return mergePart(now, want, other);
+  return mergeList(now, want, other, mergeSubject);
+}
+
+bool mergeClass(ClassRecord& now, const ClassRecord& want, const ClassRecord& other) {
+  return mergeValues(now.课表, want.课表, other.课表) &&
+         mergeSubjects(now.科目, want.科目, other.科目) &&
+         mergePart(now.默认预设课表, want.默认预设课表, other.默认预设课表);
+}
+
+bool mergeTeacher(TeacherRecord& now, const TeacherRecord& want, const TeacherRecord& other) {
+  return mergeValues(now.课表, want.课表, other.课表) &&
+         mergeValues(now.大课, want.大课, other.大课);
+}
+
+// Each lesson the merge put back, or whose subject got another teacher,
+// names its subject's teacher: an action undone from the middle of an
+// operation may leave one that does not, which replay by name then mends.
+bool lessonsNameTheirTeachers(const ClassRecord& merged, const ClassRecord& was) {
+  QHash<QString, const ClassSubjectRecord*> subjects;
+  for (const ClassSubjectRecord& s : merged.科目) subjects.insert(s.名称, &s);
+  QSet<QString> handedOver;
+  for (const ClassSubjectRecord& s : was.科目)
+    if (const ClassSubjectRecord* m = subjects.value(s.名称); m && m->教师 != s.教师)
+      handedOver.insert(s.名称);
+  for (qsizetype i = 0; i < merged.课表.size(); ++i) {
+    const CellRecord& k = merged.课表[i];
+    if (k.特殊 != 0 || k.课程.isEmpty()) continue;
+    if (!handedOver.contains(k.课程) && i < was.课表.size() && k == was.课表[i]) continue;
+    const ClassSubjectRecord* s = subjects.value(k.课程);
+    if (s && s->教师 != k.教师) return false;
+  }
+  return true;
+}
+
+// The teacher record that is the one imaged, wherever it stands now.
+qint16 teacherOfSerial(qint16 at, quint64 serial) {
+  if (const TeacherRecord* t = At(std::as_const(M.Teachers), at); t && t->Serial.Value() == serial)
+    return at;
+  for (qsizetype i = 0; i < M.Teachers.size(); ++i)
+    if (std::as_const(M.Teachers)[i].Serial.Value() == serial) return qint16(i);
+  return -1;
 }
 
 }  // namespace
@@ -277,18 +470,27 @@ bool SkRecClass::restoreImages(qint32 lo, qint32 hi, int side) {
 
 bool SkRecClass::restoreOne(const Images& images, int side) {
   const int other = 1 - side;
+  const Renamer renamed(images.names.teachers, images.names.rooms, images.names.groups);
   for (const ClassImage& i : images.classes) {
     const ClassRecord* c = At(std::as_const(M.Classes), i.ban);
-    if (!c || c->Serial.Value() != i.rec[0].Serial.Value() || !(*c == i.rec[other]) ||
-        !namesThere(i.rec[side]))
+    if (!c || c->Serial.Value() != i.rec[0].Serial.Value()) return false;
+    ClassRecord merged = ownCopy(*c);
+    if (!mergeClass(merged, renamed(i.rec[side]), renamed(i.rec[other])) || !namesThere(merged) ||
+        !lessonsNameTheirTeachers(merged, *c))
       return false;
+    M.Classes[i.ban] = merged;
   }
   for (const TeacherImage& i : images.teachers) {
-    const TeacherRecord* t = At(std::as_const(M.Teachers), i.teacher);
-    if (!t || t->Serial.Value() != i.rec[0].Serial.Value() || !(*t == i.rec[other])) return false;
+    const qint16 t = teacherOfSerial(i.teacher, i.rec[0].Serial.Value());
+    if (t < 0) {
+      // A teacher deleted since is left out only when the action left him alone.
+      if (i.rec[0] == i.rec[1]) continue;
+      return false;
+    }
+    TeacherRecord merged = ownCopy(std::as_const(M.Teachers)[t]);
+    if (!mergeTeacher(merged, i.rec[side], i.rec[other])) return false;
+    M.Teachers[t] = merged;
   }
-  for (const ClassImage& i : images.classes) M.Classes[i.ban] = ownCopy(i.rec[side]);
-  for (const TeacherImage& i : images.teachers) M.Teachers[i.teacher] = ownCopy(i.rec[side]);
   return true;
 }
 

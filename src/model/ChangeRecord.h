@@ -3,6 +3,7 @@
 // of entries from one with step 0 to the next: whoever starts an action sets
 // DqPoint to 0, and every recorded change takes the next step number.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -58,8 +59,9 @@ class SkRecClass : public QObject {
   // what stood after it. The lesson operations call KeepClass before they
   // write a class's timetable, courses, preset switch or lock, KeepTeacher
   // before they write a teacher's occupancy, and Seal when a change is
-  // complete. An action whose records were changed since by anything else
-  // is undone by course names instead.
+  // complete. Edits made since that the record does not hold stay; an
+  // action where one of them changed the very part it changed is undone by
+  // course names instead.
   void KeepClass(qint16 ban);
   void KeepTeacher(qint16 teacher);
   // `dropEmpty`: the writes since the action began recorded nothing and
@@ -80,25 +82,42 @@ class SkRecClass : public QObject {
     qint16 teacher;
     TeacherRecord rec[2];
   };
+  // Which record each teacher, room and group name stood for when the
+  // images were taken, so that names changed since are read as they are now.
+  struct Names {
+    QHash<QString, quint64> teachers, rooms, groups;
+  };
   // The images of the entries first..last (-1 while none is recorded).
   struct Images {
     qint32 first = -1, last = -1;
     QList<ClassImage> classes;
     QList<TeacherImage> teachers;
+    Names names;
   };
 
   void empty();
   bool capturing() const { return isOpen_ != 0 && rec_ != 0 && !replaying_; }
   Images& openImages();
   void closeImages();
-  // Entries lo..hi put back from their images (side 0 before, 1 after)
-  // when every imaged record stands as the other side left it and every
-  // teacher, room and group the side names is still there. An action that
+  // Entries lo..hi put back from their images (side 0 before, 1 after):
+  // each part of a record the action changed (a cell, a field of a class
+  // subject, a teacher's booking of a cell, ...) takes the side's value
+  // where it still holds the other side's, and parts the action left alone
+  // keep what they hold now. They are not put back when a part changed
+  // since, or a teacher, room or group the side names is gone. An action that
   // changes went on joining after an undo or redo has images one after
   // another: undo takes them newest first, redo oldest first.
   bool restoreImages(qint32 lo, qint32 hi, int side);
   // One run of images put back, when it fits the school as it stands.
   bool restoreOne(const Images& images, int side);
+  static Names namesNow();
+  // Entries lo..hi replayed by course names: the records as they stood
+  // before and after become their images in place of those that did not
+  // fit, so that going the other way and back again is exact.
+  void imageReplay(qint32 lo, qint32 hi, const QList<ClassRecord>& classesBefore,
+                   const QList<ClassRecord>& classesAfter,
+                   const QList<TeacherRecord>& teachersBefore,
+                   const QList<TeacherRecord>& teachersAfter);
 
   QList<Images> images_;
   bool imagesOpen_ = false;

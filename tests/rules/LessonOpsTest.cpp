@@ -3,7 +3,9 @@
 
 #include "RulesFixture.h"
 #include "model/ChangeRecord.h"
+#include "operations/CellLocks.h"
 #include "operations/ClassSubjects.h"
+#include "operations/RoomsGroups.h"
 #include "rules/LessonTransaction.h"
 
 namespace zu::test {
@@ -367,6 +369,49 @@ TEST_F(LessonOpsTest, UndoAndRedoReplayThroughPlaceLesson) {
   EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("数学"));
   EXPECT_EQ(Teacher(li).课表[0], ban);
   EXPECT_EQ(Teacher(zhang).课表[0], -1);
+}
+
+// Undo takes back the lesson it placed and keeps what was edited since
+// outside the record (hours and room as the subject dialog writes them, the
+// class's name), even when a later lock command joins the action.
+TEST_F(LessonOpsTest, UndoKeepsEditsMadeSinceOutsideTheRecord) {
+  ChangeRecord().Clear();
+  ChangeRecord().SetDqPoint(0);
+  Place(ban, 0, yw);
+  Course(ban, sx).TypeSettings[0].课时 = 3;
+  Course(ban, sx).教室 = QStringLiteral("101");
+  Cls(ban).班名 = QStringLiteral("九班");
+  SetCellLock(ban, 3, 1, -1);
+  for (int i = 0; i < 2; ++i) {
+    ChangeRecord().MovePre(0);
+    EXPECT_TRUE(Cell(ban, 0).课程.isEmpty());
+    EXPECT_EQ(Teacher(zhang).课表[0], -1);
+    ChangeRecord().MoveNext(0);
+    EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("语文"));
+    EXPECT_EQ(Teacher(zhang).课表[0], ban);
+    EXPECT_EQ(Course(ban, sx).TypeSettings[0].课时, 3);
+    EXPECT_EQ(Course(ban, sx).教室, QStringLiteral("101"));
+    EXPECT_EQ(Cls(ban).班名, QStringLiteral("九班"));
+  }
+}
+
+// A teacher and a subject renamed since keep their new names through undo
+// and redo, and the bookings follow the lesson.
+TEST_F(LessonOpsTest, UndoAndRedoFollowRenamesMadeSince) {
+  ChangeRecord().Clear();
+  ChangeRecord().SetDqPoint(0);
+  Place(ban, 0, yw);
+  ASSERT_GE(RenameTeacher(QStringLiteral("张三"), QStringLiteral("张老师")), 0);
+  QString from = QStringLiteral("语文"), to = QStringLiteral("语文课");
+  ASSERT_GE(RenameGroup(from, to), 0);
+  ChangeRecord().MovePre(0);
+  EXPECT_TRUE(Cell(ban, 0).课程.isEmpty());
+  EXPECT_EQ(Teacher(zhang).课表[0], -1);
+  ChangeRecord().MoveNext(0);
+  EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("语文课"));
+  EXPECT_EQ(Cell(ban, 0).教师, QStringLiteral("张老师"));
+  EXPECT_EQ(Teacher(zhang).课表[0], ban);
+  EXPECT_EQ(Course(ban, yw).名称, QStringLiteral("语文课"));
 }
 
 // Undo and redo of an empty course leave empty cells empty, unmarked, even
