@@ -20,29 +20,56 @@ bool fixedPreset(qint16 ban, qint16 cell) {
   return !p.isEmpty() && p != u"自动";
 }
 
-// What an exchange of two cells may touch, kept to put back: the records of
-// the class and of the classes whose lessons the two teachers give at those
-// times, and the journal of the teachers' occupancy.
+// What an exchange of two cells may touch, kept to put back: of the class
+// and of the classes whose lessons the two teachers give at those times the
+// two cells and the cells a day above and below them (the halves of a
+// double), the courses, preset switch and lock; the journal of the teachers'
+// occupancy. Only those cells are copied: a copy of the whole timetable
+// would share it and make the first write copy every cell.
 class SwapSnapshot {
  public:
-  SwapSnapshot(qint16 ban, qint16 a, qint16 b, qint16 kmA, qint16 kmB) {
+  SwapSnapshot(qint16 ban, qint16 a, qint16 b, qint16 kmA, qint16 kmB) : a_(a), b_(b) {
     keepClass(ban);
     keepTeacherClass(ban, kmB, a);
     keepTeacherClass(ban, kmA, b);
   }
 
   void Restore() {
-    for (const auto& [i, rec] : classes_) *ClassForChange(i) = rec;
+    for (const Kept& k : classes_) {
+      ClassRecord* c = ClassForChange(k.ban);
+      for (const auto& [cell, was] : k.cells)
+        if (!(std::as_const(c->课表)[cell] == was)) c->课表[cell] = was;
+      c->科目 = k.courses;
+      c->默认预设课表 = k.ownPresets;
+      c->锁定 = k.lock;
+    }
     counts_.Restore();
     occupancy_.Rollback();
   }
 
  private:
+  struct Kept {
+    qint16 ban;
+    std::vector<std::pair<int, CellRecord>> cells;
+    QList<ClassSubjectRecord> courses;
+    qint16 ownPresets, lock;
+  };
+
   void keepClass(qint16 i) {
-    if (!At(M.Classes, i)) return;
-    for (const auto& kept : classes_)
-      if (kept.first == i) return;
-    classes_.emplace_back(i, M.Classes[i]);
+    const ClassRecord* c = At(std::as_const(M.Classes), i);
+    if (!c) return;
+    for (const Kept& k : classes_)
+      if (k.ban == i) return;
+    Kept k{i, {}, c->科目, c->默认预设课表, c->锁定};
+    const int stride = DayStride();
+    for (const int centre : {int(a_), int(b_)})
+      for (const int cell : {centre - stride, centre, centre + stride}) {
+        const CellRecord* was = At(c->课表, cell);
+        bool have = !was;
+        for (const auto& kept : k.cells) have = have || kept.first == cell;
+        if (!have) k.cells.emplace_back(cell, *was);
+      }
+    classes_.push_back(std::move(k));
   }
   // The class that the course's teacher teaches at `cell`.
   void keepTeacherClass(qint16 ban, qint16 km, qint16 cell) {
@@ -51,7 +78,8 @@ class SwapSnapshot {
     if (t && !CombinedAt(*t, cell)) keepClass(OccupancyAt(*t, cell));
   }
 
-  std::vector<std::pair<qint16, ClassRecord>> classes_;
+  qint16 a_, b_;
+  std::vector<Kept> classes_;
   OccupancyJournal occupancy_;
   KeptCountsMark counts_;
 };

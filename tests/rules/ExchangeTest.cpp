@@ -1,6 +1,8 @@
 // Exchange tests and exchanges of two cells: recorded as one undo step, all
 // or nothing.
 
+#include <utility>
+
 #include "RulesFixture.h"
 #include "model/ChangeRecord.h"
 #include "rules/Exchange.h"
@@ -145,6 +147,43 @@ TEST_F(ExchangeTest, RefusedSecondPlacementPutsEverythingBack) {
     EXPECT_EQ(M.Teachers[t].课表, teachers[t].课表) << t;
   EXPECT_EQ(Course(ban, yw).特殊[0], 9);
   EXPECT_EQ(ChangeRecord().Count(), 0);
+}
+
+// Both placements break a double (of the class at 0, of 二班 at 0) before
+// the second one is refused: the halves a day below come back as they were.
+TEST_F(ExchangeTest, RefusedExchangePutsBackTheDoublesItBroke) {
+  Place(ban, 0, yw);
+  Place(ban, 5, yw);
+  Place(ban, 1, sx);
+  Place(other, 1, 0);  // 张三 teaches 二班 at 1, locked there
+  Cell(other, 1).锁定 = -1;
+  Place(other, 0, 1);  // 李四's double in 二班 at 0 and 5
+  Place(other, 5, 1);
+  ASSERT_EQ(Cell(ban, 5).连堂, 2);
+  ASSERT_EQ(Cell(other, 5).连堂, 2);
+  const QList<ClassRecord> classes = M.Classes;
+  const QList<TeacherRecord> teachers = M.Teachers;
+
+  SwapCells(ban, 0, 1);
+
+  for (qsizetype i = 0; i < classes.size(); ++i)
+    for (int cell = 0; cell <= M.LastCell; ++cell)
+      EXPECT_TRUE(M.Classes[i].课表[cell] == classes[i].课表[cell]) << i << "/" << cell;
+  for (qsizetype t = 0; t < teachers.size(); ++t)
+    EXPECT_EQ(M.Teachers[t].课表, teachers[t].课表) << t;
+}
+
+// The class's timetable is written where it stands: the exchange keeps only
+// the cells it may touch, not a copy that the first write would have to
+// part from by copying every cell.
+TEST_F(ExchangeTest, ExchangeWritesTheTimetableInPlace) {
+  Place(ban, 0, yw);
+  Place(ban, 1, sx);
+  const CellRecord* cells = std::as_const(Cls(ban).课表).constData();
+  SwapCells(ban, 0, 1);
+  EXPECT_EQ(At(ban, 0), QStringLiteral("数学"));
+  EXPECT_EQ(At(ban, 1), QStringLiteral("语文"));
+  EXPECT_EQ(std::as_const(Cls(ban).课表).constData(), cells);
 }
 
 TEST_F(ExchangeTest, RefusedFirstPlacementChangesNothing) {
