@@ -36,8 +36,10 @@ qint16 codeOf(const ClassSubjectRecord& s, int slot) { return rules::CodeAt(s.�
 
 bool fixedCell(const CellRecord& k) { return k.锁定 == -1 || k.TempLockLevel != 0; }
 
-// Classes whose lesson at the cell stands in the room.
+// Classes whose lesson at the cell stands in the room: the kept count of a
+// shared room while one is kept, counted otherwise.
 int classesInRoom(const QString& room, int cell) {
+  if (const int kept = rules::KeptClassesInRoom(room, cell); kept >= 0) return kept;
   int n = 0;
   for (const ClassRecord& c : M.Classes)
     n += cell < c.课表.size() && SameText(c.课表[cell].教室, room);
@@ -485,13 +487,7 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   // the room has space.
   QList<int> inRoom(qMax(0, M.LastCell + 1), 0);
   if (room >= 0 && M.Rooms[room].班数 > 0) {
-    for (int y = 0; y < inRoom.size(); ++y) inRoom[y] = rules::KeptClassesInRoom(s.教室, y);
-    if (!inRoom.isEmpty() && inRoom[0] < 0) {
-      inRoom.fill(0);
-      for (const ClassRecord& c : M.Classes)
-        for (int y = 0; y < inRoom.size() && y < c.课表.size(); ++y)
-          inRoom[y] += SameText(c.课表[y].教室, s.教室);
-    }
+    for (int y = 0; y < inRoom.size(); ++y) inRoom[y] = classesInRoom(s.教室, y);
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
