@@ -162,8 +162,7 @@ QList<StepFn> stepKinds() {
     const QStringList subjects = subjectsOf(ban);
     if (subjects.isEmpty()) return nothing(QStringLiteral("place: no subject"));
     const QString name = pick(subjects, s.b);
-    qint16 km = 0;
-    while (M.Classes[ban].科目[km].名称 != name) ++km;
+    const qint16 km = FindClassSubject(ban, name);
     Outcome o{
         QStringLiteral("place %1 in %2 slot %3").arg(name, className(ban)).arg(s.c % slotCount()),
         aroundClass(ban), true};
@@ -280,8 +279,7 @@ QList<StepFn> stepKinds() {
     const QStringList subjects = subjectsOf(ban);
     if (subjects.isEmpty()) return nothing(QStringLiteral("teacher of subject: none"));
     const QString subject = pick(subjects, s.b);
-    qint16 km = 0;
-    while (M.Classes[ban].科目[km].名称 != subject) ++km;
+    const qint16 km = FindClassSubject(ban, subject);
     const QString now = M.Classes[ban].科目[km].教师;
     const QString other = pick(kTeachers, s.c);
     Outcome o{QString(), everything()};
@@ -422,8 +420,7 @@ QList<StepFn> stepKinds() {
       const QStringList subjects = subjectsOf(ban);
       if (subjects.isEmpty()) return nothing(QStringLiteral("subject dialog: none"));
       const QString subject = pick(subjects, s.b);
-      qint16 km = 0;
-      while (M.Classes[ban].科目[km].名称 != subject) ++km;
+      const qint16 km = FindClassSubject(ban, subject);
       const int hours = int(s.c % 4) + 1;
       const int doubles = int(s.c / 4 % 2);
       const QString teacher = M.Classes[ban].科目[km].教师;
