@@ -39,15 +39,6 @@ GroupValues LoadGroupValues(qint16 gp) {
   return v;
 }
 
-bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const QString& loadedName,
-                      const GroupValues& v) {
-  // Every box is taken as edited: loaded as the group stands now.
-  const qint16 again = shown.Find();
-  GroupValues loaded = LoadGroupValues(again);
-  loaded.name = loadedName;
-  return ApplyGroupValues(gp, shown, loaded, v);
-}
-
 bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const GroupValues& loaded,
                       const GroupValues& v) {
   const qint16 again = shown.Find();

@@ -28,16 +28,13 @@ struct GroupValues {
 };
 GroupValues LoadGroupValues(qint16 gp);
 
-// Writes the boxes to the group `shown`, found again (gp set to it) when
-// other windows renumbered or renamed the groups; false (with a message)
-// when it is gone. A name box left at `loadedName` keeps a name given
-// elsewhere. The template's codes are stored only when they changed, so an
-// apply that changes the kind alone keeps the undo history.
-bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const QString& loadedName,
-                      const GroupValues& v);
-// The same for boxes filled as `loaded`: only the boxes changed since are
-// written (requirement codes a slot at a time); what other windows changed
-// meanwhile stays, and a box changed in both places is named in one message.
+// Writes the boxes, filled as `loaded`, to the group `shown`, found again (gp
+// set to it) when other windows renumbered or renamed the groups; false
+// (with a message) when it is gone. Only the boxes changed since are written
+// (requirement codes a slot at a time); what other windows changed meanwhile
+// stays, and a box changed in both places is named in one message. The
+// template's codes are stored only when they changed, so an apply that
+// changes the kind alone keeps the undo history.
 bool ApplyGroupValues(qint16& gp, ShownRecord& shown, const GroupValues& loaded,
                       const GroupValues& v);
 

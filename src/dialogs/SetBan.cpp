@@ -421,7 +421,6 @@ void SetBan::LoadClass(qint16 ban) {
       if (QTableWidgetItem* it = ListView1->item(row, col)) it->setTextAlignment(Qt::AlignCenter);
   }
   Check1->setChecked(M.Classes[ban].默认预设课表 != 0);
-  loaded_ = M.Classes[ban];
 }
 
 bool SetBan::ApplyClassEdits(bool ask) {

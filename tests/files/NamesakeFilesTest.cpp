@@ -94,15 +94,10 @@ TEST_F(NamesakeFilesTest, AWorkbookComesInWithEachLessonWhereItWas) {
   ResetSchool();
   ui->calls.clear();
   ASSERT_TRUE(OpenSystem(path));
-  ASSERT_EQ(M.Teachers.size(), 3);
-  EXPECT_EQ(M.Teachers[1].姓名, QStringLiteral("张三(2)"));
-  EXPECT_EQ(M.Classes[b].课表[1].课程, QStringLiteral("英语"));
-  EXPECT_EQ(M.Classes[b].课表[1].教师, QStringLiteral("张三(2)"));
-  EXPECT_EQ(M.Classes[b].科目[0].教师, QStringLiteral("张三(2)"));
-  EXPECT_EQ(M.Classes[a].课表[0].教师, QStringLiteral("张三"));
-  EXPECT_EQ(M.Teachers[0].课表, QList<qint16>({a, -1}));
-  EXPECT_EQ(M.Teachers[1].课表, QList<qint16>({-1, b}));
-  EXPECT_EQ(M.TeacherSnapshot[1].姓名, QStringLiteral("张三(2)"));
+  ExpectSchoolApart();
+  if (HasFailure()) return;
+  EXPECT_EQ(FindClass(QStringLiteral("一年级1班")), a);
+  EXPECT_EQ(FindClass(QStringLiteral("二年级1班")), b);
   ASSERT_EQ(ui->Messages().size(), 1);
   EXPECT_TRUE(ui->Messages()[0].contains(QStringLiteral("张三(2)")));
 }
