@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/XlsxParts.h"
 
@@ -134,28 +135,20 @@ void ReadAlignment(const Element& a, XfRecord* r) {
   if (!a) return;
   r->aligned = true;
   const QString h = AttrText(a.attrs, "horizontal"), v = AttrText(a.attrs, "vertical");
-  if (h == u"left")
-    r->hAlign = HAlign::Left;
-  else if (h == u"center")
-    r->hAlign = HAlign::Center;
-  else if (h == u"right")
-    r->hAlign = HAlign::Right;
-  else if (h == u"fill")
-    r->hAlign = HAlign::Fill;
-  else if (h == u"justify")
-    r->hAlign = HAlign::Justify;
-  else if (h == u"centerContinuous")
-    r->hAlign = HAlign::CenterAcross;
-  else if (h == u"distributed")
-    r->hAlign = HAlign::Distributed;
-  if (v == u"top")
-    r->vAlign = VAlign::Top;
-  else if (v == u"center")
-    r->vAlign = VAlign::Center;
-  else if (v == u"justify")
-    r->vAlign = VAlign::Justify;
-  else if (v == u"distributed")
-    r->vAlign = VAlign::Distributed;
+  static constexpr std::pair<const char16_t*, HAlign> kHAligns[] = {
+      {u"left", HAlign::Left},         {u"center", HAlign::Center},
+      {u"right", HAlign::Right},       {u"fill", HAlign::Fill},
+      {u"justify", HAlign::Justify},   {u"centerContinuous", HAlign::CenterAcross},
+      {u"distributed", HAlign::Distributed}};
+  static constexpr std::pair<const char16_t*, VAlign> kVAligns[] = {
+      {u"top", VAlign::Top},
+      {u"center", VAlign::Center},
+      {u"justify", VAlign::Justify},
+      {u"distributed", VAlign::Distributed}};
+  for (const auto& [name, align] : kHAligns)
+    if (h == QStringView(name)) r->hAlign = align;
+  for (const auto& [name, align] : kVAligns)
+    if (v == QStringView(name)) r->vAlign = align;
   r->wrap = AttrBool(a.attrs, "wrapText");
   const int rot = AttrInt(a.attrs, "textRotation", 0);
   if ((rot >= 0 && rot <= 180) || rot == kStackedText) r->rotation = rot;

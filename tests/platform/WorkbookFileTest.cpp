@@ -130,6 +130,34 @@ TEST_F(WorkbookFileTest, RoundTripKeepsValuesFormatsAndLayout) {
   EXPECT_TRUE(back->Sheet(Q("Sheet3"))->IsEmpty());
 }
 
+// Every alignment a cell can take is read back as it was written.
+TEST_F(WorkbookFileTest, EveryAlignmentSurvivesARoundTrip) {
+  const HAlign hs[] = {HAlign::General, HAlign::Left,         HAlign::Center,
+                       HAlign::Right,   HAlign::Fill,         HAlign::Justify,
+                       HAlign::CenterAcross, HAlign::Distributed};
+  const VAlign vs[] = {VAlign::Top, VAlign::Center, VAlign::Bottom, VAlign::Justify,
+                       VAlign::Distributed};
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  for (int i = 0; i < int(std::size(hs)); ++i) {
+    ws->Cells(1, i + 1).SetValue(Q("课"));
+    ws->Cells(1, i + 1).SetHorizontalAlignment(hs[i]);
+  }
+  for (int i = 0; i < int(std::size(vs)); ++i) {
+    ws->Cells(2, i + 1).SetValue(Q("课"));
+    ws->Cells(2, i + 1).SetVerticalAlignment(vs[i]);
+  }
+  QString err;
+  ASSERT_TRUE(wb.SaveAs(Path("对齐.xlsx"), &err)) << qPrintable(err);
+  auto back = LoadWorkbook(Path("对齐.xlsx"), &err);
+  ASSERT_TRUE(back) << qPrintable(err);
+  Worksheet* got = back->ActiveSheet();
+  for (int i = 0; i < int(std::size(hs)); ++i)
+    EXPECT_EQ(got->Cells(1, i + 1).HorizontalAlignment(), hs[i]) << i;
+  for (int i = 0; i < int(std::size(vs)); ++i)
+    EXPECT_EQ(got->Cells(2, i + 1).VerticalAlignment(), vs[i]) << i;
+}
+
 TEST_F(WorkbookFileTest, NamesEndingInXlsOrLkbHoldXlsxContent) {
   auto wb = SampleBook();
   for (const char* name : {"旧课表.xls", "旧课表.LKB", "无扩展名"}) {

@@ -45,6 +45,14 @@ class PrintTemplateTest : public PrintFixture {
     EXPECT_EQ(handed.handed.back().mode, platform::HandOverMode::Show);
     return handed.Last()->Sheet(QString::fromUtf16(kTemplateSheet));
   }
+  // Prints class 0, `times` over in one job, through the template beside
+  // the program.
+  void PrintThroughTemplate(int times = 1) {
+    M.打印选项[14] = u'1';
+    PrintKBClass job;
+    for (int i = 0; i < times; ++i) job.Add(0, 0, 0);
+    job.PrintKB();
+  }
   static QString Text(Worksheet* ws, const char* a) {
     return ws->Range(QString::fromLatin1(a)).Text();
   }
@@ -173,11 +181,8 @@ TEST_F(PrintTemplateTest, SavedTemplateDrivesThePrintOut) {
   EXPECT_EQ(t->ValueAt(11, 7).ToText(), Q("[J7W4]"));
   EXPECT_EQ(t->MergedAreaAt(4, 1)->Address(), Q("A4:A7"));
 
-  M.打印选项[14] = u'1';
   handed.handed.clear();
-  PrintKBClass job;
-  job.Add(0, 0, 0);
-  job.PrintKB();
+  PrintThroughTemplate();
   ASSERT_FALSE(handed.handed.empty());
   Worksheet* ws = handed.Last()->ActiveSheet();
   // The block starts in row 2.
@@ -195,10 +200,7 @@ TEST_F(PrintTemplateTest, ATemplateOfAnotherWeekLeavesNoLessonOut) {
   M.日课时 = 7;
   ASSERT_TRUE(WritePrintTemplate(PrintTemplateWritePath()));
   M.日课时 = 8;
-  M.打印选项[14] = u'1';
-  PrintKBClass job;
-  job.Add(0, 0, 0);
-  job.PrintKB();
+  PrintThroughTemplate();
   EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
   ASSERT_FALSE(handed.handed.empty());
   Worksheet* ws = handed.Last()->ActiveSheet();
@@ -223,11 +225,7 @@ TEST_F(PrintTemplateTest, AFarFormattedCellIsNotCopied) {
   const platform::CellRange texts = t->ValueArea();
   t->Range(Q("AW10000")).SetWrapText(true);
   ASSERT_TRUE(book->SaveAs(PrintTemplateWritePath()));
-  M.打印选项[14] = u'1';
-  PrintKBClass job;
-  job.Add(0, 0, 0);
-  job.Add(0, 0, 0);
-  job.PrintKB();
+  PrintThroughTemplate(2);
   EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
   ASSERT_FALSE(handed.handed.empty());
   Worksheet* ws = handed.Last()->ActiveSheet();
@@ -267,10 +265,7 @@ TEST_F(PrintTemplateTest, AnUnusableTemplateIsRefusedWithItsReason) {
     }
     ui.calls.clear();
     handed.handed.clear();
-    M.打印选项[14] = u'1';
-    PrintKBClass job;
-    job.Add(0, 0, 0);
-    job.PrintKB();
+    PrintThroughTemplate();
     EXPECT_TRUE(handed.handed.empty()) << c.what;
     ASSERT_EQ(ui.Messages().size(), 1) << c.what;
     EXPECT_TRUE(ui.Messages()[0].contains(Q(c.reason)))
@@ -291,10 +286,7 @@ TEST_F(PrintTemplateTest, WhatFillsAPlaceholderIsNotFilledAgain) {
   ASSERT_TRUE(book.SaveAs(PrintTemplateWritePath()));
   M.学校名 = Q("[J0W0]中学");
   M.课表名 = Q("[KBNAME]");
-  M.打印选项[14] = u'1';
-  PrintKBClass job;
-  job.Add(0, 0, 0);
-  job.PrintKB();
+  PrintThroughTemplate();
   EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
   ASSERT_FALSE(handed.handed.empty());
   QStringList texts;
