@@ -27,7 +27,7 @@ void MergedAreaSet::ForTouching(const CellRange& r, Each each) const {
   work_ += Tiles(r) + qint64(large_.size());
   for (int tr = r.row1 >> kShift; tr <= r.row2 >> kShift; ++tr)
     for (int tc = r.col1 >> kShift; tc <= r.col2 >> kShift; ++tc) {
-      const auto it = tiles_.find((quint64(tr) << 32) | quint64(tc));
+      const auto it = tiles_.find(TileKey(tr, tc));
       if (it == tiles_.end()) continue;
       work_ += qint64(it->second.size());
       for (const CellRange& m : it->second) {
@@ -62,7 +62,7 @@ void MergedAreaSet::Add(const CellRange& r) {
   }
   for (int tr = r.row1 >> kShift; tr <= r.row2 >> kShift; ++tr)
     for (int tc = r.col1 >> kShift; tc <= r.col2 >> kShift; ++tc)
-      tiles_[(quint64(tr) << 32) | quint64(tc)].push_back(r);
+      tiles_[TileKey(tr, tc)].push_back(r);
 }
 
 void MergedAreaSet::RemoveTouching(const CellRange& r) {
@@ -79,7 +79,7 @@ void MergedAreaSet::RemoveTouching(const CellRange& r) {
     if (Tiles(m) > kMaxTiles) continue;
     for (int tr = m.row1 >> kShift; tr <= m.row2 >> kShift; ++tr)
       for (int tc = m.col1 >> kShift; tc <= m.col2 >> kShift; ++tc) {
-        const auto it = tiles_.find((quint64(tr) << 32) | quint64(tc));
+        const auto it = tiles_.find(TileKey(tr, tc));
         if (it == tiles_.end()) continue;
         auto& in = it->second;
         in.erase(std::remove(in.begin(), in.end(), m), in.end());

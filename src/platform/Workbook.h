@@ -383,9 +383,9 @@ class MergedAreaSet {
   static constexpr int kShift = 4;
   // Areas of more tiles than this are looked through one by one.
   static constexpr qint64 kMaxTiles = 1024;
-  static quint64 Tile(int row, int column) {
-    return (quint64(row >> kShift) << 32) | quint64(column >> kShift);
-  }
+  // The key of tile row tr, tile column tc; Tile gives a cell's.
+  static quint64 TileKey(int tr, int tc) { return (quint64(tr) << 32) | quint64(tc); }
+  static quint64 Tile(int row, int column) { return TileKey(row >> kShift, column >> kShift); }
   static qint64 Tiles(const CellRange& r) {
     return qint64((r.row2 >> kShift) - (r.row1 >> kShift) + 1) *
            ((r.col2 >> kShift) - (r.col1 >> kShift) + 1);
