@@ -43,6 +43,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ModelCheck.h"
+#include "rules/LessonOps.h"
 #include "scheduling/FullAutoRun.h"
 
 using namespace zu;
@@ -137,8 +138,10 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
 
   CountingReporter reporter;
   const Clock running;
+  const quint64 testsBefore = PlacementTestsMade();
   FullAutoRun run({seed}, reporter);
   run.Run();
+  const quint64 tests = PlacementTestsMade() - testsBefore;
   o.run = running.Wall();
   o.runCpu = running.Cpu();
 
@@ -154,10 +157,10 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   o.violations = found.size();
   std::printf(
       "%s seed %2u: time %.3f s, cpu %.3f s (open %.3f, run %.3f / cpu %.3f, save %.3f)%s"
-      ", placed %ld / %ld, repeats %d, attempts %d, problem lines %lld, ",
+      ", placed %ld / %ld, repeats %d, attempts %d, tests %llu, problem lines %lld, ",
       label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
       o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(), run.Attempts(),
-      static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
+      static_cast<unsigned long long>(tests), static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
   bench::PrintViolations("after", found);
   if (std::getenv("FULLAUTO_DETAIL"))
     std::printf("%s\n%s\n", qPrintable(reporter.problems), qPrintable(reporter.unfinished));
