@@ -548,11 +548,17 @@ struct Spot {
   int cell;
 };
 
+// The lessons of a full shared room one step of a chain lifts, at most: a
+// room for many classes would make the chain's breadth grow with the
+// school.
+constexpr int kRoomSpots = 10;
+
 // The lessons, one of which lifted could clear the refusal `code` of course
 // km of the class at cell x: the teacher's lesson elsewhere at x or on that
-// day of x's week copy, the course's lessons on that day or half-day, the
-// other lessons of the full shared room at x.
-QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x) {
+// day of x's week copy, the course's lessons on that day or half-day, and
+// kRoomSpots of the other lessons of the full shared room at x, from the
+// one `turn` names on (turn by turn, each lesson of the room has its go).
+QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x, quint32 turn) {
   const int W = Weeks(), stride = rules::DayStride();
   const ClassSubjectRecord& s = M.Classes[ban].科目[km];
   QList<Spot> found;
@@ -579,6 +585,12 @@ QList<Spot> inTheWay(qint16 code, qint16 ban, qint16 km, int x) {
     for (qint16 c = 0; c < M.Classes.size(); ++c)
       if (c != ban && x <= lastCellOf(M.Classes[c]) && SameText(cellAt(c, x).教室, s.教室))
         found.append({c, x});
+    if (found.size() > kRoomSpots) {
+      QList<Spot> some;
+      for (int i = 0; i < kRoomSpots; ++i)
+        some.append(found[qsizetype((turn + quint32(i)) % quint32(found.size()))]);
+      found = some;
+    }
   }
   return found;
 }
@@ -666,7 +678,7 @@ bool FullAutoRun::settleAt(const Lesson& l, int x, const QList<Lesson>& pending,
     return pending.isEmpty() || settle(pending, depth);
   }
   if (rounds == 0 || depth == 0 || !liftable(code)) return false;
-  for (const Spot& z : inTheWay(code, l.ban, l.km, x)) {
+  for (const Spot& z : inTheWay(code, l.ban, l.km, x, roomTurn_++)) {
     if (searchSpent() || chainBroken_) return false;
     const qsizetype steps = chainSteps_.size(), filled = chainFilled_.size();
     Lesson out{};

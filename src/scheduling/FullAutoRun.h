@@ -241,6 +241,8 @@ class FullAutoRun {
   };
   QList<ChainStep> chainSteps_;
   bool chainBroken_ = false;
+  // Which lessons of a full shared room the next chain step lifts first.
+  quint32 roomTurn_ = 0;
   // The bounds of the forced passes' searches, in placement tests made
   // (PlacementTestsMade): the end of the search in progress, of the
   // repeat's searches and of the searches since the last placement; the

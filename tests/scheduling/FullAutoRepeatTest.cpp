@@ -440,6 +440,62 @@ TEST_F(OneCopyAcrossClassesTest, NothingMovedWhereTheOtherClassCannotGiveWay) {
   }
 }
 
+// 一班 misses one 英语, in 操场 and allowed only at cell 0, its other cells
+// locked. 操场 takes twelve classes and holds twelve at cell 0, all of them
+// locked but the 体育 of the last class, which may go to cell 5 only, once
+// that class's 自习 there moves to its free cell 19. A chain step lifts a
+// few lessons of a full room at a time; turn by turn it comes to that one.
+TEST_F(FullAutoRepeatTest, ChainComesToEveryLessonOfAFullRoomInTurn) {
+  const QString 体育 = QStringLiteral("体育"), 自习 = QStringLiteral("自习");
+  RoomRecord room;
+  room.名称 = QStringLiteral("操场");
+  room.班数 = 12;
+  M.Rooms.append(room);
+  const auto only = [&](qint16 c, qint16 km, const QList<int>& open) {
+    Course(c, km).特殊 = QList<qint16>(20, 1);
+    for (int s : open) Course(c, km).特殊[s] = 0;
+  };
+  Type0(ban, yw).课时 = 0;
+  Type0(ban, sx).课时 = 0;
+  Type0(ban, yy).课时 = 1;
+  Course(ban, yy).教室 = room.名称;
+  only(ban, yy, {0});
+  AddTinySubject(ban, 自习, QString(), 19);
+  for (qint16 cell = 1; cell < 20; ++cell) {
+    PutLesson(ban, cell, 自习);
+    Cell(ban, cell).锁定 = -1;
+  }
+  Type0(other, 0).课时 = 0;
+  Type0(other, 1).课时 = 0;
+  QList<qint16> inRoom{other};
+  for (int i = 3; i <= 13; ++i)
+    inRoom << AddTinyClass(QStringLiteral("一年级"), QString::number(i) + QStringLiteral("班"));
+  for (qint16 c : inRoom) {
+    const qint16 pe = AddTinySubject(c, 体育, 体育 + QString::number(c), 1);
+    Course(c, pe).教室 = room.名称;
+    PutLesson(c, 0, 体育);
+    Cell(c, 0).锁定 = -1;
+  }
+  const qint16 last = inRoom.last();
+  Cell(last, 0).锁定 = 0;
+  only(last, FindClassSubject(last, 体育), {0, 5});
+  only(last, AddTinySubject(last, 自习, QString(), 1), {5, 19});
+  PutLesson(last, 5, 自习);
+
+  FullAutoRun run = MakeFullRun();
+  run.SetUp();
+  ASSERT_FALSE(run.CountRemaining());
+  ASSERT_EQ(Test(0, yy), 60);
+  EXPECT_TRUE(run.ForcedPasses(0));
+  EXPECT_EQ(Cell(ban, 0).课程, 英语);
+  EXPECT_EQ(Cell(last, 5).课程, 体育);
+  EXPECT_EQ(Cell(last, 19).课程, 自习);
+  inRoom.removeLast();
+  for (qint16 c : inRoom) EXPECT_EQ(Cell(c, 0).课程, 体育) << c;
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+}
+
 TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
   // 张三 gives 语文 in both classes, 6 lessons each, at most 2 a day, and
   // does not teach on days 3 and 4: 6 places for 12 lessons.
