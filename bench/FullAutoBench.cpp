@@ -2,7 +2,8 @@
 // file, checks it as the toolbar button does, runs the whole phased run with
 // the seed and saves the result, then prints the wall and CPU time of the
 // three together (and of each), the lessons placed against those planned,
-// the problem lines of the report and what the timetable validator finds
+// the placement tests the run made, the problem lines of the report and
+// what the timetable validator finds
 // (gap days left out: this run's placement test does not keep them). A line
 // of medians and worsts closes each file.
 //
@@ -160,7 +161,8 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
       ", placed %ld / %ld, repeats %d, attempts %d, tests %llu, problem lines %lld, ",
       label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
       o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(), run.Attempts(),
-      static_cast<unsigned long long>(tests), static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
+      static_cast<unsigned long long>(tests),
+      static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
   bench::PrintViolations("after", found);
   if (std::getenv("FULLAUTO_DETAIL"))
     std::printf("%s\n%s\n", qPrintable(reporter.problems), qPrintable(reporter.unfinished));
