@@ -35,11 +35,8 @@ TEST_F(CompletionCheckTest, NamesWhatHasMoreLessonsThanPlaces) {
        "一年级一班英语有6节正课，最多只能排5节"},
       {"room with a class limit",
        [](auto& t) {
-         RoomRecord room;
-         room.名称 = QStringLiteral("机房");
-         room.班数 = 1;
-         M.Rooms.append(room);
-         t.Course(t.ban, t.yy).教室 = t.Course(t.other, 1).教室 = room.名称;
+         const QString room = AddTinyRoom(QStringLiteral("机房"), 1);
+         t.Course(t.ban, t.yy).教室 = t.Course(t.other, 1).教室 = room;
          t.Type0(t.ban, t.yy).课时 = t.Type0(t.other, 1).课时 = 11;
          t.Type0(t.ban, t.yw).课时 = t.Type0(t.ban, t.sx).课时 = 4;
          t.Type0(t.other, 0).课时 = 9;
@@ -47,12 +44,9 @@ TEST_F(CompletionCheckTest, NamesWhatHasMoreLessonsThanPlaces) {
        "教室机房有22节课，最多只能排20节"},
       {"a class takes one place of a room, however many of its courses use it",
        [](auto& t) {
-         RoomRecord room;
-         room.名称 = QStringLiteral("机房");
-         room.班数 = 2;
-         M.Rooms.append(room);
+         const QString room = AddTinyRoom(QStringLiteral("机房"), 2);
          for (qint16 k : {t.yy, t.sx}) {
-           t.Course(t.ban, k).教室 = room.名称;
+           t.Course(t.ban, k).教室 = room;
            for (int s = 10; s < 20; ++s) t.Course(t.ban, k).特殊[s] = 1;
          }
        },

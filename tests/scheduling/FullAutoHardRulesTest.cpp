@@ -13,12 +13,7 @@ const QString 自习 = QStringLiteral("自习");
 
 class FullAutoHardRulesTest : public FullAutoFixture {
  public:
-  static void AddRoom(const QString& name, qint16 classes) {
-    RoomRecord room;
-    room.名称 = name;
-    room.班数 = classes;
-    M.Rooms.append(room);
-  }
+  static void AddRoom(const QString& name, qint16 classes) { AddTinyRoom(name, classes); }
   // Most classes standing in the room at one cell.
   static int MostInRoom(const QString& room) {
     int most = 0;

@@ -72,19 +72,16 @@ TEST_F(FullAutoRepeatTest, CountEndsOnlyWhenEveryNamedCourseIsComplete) {
 }
 
 TEST_F(FullAutoRepeatTest, RoomOverflowOnlyWhereTheRoomAloneRefuses) {
-  RoomRecord room;
-  room.名称 = QStringLiteral("操场");
-  room.班数 = 1;
-  M.Rooms.append(room);
-  Course(ban, yw).教室 = room.名称;
-  Course(other, 0).教室 = room.名称;
+  const QString room = AddTinyRoom(QStringLiteral("操场"), 1);
+  Course(ban, yw).教室 = room;
+  Course(other, 0).教室 = room;
   Type0(ban, yw).课时 = 1;
   Type0(ban, sx).课时 = 0;
   Type0(ban, yy).课时 = 0;
   Type0(other, 0).课时 = 1;
   // 二班 holds the room in every slot but 0, where 张三 teaches it.
   for (int cell = 0; cell < 20; ++cell) {
-    Cell(other, cell).教室 = room.名称;
+    Cell(other, cell).教室 = room;
     if (cell == 0) PutLesson(other, 0, 语文);
   }
   FullAutoRun run = MakeFullRun();
@@ -164,17 +161,14 @@ TEST_F(ForcedAcrossClassesTest, LessonMovedInTheOtherClassToFreeTheRoom) {
   // 英语 of 一班 instead, in a room for one class that 二班's 数学 holds
   // at cell 0; 张三 is no obstacle.
   M.极限参数[0] = 0;
-  RoomRecord room;
-  room.名称 = QStringLiteral("操场");
-  room.班数 = 1;
-  M.Rooms.append(room);
+  const QString room = AddTinyRoom(QStringLiteral("操场"), 1);
   Type0(ban, yw).课时 = 0;
   Type0(ban, yy).课时 = 1;
-  Course(ban, yy).教室 = room.名称;
-  Course(other, 1).教室 = room.名称;
+  Course(ban, yy).教室 = room;
+  Course(other, 1).教室 = room;
   Type0(other, 1).课时 = 1;
   PutLesson(other, 0, 数学);
-  Cell(other, 0).教室 = room.名称;
+  Cell(other, 0).教室 = room;
   FullAutoRun run = MakeFullRun();
   run.SetUp();
   ASSERT_FALSE(run.CountRemaining());
@@ -334,14 +328,11 @@ TEST_F(ForcedAcrossClassesTest, LessonsOverTheRoomLimitPlacedAgainWithinIt) {
   // 二班's 数学 and 一班's 英语 both stand in the room for one class at
   // cell 0, as the room-overflow pass leaves them; 一班 has cell 0 only.
   M.极限参数[0] = 0;
-  RoomRecord room;
-  room.名称 = QStringLiteral("操场");
-  room.班数 = 1;
-  M.Rooms.append(room);
+  const QString room = AddTinyRoom(QStringLiteral("操场"), 1);
   Type0(ban, yw).课时 = 0;
   Type0(ban, yy).课时 = 1;
-  Course(ban, yy).教室 = room.名称;
-  Course(other, 1).教室 = room.名称;
+  Course(ban, yy).教室 = room;
+  Course(other, 1).教室 = room;
   Type0(other, 0).课时 = 0;
   Type0(other, 1).课时 = 1;
   Cell(other, 5).课程.clear();
@@ -373,12 +364,9 @@ class OneCopyAcrossClassesTest : public FullAutoFixture {
     Build(2);
     const bool room = blocker == Blocker::room;
     if (room) {
-      RoomRecord r;
-      r.名称 = QStringLiteral("操场");
-      r.班数 = 1;
-      M.Rooms.append(r);
-      Course(ban, yy).教室 = r.名称;
-      Course(other, 1).教室 = r.名称;
+      const QString r = AddTinyRoom(QStringLiteral("操场"), 1);
+      Course(ban, yy).教室 = r;
+      Course(other, 1).教室 = r;
     }
     missing = room ? yy : yw;
     for (qint16 km : {yw, sx, yy}) Type0(ban, km).课时 = 0;
@@ -447,10 +435,7 @@ TEST_F(OneCopyAcrossClassesTest, NothingMovedWhereTheOtherClassCannotGiveWay) {
 // few lessons of a full room at a time; turn by turn it comes to that one.
 TEST_F(FullAutoRepeatTest, ChainComesToEveryLessonOfAFullRoomInTurn) {
   const QString 体育 = QStringLiteral("体育"), 自习 = QStringLiteral("自习");
-  RoomRecord room;
-  room.名称 = QStringLiteral("操场");
-  room.班数 = 12;
-  M.Rooms.append(room);
+  const QString room = AddTinyRoom(QStringLiteral("操场"), 12);
   const auto only = [&](qint16 c, qint16 km, const QList<int>& open) {
     Course(c, km).特殊 = QList<qint16>(20, 1);
     for (int s : open) Course(c, km).特殊[s] = 0;
@@ -458,7 +443,7 @@ TEST_F(FullAutoRepeatTest, ChainComesToEveryLessonOfAFullRoomInTurn) {
   Type0(ban, yw).课时 = 0;
   Type0(ban, sx).课时 = 0;
   Type0(ban, yy).课时 = 1;
-  Course(ban, yy).教室 = room.名称;
+  Course(ban, yy).教室 = room;
   only(ban, yy, {0});
   AddTinySubject(ban, 自习, QString(), 19);
   for (qint16 cell = 1; cell < 20; ++cell) {
@@ -472,7 +457,7 @@ TEST_F(FullAutoRepeatTest, ChainComesToEveryLessonOfAFullRoomInTurn) {
     inRoom << AddTinyClass(QStringLiteral("一年级"), QString::number(i) + QStringLiteral("班"));
   for (qint16 c : inRoom) {
     const qint16 pe = AddTinySubject(c, 体育, 体育 + QString::number(c), 1);
-    Course(c, pe).教室 = room.名称;
+    Course(c, pe).教室 = room;
     PutLesson(c, 0, 体育);
     Cell(c, 0).锁定 = -1;
   }

@@ -27,11 +27,7 @@ class RunReasonsTest : public FullAutoFixture {
     run.Result();
   }
   static void AddRoom(qint16 classes, const QString& arrangement = {}) {
-    RoomRecord room;
-    room.名称 = 机房;
-    room.班数 = classes;
-    room.特殊情况 = arrangement;
-    M.Rooms.append(room);
+    AddTinyRoom(机房, classes, arrangement);
   }
   qint16 wang() const { return FindTeacher(QStringLiteral("王五")); }
 };

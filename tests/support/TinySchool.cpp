@@ -107,6 +107,15 @@ qint16 AddTinySubject(qint16 ban, const QString& name, const QString& teacher, i
                        [](const ClassSubjectRecord& r) { return r.名称.isEmpty(); });
 }
 
+QString AddTinyRoom(const QString& name, qint16 classes, const QString& arrangement) {
+  RoomRecord room;
+  room.名称 = name;
+  room.班数 = classes;
+  room.特殊情况 = arrangement;
+  M.Rooms.append(room);
+  return name;
+}
+
 void PutLesson(qint16 ban, qint16 cell, const QString& subject) {
   CellRecord& k = M.Classes[ban].课表[cell];
   const qint16 km = FindClassSubject(ban, subject);

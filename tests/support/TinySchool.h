@@ -20,6 +20,9 @@ qint16 AddTinyTeacher(const QString& name);
 // A subject of the class with its teacher (may be "") and lessons of type 0;
 // a subject group of that name is added when missing. Returns the index.
 qint16 AddTinySubject(qint16 ban, const QString& name, const QString& teacher, int lessons);
+// A room with its class limit (0: the class's own) and 特殊情况; returns
+// its name.
+QString AddTinyRoom(const QString& name, qint16 classes, const QString& arrangement = {});
 // Writes a lesson into a cell and the teacher's occupancy (no rules).
 void PutLesson(qint16 ban, qint16 cell, const QString& subject);
 
