@@ -1,5 +1,6 @@
 #include "scheduling/CompletionCheck.h"
 
+#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -231,6 +232,7 @@ class CompletionCounter {
       for (int h = 0; h < 2; ++h) here += std::min(open[h], roomLeft(halfLimit[h], standing[h]));
       places += std::min(here, roomLeft(dayLimit, standingAll));
     }
+    if (places == n.lessons) tightCourse_.insert(i);
     if (n.lessons > places) {
       Shortfall f{Shortfall::Kind::Course,   n.ban, n.km, n.type, n.lessons, places,
                   classText(n.ban) + s.名称, {}};
@@ -306,6 +308,15 @@ class CompletionCounter {
       if (lessons == 0) continue;
       int places = 0;
       for (int day = 0; day < stride_; ++day) places += teacherDay(T, open, day, of);
+      // Regular lessons that fill every place, his or one course's.
+      const bool tight = places == lessons || std::any_of(these.begin(), these.end(), [&](int i) {
+                           return tightCourse_.contains(i);
+                         });
+      if (of == 0 && Weeks() == 1 && lessons <= places && tight) {
+        CompletionCheck::TightTeacher tt{t, {}};
+        for (int i : these) tt.courses.append({needs_[i].ban, needs_[i].km, needs_[i].cells});
+        out_.tight_.append(tt);
+      }
       if (lessons > places) {
         found({Shortfall::Kind::Teacher,
                t,
@@ -361,6 +372,8 @@ class CompletionCounter {
   QHash<qint16, QList<bool>> teacherSlots_;
   QHash<QString, QList<bool>> subjectSlots_;
   QHash<qint16, QList<int>> roomFixed_;
+  // Needs whose course has exactly as many places as lessons.
+  QSet<int> tightCourse_;
   // The needs of each class, teacher (courses naming one) and room.
   QHash<qint16, QList<int>> byClass_, byTeacher_, byRoom_;
 };

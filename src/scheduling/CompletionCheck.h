@@ -45,6 +45,19 @@ class CompletionCheck {
   // One line naming the first shortfalls and how many there are.
   QString Summary() const;
 
+  // A teacher whose regular lessons fill all the places his counts leave
+  // him (one week per cycle), with each course of his still missing some
+  // and the cells it may take.
+  struct TightCourse {
+    qint16 ban, km;
+    QList<bool> cells;
+  };
+  struct TightTeacher {
+    qint16 teacher;
+    QList<TightCourse> courses;
+  };
+  const QList<TightTeacher>& Tight() const { return tight_; }
+
  private:
   static qint64 key(qint16 ban, qint16 km, qint16 type) {
     return (qint64(ban) << 32) | (qint64(quint16(km)) << 16) | quint16(type);
@@ -52,6 +65,7 @@ class CompletionCheck {
   friend class CompletionCounter;
   QList<Shortfall> shortfalls_;
   QHash<qint64, int> blocked_;  // first shortfall per course and type
+  QList<TightTeacher> tight_;
 };
 
 }  // namespace zu

@@ -20,6 +20,7 @@
 #include "rules/RuleHelpers.h"
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/FullAutoRun.h"
+#include "scheduling/TightTeachers.h"
 
 namespace zu {
 
@@ -322,6 +323,8 @@ void FullAutoRun::narrowFirst(const QList<int>& narrow) {
 
 void FullAutoRun::ClassPasses(int r) {
   const int W = Weeks();
+  // No placement leaves a tight teacher short of places for his lessons.
+  TightTeachers tight(check_);
   order(classOrder_);
   for (qint16 m : classOrder_) {
     const ClassRecord& c = M.Classes[m];
@@ -338,7 +341,9 @@ void FullAutoRun::ClassPasses(int r) {
       narrowFirst(narrow);
       for (qint16 k : courseOrder_) {
         if (d > lastCellOf(M.Classes[m]) || !cellAt(m, d).课程.isEmpty()) continue;
-        if (canPlaceAll(m, d, k) == 0) PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);
+        if (canPlaceAll(m, d, k) != 0 || tight.Spoils(m, d, k)) continue;
+        PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);
+        tight.Placed(m, d, k);
       }
     }
   }

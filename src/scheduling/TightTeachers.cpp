@@ -1,0 +1,258 @@
+#include "scheduling/TightTeachers.h"
+
+#include <algorithm>
+
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "rules/RuleHelpers.h"
+#include "scheduling/FullAutoCells.h"
+
+namespace zu {
+
+using namespace fullauto;
+
+namespace {
+
+constexpr int kNoLimit = 1 << 20;
+
+int left(qint16 limit, int held) { return limit > 0 ? std::max(0, limit - held) : kNoLimit; }
+
+// The course's own day limit, where the placement test applies one.
+int dayLimitOf(const ClassSubjectRecord& s) {
+  const LessonTypeSettings* ts = At(s.TypeSettings, 0);
+  const bool limits = ts && M.EnforceWeeklyCounts == -1 && M.SchedulingOptions[5] != 1;
+  return limits ? ts->日最大课时 : 0;
+}
+
+// Largest flow from `source` to `sink` over the capacities (changed into
+// the residual ones).
+int maxFlow(std::vector<int>& cap, int nodes, int source, int sink) {
+  int flow = 0;
+  std::vector<int> from(static_cast<size_t>(nodes));
+  std::vector<int> queue;
+  for (;;) {
+    std::fill(from.begin(), from.end(), -1);
+    from[size_t(source)] = source;
+    queue.assign(1, source);
+    for (size_t q = 0; q < queue.size() && from[size_t(sink)] < 0; ++q)
+      for (int b = 0; b < nodes; ++b)
+        if (from[size_t(b)] < 0 && cap[size_t(queue[q] * nodes + b)] > 0) {
+          from[size_t(b)] = queue[q];
+          queue.push_back(b);
+        }
+    if (from[size_t(sink)] < 0) return flow;
+    int push = kNoLimit;
+    for (int b = sink; b != source; b = from[size_t(b)])
+      push = std::min(push, cap[size_t(from[size_t(b)] * nodes + b)]);
+    for (int b = sink; b != source; b = from[size_t(b)]) {
+      cap[size_t(from[size_t(b)] * nodes + b)] -= push;
+      cap[size_t(b * nodes + from[size_t(b)])] += push;
+    }
+    flow += push;
+  }
+}
+
+}  // namespace
+
+TightTeachers::TightTeachers(const CompletionCheck& check) : tight_(check.Tight()) {
+  ofClass_.resize(size_t(M.Classes.size()));
+  for (int t = 0; t < int(tight_.size()); ++t)
+    for (const auto& tc : tight_[t].courses) {
+      auto& of = ofClass_[size_t(tc.ban)];
+      if (std::find(of.begin(), of.end(), t) == of.end()) of.push_back(t);
+    }
+  ofTeacher_.assign(size_t(M.Teachers.size()), -1);
+  for (int t = 0; t < int(tight_.size()); ++t)
+    if (tight_[t].teacher >= 0 && size_t(tight_[t].teacher) < ofTeacher_.size())
+      ofTeacher_[size_t(tight_[t].teacher)] = t;
+  flows_.resize(size_t(tight_.size()));
+}
+
+void TightTeachers::dayBounds(int teacher, const Trial& trial, int day, std::vector<int>& course,
+                              int& dayBound) const {
+  const CompletionCheck::TightTeacher& tt = tight_[teacher];
+  const TeacherRecord& T = M.Teachers[tt.teacher];
+  const int stride = rules::DayStride(), cells = M.LastCell + 1;
+  const auto busy = [&](int x) {
+    return rules::OccupancyAt(T, x) >= 0 || (trial.byTeacher && x == trial.cell);
+  };
+  std::vector<char>& open = open_;
+  open.assign(size_t(cells / stride + 1), 0);
+  course.assign(tt.courses.size(), 0);
+  for (qsizetype i = 0; i < tt.courses.size(); ++i) {
+    const auto& tc = tt.courses[i];
+    const ClassRecord& c = M.Classes[tc.ban];
+    const ClassSubjectRecord& s = c.科目[tc.km];
+    const int last = lastCellOf(c);
+    int onDay = 0, free = 0;
+    for (int x = day, j = 0; x <= last && x < cells; x += stride, ++j) {
+      if (rules::TypeOf(x) != 0) continue;
+      const bool trialHere = tc.ban == trial.ban && x == trial.cell;
+      if ((trialHere && tc.km == trial.km) ||
+          (!c.课表[x].课程.isEmpty() && c.课表[x].课程 == s.名称)) {
+        ++onDay;
+      } else if (!trialHere && x < tc.cells.size() && tc.cells[x] && c.课表[x].课程.isEmpty() &&
+                 !busy(x)) {
+        ++free;
+        open[size_t(j)] = 1;
+      }
+    }
+    const int limit = dayLimitOf(s);
+    course[size_t(i)] = limit > 0 ? std::min(free, std::max(0, limit - onDay)) : free;
+  }
+  int fm = 0, fa = 0, fo = 0, hm = 0, ha = 0, ho = 0;
+  for (int x = day, j = 0; x < cells; x += stride, ++j) {
+    const bool held = busy(x);
+    if (!held && !open[size_t(j)]) continue;
+    const qint16 h = rules::HalfOf(x);
+    int& n = h == 0 ? (held ? hm : fm) : h == 1 ? (held ? ha : fa) : (held ? ho : fo);
+    ++n;
+  }
+  const auto& lim = M.极限参数;
+  int regular = std::min(fm, left(lim[4], hm)) + std::min(fa, left(lim[6], ha)) + fo;
+  regular = std::min(regular, left(lim[2], hm + ha + ho));
+  dayBound = std::min(regular, left(lim[0], hm + ha + ho));
+}
+
+TightTeachers::Flow TightTeachers::count(int teacher, const Trial& trial) const {
+  const CompletionCheck::TightTeacher& tt = tight_[teacher];
+  const int n = int(tt.courses.size()), days = rules::DayStride();
+  Flow f;
+  f.valid = true;
+  f.need.assign(size_t(n), 0);
+  for (int i = 0; i < n; ++i) {
+    const auto& tc = tt.courses[size_t(i)];
+    const ClassRecord& c = M.Classes[tc.ban];
+    const ClassSubjectRecord& s = c.科目[tc.km];
+    const LessonTypeSettings* ts = At(s.TypeSettings, 0);
+    int placed = trial.ban == tc.ban && trial.km == tc.km;
+    const int last = lastCellOf(c);
+    for (int x = 0; x <= last; ++x)
+      placed += rules::TypeOf(x) == 0 && !c.课表[x].课程.isEmpty() && c.课表[x].课程 == s.名称;
+    f.need[size_t(i)] = std::max(0, (ts ? ts->课时 : 0) - placed);
+  }
+  // Source, courses, days, sink.
+  const int N = n + days + 2, S = n + days, Z = S + 1;
+  std::vector<int> cap(size_t(N * N), 0);
+  for (int i = 0; i < n; ++i) cap[size_t(S * N + i)] = f.need[size_t(i)];
+  std::vector<int> course;
+  for (int d = 0; d < days; ++d) {
+    int bound = 0;
+    dayBounds(teacher, trial, d, course, bound);
+    for (int i = 0; i < n; ++i) cap[size_t(i * N + n + d)] = course[size_t(i)];
+    cap[size_t((n + d) * N + Z)] = bound;
+  }
+  const std::vector<int> full = cap;
+  const int flow = maxFlow(cap, N, S, Z);
+  const auto carried = [&](int a, int b) {
+    return full[size_t(a * N + b)] - cap[size_t(a * N + b)];
+  };
+  f.course.assign(size_t(n), 0);
+  f.courseDay.assign(size_t(n * days), 0);
+  f.day.assign(size_t(days), 0);
+  for (int i = 0; i < n; ++i) {
+    f.course[size_t(i)] = carried(S, i);
+    for (int d = 0; d < days; ++d) f.courseDay[size_t(i * days + d)] = carried(i, n + d);
+  }
+  for (int d = 0; d < days; ++d) f.day[size_t(d)] = carried(n + d, Z);
+  int need = 0;
+  for (int r : f.need) need += r;
+  f.deficit = need - flow;
+  return f;
+}
+
+int TightTeachers::Deficit(int teacher) { return count(teacher, {}).deficit; }
+
+bool TightTeachers::touches(int teacher, qint16 ban, int d, qint16 giver) const {
+  const CompletionCheck::TightTeacher& tt = tight_[teacher];
+  if (giver == tt.teacher) return true;
+  for (const auto& tc : tt.courses)
+    if (tc.ban == ban && d < tc.cells.size() && tc.cells[d]) return true;
+  return false;
+}
+
+bool TightTeachers::Spoils(qint16 ban, int d, qint16 km) {
+  pending_.clear();
+  pendingTrial_ = {};
+  if (ban < 0 || size_t(ban) >= ofClass_.size() || tight_.isEmpty()) return false;
+  const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
+  const int own = giver >= 0 && size_t(giver) < ofTeacher_.size() ? ofTeacher_[size_t(giver)] : -1;
+  const std::vector<int>& of = ofClass_[size_t(ban)];
+  const int days = rules::DayStride(), day = d % days;
+  // The class's tight teachers, then the giver's own lessons elsewhere,
+  // which lose the cell too.
+  const bool ownToo = own >= 0 && std::find(of.begin(), of.end(), own) == of.end();
+  for (size_t w = 0; w < of.size() + (ownToo ? 1 : 0); ++w) {
+    const int t = w < of.size() ? of[w] : own;
+    if (!touches(t, ban, d, giver)) continue;
+    Flow& now = flows_[size_t(t)];
+    if (!now.valid) now = count(t, {});
+    const Trial trial{ban, d, km, giver == tight_[t].teacher};
+    // The flow as it stands, one lesson fewer for the course placed, still
+    // fits the bounds of the day the placement changes: nothing is lost.
+    const auto& courses = tight_[t].courses;
+    int placed = -1, at = -1;
+    for (int i = 0; i < int(courses.size()) && placed < 0; ++i)
+      if (courses[size_t(i)].ban == ban && courses[size_t(i)].km == km) placed = i;
+    if (placed >= 0) {
+      const int need = std::max(0, now.need[size_t(placed)] - 1);
+      if (now.course[size_t(placed)] > need) {
+        at = day;
+        if (now.courseDay[size_t(placed * days + at)] == 0)
+          for (at = 0; at < days && now.courseDay[size_t(placed * days + at)] == 0; ++at) {
+          }
+      }
+    }
+    int dayBound = 0;
+    dayBounds(t, trial, day, bounds_, dayBound);
+    bool fits = now.day[size_t(day)] - (at == day) <= dayBound;
+    for (int i = 0; fits && i < int(courses.size()); ++i)
+      fits =
+          now.courseDay[size_t(i * days + day)] - (i == placed && at == day) <= bounds_[size_t(i)];
+    if (fits) {
+      pending_.push_back({t, placed, at, Flow{}});
+      continue;
+    }
+    Flow next = count(t, trial);
+    if (next.deficit > now.deficit) {
+      pending_.clear();
+      return true;
+    }
+    pending_.push_back({t, -1, -1, std::move(next)});
+  }
+  pendingTrial_ = {ban, d, km, false};
+  return false;
+}
+
+void TightTeachers::Placed(qint16 ban, int d, qint16 km) {
+  const bool same = pendingTrial_.ban == ban && pendingTrial_.cell == d && pendingTrial_.km == km &&
+                    !cellAt(ban, d).课程.isEmpty();
+  const int days = rules::DayStride();
+  for (Pending& p : pending_) {
+    Flow& f = flows_[size_t(p.teacher)];
+    if (!same) {
+      f.valid = false;
+    } else if (p.counted.valid) {
+      f = std::move(p.counted);
+    } else if (p.course >= 0) {
+      // The lesson placed leaves the course's need and, where the flow
+      // carried more than that, one lesson of the flow.
+      if (f.need[size_t(p.course)] > 0) {
+        --f.need[size_t(p.course)];
+        --f.deficit;
+      }
+      if (p.day >= 0) {
+        --f.course[size_t(p.course)];
+        --f.courseDay[size_t(p.course * days + p.day)];
+        --f.day[size_t(p.day)];
+        ++f.deficit;
+      }
+    }
+  }
+  if (!same)
+    for (Flow& f : flows_) f.valid = false;
+  pending_.clear();
+  pendingTrial_ = {};
+}
+
+}  // namespace zu

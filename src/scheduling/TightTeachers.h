@@ -1,0 +1,69 @@
+#pragma once
+// A forward check for the per-class passes of the full-automatic run. A
+// tight teacher (his regular lessons, or those of one of his courses, fill
+// every place the counts leave them; one week per cycle) keeps a flow of
+// his missing lessons through the days: each day bounded by his day limits
+// and the cells left to him, each course's share of a day by its own day
+// limit and its class's empty cells there. A placement that would leave
+// him short of places he had is refused: greedy passes then no longer use
+// up the days that a partner class of the same teacher still needs.
+
+#include <vector>
+
+#include "scheduling/CompletionCheck.h"
+
+namespace zu {
+
+class TightTeachers {
+ public:
+  explicit TightTeachers(const CompletionCheck& check);
+
+  // Placing course km at week-0 cell d of the class would leave a tight
+  // teacher short of more lessons than now.
+  bool Spoils(qint16 ban, int d, qint16 km);
+  // The placement Spoils last allowed was made.
+  void Placed(qint16 ban, int d, qint16 km);
+
+  // Lessons the teacher (index into the check's list) is short of as
+  // things stand, by a full count.
+  int Deficit(int teacher);
+
+ private:
+  struct Trial {
+    qint16 ban = -1;
+    int cell = -1;
+    qint16 km = -1;
+    bool byTeacher = false;
+  };
+  // A flow of one teacher's missing lessons: per course, in all and per
+  // day; per day; the lessons missing and those the flow does not carry.
+  struct Flow {
+    bool valid = false;
+    std::vector<int> course, courseDay, day, need;
+    int deficit = 0;
+  };
+  Flow count(int teacher, const Trial& trial) const;
+  // The course's and the day's bounds at day `day` with the trial placed.
+  void dayBounds(int teacher, const Trial& trial, int day, std::vector<int>& course,
+                 int& dayBound) const;
+  // The placement by teacher `giver` can change the teacher's flow.
+  bool touches(int teacher, qint16 ban, int d, qint16 giver) const;
+
+  const QList<CompletionCheck::TightTeacher>& tight_;
+  std::vector<std::vector<int>> ofClass_;  // tight teachers of each class
+  std::vector<int> ofTeacher_;             // each teacher's entry, -1 for none
+  std::vector<Flow> flows_;
+  // What Spoils found for the placement it allowed: per teacher, the
+  // course placed and the day whose lesson leaves the flow, or a flow
+  // counted anew.
+  struct Pending {
+    int teacher, course, day;
+    Flow counted;
+  };
+  std::vector<Pending> pending_;
+  mutable std::vector<char> open_;
+  std::vector<int> bounds_;
+  Trial pendingTrial_;
+};
+
+}  // namespace zu

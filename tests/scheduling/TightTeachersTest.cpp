@@ -1,0 +1,81 @@
+// The forward check of the per-class passes: a teacher whose day limits
+// leave exactly the places his two classes need.
+
+#include "FullAutoFixture.h"
+#include "scheduling/CompletionCheck.h"
+#include "scheduling/TightTeachers.h"
+#include "support/TinySchool.h"
+
+namespace zu::test {
+namespace {
+
+// Four days of four periods (cell = period × 4 + day). 张三 gives 语文 in
+// 一班 and 二班, six lessons each, at most two a day in a class and three
+// a day in all: twelve places for twelve lessons. The rest is 自习.
+class TightTeachersTest : public FullAutoFixture {
+ public:
+  void SetUp() override {
+    FullAutoFixture::SetUp();
+    ResetSchool(4, 4, 1);
+    M.EnforceWeeklyCounts = -1;
+    M.极限参数[0] = 3;
+    AddTinyTeacher(QStringLiteral("张三"));
+    for (qint16* c : {&a, &b}) {
+      *c = AddTinyClass(QStringLiteral("一年级"),
+                        c == &a ? QStringLiteral("一班") : QStringLiteral("二班"));
+      AddTinySubject(*c, 语文, QStringLiteral("张三"), 6);
+      Type0(*c, 0).日最大课时 = 2;
+      AddTinySubject(*c, 自习, QString(), 10);
+    }
+  }
+  static int CellOf(int period, int day) { return period * 4 + day; }
+
+  qint16 a = 0, b = 0;
+  const QString 自习 = QStringLiteral("自习");
+};
+
+TEST_F(TightTeachersTest, RefusesWhatLeavesThePartnerClassShort) {
+  const CompletionCheck check = CompletionCheck::Count();
+  ASSERT_TRUE(check.Completable());
+  ASSERT_EQ(check.Tight().size(), 1);
+  // 一班 has 语文 twice on days 0 and 1 and once on day 2: 张三 has one
+  // place left on each of days 0-2 and three on day 3, and 二班 can still
+  // take its six (1 + 1 + 2 + 2).
+  for (int cell : {CellOf(0, 0), CellOf(1, 0), CellOf(0, 1), CellOf(1, 1), CellOf(0, 2)})
+    PutLesson(a, qint16(cell), 语文);
+  TightTeachers tight(check);
+  EXPECT_EQ(tight.Deficit(0), 0);
+  // A second one on day 2 would leave 二班 five places.
+  EXPECT_TRUE(tight.Spoils(a, CellOf(1, 2), 0));
+  EXPECT_FALSE(tight.Spoils(a, CellOf(0, 3), 0));
+  // 二班 needs two of its day-3 cells: 自习 may take two of the four.
+  EXPECT_FALSE(tight.Spoils(b, CellOf(0, 3), 1));
+  PutLesson(b, qint16(CellOf(0, 3)), 自习);
+  tight.Placed(b, CellOf(0, 3), 1);
+  EXPECT_FALSE(tight.Spoils(b, CellOf(1, 3), 1));
+  PutLesson(b, qint16(CellOf(1, 3)), 自习);
+  tight.Placed(b, CellOf(1, 3), 1);
+  EXPECT_TRUE(tight.Spoils(b, CellOf(2, 3), 1));
+  // On day 0 张三 has one place left, and 二班 three free cells after it.
+  EXPECT_FALSE(tight.Spoils(b, CellOf(0, 0), 1));
+  // The flows kept along the placements agree with a full count.
+  EXPECT_EQ(tight.Deficit(0), 0);
+}
+
+TEST_F(TightTeachersTest, ClassPassesLeaveEveryLessonAPlace) {
+  // Without the check, the class visited first often takes two lessons on
+  // three days and leaves the other class one short.
+  for (quint32 seed = 1; seed <= 30; ++seed) {
+    SetUp();
+    FullAutoRun run = SeededRun(seed);
+    run.SetUp();
+    run.Prepare();
+    run.CountShortfalls();
+    run.ScoreAndClear(0);
+    run.ClassPasses(0);
+    EXPECT_EQ(Count(a, 语文) + Count(b, 语文), 12) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace zu::test
