@@ -388,7 +388,7 @@ bool FullAutoRun::Run() {
   SetUp();
   // A run that leaves a few lessons out starts again from the school as it
   // was, with the draws where they stand, while the classes missing lessons
-  // have the empty cells for them and the work stays within a few times the
+  // have the empty cells for them and the work stays within several times the
   // first run's; the timetable missing the fewest is kept. A school the
   // counts proved incomplete is not run again: no attempt completes it.
   QList<ClassRecord> classes = M.Classes;
@@ -428,10 +428,10 @@ bool FullAutoRun::Run() {
     }
     const quint64 spent = PlacementTestsMade() - start;
     if (attempts_ == 1) firstTests_ = spent;
-    const bool again = missing > 0 && check_.Completable() &&
-                       missing <= qMax(kRestartMissing, planned / 50) && attempts_ < kAttempts &&
-                       spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) &&
-                       roomForMissing();
+    const bool again =
+        missing > 0 && check_.Completable() &&
+        missing <= qMax(kRestartMissing, planned / kRestartShare) && attempts_ < kAttempts &&
+        spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) && roomForMissing();
     bestStands = best < 0 || missing < best;
     if (bestStands) {
       best = missing;

@@ -218,10 +218,11 @@ class FullAutoRun {
   int repeats_ = 0;
   CompletionCheck check_;
   // Attempts at most, the cells left empty after which another one is
-  // made (or one in fifty of the lessons planned), and the work of all of
-  // them: a few times the first one's, with a floor for small schools.
-  static constexpr int kAttempts = 12, kRestartMissing = 12;
-  static constexpr quint64 kRestartFactor = 3, kRestartTestsLeast = 20000;
+  // made (or one in twenty-five of the lessons planned), and the work of
+  // all of them: several times the first one's, with a floor for small
+  // schools.
+  static constexpr int kAttempts = 12, kRestartMissing = 12, kRestartShare = 25;
+  static constexpr quint64 kRestartFactor = 8, kRestartTestsLeast = 20000;
   int attempts_ = 0;
   quint64 firstTests_ = 0;
   // Another attempt adds one line to the phase list: its phases show in

@@ -16,7 +16,7 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // completed. These once left lessons out, in week copies and in cells
 // emptied after the last placement, and the largest (59 classes) a week
 // copy's lesson that only moving a lesson of another class lets in; some
-// need the run to start again.
+// need the run to start again, school 741 three times.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -25,8 +25,9 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
     int fewest, most;
     quint32 school;
   };
-  const Planted schools[] = {{2, 6, 17}, {2, 6, 22}, {2, 6, 23},  {2, 6, 42},   {2, 6, 65},
-                             {2, 6, 84}, {2, 6, 92}, {2, 6, 746}, {7, 15, 356}, {31, 60, 949}};
+  const Planted schools[] = {{2, 6, 17},  {2, 6, 22},   {2, 6, 23},   {2, 6, 42},
+                             {2, 6, 65},  {2, 6, 84},   {2, 6, 92},   {2, 6, 741},
+                             {2, 6, 746}, {7, 15, 356}, {31, 60, 949}};
   for (const auto& [fewest, most, school] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
