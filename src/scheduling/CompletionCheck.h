@@ -45,9 +45,9 @@ class CompletionCheck {
   // One line naming the first shortfalls and how many there are.
   QString Summary() const;
 
-  // A teacher whose regular lessons fill all the places his counts leave
-  // him (one week per cycle), with each course of his still missing some
-  // and the cells it may take.
+  // A teacher whose regular lessons, or those of one of his courses, fill
+  // all the places the counts leave them (one week per cycle), with each of
+  // his courses still missing some and the cells it may take.
   struct TightCourse {
     qint16 ban, km;
     QList<bool> cells;
