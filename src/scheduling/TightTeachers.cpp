@@ -66,6 +66,10 @@ TightTeachers::TightTeachers(const CompletionCheck& check) : tight_(check.Tight(
     if (tight_[t].teacher >= 0 && size_t(tight_[t].teacher) < ofTeacher_.size())
       ofTeacher_[size_t(tight_[t].teacher)] = t;
   flows_.resize(size_t(tight_.size()));
+  itemsOf_.resize(size_t(M.Classes.size()));
+  for (int t = 0; t < int(tight_.size()); ++t)
+    for (int i = 0; i < int(tight_[t].courses.size()); ++i)
+      itemsOf_[size_t(tight_[t].courses[i].ban)].push_back({t, i});
 }
 
 void TightTeachers::dayBounds(int teacher, const Trial& trial, int day, std::vector<int>& course,
@@ -172,6 +176,80 @@ bool TightTeachers::touches(int teacher, qint16 ban, int d, qint16 giver) const 
 }
 
 bool TightTeachers::Spoils(qint16 ban, int d, qint16 km) {
+  classPending_ = false;
+  if (spoilsTeachers(ban, d, km)) return true;
+  if (ban < 0 || size_t(ban) >= itemsOf_.size() || itemsOf_[size_t(ban)].size() < 2) return false;
+  if (!class_.valid || class_.ban != ban) class_ = classState(ban, {}, nullptr, -1);
+  const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
+  classNext_ = classState(ban, {ban, d, km, false}, &class_, giver);
+  if (classNext_.excess > class_.excess) {
+    pending_.clear();
+    pendingTrial_ = {};
+    return true;
+  }
+  classPending_ = true;
+  return false;
+}
+
+TightTeachers::ClassState TightTeachers::classState(qint16 ban, const Trial& trial,
+                                                    const ClassState* now, qint16 giver) {
+  const auto& items = itemsOf_[size_t(ban)];
+  const int n = int(items.size()), days = rules::DayStride(), cells = M.LastCell + 1;
+  ClassState st;
+  st.ban = ban;
+  st.valid = true;
+  st.need.assign(size_t(n), 0);
+  st.cap.assign(size_t(n * days), 0);
+  // With a trial only its day's bounds change.
+  const int from = now ? trial.cell % days : 0, to = now ? from + 1 : days;
+  if (now) st.cap = now->cap;
+  for (int j = 0; j < n; ++j) {
+    const auto [t, i] = items[size_t(j)];
+    Flow& f = flows_[size_t(t)];
+    if (!f.valid) f = count(t, {});
+    const auto& tc = tight_[t].courses[size_t(i)];
+    st.need[size_t(j)] =
+        std::max(0, f.need[size_t(i)] - (trial.ban == tc.ban && trial.km == tc.km ? 1 : 0));
+    const Trial own{trial.ban, trial.cell, trial.km, giver >= 0 && giver == tight_[t].teacher};
+    for (int d = from; d < to; ++d) {
+      int bound = 0;
+      dayBounds(t, own, d, bounds_, bound);
+      st.cap[size_t(j * days + d)] = std::min(bounds_[size_t(i)], bound);
+    }
+  }
+  // Per day, the lessons the other days cannot take against the class's
+  // empty cells that one of those courses may use.
+  const ClassRecord& c = M.Classes[ban];
+  std::vector<char> want(size_t(n), 0);
+  for (int d = 0; d < days; ++d) {
+    int sum = 0;
+    for (int j = 0; j < n; ++j) {
+      int elsewhere = 0;
+      for (int e = 0; e < days; ++e) elsewhere += e == d ? 0 : st.cap[size_t(j * days + e)];
+      const int least = std::max(0, st.need[size_t(j)] - elsewhere);
+      sum += least;
+      want[size_t(j)] = least > 0;
+    }
+    if (sum == 0) continue;
+    int open = 0;
+    for (int x = d; x < cells && x <= lastCellOf(c); x += days) {
+      if (x == trial.cell || !c.课表[x].课程.isEmpty()) continue;
+      bool any = false;
+      for (int j = 0; j < n && !any; ++j) {
+        const auto [t, i] = items[size_t(j)];
+        const auto& tc = tight_[t].courses[size_t(i)];
+        const TeacherRecord& T = M.Teachers[tight_[t].teacher];
+        any = want[size_t(j)] && x < tc.cells.size() && tc.cells[x] &&
+              rules::OccupancyAt(T, x) < 0 && !(giver == tight_[t].teacher && x == trial.cell);
+      }
+      open += any;
+    }
+    st.excess += std::max(0, sum - open);
+  }
+  return st;
+}
+
+bool TightTeachers::spoilsTeachers(qint16 ban, int d, qint16 km) {
   pending_.clear();
   pendingTrial_ = {};
   if (ban < 0 || size_t(ban) >= ofClass_.size() || tight_.isEmpty()) return false;
@@ -251,6 +329,11 @@ void TightTeachers::Placed(qint16 ban, int d, qint16 km) {
   }
   if (!same)
     for (Flow& f : flows_) f.valid = false;
+  if (same && classPending_)
+    class_ = std::move(classNext_);
+  else
+    class_.valid = false;
+  classPending_ = false;
   pending_.clear();
   pendingTrial_ = {};
 }

@@ -6,7 +6,9 @@
 // and the cells left to him, each course's share of a day by its own day
 // limit and its class's empty cells there. A placement that would leave
 // him short of places he had is refused: greedy passes then no longer use
-// up the days that a partner class of the same teacher still needs.
+// up the days that a partner class of the same teacher still needs. In a
+// class with several such courses, a day's empty cells are kept for the
+// lessons that the other days cannot take.
 
 #include <vector>
 
@@ -48,6 +50,23 @@ class TightTeachers {
                  int& dayBound) const;
   // The placement by teacher `giver` can change the teacher's flow.
   bool touches(int teacher, qint16 ban, int d, qint16 giver) const;
+  bool spoilsTeachers(qint16 ban, int d, qint16 km);
+  // One class's courses of tight teachers: their missing lessons, their
+  // bounds per day (as the teachers' flows have them) and the lessons that
+  // no day can take, where the lessons the other days cannot take exceed
+  // the class's empty cells that day. `now`: the state before the trial,
+  // whose other days stand.
+  struct ClassState {
+    qint16 ban = -1;
+    bool valid = false;
+    std::vector<int> need, cap;
+    int excess = 0;
+  };
+  ClassState classState(qint16 ban, const Trial& trial, const ClassState* now, qint16 giver);
+  // Each class's (teacher, course) entries.
+  std::vector<std::vector<std::pair<int, int>>> itemsOf_;
+  ClassState class_, classNext_;
+  bool classPending_ = false;
 
   const QList<CompletionCheck::TightTeacher>& tight_;
   std::vector<std::vector<int>> ofClass_;  // tight teachers of each class

@@ -77,5 +77,44 @@ TEST_F(TightTeachersTest, ClassPassesLeaveEveryLessonAPlace) {
   }
 }
 
+// One class of four days of four periods: 英语 and 数学 (two teachers) four
+// lessons each, at most one a day, so each needs a lesson every day; the
+// other eight cells are 自习.
+class TightClassTest : public FullAutoFixture {
+ public:
+  void SetUp() override {
+    FullAutoFixture::SetUp();
+    ResetSchool(4, 4, 1);
+    M.EnforceWeeklyCounts = -1;
+    AddTinyTeacher(QStringLiteral("王五"));
+    AddTinyTeacher(QStringLiteral("李四"));
+    a = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("一班"));
+    yy = AddTinySubject(a, 英语, QStringLiteral("王五"), 4);
+    sx = AddTinySubject(a, 数学, QStringLiteral("李四"), 4);
+    Type0(a, yy).日最大课时 = Type0(a, sx).日最大课时 = 1;
+    zx = AddTinySubject(a, QStringLiteral("自习"), QString(), 8);
+  }
+  static int CellOf(int period, int day) { return period * 4 + day; }
+
+  qint16 a = 0, yy = 0, sx = 0, zx = 0;
+};
+
+TEST_F(TightClassTest, KeepsADaysCellsForTheCoursesThatNeedThatDay) {
+  const CompletionCheck check = CompletionCheck::Count();
+  ASSERT_EQ(check.Tight().size(), 2);
+  for (int cell : {CellOf(0, 0), CellOf(1, 0)}) PutLesson(a, qint16(cell), QStringLiteral("自习"));
+  TightTeachers tight(check);
+  // Two cells of day 0 are left, one for 英语 and one for 数学: each
+  // teacher alone would still find one.
+  EXPECT_TRUE(tight.Spoils(a, CellOf(2, 0), zx));
+  EXPECT_FALSE(tight.Spoils(a, CellOf(0, 1), zx));
+  ASSERT_FALSE(tight.Spoils(a, CellOf(2, 0), yy));
+  PutLesson(a, qint16(CellOf(2, 0)), 英语);
+  tight.Placed(a, CellOf(2, 0), yy);
+  // The last cell of day 0 is 数学's.
+  EXPECT_TRUE(tight.Spoils(a, CellOf(3, 0), zx));
+  EXPECT_FALSE(tight.Spoils(a, CellOf(3, 0), sx));
+}
+
 }  // namespace
 }  // namespace zu::test
