@@ -66,6 +66,7 @@ TightTeachers::TightTeachers(const CompletionCheck& check) : tight_(check.Tight(
     if (tight_[t].teacher >= 0 && size_t(tight_[t].teacher) < ofTeacher_.size())
       ofTeacher_[size_t(tight_[t].teacher)] = t;
   flows_.resize(size_t(tight_.size()));
+  dayCache_.resize(size_t(tight_.size()));
   itemsOf_.resize(size_t(M.Classes.size()));
   for (int t = 0; t < int(tight_.size()); ++t)
     for (int i = 0; i < int(tight_[t].courses.size()); ++i)
@@ -93,7 +94,7 @@ void TightTeachers::dayBounds(int teacher, const Trial& trial, int day, std::vec
       if (rules::TypeOf(x) != 0) continue;
       const bool trialHere = tc.ban == trial.ban && x == trial.cell;
       if ((trialHere && tc.km == trial.km) ||
-          (!c.课表[x].课程.isEmpty() && c.课表[x].课程 == s.名称)) {
+          (!c.课表[x].课程.isEmpty() && SameText(c.课表[x].课程, s.名称))) {
         ++onDay;
       } else if (!trialHere && x < tc.cells.size() && tc.cells[x] && c.课表[x].课程.isEmpty() &&
                  !busy(x)) {
@@ -132,7 +133,8 @@ TightTeachers::Flow TightTeachers::count(int teacher, const Trial& trial) const 
     int placed = trial.ban == tc.ban && trial.km == tc.km;
     const int last = lastCellOf(c);
     for (int x = 0; x <= last; ++x)
-      placed += rules::TypeOf(x) == 0 && !c.课表[x].课程.isEmpty() && c.课表[x].课程 == s.名称;
+      placed +=
+          rules::TypeOf(x) == 0 && !c.课表[x].课程.isEmpty() && SameText(c.课表[x].课程, s.名称);
     f.need[size_t(i)] = std::max(0, (ts ? ts->课时 : 0) - placed);
   }
   // Source, courses, days, sink.
@@ -177,11 +179,11 @@ bool TightTeachers::touches(int teacher, qint16 ban, int d, qint16 giver) const 
 
 bool TightTeachers::Spoils(qint16 ban, int d, qint16 km) {
   classPending_ = false;
+  ++stamp_;
   if (spoilsTeachers(ban, d, km)) return true;
   if (ban < 0 || size_t(ban) >= itemsOf_.size() || itemsOf_[size_t(ban)].size() < 2) return false;
-  if (!class_.valid || class_.ban != ban) class_ = classState(ban, {}, nullptr, -1);
-  const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
-  classNext_ = classState(ban, {ban, d, km, false}, &class_, giver);
+  if (!class_.valid || class_.ban != ban) classState(ban, {}, nullptr, class_);
+  classState(ban, {ban, d, km, false}, &class_, classNext_);
   if (classNext_.excess > class_.excess) {
     pending_.clear();
     pendingTrial_ = {};
@@ -191,18 +193,20 @@ bool TightTeachers::Spoils(qint16 ban, int d, qint16 km) {
   return false;
 }
 
-TightTeachers::ClassState TightTeachers::classState(qint16 ban, const Trial& trial,
-                                                    const ClassState* now, qint16 giver) {
+void TightTeachers::classState(qint16 ban, const Trial& trial, const ClassState* now,
+                               ClassState& st) {
   const auto& items = itemsOf_[size_t(ban)];
   const int n = int(items.size()), days = rules::DayStride(), cells = M.LastCell + 1;
-  ClassState st;
   st.ban = ban;
   st.valid = true;
+  st.excess = 0;
   st.need.assign(size_t(n), 0);
-  st.cap.assign(size_t(n * days), 0);
   // With a trial only its day's bounds change.
-  const int from = now ? trial.cell % days : 0, to = now ? from + 1 : days;
-  if (now) st.cap = now->cap;
+  const int from = now ? trial.cell % days : 0;
+  if (now)
+    st.cap.assign(now->cap.begin(), now->cap.end());
+  else
+    st.cap.assign(size_t(n * days), 0);
   for (int j = 0; j < n; ++j) {
     const auto [t, i] = items[size_t(j)];
     Flow& f = flows_[size_t(t)];
@@ -210,22 +214,33 @@ TightTeachers::ClassState TightTeachers::classState(qint16 ban, const Trial& tri
     const auto& tc = tight_[t].courses[size_t(i)];
     st.need[size_t(j)] =
         std::max(0, f.need[size_t(i)] - (trial.ban == tc.ban && trial.km == tc.km ? 1 : 0));
-    const Trial own{trial.ban, trial.cell, trial.km, giver >= 0 && giver == tight_[t].teacher};
-    for (int d = from; d < to; ++d) {
+    if (now) {
+      // The teachers' check left the trial day's bounds of each teacher
+      // the trial touches; the others keep theirs.
+      const DayCache& kept = dayCache_[size_t(t)];
+      if (kept.stamp == stamp_)
+        st.cap[size_t(j * days + from)] = std::min(kept.bounds[size_t(i)], kept.bound);
+      continue;
+    }
+    for (int d = 0; d < days; ++d) {
       int bound = 0;
-      dayBounds(t, own, d, bounds_, bound);
+      dayBounds(t, {}, d, bounds_, bound);
       st.cap[size_t(j * days + d)] = std::min(bounds_[size_t(i)], bound);
     }
   }
   // Per day, the lessons the other days cannot take against the class's
   // empty cells that one of those courses may use.
   const ClassRecord& c = M.Classes[ban];
-  std::vector<char> want(size_t(n), 0);
+  std::vector<char>& want = want_;
+  want.assign(size_t(n), 0);
+  std::vector<int>& total = total_;
+  total.assign(size_t(n), 0);
+  for (int j = 0; j < n; ++j)
+    for (int e = 0; e < days; ++e) total[size_t(j)] += st.cap[size_t(j * days + e)];
   for (int d = 0; d < days; ++d) {
     int sum = 0;
     for (int j = 0; j < n; ++j) {
-      int elsewhere = 0;
-      for (int e = 0; e < days; ++e) elsewhere += e == d ? 0 : st.cap[size_t(j * days + e)];
+      const int elsewhere = total[size_t(j)] - st.cap[size_t(j * days + d)];
       const int least = std::max(0, st.need[size_t(j)] - elsewhere);
       sum += least;
       want[size_t(j)] = least > 0;
@@ -239,14 +254,12 @@ TightTeachers::ClassState TightTeachers::classState(qint16 ban, const Trial& tri
         const auto [t, i] = items[size_t(j)];
         const auto& tc = tight_[t].courses[size_t(i)];
         const TeacherRecord& T = M.Teachers[tight_[t].teacher];
-        any = want[size_t(j)] && x < tc.cells.size() && tc.cells[x] &&
-              rules::OccupancyAt(T, x) < 0 && !(giver == tight_[t].teacher && x == trial.cell);
+        any = want[size_t(j)] && x < tc.cells.size() && tc.cells[x] && rules::OccupancyAt(T, x) < 0;
       }
       open += any;
     }
     st.excess += std::max(0, sum - open);
   }
-  return st;
 }
 
 bool TightTeachers::spoilsTeachers(qint16 ban, int d, qint16 km) {
@@ -283,6 +296,10 @@ bool TightTeachers::spoilsTeachers(qint16 ban, int d, qint16 km) {
     }
     int dayBound = 0;
     dayBounds(t, trial, day, bounds_, dayBound);
+    DayCache& kept = dayCache_[size_t(t)];
+    kept.stamp = stamp_;
+    kept.bound = dayBound;
+    kept.bounds.assign(bounds_.begin(), bounds_.end());
     bool fits = now.day[size_t(day)] - (at == day) <= dayBound;
     for (int i = 0; fits && i < int(courses.size()); ++i)
       fits =
@@ -330,7 +347,7 @@ void TightTeachers::Placed(qint16 ban, int d, qint16 km) {
   if (!same)
     for (Flow& f : flows_) f.valid = false;
   if (same && classPending_)
-    class_ = std::move(classNext_);
+    std::swap(class_, classNext_);
   else
     class_.valid = false;
   classPending_ = false;

@@ -62,11 +62,22 @@ class TightTeachers {
     std::vector<int> need, cap;
     int excess = 0;
   };
-  ClassState classState(qint16 ban, const Trial& trial, const ClassState* now, qint16 giver);
+  void classState(qint16 ban, const Trial& trial, const ClassState* now, ClassState& out);
   // Each class's (teacher, course) entries.
   std::vector<std::vector<std::pair<int, int>>> itemsOf_;
   ClassState class_, classNext_;
   bool classPending_ = false;
+  // The trial day's bounds of each teacher the teachers' check of the
+  // Spoils call `stamp` touched.
+  struct DayCache {
+    quint32 stamp = 0;
+    int bound = 0;
+    std::vector<int> bounds;
+  };
+  std::vector<DayCache> dayCache_;
+  std::vector<char> want_;
+  std::vector<int> total_;
+  quint32 stamp_ = 0;
 
   const QList<CompletionCheck::TightTeacher>& tight_;
   std::vector<std::vector<int>> ofClass_;  // tight teachers of each class
