@@ -1,5 +1,6 @@
 // The forward check of the per-class passes: a teacher whose day limits
-// leave exactly the places his two classes need.
+// leave exactly the places his two classes need, and a class whose tight
+// courses each need a lesson every day.
 
 #include "FullAutoFixture.h"
 #include "scheduling/CompletionCheck.h"
