@@ -37,12 +37,38 @@ struct Need {
   QList<bool> cells;  // the cells it may take, whatever else stands
 };
 
-// The four counts of one day of one week.
-struct DaySplit {
-  int morning = 0, afternoon = 0, other = 0, irregular = 0;
-};
-
 }  // namespace
+
+void DayCells::Add(int cell) {
+  if (TypeOf(cell) != 0)
+    ++irregular;
+  else if (HalfOf(cell) == 0)
+    ++morning;
+  else if (HalfOf(cell) == 1)
+    ++afternoon;
+  else
+    ++other;
+}
+
+int TeacherDayPlaces(const DayCells& free, const DayCells& held) {
+  const auto& lim = M.极限参数;
+  const int heldRegular = held.morning + held.afternoon + held.other;
+  int regular = std::min(free.morning, roomLeft(lim[4], held.morning)) +
+                std::min(free.afternoon, roomLeft(lim[6], held.afternoon)) + free.other;
+  regular = std::min(regular, roomLeft(lim[2], heldRegular));
+  return std::min(regular + free.irregular, roomLeft(lim[0], heldRegular + held.irregular));
+}
+
+bool CourseLimitsApply(const LessonTypeSettings* ts) {
+  return ts && M.EnforceWeeklyCounts == -1 && M.SchedulingOptions[5] != 1;
+}
+
+qint16 CourseDayLimit(const ClassSubjectRecord& s, qint16 type) {
+  const LessonTypeSettings* ts = At(s.TypeSettings, type);
+  qint16 limit = CourseLimitsApply(ts) ? ts->日最大课时 : qint16(0);
+  if (limit > 0 && M.SchedulingOptions[2] == 1 && type != 0) limit = std::max<qint16>(limit, 2);
+  return limit;
+}
 
 class CompletionCounter {
  public:
@@ -206,10 +232,8 @@ class CompletionCounter {
     const Need& n = needs_[i];
     const ClassSubjectRecord& s = M.Classes[n.ban].科目[n.km];
     const LessonTypeSettings* ts = At(s.TypeSettings, n.type);
-    const bool limits = ts && M.EnforceWeeklyCounts == -1 && M.SchedulingOptions[5] != 1;
-    qint16 dayLimit = limits ? ts->日最大课时 : qint16(0);
-    if (dayLimit > 0 && M.SchedulingOptions[2] == 1 && n.type != 0)
-      dayLimit = std::max<qint16>(dayLimit, 2);
+    const bool limits = CourseLimitsApply(ts);
+    const qint16 dayLimit = CourseDayLimit(s, n.type);
     int places = 0;
     for (int day = 0; day < stride_; ++day) {
       int open[2] = {0, 0}, other = 0, standing[2] = {0, 0}, standingAll = 0;
@@ -264,27 +288,14 @@ class CompletionCounter {
   // The lessons the teacher can still take on one day of one week, of the
   // type (-1: any), with his day limits and the fixed lessons he gives.
   int teacherDay(const TeacherRecord& T, const QList<bool>& open, int day, qint16 type) const {
-    DaySplit free, held;
+    DayCells free, held;
     for (int x = day; x < cells_; x += stride_) {
       const bool busy =
           OccupancyAt(T, x) >= 0 && (CombinedAt(T, x) || fixedAt(OccupancyAt(T, x), x));
       if (!busy && !(open[x] && (type < 0 || TypeOf(x) == type))) continue;
-      DaySplit& d = busy ? held : free;
-      if (TypeOf(x) != 0)
-        ++d.irregular;
-      else if (HalfOf(x) == 0)
-        ++d.morning;
-      else if (HalfOf(x) == 1)
-        ++d.afternoon;
-      else
-        ++d.other;
+      (busy ? held : free).Add(x);
     }
-    const auto& lim = M.极限参数;
-    const int heldRegular = held.morning + held.afternoon + held.other;
-    int regular = std::min(free.morning, roomLeft(lim[4], held.morning)) +
-                  std::min(free.afternoon, roomLeft(lim[6], held.afternoon)) + free.other;
-    regular = std::min(regular, roomLeft(lim[2], heldRegular));
-    return std::min(regular + free.irregular, roomLeft(lim[0], heldRegular + held.irregular));
+    return TeacherDayPlaces(free, held);
   }
 
   void countTeacher(qint16 t) {

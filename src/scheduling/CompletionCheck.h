@@ -29,6 +29,23 @@ struct Shortfall {
   QList<int> cells;
 };
 
+struct ClassSubjectRecord;
+struct LessonTypeSettings;
+
+// A teacher's cells of one day of one week: regular lessons in the
+// morning, the afternoon or neither, and lessons of the other types.
+struct DayCells {
+  int morning = 0, afternoon = 0, other = 0, irregular = 0;
+  void Add(int cell);
+};
+// The lessons a teacher can still take on a day: his free cells there
+// against his day limits, with the cells his lessons hold counted in.
+int TeacherDayPlaces(const DayCells& free, const DayCells& held);
+// The placement test applies a course's day and half-day limits.
+bool CourseLimitsApply(const LessonTypeSettings* settings);
+// The course's day limit for the lesson type, 0 for none.
+qint16 CourseDayLimit(const ClassSubjectRecord& s, qint16 type);
+
 class CompletionCheck {
  public:
   // Counts the school as it stands.

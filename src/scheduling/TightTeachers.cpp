@@ -4,6 +4,7 @@
 
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "rules/LessonCounters.h"
 #include "rules/RuleHelpers.h"
 #include "scheduling/FullAutoCells.h"
 
@@ -14,15 +15,6 @@ using namespace fullauto;
 namespace {
 
 constexpr int kNoLimit = 1 << 20;
-
-int left(qint16 limit, int held) { return limit > 0 ? std::max(0, limit - held) : kNoLimit; }
-
-// The course's own day limit, where the placement test applies one.
-int dayLimitOf(const ClassSubjectRecord& s) {
-  const LessonTypeSettings* ts = At(s.TypeSettings, 0);
-  const bool limits = ts && M.EnforceWeeklyCounts == -1 && M.SchedulingOptions[5] != 1;
-  return limits ? ts->日最大课时 : 0;
-}
 
 // Largest flow from `source` to `sink` over the capacities (changed into
 // the residual ones).
@@ -56,21 +48,20 @@ int maxFlow(std::vector<int>& cap, int nodes, int source, int sink) {
 
 TightTeachers::TightTeachers(const CompletionCheck& check) : tight_(check.Tight()) {
   ofClass_.resize(size_t(M.Classes.size()));
-  for (int t = 0; t < int(tight_.size()); ++t)
-    for (const auto& tc : tight_[t].courses) {
-      auto& of = ofClass_[size_t(tc.ban)];
-      if (std::find(of.begin(), of.end(), t) == of.end()) of.push_back(t);
-    }
+  itemsOf_.resize(size_t(M.Classes.size()));
   ofTeacher_.assign(size_t(M.Teachers.size()), -1);
-  for (int t = 0; t < int(tight_.size()); ++t)
+  for (int t = 0; t < int(tight_.size()); ++t) {
     if (tight_[t].teacher >= 0 && size_t(tight_[t].teacher) < ofTeacher_.size())
       ofTeacher_[size_t(tight_[t].teacher)] = t;
+    for (int i = 0; i < int(tight_[t].courses.size()); ++i) {
+      const size_t ban = size_t(tight_[t].courses[i].ban);
+      itemsOf_[ban].push_back({t, i});
+      if (std::find(ofClass_[ban].begin(), ofClass_[ban].end(), t) == ofClass_[ban].end())
+        ofClass_[ban].push_back(t);
+    }
+  }
   flows_.resize(size_t(tight_.size()));
   dayCache_.resize(size_t(tight_.size()));
-  itemsOf_.resize(size_t(M.Classes.size()));
-  for (int t = 0; t < int(tight_.size()); ++t)
-    for (int i = 0; i < int(tight_[t].courses.size()); ++i)
-      itemsOf_[size_t(tight_[t].courses[i].ban)].push_back({t, i});
 }
 
 void TightTeachers::dayBounds(int teacher, const Trial& trial, int day, std::vector<int>& course,
@@ -102,21 +93,16 @@ void TightTeachers::dayBounds(int teacher, const Trial& trial, int day, std::vec
         open[size_t(j)] = 1;
       }
     }
-    const int limit = dayLimitOf(s);
+    const int limit = CourseDayLimit(s, 0);
     course[size_t(i)] = limit > 0 ? std::min(free, std::max(0, limit - onDay)) : free;
   }
-  int fm = 0, fa = 0, fo = 0, hm = 0, ha = 0, ho = 0;
-  for (int x = day, j = 0; x < cells; x += stride, ++j) {
-    const bool held = busy(x);
-    if (!held && !open[size_t(j)]) continue;
-    const qint16 h = rules::HalfOf(x);
-    int& n = h == 0 ? (held ? hm : fm) : h == 1 ? (held ? ha : fa) : (held ? ho : fo);
-    ++n;
-  }
-  const auto& lim = M.极限参数;
-  int regular = std::min(fm, left(lim[4], hm)) + std::min(fa, left(lim[6], ha)) + fo;
-  regular = std::min(regular, left(lim[2], hm + ha + ho));
-  dayBound = std::min(regular, left(lim[0], hm + ha + ho));
+  DayCells free, held;
+  for (int x = day, j = 0; x < cells; x += stride, ++j)
+    if (busy(x))
+      held.Add(x);
+    else if (open[size_t(j)])
+      free.Add(x);
+  dayBound = TeacherDayPlaces(free, held);
 }
 
 TightTeachers::Flow TightTeachers::count(int teacher, const Trial& trial) const {
@@ -130,11 +116,8 @@ TightTeachers::Flow TightTeachers::count(int teacher, const Trial& trial) const 
     const ClassRecord& c = M.Classes[tc.ban];
     const ClassSubjectRecord& s = c.科目[tc.km];
     const LessonTypeSettings* ts = At(s.TypeSettings, 0);
-    int placed = trial.ban == tc.ban && trial.km == tc.km;
-    const int last = lastCellOf(c);
-    for (int x = 0; x <= last; ++x)
-      placed +=
-          rules::TypeOf(x) == 0 && !c.课表[x].课程.isEmpty() && SameText(c.课表[x].课程, s.名称);
+    const int placed = rules::PlacedLessons(tc.ban, s.名称, 0) +
+                       (trial.ban == tc.ban && trial.km == tc.km ? 1 : 0);
     f.need[size_t(i)] = std::max(0, (ts ? ts->课时 : 0) - placed);
   }
   // Source, courses, days, sink.
@@ -287,11 +270,12 @@ bool TightTeachers::spoilsTeachers(qint16 ban, int d, qint16 km) {
       if (courses[size_t(i)].ban == ban && courses[size_t(i)].km == km) placed = i;
     if (placed >= 0) {
       const int need = std::max(0, now.need[size_t(placed)] - 1);
+      // One lesson leaves the flow: of the trial's day where it carries
+      // one there, else of the first day that does.
       if (now.course[size_t(placed)] > need) {
-        at = day;
-        if (now.courseDay[size_t(placed * days + at)] == 0)
-          for (at = 0; at < days && now.courseDay[size_t(placed * days + at)] == 0; ++at) {
-          }
+        const auto carries = [&](int e) { return now.courseDay[size_t(placed * days + e)] > 0; };
+        at = carries(day) ? day : 0;
+        while (at < days && !carries(at)) ++at;
       }
     }
     int dayBound = 0;
@@ -323,29 +307,29 @@ void TightTeachers::Placed(qint16 ban, int d, qint16 km) {
   const bool same = pendingTrial_.ban == ban && pendingTrial_.cell == d && pendingTrial_.km == km &&
                     !cellAt(ban, d).课程.isEmpty();
   const int days = rules::DayStride();
-  for (Pending& p : pending_) {
-    Flow& f = flows_[size_t(p.teacher)];
-    if (!same) {
-      f.valid = false;
-    } else if (p.counted.valid) {
-      f = std::move(p.counted);
-    } else if (p.course >= 0) {
-      // The lesson placed leaves the course's need and, where the flow
-      // carried more than that, one lesson of the flow.
-      if (f.need[size_t(p.course)] > 0) {
-        --f.need[size_t(p.course)];
-        --f.deficit;
-      }
-      if (p.day >= 0) {
-        --f.course[size_t(p.course)];
-        --f.courseDay[size_t(p.course * days + p.day)];
-        --f.day[size_t(p.day)];
-        ++f.deficit;
+  if (!same) {
+    for (Flow& f : flows_) f.valid = false;
+  } else {
+    for (Pending& p : pending_) {
+      Flow& f = flows_[size_t(p.teacher)];
+      if (p.counted.valid) {
+        f = std::move(p.counted);
+      } else if (p.course >= 0) {
+        // The lesson placed leaves the course's need and, where the flow
+        // carried more than that, one lesson of the flow.
+        if (f.need[size_t(p.course)] > 0) {
+          --f.need[size_t(p.course)];
+          --f.deficit;
+        }
+        if (p.day >= 0) {
+          --f.course[size_t(p.course)];
+          --f.courseDay[size_t(p.course * days + p.day)];
+          --f.day[size_t(p.day)];
+          ++f.deficit;
+        }
       }
     }
   }
-  if (!same)
-    for (Flow& f : flows_) f.valid = false;
   if (same && classPending_)
     std::swap(class_, classNext_);
   else
