@@ -14,10 +14,6 @@ constexpr qint16 At(int p, int d) { return qint16(p * 5 + d); }
 class BatchTest : public SchedulingFixture {
  public:
   void Run(const QString& command) { RunBatchCommand(command, reporter); }
-  void ExpectValid() {
-    const QList<Violation> found = ValidateTimetable(nullptr, {.gapDays = false});
-    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
-  }
   void Put(qint16 c, int cell, const QString& s) { PutLesson(c, qint16(cell), s); }
 };
 

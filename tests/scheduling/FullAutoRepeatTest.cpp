@@ -153,8 +153,7 @@ TEST_F(ForcedAcrossClassesTest, TeacherMovedInTheOtherClassToFreeTheDay) {
   EXPECT_EQ(Cell(ban, 0).课程, 语文);
   EXPECT_EQ(Count(other, 语文), 1);
   EXPECT_TRUE(Cell(other, 0).课程.isEmpty() && Cell(other, 5).课程.isEmpty());
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  ExpectValid();
 }
 
 TEST_F(ForcedAcrossClassesTest, LessonMovedInTheOtherClassToFreeTheRoom) {
@@ -177,8 +176,7 @@ TEST_F(ForcedAcrossClassesTest, LessonMovedInTheOtherClassToFreeTheRoom) {
   EXPECT_EQ(Cell(ban, 0).课程, 英语);
   EXPECT_EQ(Count(other, 数学), 1);
   EXPECT_NE(Cell(other, 0).课程, 数学);
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  ExpectValid();
 }
 
 TEST_F(ForcedAcrossClassesTest, NothingMovedWhereTheOtherClassCannotGiveWay) {
@@ -236,8 +234,7 @@ class ForcedChainTest : public FullAutoFixture {
     const int n = int(chain.size());
     for (int i = 0; i < n; ++i)
       EXPECT_EQ(Cell(ban, i + 1 < n ? i + 1 : 19).课程, Course(ban, chain[i]).名称) << i;
-    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+    ExpectValid();
   }
   QList<qint16> chain;
 };
@@ -346,8 +343,7 @@ TEST_F(ForcedAcrossClassesTest, LessonsOverTheRoomLimitPlacedAgainWithinIt) {
   EXPECT_EQ(Count(ban, 英语), 1);
   EXPECT_EQ(Count(other, 数学), 1);
   EXPECT_FALSE(Cell(ban, 0).课程 == 英语 && Cell(other, 0).课程 == 数学);
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  ExpectValid();
 }
 
 // A cycle of two weeks (cell = slot × 2 + week). Both classes are full but
@@ -407,8 +403,7 @@ TEST_F(OneCopyAcrossClassesTest, LessonOfTheOtherClassMovedWithinItsWeek) {
         EXPECT_EQ(cell % 2, 1) << cell;
       }
     }
-    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+    ExpectValid();
   }
 }
 
@@ -477,8 +472,7 @@ TEST_F(FullAutoRepeatTest, ChainComesToEveryLessonOfAFullRoomInTurn) {
   EXPECT_EQ(Cell(last, 19).课程, 自习);
   inRoom.removeLast();
   for (qint16 c : inRoom) EXPECT_EQ(Cell(c, 0).课程, 体育) << c;
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  ExpectValid();
 }
 
 TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
@@ -493,8 +487,7 @@ TEST_F(FullAutoRepeatTest, SchoolThatCannotBeCompletedNamesWhatBlocksIt) {
     ClearAutoLessons(ban, 0), ClearAutoLessons(other, 0);
     FullAutoRun run = SeededRun(seed);
     ASSERT_TRUE(run.Run());
-    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+    ExpectValid();
     EXPECT_EQ(Count(ban, 语文) + Count(other, 语文), 6) << seed;
     EXPECT_EQ(Count(ban, 数学), 6) << seed;
     // Counted at once: no repeat searches for what cannot be placed, and
@@ -535,8 +528,7 @@ TEST_F(FullAutoRepeatTest, ClassWithoutAFreeSlotIsNamed) {
     EXPECT_TRUE(lines[i].startsWith(
         QStringLiteral("  原因：一年级一班有22节正课，最多只能排20节，一年级一班已排满")))
         << lines[i].toStdString();
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  ExpectValid();
 }
 
 TEST_F(FullAutoRepeatTest, UnfinishedCoursesInLessonsPerCycle) {
@@ -567,8 +559,7 @@ TEST_F(FullAutoRepeatTest, SmallSchoolBuiltFromAFullTimetableIsCompleted) {
     FullAutoRun run = SeededRun(seed);
     ASSERT_TRUE(run.Run());
     EXPECT_EQ(recorder.unfinished.toStdString(), "排课完毕！") << seed;
-    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-    EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+    ExpectValid();
   }
   SetUserSetPath(QString());
 }

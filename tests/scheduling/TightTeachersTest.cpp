@@ -10,15 +10,25 @@
 namespace zu::test {
 namespace {
 
-// Four days of four periods (cell = period × 4 + day). 张三 gives 语文 in
-// 一班 and 二班, six lessons each, at most two a day in a class and three
-// a day in all: twelve places for twelve lessons. The rest is 自习.
-class TightTeachersTest : public FullAutoFixture {
+// Four days of four periods (cell = period × 4 + day), weekly counts and
+// day limits in force.
+class FourDayFixture : public FullAutoFixture {
  public:
   void SetUp() override {
     FullAutoFixture::SetUp();
     ResetSchool(4, 4, 1);
     M.EnforceWeeklyCounts = -1;
+  }
+  static int CellOf(int period, int day) { return period * 4 + day; }
+};
+
+// 张三 gives 语文 in 一班 and 二班, six lessons each, at most two a day in
+// a class and three a day in all: twelve places for twelve lessons. The
+// rest is 自习.
+class TightTeachersTest : public FourDayFixture {
+ public:
+  void SetUp() override {
+    FourDayFixture::SetUp();
     M.极限参数[0] = 3;
     AddTinyTeacher(QStringLiteral("张三"));
     for (qint16* c : {&a, &b}) {
@@ -29,7 +39,6 @@ class TightTeachersTest : public FullAutoFixture {
       AddTinySubject(*c, 自习, QString(), 10);
     }
   }
-  static int CellOf(int period, int day) { return period * 4 + day; }
 
   qint16 a = 0, b = 0;
   const QString 自习 = QStringLiteral("自习");
@@ -78,15 +87,12 @@ TEST_F(TightTeachersTest, ClassPassesLeaveEveryLessonAPlace) {
   }
 }
 
-// One class of four days of four periods: 英语 and 数学 (two teachers) four
-// lessons each, at most one a day, so each needs a lesson every day; the
-// other eight cells are 自习.
-class TightClassTest : public FullAutoFixture {
+// One class: 英语 and 数学 (two teachers) four lessons each, at most one a
+// day, so each needs a lesson every day; the other eight cells are 自习.
+class TightClassTest : public FourDayFixture {
  public:
   void SetUp() override {
-    FullAutoFixture::SetUp();
-    ResetSchool(4, 4, 1);
-    M.EnforceWeeklyCounts = -1;
+    FourDayFixture::SetUp();
     AddTinyTeacher(QStringLiteral("王五"));
     AddTinyTeacher(QStringLiteral("李四"));
     a = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("一班"));
@@ -95,7 +101,6 @@ class TightClassTest : public FullAutoFixture {
     Type0(a, yy).日最大课时 = Type0(a, sx).日最大课时 = 1;
     zx = AddTinySubject(a, QStringLiteral("自习"), QString(), 8);
   }
-  static int CellOf(int period, int day) { return period * 4 + day; }
 
   qint16 a = 0, yy = 0, sx = 0, zx = 0;
 };
