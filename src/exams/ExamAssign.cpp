@@ -61,7 +61,7 @@ bool MayInvigilate(const ExamPlan& plan, const QString& teacher, int slot, const
   return !OnDutyInSlot(plan, teacher, slot);
 }
 
-void AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progress) {
+int AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progress) {
   NormalizeExamPlan(plan);
   for (ExamRoom& r : plan.考室)
     for (RoomSlot& x : r.监考表) x = RoomSlot{QString(), QString(), QStringList{QString()}};
@@ -76,6 +76,7 @@ void AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progre
   if (plan.监考教师数 < 1) plan.监考教师数 = 1;
   const QStringList& pool = plan.监考老师;
   const int n = int(pool.size()), m = n - 1;
+  int empty = 0;
   for (ExamRoom& r : plan.考室) {
     progress.SetText(QStringLiteral("正在排") + r.名称 + u'(' + r.教室名 +
                      QStringLiteral(")的监考表..."));
@@ -84,10 +85,9 @@ void AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progre
       RoomSlot& x = r.监考表[i];
       if (x.科目.isEmpty()) continue;
       x.教师 = QStringList(plan.监考教师数, QString());
-      if (n == 0) continue;
       for (int k = 0; k < plan.监考教师数; ++k) {
         int w = -1;
-        for (int tries = 0; tries < 4 * m + 1; ++tries) {
+        for (int tries = 0; n > 0 && tries < 4 * m + 1; ++tries) {
           if (plan.同一考试 != 0)
             w = (w + 1) % n;
           else
@@ -96,9 +96,11 @@ void AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progre
           x.教师[k] = pool[w];
           break;
         }
+        if (x.教师[k].isEmpty()) ++empty;
       }
     }
   }
+  return empty;
 }
 
 QString AddableInvigilators(const ExamPlan& plan, int room, int slot) {

@@ -43,8 +43,9 @@ bool OnDutyInSlot(const ExamPlan& plan, const QString& teacher, int slot);
 bool MayInvigilate(const ExamPlan& plan, const QString& teacher, int slot, const QString& subject);
 
 // Replaces the whole result: subjects and times, then invigilators. The
-// progress text names each room as it is worked on.
-void AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progress);
+// progress text names each room as it is worked on. Gives the number of
+// places of the rooms' exams that stayed empty.
+int AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progress);
 
 // Manual changes of one room's exam slot. The pool teachers who may be
 // added there, joined with ",".

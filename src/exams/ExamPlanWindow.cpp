@@ -715,10 +715,11 @@ void ExamPlanWindow::AssignInvigilatorsClick() {
   if (busy_) return;
   busy_ = true;
   setEnabled(false);
+  int empty = 0;
   {
     ExamProgressForm progress(owner_, QStringLiteral("正在编排监考，请稍侯..."));
     UI().DoEvents();
-    AssignInvigilators(plan_, ExamRandomSource(), progress);
+    empty = AssignInvigilators(plan_, ExamRandomSource(), progress);
     if (combo1_->count() > 0) {
       if (combo1_->currentText().isEmpty()) combo1_->setEditText(combo1_->itemText(0));
       ShowSelectedResult();
@@ -726,7 +727,11 @@ void ExamPlanWindow::AssignInvigilatorsClick() {
   }
   setEnabled(true);
   busy_ = false;
-  UI().MessageBox(QStringLiteral("监考编写完毕！"), MsgButtons::Ok);
+  // Places no teacher could take are named, so that none is found empty on
+  // the day of the exam.
+  QString done = QStringLiteral("监考编写完毕！");
+  if (empty > 0) done += QStringLiteral("还有%1个监考位置空着，请在结果页中补上。").arg(empty);
+  UI().MessageBox(done, MsgButtons::Ok);
 }
 
 // ---- files and export -------------------------------------------------------

@@ -30,14 +30,14 @@ class ExamAssignTest : public ExamFixture {
     p.监考自己所教学科 = -1;
     return p;
   }
-  void Assign(ExamPlan& p) { AssignInvigilators(p, random, progress); }
+  int Assign(ExamPlan& p) { return AssignInvigilators(p, random, progress); }
   ExamRandom random{42};
   RecordingProgress progress;
 };
 
 TEST_F(ExamAssignTest, SameRoomFillsPlacesInPoolOrder) {
   ExamPlan p = TwoRooms();
-  Assign(p);
+  EXPECT_EQ(Assign(p), 1);  // the one place left empty
   EXPECT_EQ(p.考室[0].监考表[0].教师, (QStringList{"甲", "乙"}));
   EXPECT_EQ(p.考室[1].监考表[0].教师, (QStringList{"丙", ""}));
   EXPECT_EQ(p.考室[0].监考表[0].科目, QStringLiteral("语文"));
@@ -103,7 +103,7 @@ TEST_F(ExamAssignTest, CountBelowOneBecomesOneAndAnEmptyPoolFillsNothing) {
   ExamPlan p = TwoRooms();
   p.监考教师数 = 0;
   p.监考老师 = {QString()};  // what "清空" leaves
-  Assign(p);
+  EXPECT_EQ(Assign(p), 2);   // one place in each room
   EXPECT_EQ(p.监考教师数, 1);
   EXPECT_EQ(p.考室[0].监考表[0].教师, QStringList{QString()});
 }

@@ -63,7 +63,9 @@ TEST_F(ExamResultWindowTest, AssignmentShowsTheFirstRoomAndSaysItIsDone) {
   EXPECT_EQ(w->Combo1()->count(), 4);
   EXPECT_EQ(w->Combo1()->itemText(0), QStringLiteral("1考室(高一级1班)"));
   Assign();
-  EXPECT_EQ(ui.Messages().last(), QStringLiteral("Ok|监考编写完毕！"));
+  // Three teachers for six posts an exam.
+  EXPECT_EQ(ui.Messages().last(),
+            QStringLiteral("Ok|监考编写完毕！还有6个监考位置空着，请在结果页中补上。"));
   EXPECT_TRUE(w->isEnabled());
   EXPECT_EQ(w->Plan().考室[0].监考表[0].教师, (QStringList{"甲", "乙"}));
   EXPECT_EQ(w->ResultCell(0)->text(), QStringLiteral("9:00-11:00\n语文"));
@@ -87,6 +89,33 @@ TEST_F(ExamResultWindowTest, AssignmentShowsTheFirstRoomAndSaysItIsDone) {
   w->Option2(1)->click();
   EXPECT_EQ(w->ResultCell(0)->text(), QStringLiteral("9:00-11:00\n1考室\n高一级1班"));
   EXPECT_EQ(w->CellRoom()[0], 0);
+}
+
+// Three rooms write 语文 and 数学, two invigilators each: twelve places.
+// The closing message says how many no teacher could take.
+TEST_F(ExamResultWindowTest, TheClosingMessageCountsThePlacesLeftEmpty) {
+  const struct {
+    const char* what;
+    QStringList pool;
+    const char* count;
+    const char* message;
+  } cases[] = {
+      {"fewer teachers than posts",
+       {"甲", "乙", "丙"},
+       "2",
+       "监考编写完毕！还有6个监考位置空着，请在结果页中补上。"},
+      {"as many teachers as posts", {"甲", "乙", "丙", "丁", "戊", "己"}, "2", "监考编写完毕！"},
+      {"one invigilator a room", {"甲", "乙", "丙"}, "1", "监考编写完毕！"},
+      {"none in the pool", {}, "2", "监考编写完毕！还有12个监考位置空着，请在结果页中补上。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w->Plan().监考老师 = c.pool;
+    w->CountBox()->setText(QString::fromUtf8(c.count));
+    Assign();
+    EXPECT_EQ(ui.Messages().last(), QStringLiteral("Ok|") + QString::fromUtf8(c.message));
+    EXPECT_TRUE(ui.answers.empty());
+  }
 }
 
 TEST_F(ExamResultWindowTest, RightClickListsTheInvigilatorsAndChangesThem) {
