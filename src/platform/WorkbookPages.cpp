@@ -101,6 +101,28 @@ double NeededHeight(const CellFormat& f, const QString& text, double width) {
   return std::max<qsizetype>(1, TextLines(f, text, width).size()) * LineStep(f.font);
 }
 
+// The longest start of the line, cut between characters, that is no wider
+// than `width`.
+QString FittingStart(const FontSpec& font, const QString& line, double width) {
+  const QFontMetricsF fm(WorkbookFont(font), PointDevice());
+  if (fm.horizontalAdvance(line) <= width + 0.01) return line;
+  QTextLayout tl(line, WorkbookFont(font), PointDevice());
+  QTextOption opt;
+  opt.setWrapMode(QTextOption::WrapAnywhere);
+  tl.setTextOption(opt);
+  tl.beginLayout();
+  QTextLine first = tl.createLine();
+  first.setLineWidth(std::max(0.0, width));
+  tl.endLayout();
+  QString start = line.left(first.textLength());
+  // A character wider than the whole room may still stand alone on the line.
+  while (!start.isEmpty() && fm.horizontalAdvance(start) > width + 0.01) {
+    start.chop(1);
+    if (!start.isEmpty() && start.back().isHighSurrogate()) start.chop(1);
+  }
+  return start;
+}
+
 double WidestLine(const FontSpec& font, const QStringList& lines) {
   const QFontMetricsF fm(WorkbookFont(font), PointDevice());
   double widest = 0;
@@ -210,9 +232,13 @@ FittedText FitCellText(const CellFormat& f, const QString& text, const QSizeF& b
     out = {size, TextLines(g, text, box.width()), true};
     if (fits()) return out;
   }
+  // Still too large at the least size: a text the sheet wraps wraps, any
+  // other keeps its lines, each cut to the start that fits.
   g.font.size = least;
-  if (!g.Stacked()) g.wrap = true;
-  return {least, TextLines(g, text, box.width()), true};
+  out = {least, TextLines(g, text, box.width()), true};
+  if (g.wrap || g.Stacked()) return out;
+  for (QString& line : out.lines) line = FittingStart(g.font, line, room);
+  return out;
 }
 
 // ---- SheetLayout ----
@@ -409,11 +435,14 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
     }
     const double step = LineStep(spec);
     const double total = lines.size() * step;
+    // Lines too many for the cell are shown from the first.
     double y = rect.top();
-    if (v == Qt::AlignVCenter)
-      y = rect.center().y() - total / 2;
-    else if (v == Qt::AlignBottom)
-      y = rect.bottom() - total;
+    if (total <= rect.height()) {
+      if (v == Qt::AlignVCenter)
+        y = rect.center().y() - total / 2;
+      else if (v == Qt::AlignBottom)
+        y = rect.bottom() - total;
+    }
     const QRectF shown(std::min(inner.left(), rect.left()), rect.top(),
                        std::max(inner.right(), rect.right()) - std::min(inner.left(), rect.left()),
                        rect.height());

@@ -248,48 +248,73 @@ double Widest(const FittedText& t, const CellFormat& f) {
   return w;
 }
 
-TEST(WorkbookPages, TextsTooLargeForTheirCellShrinkThenWrap) {
+TEST(WorkbookPages, TextsTooLargeForTheirCellShrinkThenWrapOrShowTheirStart) {
   CellFormat f;
   f.font.size = 10;
+  CellFormat wrapping = f;
+  wrapping.wrap = true;
+  CellFormat small = f;
+  small.font.size = kMinFittedFontSize;
+  CellFormat smallWrapping = small;
+  smallWrapping.wrap = true;
   const QSizeF column(ColumnWidthPoints(kStandardColumnWidth), 40);
+  const QSizeF row(column.width(), kStandardRowHeight), low(column.width(), 10);
+  enum Outcome { Kept, Shrunk, Wrapped, Started };
   const struct {
     const char* what;
+    const CellFormat& format;
     const char* text;
     QSizeF box;
-    bool shrinks, wraps;
+    Outcome outcome;
   } cases[] = {
-      {"fits", "语文\n张三", column, false, false},
-      {"a class name too wide", "语文\n2025级1班", column, true, false},
-      {"too high for its row", "语文\n张三\n101\n单周", QSizeF(column.width(), 30), true, false},
-      {"too wide even at the least size", "2025级1班2025级1班2025级1班", column, true, true},
+      {"fits", f, "语文\n张三", column, Kept},
+      {"a class name too wide", f, "语文\n2025级1班", column, Shrunk},
+      {"too high for its row", f, "语文\n张三\n101\n单周", QSizeF(column.width(), 30), Shrunk},
+      {"marked to wrap, too high even at the least size", wrapping, "2025级1班2025级1班2025级1班",
+       low, Wrapped},
+      {"marked to wrap, already at the least size", smallWrapping, "2025级1班2025级1班2025级1班",
+       low, Wrapped},
+      {"already at the least size", small, "2025级1班2025级1班2025级1班", column, Started},
+      {"one line too wide even at the least size", f, "2025级1班2025级1班2025级1班", column,
+       Started},
+      {"a long class list in one row", f, "(21),(22),(23),(24),(25),(26),(27),(28),(29),(30)", row,
+       Started},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString text = Q(c.text);
-    const FittedText t = FitCellText(f, text, c.box);
-    if (!c.shrinks) {
-      EXPECT_EQ(t.fontSize, 10);
+    const FittedText t = FitCellText(c.format, text, c.box);
+    const double size = c.format.font.size;
+    if (c.outcome == Kept) {
+      EXPECT_FALSE(t.changed);
+      EXPECT_EQ(t.fontSize, size);
       EXPECT_EQ(t.lines, text.split(u'\n'));
       continue;
     }
-    EXPECT_LT(t.fontSize, 10);
+    EXPECT_TRUE(t.changed);
+    EXPECT_LE(t.fontSize, size);
     EXPECT_GE(t.fontSize, kMinFittedFontSize);
-    EXPECT_LE(Widest(t, f), c.box.width() - 4 + 0.01);  // inside the cell's padding
-    if (c.wraps) {
-      EXPECT_EQ(t.fontSize, kMinFittedFontSize);
-      EXPECT_GT(t.lines.size(), 1);
-      EXPECT_EQ(t.lines.join(QString()), text);
-    } else {
-      EXPECT_EQ(t.lines, text.split(u'\n'));
+    EXPECT_LE(Widest(t, c.format), c.box.width() - 4 + 0.01);  // inside the cell's padding
+    switch (c.outcome) {
+      case Shrunk:
+        EXPECT_LT(t.fontSize, size);
+        EXPECT_EQ(t.lines, text.split(u'\n'));
+        break;
+      case Wrapped:
+        EXPECT_EQ(t.fontSize, kMinFittedFontSize);
+        EXPECT_GT(t.lines.size(), 1);
+        EXPECT_EQ(t.lines.join(QString()), text);
+        break;
+      default:
+        // One line, from the start of the text, as much as the cell holds.
+        EXPECT_EQ(t.fontSize, kMinFittedFontSize);
+        ASSERT_EQ(t.lines.size(), 1);
+        EXPECT_GE(t.lines[0].size(), 4);
+        EXPECT_LT(t.lines[0].size(), text.size());
+        EXPECT_TRUE(text.startsWith(t.lines[0])) << t.lines[0].toStdString();
+        break;
     }
   }
-  // A font already at the least size wraps at once.
-  CellFormat small = f;
-  small.font.size = kMinFittedFontSize;
-  const FittedText wrapped = FitCellText(small, Q("2025级1班2025级1班2025级1班"), column);
-  EXPECT_TRUE(wrapped.changed);
-  EXPECT_EQ(wrapped.fontSize, kMinFittedFontSize);
-  EXPECT_GT(wrapped.lines.size(), 1);
   EXPECT_FALSE(FitCellText(f, Q("语文"), column).changed);
   // Rotated texts keep their size; stacked ones shrink as a column.
   CellFormat turned = f;
@@ -298,6 +323,62 @@ TEST(WorkbookPages, TextsTooLargeForTheirCellShrinkThenWrap) {
   CellFormat stacked = f;
   stacked.rotation = kStackedText;
   EXPECT_LT(FitCellText(stacked, Q("上午课程"), QSizeF(20, 30)).fontSize, 10);
+}
+
+// Texts that do not fit even at the least size, read back from the PDF:
+// each cell shows the start of its text, a one-line text on one line cut at
+// the cell's edge, lines too many for the row from the first.
+TEST(WorkbookPages, TextsTooLongForTheirCellShowTheirStart) {
+  Workbook book(1);
+  Worksheet* ws = book.ActiveSheet();
+  const QString list = Q("(21),(22),(23),(24),(25),(26),(27),(28),(29),(30)");
+  const struct {
+    const char* what;
+    const char* text;
+    int hAlign;
+    bool wrap;
+    double height;  // 0: grows with its content
+  } rows[] = {
+      {"a class list", "(21),(22),(23),(24),(25),(26),(27),(28),(29),(30)", 1, false, 0},
+      {"centred", "(21),(22),(23),(24),(25),(26),(27),(28),(29),(30)", -4108, false, 0},
+      {"right", "(21),(22),(23),(24),(25),(26),(27),(28),(29),(30)", -4152, false, 0},
+      {"ideographs", "初二信息03初二信息04初二信息05初二信息06", 1, false, 0},
+      {"marked to wrap, too low", "初二信息03初二信息04初二信息05初二信息06初二信息07", 1, true,
+       14},
+      {"lines too many", "语文\n张三\n101\n单周\n实验室", 1, false, 16},
+  };
+  int r = 1;
+  for (const auto& row : rows) {
+    ws->Cells(r, 1).SetValue(Q("信息"));
+    ws->Cells(r, 2).SetValue(10);
+    ws->Cells(r, 3).SetValue(Q("王"));
+    ws->Cells(r, 4).SetValue(Q(row.text));
+    ws->Cells(r, 4).SetHorizontalAlignment(row.hAlign);
+    if (row.wrap) ws->Cells(r, 4).SetWrapText(true);
+    ws->Cells(r, 5).SetValue(Q("(21)(22)"));
+    if (row.height > 0) ws->Rows(r).SetRowHeight(row.height);
+    ++r;
+  }
+  ws->Columns(5).SetColumnWidth(2.5);
+  ws->Range(ws->Cells(1, 1), ws->Cells(r - 1, 5)).Borders().SetLineStyle(1);
+  const zu::test::PdfTextFaults faults = zu::test::ReadBackFaults(*ws);
+  EXPECT_TRUE(faults.misplaced.isEmpty()) << faults.misplaced.join(u'\n').toStdString();
+  // Only the lines the last row has no room for.
+  EXPECT_EQ(faults.missing, Q("101 单周 实验室 "));
+  EXPECT_TRUE(faults.unstarted.isEmpty()) << faults.unstarted.join(u'\n').toStdString();
+  // The class list shows its first classes, not its last.
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(Q("表.pdf"));
+  ASSERT_TRUE(SaveWorksheetPdf(*ws, pdf));
+  const zu::test::ReadPdf read = zu::test::ReadBack(pdf, dir.path());
+  const WorkbookPages pages(*ws);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(rows[i].what);
+    const QString drawn = zu::test::WordsInCell(read, pages, 0, CellRange{i + 1, 4, i + 1, 4});
+    EXPECT_TRUE(drawn.startsWith(Q("(21),(22),(23)"))) << drawn.toStdString();
+    EXPECT_TRUE(list.startsWith(drawn)) << drawn.toStdString();
+  }
+  EXPECT_TRUE(zu::test::WordsInCell(read, pages, 0, CellRange{6, 4, 6, 4}).startsWith(Q("语文")));
 }
 
 // A teacher's cell between full neighbours: its class name is drawn whole

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Workbook.h"
+#include "platform/WorkbookPages.h"
 #include "platform/WorkbookWindow.h"
 
 namespace zu::test {
@@ -122,18 +123,67 @@ inline QString Fault(const PdfWord& w, const QImage& img, const QRectF& area) {
   return {};
 }
 
-// The words of the sheet saved as PDF that are misplaced, one line each;
-// with `missing`, the lines of the sheet's texts found on no page.
-inline QStringList MisplacedPdfWords(const platform::Worksheet& ws, QString* missing = nullptr) {
+// The words read on the page in the part of a cell's area that the page
+// shows, in reading order, joined without blanks; with `left` and `right`,
+// the near edge of the first and the far edge of the last. Empty when the
+// page shows nothing of the area.
+inline QString WordsInCell(const ReadPdf& read, const platform::WorkbookPages& pages, int page,
+                           const platform::CellRange& area, double* left = nullptr,
+                           double* right = nullptr) {
+  const platform::CellRange& b = pages.PageAt(page).block;
+  const int r = std::max(area.row1, b.row1), c = std::max(area.col1, b.col1);
+  if (r > std::min(area.row2, b.row2) || c > std::min(area.col2, b.col2)) return {};
+  const QRectF cell = pages.CellRectOnPage(page, r, c);
+  // A word overlaps the cell by more than the rounding of its box.
+  constexpr double kOverlap = 1.0;
+  std::vector<PdfWord> in;
+  for (const PdfWord& w : read.words) {
+    const double y = w.box.center().y();
+    if (w.page == page && y > cell.top() && y < cell.bottom() &&
+        w.box.right() > cell.left() + kOverlap && w.box.left() < cell.right() - kOverlap)
+      in.push_back(w);
+  }
+  // Lines from the top, each from the left.
+  std::sort(in.begin(), in.end(),
+            [](const PdfWord& x, const PdfWord& y) { return x.box.top() < y.box.top(); });
+  std::vector<std::vector<PdfWord>> lines;
+  for (const PdfWord& w : in) {
+    if (lines.empty() || w.box.top() > lines.back().front().box.center().y()) lines.emplace_back();
+    lines.back().push_back(w);
+  }
+  QString out;
+  for (auto& line : lines) {
+    std::sort(line.begin(), line.end(),
+              [](const PdfWord& x, const PdfWord& y) { return x.box.left() < y.box.left(); });
+    for (const PdfWord& w : line) {
+      if (left && out.isEmpty()) *left = w.box.left();
+      out += w.text;
+      if (right) *right = w.box.right();
+    }
+  }
+  static const QRegularExpression blank(QStringLiteral("\\s"));
+  return out.remove(blank);
+}
+
+// Where the sheet's texts are not read back as drawn.
+struct PdfTextFaults {
+  QStringList misplaced;  // words misplaced, one line each
+  QString missing;        // lines of the sheet's texts found on no page
+  QStringList unstarted;  // cells whose text's first characters are not drawn in them
+};
+
+inline PdfTextFaults ReadBackFaults(const platform::Worksheet& ws) {
+  PdfTextFaults out;
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("表.pdf"));
   QString err;
-  if (!platform::SaveWorksheetPdf(ws, pdf, &err)) return {err};
+  if (!platform::SaveWorksheetPdf(ws, pdf, &err)) return {{err}, {}, {}};
   const ReadPdf read = ReadBack(pdf, dir.path());
-  if (read.pages.isEmpty() || read.images.size() != read.pages.size())
-    return {QStringLiteral("unread")};
+  const platform::WorkbookPages pages(ws);
+  if (read.pages.isEmpty() || read.images.size() != read.pages.size() ||
+      read.pages.size() != pages.PageCount())
+    return {{QStringLiteral("unread")}, {}, {}};
   const platform::PageSetup& ps = ws.PageSetup();
-  QStringList out;
   QString found;
   for (const PdfWord& w : read.words) {
     const QSizeF paper = read.pages[w.page];
@@ -142,28 +192,65 @@ inline QStringList MisplacedPdfWords(const platform::Worksheet& ws, QString* mis
     const QString fault = Fault(w, read.images[w.page], area);
     found += w.text;
     if (!fault.isEmpty())
-      out << QStringLiteral("page %1 \"%2\" at (%3,%4)-(%5,%6): %7")
-                 .arg(w.page + 1)
-                 .arg(w.text)
-                 .arg(w.box.left())
-                 .arg(w.box.top())
-                 .arg(w.box.right())
-                 .arg(w.box.bottom())
-                 .arg(fault);
+      out.misplaced << QStringLiteral("page %1 \"%2\" at (%3,%4)-(%5,%6): %7")
+                           .arg(w.page + 1)
+                           .arg(w.text)
+                           .arg(w.box.left())
+                           .arg(w.box.top())
+                           .arg(w.box.right())
+                           .arg(w.box.bottom())
+                           .arg(fault);
   }
-  // Every text of the sheet, line by line, is found whole on some page.
-  if (!missing) return out;
   static const QRegularExpression blank(QStringLiteral("\\s"));
   for (const auto& [key, cell] : ws.CellMap()) {
-    // Stacked letters are words of their own.
     const QString text = cell.value.ToText();
+    const int row = platform::Worksheet::RowOfKey(key),
+              column = platform::Worksheet::ColumnOfKey(key);
+    platform::CellRange area{row, column, row, column};
+    if (const platform::CellRange* m = ws.MergedAreaAt(row, column)) area = *m;
+    const QString whole = QString(text).remove(blank);
+    if (whole.isEmpty()) continue;
+    // The first characters of the text are drawn in its cell on some page;
+    // a one-line text too long for it is drawn from its start, up to the
+    // cell's far edge.
+    const bool corner = area.row1 == row && area.col1 == column;
+    bool started = !corner, cut = false;
+    for (int page = 0; page < pages.PageCount() && !started; ++page) {
+      double left = 0, right = 0;
+      QString drawn = WordsInCell(read, pages, page, area, &left, &right);
+      if (drawn.isEmpty()) continue;
+      const QRectF cellRect = pages.CellRectOnPage(page, area.row1, area.col1);
+      // The reader may join the text to the end of its left neighbour's.
+      if (const qsizetype at = drawn.indexOf(whole.left(3));
+          at > 0 && !cellRect.isEmpty() && left < cellRect.left())
+        drawn = drawn.mid(at);
+      started = drawn.startsWith(whole.left(3)) || whole.startsWith(drawn);
+      constexpr double kLastCharacter = 9;  // a character at the least size, and the padding
+      cut = started && !text.contains(u'\n') && !cell.format.Stacked() && whole.startsWith(drawn) &&
+            drawn.size() < whole.size() &&
+            (cellRect.isEmpty() || right > cellRect.right() - kLastCharacter);
+    }
+    if (!started)
+      out.unstarted
+          << QStringLiteral("%1%2 \"%3\"").arg(platform::ColumnLetters(column)).arg(row).arg(text);
+    // Every text of the sheet, line by line, is found whole on some page.
+    // Stacked letters are words of their own.
+    if (cut) continue;
     const QStringList lines = cell.format.Stacked() ? text.split(QString()) : text.split(u'\n');
     for (QString line : lines) {
       line.remove(blank);
-      if (!line.isEmpty() && !found.contains(line)) *missing += line + u' ';
+      if (!line.isEmpty() && !found.contains(line)) out.missing += line + u' ';
     }
   }
   return out;
+}
+
+// The words of the sheet saved as PDF that are misplaced, one line each;
+// with `missing`, the lines of the sheet's texts found on no page.
+inline QStringList MisplacedPdfWords(const platform::Worksheet& ws, QString* missing = nullptr) {
+  const PdfTextFaults faults = ReadBackFaults(ws);
+  if (missing) *missing = faults.missing;
+  return faults.misplaced;
 }
 
 }  // namespace zu::test
