@@ -432,6 +432,9 @@ void SheetLayout::Paint(QPainter* p, const CellRange& blockIn, const QPointF& or
       spec.size = fitted.fontSize;
       lines = fitted.lines;
       p->setFont(WorkbookFont(spec, unit));
+      // A number cut short would read as another: #s stand for it.
+      if (cell->value.IsNumeric() && lines.size() == 1 && lines[0].size() < text.size())
+        lines[0] = FittingStart(spec, QString(text.size(), u'#'), inner.width());
     }
     const double step = LineStep(spec);
     const double total = lines.size() * step;

@@ -381,6 +381,26 @@ TEST(WorkbookPages, TextsTooLongForTheirCellShowTheirStart) {
   EXPECT_TRUE(zu::test::WordsInCell(read, pages, 0, CellRange{6, 4, 6, 4}).startsWith(Q("语文")));
 }
 
+// A number is never cut short: too long even at the least size, #s stand
+// for it; shrunk, it is read whole.
+TEST(WorkbookPages, NumbersTooLongForTheirCellShowHashes) {
+  Workbook book(1);
+  Worksheet* ws = book.ActiveSheet();
+  for (int c = 1; c <= 3; ++c) ws->Cells(1, c).SetValue(Q("语"));
+  ws->Cells(1, 2).SetValue(1234567);
+  ws->Cells(2, 2).SetValue(123);
+  ws->Columns(2).SetColumnWidth(2.5);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(Q("表.pdf"));
+  ASSERT_TRUE(SaveWorksheetPdf(*ws, pdf));
+  const zu::test::ReadPdf read = zu::test::ReadBack(pdf, dir.path());
+  const WorkbookPages pages(*ws);
+  const QString cut = zu::test::WordsInCell(read, pages, 0, CellRange{1, 2, 1, 2});
+  EXPECT_FALSE(cut.isEmpty());
+  EXPECT_EQ(cut, QString(cut.size(), u'#'));
+  EXPECT_EQ(zu::test::WordsInCell(read, pages, 0, CellRange{2, 2, 2, 2}), Q("123"));
+}
+
 // A teacher's cell between full neighbours: its class name is drawn whole
 // inside the cell, not cut at both edges.
 TEST(WorkbookPages, ShrunkTextStaysInsideItsCell) {
