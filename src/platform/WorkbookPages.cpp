@@ -232,11 +232,15 @@ FittedText FitCellText(const CellFormat& f, const QString& text, const QSizeF& b
     out = {size, TextLines(g, text, box.width()), true};
     if (fits()) return out;
   }
-  // Still too large at the least size: a text the sheet wraps wraps, any
-  // other keeps its lines, each cut to the start that fits.
+  // Still too large at the least size: a text the sheet wraps wraps; any
+  // other wraps when all its lines then fit, else keeps its lines, each cut
+  // to the start that fits.
   g.font.size = least;
   out = {least, TextLines(g, text, box.width()), true};
   if (g.wrap || g.Stacked()) return out;
+  g.wrap = true;
+  FittedText wrapped{least, TextLines(g, text, box.width()), true};
+  if (wrapped.lines.size() * LineStep(g.font) <= box.height() + 0.01) return wrapped;
   for (QString& line : out.lines) line = FittingStart(g.font, line, room);
   return out;
 }

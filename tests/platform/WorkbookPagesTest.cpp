@@ -274,11 +274,14 @@ TEST(WorkbookPages, TextsTooLargeForTheirCellShrinkThenWrapOrShowTheirStart) {
        low, Wrapped},
       {"marked to wrap, already at the least size", smallWrapping, "2025级1班2025级1班2025级1班",
        low, Wrapped},
-      {"already at the least size", small, "2025级1班2025级1班2025级1班", column, Started},
-      {"one line too wide even at the least size", f, "2025级1班2025级1班2025级1班", column,
-       Started},
+      {"one line too wide even at the least size, room for its lines", f,
+       "2025级1班2025级1班2025级1班", column, Wrapped},
+      {"one line too wide even at the least size", f, "2025级1班2025级1班2025级1班", row, Started},
+      {"already at the least size", small, "2025级1班2025级1班2025级1班", row, Started},
       {"a long class list in one row", f, "(21),(22),(23),(24),(25),(26),(27),(28),(29),(30)", row,
        Started},
+      {"more lines than its cell holds", f, "(21),(22),(23),(24),(25),(26),(27),(28),(29),(30)",
+       QSizeF(column.width(), 20), Started},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
