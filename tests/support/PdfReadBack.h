@@ -137,10 +137,14 @@ inline QString WordsInCell(const ReadPdf& read, const platform::WorkbookPages& p
   // A word overlaps the cell by more than the rounding of its box.
   constexpr double kOverlap = 1.0;
   std::vector<PdfWord> in;
-  for (const PdfWord& w : read.words) {
+  // The words come page by page.
+  const auto first = std::lower_bound(read.words.begin(), read.words.end(), page,
+                                      [](const PdfWord& w, int p) { return w.page < p; });
+  for (auto it = first; it != read.words.end() && it->page == page; ++it) {
+    const PdfWord& w = *it;
     const double y = w.box.center().y();
-    if (w.page == page && y > cell.top() && y < cell.bottom() &&
-        w.box.right() > cell.left() + kOverlap && w.box.left() < cell.right() - kOverlap)
+    if (y > cell.top() && y < cell.bottom() && w.box.right() > cell.left() + kOverlap &&
+        w.box.left() < cell.right() - kOverlap)
       in.push_back(w);
   }
   // Lines from the top, each from the left.
@@ -215,10 +219,12 @@ inline PdfTextFaults ReadBackFaults(const platform::Worksheet& ws) {
     // cell's far edge.
     const bool corner = area.row1 == row && area.col1 == column;
     bool started = !corner, cut = false;
-    for (int page = 0; page < pages.PageCount() && !started; ++page) {
+    QString inCell;  // read in the cell, on every page
+    for (int page = 0; page < pages.PageCount(); ++page) {
       double left = 0, right = 0;
       QString drawn = WordsInCell(read, pages, page, area, &left, &right);
-      if (drawn.isEmpty()) continue;
+      inCell += drawn;
+      if (drawn.isEmpty() || started) continue;
       const QRectF cellRect = pages.CellRectOnPage(page, area.row1, area.col1);
       // The reader may join the text to the end of its left neighbour's.
       if (const qsizetype at = drawn.indexOf(whole.left(3));
@@ -233,13 +239,15 @@ inline PdfTextFaults ReadBackFaults(const platform::Worksheet& ws) {
     if (!started)
       out.unstarted
           << QStringLiteral("%1%2 \"%3\"").arg(platform::ColumnLetters(column)).arg(row).arg(text);
-    // Every text of the sheet, line by line, is found whole on some page.
-    // Stacked letters are words of their own.
+    // Every text of the sheet, line by line, is found whole on some page,
+    // or in its cell when wrapped there. Stacked letters are words of their
+    // own.
     if (cut) continue;
     const QStringList lines = cell.format.Stacked() ? text.split(QString()) : text.split(u'\n');
     for (QString line : lines) {
       line.remove(blank);
-      if (!line.isEmpty() && !found.contains(line)) out.missing += line + u' ';
+      if (!line.isEmpty() && !found.contains(line) && !inCell.contains(line))
+        out.missing += line + u' ';
     }
   }
   return out;
