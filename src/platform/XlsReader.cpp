@@ -70,6 +70,10 @@ class Reader {
   qsizetype pos_ = 0;
 };
 
+QString StreamTooLarge(const WorkbookReadLimits& limits) {
+  return XlsTooLarge(QStringLiteral("其中的内容多于 %1 MB").arg(limits.maxTotalBytes >> 20));
+}
+
 // UTF-8 of the longest cell text the workbook keeps, and a little more.
 constexpr quint32 kMaxTextBytes = 4 * kMaxCellTextLength;
 
@@ -91,10 +95,21 @@ std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QStrin
   auto book = std::make_shared<Workbook>(0);
   Worksheet* ws = nullptr;
   qint64 cells = 0;
+  qint64 chars = 0;  // of the texts kept: the shared ones once
+  QStringList shared;
   for (;;) {
     char tag;
     if (!in.Tag(&tag)) return fail(CannotRead());
     if (tag == 'Z') break;
+    if (tag == 'P') {
+      QString t;
+      if (!in.Text(&t, kMaxTextBytes)) return fail(CannotRead());
+      t.truncate(kMaxCellTextLength);
+      if ((chars += t.size()) > limits.maxTextChars) return fail(TooMuchText(limits.maxTextChars));
+      if (!meter.Charge(kMapNodeCost + kCharCost * t.size())) return fail(TooLargeToRead());
+      shared.append(t);
+      continue;
+    }
     if (tag == 'E') {
       QString m;
       if (!in.Text(&m, kMaxTextBytes) || m.isEmpty()) return fail(CannotRead());
@@ -129,6 +144,20 @@ std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QStrin
       QString t;
       if (!in.Text(&t, kMaxTextBytes)) return fail(CannotRead());
       if (!t.isEmpty()) value = t.left(kMaxCellTextLength);
+      if ((chars += value.TextValue().size()) > limits.maxTextChars)
+        return fail(TooMuchText(limits.maxTextChars));
+    } else if (tag == 'L') {
+      quint32 i;
+      if (!in.Num(&i) || i >= quint32(shared.size())) return fail(CannotRead());
+      if (!shared[i].isEmpty()) value = shared[i];
+    } else if (tag == 'B') {
+      quint8 b;
+      if (!in.Num(&b) || b > 1) return fail(CannotRead());
+      value = CellValue(b == 1);
+    } else if (tag == 'R') {
+      quint8 code;
+      if (!in.Num(&code) || !XlsErrorText(code)) return fail(CannotRead());
+      value = CellValue::Error(QString::fromLatin1(XlsErrorText(code)));
     } else {
       return fail(CannotRead());
     }
@@ -139,6 +168,7 @@ std::shared_ptr<Workbook> WorkbookFromXlsValues(const QByteArray& stream, QStrin
   if (!in.AtEnd() || book->Count() == 0) return fail(CannotRead());
   book->Activate(book->Sheet(1));
   book->Saved = true;
+  book->ValuesOnly = true;
   return book;
 }
 
@@ -180,13 +210,13 @@ std::shared_ptr<Workbook> ReadXls(const QString& path, QString* error,
     const int slice = int(qBound(qint64(1), deadline.remainingTime(), qint64(1000)));
     const bool more = child.waitForReadyRead(slice);
     stream += child.readAllStandardOutput();
-    if (stream.size() > limits.maxTotalBytes) return stop(QStringLiteral("文件过大"));
+    if (stream.size() > limits.maxTotalBytes) return stop(StreamTooLarge(limits));
     if (child.state() == QProcess::NotRunning) break;
     if (deadline.hasExpired()) return stop(QStringLiteral("读取文件超时，无法读出这个文件"));
     if (!more) child.waitForFinished(qMin(slice, 100));
   }
   stream += child.readAllStandardOutput();
-  if (stream.size() > limits.maxTotalBytes) return fail(QStringLiteral("文件过大"));
+  if (stream.size() > limits.maxTotalBytes) return fail(StreamTooLarge(limits));
   if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
     return fail(CannotRead());
   return WorkbookFromXlsValues(stream, error, limits, QFileInfo(path).size());
