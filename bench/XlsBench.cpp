@@ -64,8 +64,9 @@ QByteArray ScoreGrid(int pupils, int subjects) {
   return File({{QStringLiteral("成绩"), Dimensions(pupils + 1, subjects + 1) + rec}}, shared);
 }
 
-// A long list of `rows` × 10: names, numbers, dates, flags, own texts.
-QByteArray LongList(int rows) {
+// A long list over `sheets` sheets of `rows` × 10: names, numbers, dates,
+// flags, own texts, formulas.
+QByteArray LongList(int sheets, int rows) {
   const QByteArray xfs = [] {
     QByteArray out;
     for (int i = 0; i < 17; ++i)
@@ -73,15 +74,20 @@ QByteArray LongList(int rows) {
     return out;
   }();
   QStringList shared;
-  QByteArray rec;
-  for (int r = 0; r < rows; ++r) {
-    shared << Name(r) << QStringLiteral("地址%1号").arg(r);
-    rec += LabelSst(r, 0, quint32(2 * r)) + LabelSst(r, 1, quint32(2 * r + 1));
-    rec += Rk(r, 2, RkInt(r)) + Number(r, 3, r * 0.25) + Number(r, 4, 40000 + r % 3000, 16);
-    rec += Bool(r, 5, r % 2) + Label(r, 6, QStringLiteral("备注")) + Rk(r, 7, RkInt(r % 100));
-    rec += Formula(r, 8, NumberResult(r + 1)) + Formula(r, 9, SpecialResult(1, r % 2));
+  std::vector<Sheet> all;
+  for (int s = 0; s < sheets; ++s) {
+    QByteArray rec = Dimensions(rows, 10);
+    for (int r = 0; r < rows; ++r) {
+      const quint32 i = quint32(shared.size());
+      shared << Name(s * rows + r) << QStringLiteral("地址%1号").arg(r);
+      rec += LabelSst(r, 0, i) + LabelSst(r, 1, i + 1);
+      rec += Rk(r, 2, RkInt(r)) + Number(r, 3, r * 0.25) + Number(r, 4, 40000 + r % 3000, 16);
+      rec += Bool(r, 5, r % 2) + Label(r, 6, QStringLiteral("备注")) + Rk(r, 7, RkInt(r % 100));
+      rec += Formula(r, 8, NumberResult(r + 1)) + Formula(r, 9, SpecialResult(1, r % 2));
+    }
+    all.push_back({QStringLiteral("名单%1").arg(s + 1), rec});
   }
-  return File({{QStringLiteral("名单"), Dimensions(rows, 10) + rec}}, shared, xfs);
+  return File(all, shared, xfs);
 }
 
 // `sheets` sheets of 20 × 20 numbers and texts.
@@ -211,7 +217,8 @@ int main(int argc, char** argv) {
         {"honest-attendance-2000.xls", [] { return Attendance(2000); }},
         {"honest-attendance-3000.xls", [] { return Attendance(3000); }},
         {"honest-score-grid-3500x61.xls", [] { return ScoreGrid(3500, 60); }},
-        {"honest-long-list-100000.xls", [] { return LongList(100000); }},
+        {"honest-long-list-10000.xls", [] { return LongList(1, 10000); }},
+        {"honest-long-list-2x50000.xls", [] { return LongList(2, 50000); }},
         {"honest-many-sheets-1000.xls", [] { return ManySheets(1000); }},
         {"honest-formulas-50000.xls", [] { return Formulas(50000); }},
         {"crafted-declared-grid.xls", DeclaredGrid},
