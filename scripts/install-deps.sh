@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libpugixml-dev libxlsxwriter-dev libzip-dev libfreexl-dev
+  libpugixml-dev libxlsxwriter-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
   poppler-utils

@@ -382,6 +382,7 @@ void SystemSet::EditTemplate_Click() {
       return;
     }
     book->Saved = true;
+    TellOfTemplateValuesOnly(*book);
     platform::HandOverWorkbook(book, platform::HandOverMode::Show);
     return;
   }

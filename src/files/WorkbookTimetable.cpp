@@ -125,6 +125,7 @@ bool OpenWorkbookTimetable(const QString& FileName) {
           success = true;
           CheckMenuFile(M.CurrentFile);
           TellOfRenamedTeachers(renamed);
+          TellOfTimetableValuesOnly(*book);
           break;
       }
     }

@@ -37,6 +37,9 @@ std::unique_ptr<platform::Workbook> TimetableWorkbook();
 enum class WorkbookReadResult { Read, NotTimetable, WrongVersion };
 WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book,
                                          QStringList* renamed = nullptr);
+// When the workbook read came from an old binary file: tells the user that
+// only its values were read, and how to keep its formatting.
+void TellOfTimetableValuesOnly(const platform::Workbook& book);
 
 // One grid cell of the slot (period, day) of a class: mode "write" gives the
 // text of field `kind` (1 课程, 2 教师, 3 预设, 4 教室, 5 连堂) over the weeks

@@ -10,6 +10,7 @@
 #include "files/FileWindow.h"
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
+#include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
@@ -399,6 +400,15 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   M.TeacherSnapshot = M.Teachers;
   SchoolReplaced();
   return WorkbookReadResult::Read;
+}
+
+void TellOfTimetableValuesOnly(const platform::Workbook& book) {
+  if (!book.ValuesOnly) return;
+  UI().MessageBox(QStringLiteral("课表文件“%1”是旧的 .xls 格式，只读出了其中的数据，没有读出它的"
+                                 "格式（字体、颜色、边框、行高和列宽）。要保留这些格式，请在电子"
+                                 "表格程序中把它另存为 Excel 工作簿（.xlsx）格式。")
+                      .arg(book.FullName),
+                  MsgButtons::Ok, MsgIcon::Information);
 }
 
 }  // namespace zu

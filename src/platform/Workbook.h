@@ -552,6 +552,9 @@ class Workbook {
   QString FullName;
   // A title for windows that show it ("工作簿1" style when empty).
   QString Title;
+  // Read from a file that gave its values only: no formats, merges,
+  // heights or widths (an old binary workbook).
+  bool ValuesOnly = false;
 
   // Saves as .xlsx content under any name; false with a message on failure.
   bool SaveAs(const QString& path, QString* error = nullptr);

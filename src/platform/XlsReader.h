@@ -1,7 +1,9 @@
 #pragma once
 // Reads the values of an old binary workbook (.xls, BIFF5 to BIFF8): sheet
-// names and cell values (texts, numbers; dates and times as their text).
-// Formatting, merges, heights and widths of such files are not read.
+// names and cell values (texts, numbers, logical values, errors, the cached
+// results of formulas; dates and times as their text). Formatting, merges,
+// heights and widths of such files are not read: the workbook is marked
+// ValuesOnly.
 //
 // The file is read by a small program of its own (zu-xlsread, XlsValues.h),
 // bounded in time and memory, so a file that breaks the binary reader gives

@@ -12,7 +12,6 @@
 #include "platform/SanitizerBuild.h"
 #include "platform/XlsValues.h"
 
-
 constexpr int kMemoryMb = 1024;
 
 #ifdef ZU_ASAN_BUILD

@@ -35,6 +35,9 @@ std::shared_ptr<platform::Workbook> BuildPrintTemplate();
 // Builds the default template and saves it at `path`; false, with the
 // reason, when the save failed (an old file there stays as it was).
 bool WritePrintTemplate(const QString& path, QString* error = nullptr);
+// Tells the user, when the template was read from an old binary workbook,
+// that its layout was not read and how to keep it.
+void TellOfTemplateValuesOnly(const platform::Workbook& book);
 
 class PrintKBClass : public PrintJob {
  public:

@@ -113,6 +113,17 @@ bool WritePrintTemplate(const QString& path, QString* error) {
   return book->SaveAs(path, error);
 }
 
+void TellOfTemplateValuesOnly(const platform::Workbook& book) {
+  if (!book.ValuesOnly) return;
+  UI().MessageBox(
+      QStringLiteral("打印模板“%1”是旧的 .xls 格式，只读出了其中的文字和数字，没有读出它的格式"
+                     "（合并的单元格、字体、边框、行高和列宽），打印出的课表不带这些格式。"
+                     "要保留这些格式，请在电子表格程序中把模板另存为 Excel 工作簿（.xlsx）"
+                     "格式，再把文件名改回“%2”。")
+          .arg(book.FullName, QFileInfo(PrintTemplatePath()).fileName()),
+      MsgButtons::Ok, MsgIcon::Information);
+}
+
 void PrintKBClass::ResetPrintXLS() {
   // The old template stays in place until the new one is written whole.
   const bool hadOne = QFileInfo::exists(PrintTemplatePath());

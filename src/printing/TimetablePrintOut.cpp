@@ -490,7 +490,11 @@ std::shared_ptr<platform::Workbook> templateBook(PrintProgress& progress, QStrin
   const QString path = PrintTemplatePath();
   if (QFileInfo::exists(path)) {
     std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path, why);
-    if (!book || !madeForAnotherWeek(*book)) return book;
+    if (!book) return book;
+    if (!madeForAnotherWeek(*book)) {
+      TellOfTemplateValuesOnly(*book);
+      return book;
+    }
     // The file stays as it is; this print-out uses the school's own week.
     progress.SetText(QStringLiteral("打印模板与本校的作息不符，正在按本校的作息生成打印模板..."));
     return BuildPrintTemplate();

@@ -12,6 +12,7 @@
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "support/TinySchool.h"
+#include "support/XlsFile.h"
 
 namespace platform {
 void PrintTo(const CellValue& v, std::ostream* os) {
@@ -201,6 +202,46 @@ TEST_F(WorkbookTimetableTest, RoundTripGivesTheSameSchool) {
 
 // A window left open on a teacher or class before the workbook was read
 // takes none of the records read for it.
+// The program's workbook re-saved as .xls by a spreadsheet program (texts
+// shared, flags as logical values) opens as the same school, and the user
+// hears once that its formatting was not read.
+TEST_F(WorkbookTimetableTest, ReSavedAsXlsItOpensAsTheSameSchool) {
+  BuildWorkbookSchool();
+  M.Classes[0].默认预设课表 = -1;
+  M.Classes[1].锁定 = -1;
+  M.Teachers[0].锁定 = -1;
+  M.课表简化 = -1;
+  M.Periods[0].连堂 = -1;
+  const QStringList expected = Carried();
+  const QString saved = Path(QStringLiteral("school.lkb"));
+  M.CurrentFile = saved;
+  ASSERT_TRUE(SaveSystem(saved));
+  const auto book = platform::LoadWorkbook(saved);
+  ASSERT_TRUE(book);
+  int logical = 0;
+  for (int i = 1; i <= book->Count(); ++i)
+    for (const auto& kv : book->Sheet(i)->CellMap())
+      logical += kv.second.value.Type() == CellType::Logical;
+  EXPECT_GT(logical, 0);
+  const QString xls = Path(QStringLiteral("school.xls"));
+  {
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xlsfile::FromWorkbook(*book));
+  }
+  const School written = M;
+  ResetSchool(7, 6, 1);
+  ui->calls.clear();
+  ui->answers = {MsgAnswer::Ok};
+  ASSERT_TRUE(OpenSystem(xls));
+  ExpectSameLines(Carried(), expected);
+  ASSERT_EQ(ui->Messages().size(), 1);
+  EXPECT_TRUE(ui->Messages()[0].contains(QStringLiteral("没有读出它的格式")))
+      << ui->Messages()[0].toStdString();
+  EXPECT_TRUE(ui->Messages()[0].contains(QStringLiteral("另存为 Excel 工作簿（.xlsx）")));
+  M = written;
+}
+
 TEST_F(WorkbookTimetableTest, NoRecordReadIsTakenForOneShownBefore) {
   BuildWorkbookSchool();
   const QString path = Path(QStringLiteral("a.lkb"));

@@ -130,6 +130,16 @@ TEST(XlsValueStream, ValuesOfAWholeStream) {
                            .Num(qint64(-7))
                            .Cell('D', 3, 0)
                            .Num(half)
+                           .Tag('P')
+                           .Text("共享")
+                           .Cell('L', 4, 0)
+                           .Num(quint32(0))
+                           .Cell('B', 5, 0)
+                           .Num(quint8(1))
+                           .Cell('B', 5, 1)
+                           .Num(quint8(0))
+                           .Cell('R', 6, 0)
+                           .Num(quint8(0x2A))
                            .Sheet("学生")
                            .Tag('Z')
                            .Bytes();
@@ -140,6 +150,10 @@ TEST(XlsValueStream, ValuesOfAWholeStream) {
   EXPECT_EQ(book->Sheet(1)->ValueAt(1, 1).ToText(), Q("V2.0"));
   EXPECT_EQ(book->Sheet(1)->ValueAt(3, 2), CellValue(qint64(-7)));
   EXPECT_EQ(book->Sheet(1)->ValueAt(4, 1), CellValue(2.5));
+  EXPECT_EQ(book->Sheet(1)->ValueAt(5, 1), CellValue(Q("共享")));
+  EXPECT_EQ(book->Sheet(1)->ValueAt(6, 1), CellValue(true));
+  EXPECT_EQ(book->Sheet(1)->ValueAt(6, 2), CellValue(false));
+  EXPECT_EQ(book->Sheet(1)->ValueAt(7, 1), CellValue::Error(Q("#N/A")));
 }
 
 TEST(XlsValueStream, DamagedStreamsGiveNoWorkbook) {
@@ -160,6 +174,11 @@ TEST(XlsValueStream, DamagedStreamsGiveNoWorkbook) {
       {"huge text", Stream().Sheet("表").Cell('T', 0, 0).Num(quint32(0xFFFFFFFF)).Bytes()},
       {"short number", Stream().Sheet("表").Cell('D', 0, 0).Num(quint32(0)).Bytes()},
       {"unknown record", Stream().Sheet("表").Tag('Q').Tag('Z').Bytes()},
+      {"shared text past the list",
+       Stream().Tag('P').Text("一").Sheet("表").Cell('L', 0, 0).Num(quint32(1)).Tag('Z').Bytes()},
+      {"logical value 2", Stream().Sheet("表").Cell('B', 0, 0).Num(quint8(2)).Tag('Z').Bytes()},
+      {"no such error", Stream().Sheet("表").Cell('R', 0, 0).Num(quint8(0x99)).Tag('Z').Bytes()},
+      {"shared text cut", Stream().Tag('P').Num(quint32(5)).Bytes()},
       {"bytes after the end", Stream().Sheet("表").Tag('Z').Tag('Z').Bytes()},
       {"too many sheets", Stream().Sheet("一").Sheet("二").Sheet("三").Tag('Z').Bytes()},
       {"too many cells", Stream()

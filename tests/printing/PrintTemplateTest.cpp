@@ -19,6 +19,7 @@
 #include "printing/PrintKBClass.h"
 #include "support/FileLimits.h"
 #include "support/Utf8.h"
+#include "support/XlsFile.h"
 
 namespace zu::test {
 namespace {
@@ -234,6 +235,28 @@ TEST_F(PrintTemplateTest, AFarFormattedCellIsNotCopied) {
   EXPECT_LE(used.row2, 1 + 2 * texts.row2);
   EXPECT_EQ(ws->ValueAt(5, 3).ToText(), Q("语文\n张"));
   EXPECT_EQ(ws->ValueAt(5 + texts.row2, 3).ToText(), Q("语文\n张"));
+}
+
+// The template re-saved as .xls by a spreadsheet program: its texts drive
+// the print-out, and the user hears once that its layout was not read.
+TEST_F(PrintTemplateTest, ATemplateFromAnOldBinaryWorkbookSaysItsLayoutWasNotRead) {
+  Put(0, 0, 0, "语文", "张");
+  ASSERT_TRUE(WritePrintTemplate(PrintTemplateWritePath()));
+  const auto xlsx = platform::LoadWorkbook(PrintTemplatePath());
+  ASSERT_NE(xlsx, nullptr);
+  {
+    QFile f(PrintTemplateWritePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xlsfile::FromWorkbook(*xlsx));
+  }
+  ui.calls.clear();
+  ui.answers = {MsgAnswer::Ok};
+  PrintThroughTemplate(2);
+  ASSERT_EQ(ui.Messages().size(), 1) << ui.Messages().join(u'\n').toStdString();
+  EXPECT_TRUE(ui.Messages()[0].contains(Q("没有读出它的格式"))) << ui.Messages()[0].toStdString();
+  EXPECT_TRUE(ui.Messages()[0].contains(Q("另存为 Excel 工作簿（.xlsx）")));
+  ASSERT_FALSE(handed.handed.empty());
+  EXPECT_EQ(handed.Last()->ActiveSheet()->ValueAt(5, 3).ToText(), Q("语文\n张"));
 }
 
 // A template that cannot be used is refused with its own reason: what the
