@@ -7,6 +7,7 @@
 #include "../../bench/InfeasibleSchool.h"
 #include "FullAutoFixture.h"
 #include "files/UserSet.h"
+#include "operations/ClassSubjects.h"
 #include "operations/ModelCheck.h"
 #include "rules/LessonOps.h"
 #include "support/TimetableValidator.h"
@@ -83,6 +84,27 @@ TEST_F(FullAutoInfeasibleTest, TheRunNamesWhatBlocksEachKindAndKeepsTheRules) {
     EXPECT_EQ(run.Attempts(), 1) << what;
     const auto found = ValidateTimetable(&locked, {.gapDays = false});
     EXPECT_TRUE(found.isEmpty()) << what << Describe(found).toStdString();
+  }
+}
+
+// The counts leave mutually excluded teachers out: 张三 and 李四 never
+// teach at once, so their 24 lessons cannot all go into 20 slots, and
+// nothing proves it. A third class with more lessons than cells is proved
+// short: its run stops repeating once its forced passes place nothing,
+// while the run of the school without it searches through every repeat.
+TEST_F(FullAutoInfeasibleTest, AProvedSchoolRepeatsOnlyWhileItsForcedPassesPlaceLessons) {
+  for (const bool proved : {false, true}) {
+    Build(1);
+    SetTeacherSlotConstraints(QStringLiteral("张三"),
+                              QStringList(20, QStringLiteral("李四")).join(u'|'));
+    if (proved)
+      AddTinySubject(AddTinyClass(QStringLiteral("一年级"), QStringLiteral("三班")),
+                     QStringLiteral("体育"), QStringLiteral("赵六"), 21);
+    M.EnforceWeeklyCounts = -1;
+    FullAutoRun run = SeededRun(1);
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(run.Check().Completable(), !proved);
+    EXPECT_EQ(run.Repeats(), proved ? 1 : FullAutoRun::kRepeats) << proved;
   }
 }
 
