@@ -308,6 +308,9 @@ bool MakeInfeasible(Infeasible kind) {
 bool BuildInfeasibleSchool(Infeasible kind, int classes, int weeks, quint32 seed,
                            PlantedShape& shape, quint32& taken) {
   for (quint32 s = seed; s < seed + 100; ++s) {
+    // The cycle is drawn before the size matters: a school of two classes
+    // tells the seeds worth building in full.
+    if (BuildPlantedSchool(2, 2, s).weeks != weeks) continue;
     shape = BuildPlantedSchool(classes, classes, s);
     if (shape.weeks != weeks || shape.plantedViolations > 0) continue;
     taken = s;
