@@ -357,9 +357,7 @@ int main(int argc, char** argv) {
       } else if (a.startsWith(QStringLiteral("--infeasible="))) {
         for (const QString& k : a.mid(13).split(u',', Qt::SkipEmptyParts)) {
           if (k == QStringLiteral("all")) {
-            infeasible.kinds = {bench::Infeasible::Teacher, bench::Infeasible::Class,
-                                bench::Infeasible::Room, bench::Infeasible::Course,
-                                bench::Infeasible::Pair};
+            infeasible.kinds = bench::InfeasibleKinds();
           } else if (const auto kind = bench::InfeasibleNamed(k)) {
             infeasible.kinds << *kind;
           } else {

@@ -258,49 +258,49 @@ CompletionCheck CountAsTheRunDoes() {
   return check;
 }
 
-const char* InfeasibleName(Infeasible kind) {
-  switch (kind) {
-    case Infeasible::Teacher:
-      return "teacher";
-    case Infeasible::Class:
-      return "class";
-    case Infeasible::Room:
-      return "room";
-    case Infeasible::Course:
-      return "course";
-    case Infeasible::Pair:
-      return "pair";
-  }
-  return "";
+namespace {
+
+// Each kind: its name, the change tried on a class, and the shortfall the
+// counts then show alone (none: no shortfall of a single resource).
+struct KindMaker {
+  Infeasible kind;
+  const char* name;
+  bool (*change)(qint16);
+  std::optional<Shortfall::Kind> shown;
+};
+const KindMaker kMakers[] = {
+    {Infeasible::Teacher, "teacher", overfillTeacher, Shortfall::Kind::Teacher},
+    {Infeasible::Class, "class", overfillClass, Shortfall::Kind::Class},
+    {Infeasible::Room, "room", shortRoom, Shortfall::Kind::Room},
+    {Infeasible::Course, "course", pastDayMaxima, Shortfall::Kind::Course},
+    {Infeasible::Pair, "pair", sharedSlots, std::nullopt},
+};
+
+const KindMaker& makerOf(Infeasible kind) {
+  for (const KindMaker& m : kMakers)
+    if (m.kind == kind) return m;
+  return kMakers[0];
 }
 
+}  // namespace
+
+QList<Infeasible> InfeasibleKinds() {
+  QList<Infeasible> all;
+  for (const KindMaker& m : kMakers) all << m.kind;
+  return all;
+}
+
+const char* InfeasibleName(Infeasible kind) { return makerOf(kind).name; }
+
 std::optional<Infeasible> InfeasibleNamed(const QString& name) {
-  for (Infeasible k : {Infeasible::Teacher, Infeasible::Class, Infeasible::Room, Infeasible::Course,
-                       Infeasible::Pair})
-    if (name == QLatin1String(InfeasibleName(k))) return k;
+  for (const KindMaker& m : kMakers)
+    if (name == QLatin1String(m.name)) return m.kind;
   return std::nullopt;
 }
 
 bool MakeInfeasible(Infeasible kind) {
-  using K = Shortfall::Kind;
-  bool made = false;
-  switch (kind) {
-    case Infeasible::Teacher:
-      made = tryClasses(overfillTeacher, K::Teacher);
-      break;
-    case Infeasible::Class:
-      made = tryClasses(overfillClass, K::Class);
-      break;
-    case Infeasible::Room:
-      made = tryClasses(shortRoom, K::Room);
-      break;
-    case Infeasible::Course:
-      made = tryClasses(pastDayMaxima, K::Course);
-      break;
-    case Infeasible::Pair:
-      made = tryClasses(sharedSlots, std::nullopt);
-      break;
-  }
+  const KindMaker& m = makerOf(kind);
+  const bool made = tryClasses(m.change, m.shown);
   CheckModel();
   return made;
 }

@@ -2,6 +2,7 @@
 // Schools that cannot be completed: a planted school (which can) with one
 // change that no timetable survives.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -19,6 +20,8 @@ enum class Infeasible {
   Pair,     // two courses of a class whose teachers share only k slots
 };
 
+// Every kind, in the order above.
+QList<Infeasible> InfeasibleKinds();
 // "teacher", "class", "room", "course", "pair".
 const char* InfeasibleName(Infeasible kind);
 std::optional<Infeasible> InfeasibleNamed(const QString& name);
