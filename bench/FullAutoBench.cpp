@@ -11,6 +11,8 @@
 //   fullauto_bench IN.ykb OUT.ykb SEED
 //   fullauto_bench --planted=COUNT [--classes=FEWEST-MOST] [--seed=FIRST]
 //                  [--seeds=FIRST-LAST] [--out=DIR]
+//   fullauto_bench --infeasible=KIND[,KIND...] [--sizes=N,...] [--weeks=W,...]
+//                  [--seed=FIRST] [--seeds=FIRST-LAST] [--out=DIR]
 //
 // Without files: hA … hE and hS120 of /work/shared/bench, then hE with at
 // most 3 lessons a teacher a day, which no run can complete, the small
@@ -25,6 +27,14 @@
 // FIRST + 1, …, each with every run seed of --seeds (by default 1), and
 // closes with the count completed, the lessons missing, the run CPU times
 // and the schools left incomplete; with --out those schools are kept there.
+//
+// --infeasible makes, for every kind (teacher, class, room, course, pair;
+// "all" for every one), size (60, 120, 240, 480 classes by default) and
+// cycle (1 and 4 weeks), a planted school of that size and cycle, from the
+// first school seed at FIRST or after that gives the cycle, made
+// impossible to complete in that one way, prints what the counts prove and
+// runs it with every run seed of --seeds (by default 1); a table of the run
+// CPU times closes. With --out the schools are kept there.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +47,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "InfeasibleSchool.h"
 #include "PlantedSchool.h"
 #include "ScheduleCounts.h"
 #include "files/UserSet.h"
@@ -248,6 +259,74 @@ int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QStri
   return 0;
 }
 
+struct InfeasibleRuns {
+  QList<bench::Infeasible> kinds;
+  QList<int> sizes = {60, 120, 240, 480}, weeks = {1, 4};
+};
+
+QList<int> numbers(const QString& text) {
+  QList<int> out;
+  for (const QString& n : text.split(u',', Qt::SkipEmptyParts)) out << n.toInt();
+  return out;
+}
+
+int runInfeasible(const InfeasibleRuns& runs, quint32 seed, quint32 first, quint32 last,
+                  const QString& keep) {
+  QTemporaryDir dir;
+  QStringList table;
+  for (bench::Infeasible kind : runs.kinds)
+    for (int weeks : runs.weeks)
+      for (int classes : runs.sizes) {
+        const QString name = QStringLiteral("infeasible-%1-c%2-w%3")
+                                 .arg(QLatin1String(bench::InfeasibleName(kind)))
+                                 .arg(classes)
+                                 .arg(weeks);
+        bench::PlantedShape shape;
+        quint32 taken = 0;
+        if (!bench::BuildInfeasibleSchool(kind, classes, weeks, seed, shape, taken)) {
+          std::printf("%s: not made\n", qPrintable(name));
+          table << QStringLiteral("| %1 | %2 | %3 | not made | | |")
+                       .arg(QLatin1String(bench::InfeasibleName(kind)))
+                       .arg(classes)
+                       .arg(weeks);
+          continue;
+        }
+        const QString proof = bench::CountAsTheRunDoes().Summary();
+        const QString file =
+            (keep.isEmpty() ? dir.path() : keep) + u'/' + name + QStringLiteral(".ykb");
+        if (!CloseXML(file)) {
+          std::printf("%s: not saved\n", qPrintable(name));
+          continue;
+        }
+        std::printf("%s (school %u, %d days x %d periods): %s\n", qPrintable(name), taken,
+                    shape.days, shape.periods,
+                    proof.isEmpty() ? "the counts prove nothing" : qPrintable(proof));
+        QList<double> cpu;
+        qsizetype violations = 0;
+        long missing = 0;
+        for (quint32 run = first; run <= last; ++run) {
+          const Outcome o = runOnce(Entry{file}, dir.filePath(QStringLiteral("out.ykb")), run);
+          cpu << o.runCpu;
+          violations = qMax(violations, o.violations);
+          missing = qMax(missing, o.planned - o.placed);
+        }
+        table << QStringLiteral("| %1 | %2 | %3 | %4 / %5 | %6 | %7 | %8 |")
+                     .arg(QLatin1String(bench::InfeasibleName(kind)))
+                     .arg(classes)
+                     .arg(weeks)
+                     .arg(median(cpu), 0, 'f', 3)
+                     .arg(worst(cpu), 0, 'f', 3)
+                     .arg(missing)
+                     .arg(violations)
+                     .arg(proof.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes"));
+      }
+  std::printf(
+      "| kind | classes | weeks | run cpu median / worst (s) | missing at most | "
+      "violations | proved |\n|---|---|---|---|---|---|---|\n%s\n",
+      qPrintable(table.join(u'\n')));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,6 +338,7 @@ int main(int argc, char** argv) {
   QString singleOut;
   bool ok = false;
   PlantedBand planted;
+  InfeasibleRuns infeasible;
   bool seedsGiven = false;
   if (args.size() == 3 && args[2].toUInt(&ok) > 0 && ok) {
     // The single run of earlier versions: IN OUT SEED.
@@ -274,6 +354,21 @@ int main(int argc, char** argv) {
         seedsGiven = true;
       } else if (a.startsWith(QStringLiteral("--planted="))) {
         planted.count = a.mid(10).toInt();
+      } else if (a.startsWith(QStringLiteral("--infeasible="))) {
+        for (const QString& k : a.mid(13).split(u',', Qt::SkipEmptyParts)) {
+          if (k == QStringLiteral("all")) {
+            infeasible.kinds = bench::InfeasibleKinds();
+          } else if (const auto kind = bench::InfeasibleNamed(k)) {
+            infeasible.kinds << *kind;
+          } else {
+            std::printf("unknown kind %s\n", qPrintable(k));
+            return 2;
+          }
+        }
+      } else if (a.startsWith(QStringLiteral("--sizes="))) {
+        infeasible.sizes = numbers(a.mid(8));
+      } else if (a.startsWith(QStringLiteral("--weeks="))) {
+        infeasible.weeks = numbers(a.mid(8));
       } else if (a.startsWith(QStringLiteral("--classes="))) {
         const QStringList range = a.mid(10).split(u'-');
         planted.fewest = range.value(0).toInt();
@@ -287,7 +382,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (schools.isEmpty() && planted.count <= 0) {
+  if (schools.isEmpty() && planted.count <= 0 && infeasible.kinds.isEmpty()) {
     const QDir dir(QStringLiteral("/work/shared/bench"));
     for (const char* f : {"hA", "hB", "hC", "hD", "hE", "hS120"})
       schools << Entry{dir.filePath(QString::fromLatin1(f) + QStringLiteral(".ykb"))};
@@ -300,6 +395,10 @@ int main(int argc, char** argv) {
   if (planted.count > 0) {
     if (!seedsGiven) first = last = 1;
     return runPlanted(planted, first, last, outDir);
+  }
+  if (!infeasible.kinds.isEmpty()) {
+    if (!seedsGiven) first = last = 1;
+    return runInfeasible(infeasible, planted.seed, first, last, outDir);
   }
 
   for (const Entry& school : schools) {

@@ -1,7 +1,9 @@
 #include "scheduling/CompletionCheck.h"
 
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -35,6 +37,85 @@ struct Need {
   int lessons;
   qint16 teacher, room;
   QList<bool> cells;  // the cells it may take, whatever else stands
+};
+
+// The most that can flow from one node to another over edges of integer
+// capacity (Dinic's method).
+class SetFlow {
+ public:
+  int AddNode() {
+    adj_.emplace_back();
+    return int(adj_.size()) - 1;
+  }
+  // The edge's index; its reverse follows it.
+  int AddEdge(int from, int to, int capacity) {
+    const int e = int(edges_.size());
+    edges_.push_back({to, capacity});
+    edges_.push_back({from, 0});
+    adj_[size_t(from)].push_back(e);
+    adj_[size_t(to)].push_back(e + 1);
+    return e;
+  }
+  void Run(int source, int sink) {
+    while (levels(source, sink)) {
+      next_.assign(adj_.size(), 0);
+      while (push(source, sink, kNoLimit) > 0) {
+      }
+    }
+  }
+  int Flow(int edge) const { return edges_[size_t(edge) ^ 1].capacity; }
+  // The nodes that more flow could reach from `from`, not passing `avoid`.
+  std::vector<char> Reach(int from, int avoid) const {
+    std::vector<char> seen(adj_.size(), 0);
+    std::vector<int> todo{from};
+    seen[size_t(from)] = 1;
+    while (!todo.empty()) {
+      const int v = todo.back();
+      todo.pop_back();
+      for (int e : adj_[size_t(v)]) {
+        const Edge& edge = edges_[size_t(e)];
+        if (edge.capacity <= 0 || edge.to == avoid || seen[size_t(edge.to)]) continue;
+        seen[size_t(edge.to)] = 1;
+        todo.push_back(edge.to);
+      }
+    }
+    return seen;
+  }
+
+ private:
+  struct Edge {
+    int to, capacity;
+  };
+  bool levels(int source, int sink) {
+    level_.assign(adj_.size(), -1);
+    std::vector<int> queue{source};
+    level_[size_t(source)] = 0;
+    for (size_t i = 0; i < queue.size(); ++i)
+      for (int e : adj_[size_t(queue[i])]) {
+        const Edge& edge = edges_[size_t(e)];
+        if (edge.capacity <= 0 || level_[size_t(edge.to)] >= 0) continue;
+        level_[size_t(edge.to)] = level_[size_t(queue[i])] + 1;
+        queue.push_back(edge.to);
+      }
+    return level_[size_t(sink)] >= 0;
+  }
+  int push(int v, int sink, int most) {
+    if (v == sink) return most;
+    for (int& i = next_[size_t(v)]; i < int(adj_[size_t(v)].size()); ++i) {
+      const int e = adj_[size_t(v)][size_t(i)];
+      Edge& edge = edges_[size_t(e)];
+      if (edge.capacity <= 0 || level_[size_t(edge.to)] != level_[size_t(v)] + 1) continue;
+      if (const int got = push(edge.to, sink, std::min(most, edge.capacity)); got > 0) {
+        edge.capacity -= got;
+        edges_[size_t(e) ^ 1].capacity += got;
+        return got;
+      }
+    }
+    return 0;
+  }
+  std::vector<Edge> edges_;
+  std::vector<std::vector<int>> adj_;
+  std::vector<int> level_, next_;
 };
 
 }  // namespace
@@ -90,6 +171,7 @@ class CompletionCounter {
     for (qint16 c = 0; c < M.Classes.size(); ++c) countClass(c);
     for (qint16 t = 0; t < M.Teachers.size(); ++t) countTeacher(t);
     for (qint16 r = 0; r < M.Rooms.size(); ++r) countRoom(r);
+    for (qint16 c = 0; c < M.Classes.size(); ++c) countTogether(c);
   }
 
  private:
@@ -259,7 +341,7 @@ class CompletionCounter {
     if (places == n.lessons) tightCourse_.insert(i);
     if (n.lessons > places) {
       Shortfall f{Shortfall::Kind::Course,   n.ban, n.km, n.type, n.lessons, places,
-                  classText(n.ban) + s.名称, {}};
+                  classText(n.ban) + s.名称, {},    {}};
       found(f, {i});
     }
   }
@@ -277,11 +359,118 @@ class CompletionCounter {
         lessons += n.lessons;
         for (int x = 0; x < cells_; ++x) open[x] = open[x] || n.cells[x];
       }
-      Shortfall f{Shortfall::Kind::Class, c, -1, t, lessons, 0, classText(c), {}};
+      Shortfall f{Shortfall::Kind::Class, c, -1, t, lessons, 0, classText(c), {}, {}};
       for (int x = 0; x < cells_; ++x)
         if (open[x]) f.cells << x;
       f.places = int(f.cells.size());
-      if (lessons > f.places) found(f, mine);
+      if (lessons > f.places) {
+        classShort_.insert(CompletionCheck::key(c, -1, t));
+        found(f, mine);
+      }
+    }
+  }
+
+  // The places of one lesson type that the class's courses can take
+  // together, each within its cells and its day and half-day limits, as a
+  // flow from their lessons to the cells: where the flow leaves lessons of
+  // a course, the courses whose lessons it could move are the set with
+  // fewer places than lessons. Courses already proved short stay out.
+  void countTogether(qint16 c) {
+    const qint16 types = qint16(M.所有课性质.size());
+    for (qint16 t = 0; t < types; ++t) {
+      if (classShort_.contains(CompletionCheck::key(c, -1, t))) continue;
+      QList<int> mine;
+      for (int i : byClass_.value(c)) {
+        const Need& n = needs_[i];
+        if (n.type == t && !out_.blocked_.contains(CompletionCheck::key(n.ban, n.km, n.type)))
+          mine << i;
+      }
+      // A course alone has been counted with its limits.
+      if (mine.size() < 2) continue;
+      SetFlow net;
+      const int source = net.AddNode(), sink = net.AddNode();
+      const int m = int(mine.size());
+      std::vector<int> course(static_cast<size_t>(m)), supply(static_cast<size_t>(m));
+      for (int j = 0; j < m; ++j) {
+        course[size_t(j)] = net.AddNode();
+        supply[size_t(j)] = net.AddEdge(source, course[size_t(j)], needs_[mine[j]].lessons);
+      }
+      for (int day = 0; day < stride_; ++day) {
+        // Per course, its node of the day and of each half-day, made when
+        // a cell needs them.
+        std::vector<std::array<int, 3>> at(size_t(m), {-1, -1, -1});
+        const auto halfNode = [&](int j, int h) {
+          std::array<int, 3>& a = at[size_t(j)];
+          if (a[2] >= 0 && (h == 2 || a[h] >= 0)) return h == 2 ? a[2] : a[h];
+          const Need& n = needs_[mine[j]];
+          const ClassSubjectRecord& s = M.Classes[c].科目[n.km];
+          const LessonTypeSettings* ts = At(s.TypeSettings, t);
+          int standing[3] = {0, 0, 0};
+          for (int x = day; x < cells_; x += stride_)
+            if (TypeOf(x) == t && holds(c, x, s.名称)) {
+              const qint16 half = HalfOf(x);
+              ++standing[half == 0 || half == 1 ? half : 2];
+            }
+          if (a[2] < 0) {
+            a[2] = net.AddNode();
+            net.AddEdge(course[size_t(j)], a[2],
+                        roomLeft(CourseDayLimit(s, t), standing[0] + standing[1] + standing[2]));
+          }
+          if (h == 2) return a[2];
+          const qint16 limit = !CourseLimitsApply(ts) ? qint16(0)
+                               : h == 0               ? ts->上午最大课时数
+                                                      : ts->下午最大课时数;
+          a[h] = net.AddNode();
+          net.AddEdge(a[2], a[h], roomLeft(limit, standing[h]));
+          return a[h];
+        };
+        // The day's cells, one node for those of one half-day that the
+        // same courses may take.
+        QHash<QByteArray, int> groups;
+        for (int x = day; x < cells_; x += stride_) {
+          if (TypeOf(x) != t) continue;
+          const qint16 half = HalfOf(x);
+          QByteArray key(m + 1, '0');
+          key[m] = char('0' + (half == 0 || half == 1 ? half : 2));
+          bool any = false;
+          for (int j = 0; j < m; ++j)
+            if (needs_[mine[j]].cells[x]) key[j] = '1', any = true;
+          if (any) ++groups[key];
+        }
+        for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
+          const int node = net.AddNode();
+          net.AddEdge(node, sink, g.value());
+          const int h = g.key()[m] - '0';
+          for (int j = 0; j < m; ++j)
+            if (g.key()[j] == '1') net.AddEdge(halfNode(j, h), node, kNoLimit);
+        }
+      }
+      net.Run(source, sink);
+      std::vector<char> named(size_t(m), 0);
+      for (int j = 0; j < m; ++j) {
+        if (named[size_t(j)] || net.Flow(supply[size_t(j)]) >= needs_[mine[j]].lessons) continue;
+        const std::vector<char> reach = net.Reach(course[size_t(j)], source);
+        Shortfall f{Shortfall::Kind::Courses, c, -1, t, 0, 0, classText(c), {}, {}};
+        QList<int> set;
+        QList<bool> open(cells_, false);
+        QStringList names;
+        for (int i = 0; i < m; ++i) {
+          if (!reach[size_t(course[size_t(i)])]) continue;
+          named[size_t(i)] = 1;
+          const Need& n = needs_[mine[i]];
+          const ClassSubjectRecord& s = M.Classes[c].科目[n.km];
+          set << mine[i];
+          f.courses << n.km;
+          f.lessons += n.lessons;
+          f.places += net.Flow(supply[size_t(i)]);
+          names << (s.教师.isEmpty() ? s.名称 : s.名称 + QStringLiteral("（教师") + s.教师 + u'）');
+          for (int x = 0; x < cells_; ++x) open[x] = open[x] || n.cells[x];
+        }
+        for (int x = 0; x < cells_; ++x)
+          if (open[x]) f.cells << x;
+        f.text += names.join(u'、');
+        found(f, set);
+      }
     }
   }
 
@@ -336,6 +525,7 @@ class CompletionCounter {
                lessons,
                places,
                QStringLiteral("教师") + T.姓名,
+               {},
                {}},
               these);
         return;
@@ -372,6 +562,7 @@ class CompletionCounter {
              lessons,
              places,
              QStringLiteral("教室") + room.名称,
+             {},
              {}},
             mine);
   }
@@ -383,6 +574,8 @@ class CompletionCounter {
   QHash<qint16, QList<bool>> teacherSlots_;
   QHash<QString, QList<bool>> subjectSlots_;
   QHash<qint16, QList<int>> roomFixed_;
+  // Class and lesson type (as a key with course -1) short of places.
+  QSet<qint64> classShort_;
   // Needs whose course has exactly as many places as lessons.
   QSet<int> tightCourse_;
   // The needs of each class, teacher (courses naming one) and room.
@@ -399,8 +592,20 @@ bool CompletionCheck::Blocked(qint16 ban, qint16 km, qint16 type) const {
   const auto it = blocked_.constFind(key(ban, km, type));
   if (it == blocked_.cend()) return false;
   const Shortfall& f = shortfalls_[it.value()];
-  if (f.kind != Shortfall::Kind::Class) return true;
   const ClassRecord* c = At(M.Classes, ban);
+  if (f.kind == Shortfall::Kind::Courses) {
+    // Full once their lessons fill the places they have.
+    int placed = 0;
+    for (int x : f.cells) {
+      if (!c || x >= c->课表.size() || c->课表[x].课程.isEmpty()) continue;
+      const QString& there = c->课表[x].课程;
+      placed += std::any_of(f.courses.cbegin(), f.courses.cend(), [&](qint16 k) {
+        return k < c->科目.size() && SameText(c->科目[k].名称, there);
+      });
+    }
+    return placed >= f.places;
+  }
+  if (f.kind != Shortfall::Kind::Class) return true;
   for (int x : f.cells)
     if (!c || x >= c->课表.size() || c->课表[x].课程.isEmpty()) return false;
   return true;

@@ -2,7 +2,9 @@
 // Counts, before any search, whether the timetable can be completed at all:
 // per teacher, class, room and course, the lessons still to place against
 // the cells they may take and the day limits that bound them. A shortfall
-// found here holds whatever order the lessons are placed in. Fixed lessons
+// found here holds whatever order the lessons are placed in. A class's
+// courses are counted together too: for every set of them, the cells where
+// one of them may stand against their lessons together. Fixed lessons
 // (locked, combined, of a locked class or teacher) stay where they stand;
 // every other lesson counts as movable, and rules the counts cannot judge
 // (mutually excluded teachers, doubles, batch marks) are left out, so a
@@ -15,9 +17,11 @@
 namespace zu {
 
 struct Shortfall {
-  enum class Kind { Teacher, Class, Room, Course };
+  // Courses: several courses of one class together.
+  enum class Kind { Teacher, Class, Room, Course, Courses };
   Kind kind = Kind::Course;
-  // The teacher, class or room; for a course, its class and `course`.
+  // The teacher, class or room; for a course, its class and `course`; for
+  // courses, their class.
   qint16 index = -1, course = -1;
   // The lesson type, -1 for a teacher's lessons of every type.
   qint16 type = -1;
@@ -27,6 +31,8 @@ struct Shortfall {
   QString text;
   // A class's cells that its courses may take.
   QList<int> cells;
+  // The courses of the class counted together.
+  QList<qint16> courses;
 };
 
 struct ClassSubjectRecord;
@@ -54,8 +60,9 @@ class CompletionCheck {
   bool Completable() const { return shortfalls_.isEmpty(); }
   const QList<Shortfall>& Shortfalls() const { return shortfalls_; }
   // Course km of the class cannot get all its lessons of the type: one of
-  // its resources has more lessons than places. A class short of places
-  // blocks only once the places it has are filled.
+  // its resources has more lessons than places. A class, or courses of a
+  // class together, short of places block only once the places they have
+  // are filled.
   bool Blocked(qint16 ban, qint16 km, qint16 type) const;
   // The text of the first shortfall that blocks the course, "" for none.
   QString Why(qint16 ban, qint16 km, qint16 type) const;

@@ -419,11 +419,16 @@ bool FullAutoRun::Run() {
       CountShortfalls();
       GroupPhase();
       PreferredPhase();
-      for (int r = 0; r < kRepeats; ++r) {
+      // A school the counts proved incomplete repeats only while its forced
+      // passes still place lessons; the chains after them have just searched
+      // this timetable.
+      bool stalled = false;
+      for (int r = 0; r < kRepeats && !stalled; ++r) {
         repeats_ = r + 1;
         if (!Repeat(r)) break;
+        stalled = !check_.Completable() && forcedPlaced_ == 0;
       }
-      if (MissingLessons() > 0) ChainLeftovers();
+      if (MissingLessons() > 0 && !stalled) ChainLeftovers();
       missing = MissingLessons();
     }
     const quint64 spent = PlacementTestsMade() - start;

@@ -4,12 +4,25 @@
 #include <random>
 
 #include "FullAutoFixture.h"
+#include "operations/ClassSubjects.h"
 #include "scheduling/CompletionCheck.h"
 
 namespace zu::test {
 namespace {
 
-class CompletionCheckTest : public FullAutoFixture {};
+class CompletionCheckTest : public FullAutoFixture {
+ public:
+  // 数学 and 英语 of 一班, four lessons each, whose teachers are both free
+  // only in the first four slots (one a day).
+  void ShareFourSlots() {
+    Type0(ban, sx).课时 = Type0(ban, yy).课时 = 4;
+    Type0(other, 1).课时 = 0;  // 李四's 数学 of 二班
+    QStringList text(20, QStringLiteral("1"));
+    for (int s = 0; s < 4; ++s) text[s].clear();
+    for (const QString& t : {QStringLiteral("李四"), QStringLiteral("王五")})
+      SetTeacherSlotConstraints(t, text.join(u'|'));
+  }
+};
 
 TEST_F(CompletionCheckTest, NamesWhatHasMoreLessonsThanPlaces) {
   struct Case {
@@ -51,6 +64,22 @@ TEST_F(CompletionCheckTest, NamesWhatHasMoreLessonsThanPlaces) {
          }
        },
        "教室机房有12节课，最多只能排10节"},
+      {"two teachers of the class free only at the same four slots",
+       [](auto& t) { t.ShareFourSlots(); },
+       "一年级一班数学（教师李四）、英语（教师王五）有8节正课，最多只能排4节"},
+      {"a course's day limit keeps it out of the cells another one needs",
+       [](auto& t) {
+         // 数学 once a day on the first three days, 英语 every period of
+         // the first day: each fits alone, and 数学 fits on seven cells.
+         t.Type0(t.ban, t.sx).课时 = 3;
+         t.Type0(t.ban, t.sx).日最大课时 = 1;
+         t.Type0(t.ban, t.yy).课时 = 4;
+         for (int s = 0; s < 20; ++s) {
+           t.Course(t.ban, t.sx).特殊[s] = s % 5 >= 3 ? 1 : 0;
+           t.Course(t.ban, t.yy).特殊[s] = s % 5 >= 1 ? 1 : 0;
+         }
+       },
+       "一年级一班数学（教师李四）、英语（教师王五）有7节正课，最多只能排6节"},
       {"locked lessons count as placed",
        [](auto& t) {
          t.Type0(t.ban, t.yw).课时 = 8;
@@ -92,6 +121,30 @@ TEST_F(CompletionCheckTest, FullClassBlocksOnceItsPlacesAreFilled) {
   EXPECT_TRUE(check.Blocked(ban, yw, 0));
   EXPECT_TRUE(check.Blocked(ban, yy, 0));
   EXPECT_FALSE(check.Blocked(other, 0, 0));
+}
+
+TEST_F(CompletionCheckTest, CoursesShortTogetherBlockOnceTheirPlacesAreFilled) {
+  ShareFourSlots();
+  const CompletionCheck check = CompletionCheck::Count();
+  ASSERT_EQ(check.Shortfalls().size(), 1);
+  EXPECT_EQ(check.Shortfalls()[0].kind, Shortfall::Kind::Courses);
+  EXPECT_EQ(check.Why(ban, yy, 0), check.Shortfalls()[0].text);
+  EXPECT_EQ(check.Why(ban, yw, 0), QString());
+  // Three of the four places taken, one by a course of the class outside
+  // the two: they can still gain a lesson.
+  PutLesson(ban, 0, 英语);
+  PutLesson(ban, 1, 数学);
+  PutLesson(ban, 2, 语文);
+  EXPECT_FALSE(check.Blocked(ban, sx, 0));
+  EXPECT_FALSE(check.Blocked(ban, yy, 0));
+  PutLesson(ban, 3, 数学);
+  EXPECT_FALSE(check.Blocked(ban, sx, 0));
+  // Their lessons fill all four.
+  ClearLesson(ban, 2, 0, -1, 0);
+  PutLesson(ban, 2, 英语);
+  EXPECT_TRUE(check.Blocked(ban, sx, 0));
+  EXPECT_TRUE(check.Blocked(ban, yy, 0));
+  EXPECT_FALSE(check.Blocked(ban, yw, 0));
 }
 
 // A complete search of a small school through the placement test: every
