@@ -2,10 +2,13 @@
 
 #include "dialogs/SetKeJs.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/School.h"
+#include "operations/OperationHelpers.h"
 #include "operations/Presets.h"
 #include "operations/WeekShape.h"
 #include "platform/TextConv.h"
+#include "rules/LessonOps.h"
 
 namespace zu {
 
@@ -169,6 +172,58 @@ void movePeriods(const PeriodPlan& plan) {
   });
 }
 
+// A lesson that would stand, once the plan is applied, in a cell whose
+// school-wide preset is blank: the check after every open drops it.
+struct BlankedLesson {
+  qint16 ban, cell;  // the cell as it stands now
+  int slot;          // its slot in the plan
+};
+
+QList<BlankedLesson> lessonsInBlankSlots(const PeriodPlan& plan) {
+  QList<BlankedLesson> out;
+  const int weeks = M.周数 > 0 ? M.周数 : 1;
+  for (qsizetype b = 0; b < M.Classes.size(); ++b) {
+    const ClassRecord& c = M.Classes[b];
+    // Classes with presets of their own keep them; combined lessons are
+    // derived from their courses.
+    if (c.班名.isEmpty() || c.默认预设课表 == -1) continue;
+    for (int f = 0; f < plan.rows.size(); ++f) {
+      const int source = plan.rows[f].source;
+      if (source < 0 || source >= plan.periods) continue;
+      for (int d = 0; d < plan.days; ++d) {
+        const int slot = f * plan.days + d;
+        if (slot >= plan.presets.size() || !plan.presets[slot].isEmpty()) continue;
+        for (int w = 0; w < weeks; ++w) {
+          const int cell = (source * plan.days + d) * weeks + w;
+          const CellRecord* k = At(c.课表, cell);
+          if (k && k->特殊 == 0 && !k->课程.isEmpty()) out.append({qint16(b), qint16(cell), slot});
+        }
+      }
+    }
+  }
+  return out;
+}
+
+QString blankedLessonsText(const PeriodPlan& plan, const QList<BlankedLesson>& lessons) {
+  constexpr int kShown = 12;
+  const int weeks = M.周数 > 0 ? M.周数 : 1;
+  QStringList lines;
+  for (const BlankedLesson& l : lessons) {
+    if (lines.size() == kShown) {
+      lines << QStringLiteral("……共%1节课").arg(lessons.size());
+      break;
+    }
+    const ClassRecord& c = M.Classes[l.ban];
+    QString line = c.年级名 + c.班名 + u' ' + M.日期名称.value(l.slot % plan.days) + u' ' +
+                   plan.rows[l.slot / plan.days].name;
+    if (weeks > 1) line += QStringLiteral(" 第%1周").arg(l.cell % weeks + 1);
+    lines << line + u' ' + c.课表[l.cell].课程;
+  }
+  return QStringLiteral(
+             "下列课程所在的节次将设为空白，空白的节次不能排课，这些课将从课表中清除：\n") +
+         lines.join(u'\n') + QStringLiteral("\n是否继续？");
+}
+
 }  // namespace
 
 ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
@@ -193,6 +248,12 @@ ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
     if (a == MsgAnswer::Cancel) return ApplyResult::Cancelled;
     clear = a == MsgAnswer::Yes;
   }
+  const QList<BlankedLesson> blanked = clear ? QList<BlankedLesson>() : lessonsInBlankSlots(plan);
+  if (!blanked.isEmpty() && UI().MessageBox(blankedLessonsText(plan, blanked), MsgButtons::YesNo,
+                                            MsgIcon::Question) != MsgAnswer::Yes)
+    return ApplyResult::Cancelled;
+  for (const BlankedLesson& l : blanked) ClearLesson(l.ban, l.cell, -1, -1, 0);
+  const QStringList presetsBefore = M.预设课表;
   movePeriods(plan);
 
   const QList<qint16> flags = plan.SectionFlags();
@@ -226,6 +287,8 @@ ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
       M.课性质[s * weeks + w] = typeOf(s);
     }
   if (clear) ClearTimetable();
+  // Undo would put lessons back where the plan leaves no lesson position.
+  if (!blanked.isEmpty() || M.预设课表 != presetsBefore) ops::ForgetChanges();
   return ApplyResult::Applied;
 }
 
