@@ -170,6 +170,21 @@ void movePeriods(const PeriodPlan& plan) {
     const int p = s >= 0 && s < old ? s : old;
     return (p * from.days + d) * from.weeks + w;
   });
+  // Halves of a double that no longer stand in neighbouring periods are
+  // lessons of their own.
+  const int stride = to.days * to.weeks;
+  for (ClassRecord& c : M.Classes) {
+    QList<CellRecord>& cells = c.课表;
+    auto pairs = [&](qsizetype first) {
+      const qsizetype second = first + stride;
+      return second < cells.size() && cells[first].连堂 == 1 && cells[second].连堂 == 2 &&
+             cells[first].课程 == cells[second].课程;
+    };
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+      if (cells[i].连堂 == 1 && !pairs(i)) cells[i].连堂 = 0;
+      if (cells[i].连堂 == 2 && (i < stride || !pairs(i - stride))) cells[i].连堂 = 0;
+    }
+  }
 }
 
 // A lesson that would stand, once the plan is applied, in a cell whose

@@ -121,6 +121,42 @@ TEST_F(PeriodPlanTest, InsertedAndDeletedPeriodsMoveTheirLessons) {
   }
 }
 
+// A double whose halves no longer stand in neighbouring periods is a double
+// no more: its other half keeps its lesson without the mark.
+TEST_F(PeriodPlanTest, PeriodsBetweenTheHalvesOfADoubleUndoIt) {
+  const struct {
+    const char* what;
+    void (*edit)(PeriodPlan&);
+    int first, second;  // periods the halves stand in afterwards, -1 gone
+  } cases[] = {
+      {"first half's period deleted", [](PeriodPlan& p) { p.DeleteRow(1); }, -1, 1},
+      {"second half's period deleted", [](PeriodPlan& p) { p.DeleteRow(2); }, 1, -1},
+      {"a period inserted between them", [](PeriodPlan& p) { p.AddRow(1); }, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetSchool(5, 4, 1);
+    const qint16 ban = test::AddTinyClass(QStringLiteral("一年级"), QStringLiteral("1班"));
+    test::AddTinyTeacher(QStringLiteral("张三"));
+    test::AddTinySubject(ban, QStringLiteral("语文"), QStringLiteral("张三"), 4);
+    // Day 0, periods 1 and 2.
+    test::PutLesson(ban, 5, QStringLiteral("语文"));
+    test::PutLesson(ban, 10, QStringLiteral("语文"));
+    M.Classes[ban].课表[5].连堂 = 1;
+    M.Classes[ban].课表[10].连堂 = 2;
+    PeriodPlan p = PeriodPlan::Load();
+    c.edit(p);
+    ui.answers.push_back(MsgAnswer::No);
+    ASSERT_EQ(ApplyPeriodPlan(p), ApplyResult::Applied);
+    for (const int period : {c.first, c.second}) {
+      if (period < 0) continue;
+      const CellRecord& k = M.Classes[ban].课表[period * 5];
+      EXPECT_EQ(k.课程, QStringLiteral("语文")) << period;
+      EXPECT_EQ(k.连堂, 0) << period;
+    }
+  }
+}
+
 TEST_F(PeriodPlanTest, RefusesWhenTheWeekChangedMeanwhile) {
   PeriodPlan p = PeriodPlan::Load();
   p.AddRow(0);
