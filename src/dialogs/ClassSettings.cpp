@@ -5,6 +5,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
+#include "operations/Presets.h"
 #include "platform/TextConv.h"
 #include "rules/SlotCodes.h"
 
@@ -108,6 +109,7 @@ void PasteClassSettings(qint16 source, qint16 target) {
     added->教师.clear();
     reapplyCodes(target, k);
   }
+  ClearLessonsWithoutPosition(target);
 }
 
 }  // namespace zu

@@ -2,10 +2,13 @@
 
 #include "dialogs/SetKeJs.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/School.h"
+#include "operations/OperationHelpers.h"
 #include "operations/Presets.h"
 #include "operations/WeekShape.h"
 #include "platform/TextConv.h"
+#include "rules/LessonOps.h"
 
 namespace zu {
 
@@ -167,6 +170,73 @@ void movePeriods(const PeriodPlan& plan) {
     const int p = s >= 0 && s < old ? s : old;
     return (p * from.days + d) * from.weeks + w;
   });
+  // Halves of a double that no longer stand in neighbouring periods are
+  // lessons of their own.
+  const int stride = to.days * to.weeks;
+  for (ClassRecord& c : M.Classes) {
+    QList<CellRecord>& cells = c.课表;
+    auto pairs = [&](qsizetype first) {
+      const qsizetype second = first + stride;
+      return second < cells.size() && cells[first].连堂 == 1 && cells[second].连堂 == 2 &&
+             cells[first].课程 == cells[second].课程;
+    };
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+      if (cells[i].连堂 == 1 && !pairs(i)) cells[i].连堂 = 0;
+      if (cells[i].连堂 == 2 && (i < stride || !pairs(i - stride))) cells[i].连堂 = 0;
+    }
+  }
+}
+
+// A lesson that would stand, once the plan is applied, in a cell whose
+// school-wide preset is blank: the check after every open drops it.
+struct BlankedLesson {
+  qint16 ban, cell;  // the cell as it stands now
+  int slot;          // its slot in the plan
+};
+
+QList<BlankedLesson> lessonsInBlankSlots(const PeriodPlan& plan) {
+  QList<BlankedLesson> out;
+  const int weeks = M.周数 > 0 ? M.周数 : 1;
+  for (qsizetype b = 0; b < M.Classes.size(); ++b) {
+    const ClassRecord& c = M.Classes[b];
+    // Classes with presets of their own keep them; combined lessons are
+    // derived from their courses.
+    if (c.班名.isEmpty() || c.默认预设课表 == -1) continue;
+    for (int f = 0; f < plan.rows.size(); ++f) {
+      const int source = plan.rows[f].source;
+      if (source < 0 || source >= plan.periods) continue;
+      for (int d = 0; d < plan.days; ++d) {
+        const int slot = f * plan.days + d;
+        if (slot >= plan.presets.size() || !plan.presets[slot].isEmpty()) continue;
+        for (int w = 0; w < weeks; ++w) {
+          const int cell = (source * plan.days + d) * weeks + w;
+          const CellRecord* k = At(c.课表, cell);
+          if (k && k->特殊 == 0 && !k->课程.isEmpty()) out.append({qint16(b), qint16(cell), slot});
+        }
+      }
+    }
+  }
+  return out;
+}
+
+QString blankedLessonsText(const PeriodPlan& plan, const QList<BlankedLesson>& lessons) {
+  constexpr int kShown = 12;
+  const int weeks = M.周数 > 0 ? M.周数 : 1;
+  QStringList lines;
+  for (const BlankedLesson& l : lessons) {
+    if (lines.size() == kShown) {
+      lines << QStringLiteral("……共%1节课").arg(lessons.size());
+      break;
+    }
+    const ClassRecord& c = M.Classes[l.ban];
+    QString line = c.年级名 + c.班名 + u' ' + M.日期名称.value(l.slot % plan.days) + u' ' +
+                   plan.rows[l.slot / plan.days].name;
+    if (weeks > 1) line += QStringLiteral(" 第%1周").arg(l.cell % weeks + 1);
+    lines << line + u' ' + c.课表[l.cell].课程;
+  }
+  return QStringLiteral(
+             "下列课程所在的节次将设为空白，空白的节次不能排课，这些课将从课表中清除：\n") +
+         lines.join(u'\n') + QStringLiteral("\n是否继续？");
 }
 
 }  // namespace
@@ -193,6 +263,12 @@ ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
     if (a == MsgAnswer::Cancel) return ApplyResult::Cancelled;
     clear = a == MsgAnswer::Yes;
   }
+  const QList<BlankedLesson> blanked = clear ? QList<BlankedLesson>() : lessonsInBlankSlots(plan);
+  if (!blanked.isEmpty() && UI().MessageBox(blankedLessonsText(plan, blanked), MsgButtons::YesNo,
+                                            MsgIcon::Question) != MsgAnswer::Yes)
+    return ApplyResult::Cancelled;
+  for (const BlankedLesson& l : blanked) ClearLesson(l.ban, l.cell, -1, -1, 0);
+  const QStringList presetsBefore = M.预设课表;
   movePeriods(plan);
 
   const QList<qint16> flags = plan.SectionFlags();
@@ -226,6 +302,8 @@ ApplyResult ApplyPeriodPlan(const PeriodPlan& plan) {
       M.课性质[s * weeks + w] = typeOf(s);
     }
   if (clear) ClearTimetable();
+  // Undo would put lessons back where the plan leaves no lesson position.
+  if (!blanked.isEmpty() || M.预设课表 != presetsBefore) ops::ForgetChanges();
   return ApplyResult::Applied;
 }
 

@@ -67,8 +67,10 @@ enum class ApplyResult { Applied, Cancelled, Refused };
 
 // "确定": refuses with a message when the school's plan is no longer the one
 // the copy was taken from, asks whether to clear when the number of periods
-// changes, then writes periods, presets and lesson types and moves every lesson,
-// teacher entry and requirement code with its period.
+// changes, names the lessons standing where a blank preset would leave no
+// lesson position and clears them only on Yes (No cancels), then writes
+// periods, presets and lesson types and moves every lesson, teacher entry and
+// requirement code with its period. A change of presets empties the undo log.
 ApplyResult ApplyPeriodPlan(const PeriodPlan& plan);
 
 }  // namespace zu

@@ -462,7 +462,10 @@ bool SetBan::ApplyClassEdits(bool ask) {
       }
     c.默认预设课表 = own;
   }
-  loaded_ = c;
+  // Lessons where the presets now in force leave no position go now, in
+  // sight, rather than at the next open.
+  ClearLessonsWithoutPosition(ban);
+  loaded_ = M.Classes[ban];
   loadedShortNames_ = M.课表简化 != 0;
   fields.TellRefused();
   qint16 target = ban;

@@ -1,44 +1,42 @@
 #include "model/Frontend.h"
 
 namespace zu {
+
+QString SilentFrontend::Treeview1Add(const QString&, const QString&, const QString&,
+                                     const QString&) {
+  return QString();
+}
+qint16 SilentFrontend::TreeView1Rename(const QString&, const QString&, const QString&) { return 0; }
+qint16 SilentFrontend::TreeView1Remove(const QString&, const QString&) { return 0; }
+void SilentFrontend::Treeview1GpChange(qint16) {}
+void SilentFrontend::WriteTreeview1() {}
+void SilentFrontend::TreeAddNode(const QString&, const QString&, const QString&, int) {}
+QStringList SilentFrontend::TreeNodeKeys() const { return {}; }
+QString SilentFrontend::TreeNodeText(const QString&) const { return QString(); }
+void SilentFrontend::TreeSetNode(const QString&, const QString&, const QString&) {}
+void SilentFrontend::reWriteKB() {}
+void SilentFrontend::RefreshTimetableViews() {}
+MsgAnswer SilentFrontend::MessageBox(const QString&, MsgButtons b, MsgIcon) {
+  return platform::CloseAnswer(b);
+}
+QString SilentFrontend::AskInput(const QString&, const QString&, const QString&) {
+  return QString();
+}
+QString SilentFrontend::InputBox(const QString&, const QString&, const QString&) {
+  return QString();
+}
+QString SilentFrontend::OpenFileName(const QString&, const QString&, const QString&) {
+  return QString();
+}
+QString SilentFrontend::SaveFileName(const QString&, const QString&, const QString&) {
+  return QString();
+}
+void SilentFrontend::DoEvents() {}
+void SilentFrontend::ShowMainWindow() {}
+void SilentFrontend::OpenXmlFile(const QString&) {}
+Tip SilentFrontend::OpenTip(const QString&, int) { return nullptr; }
+
 namespace {
-
-// Answers every box with its close answer and does nothing else.
-class SilentFrontend final : public Frontend {
- public:
-  QString Treeview1Add(const QString&, const QString&, const QString&, const QString&) override {
-    return QString();
-  }
-  qint16 TreeView1Rename(const QString&, const QString&, const QString&) override { return 0; }
-  qint16 TreeView1Remove(const QString&, const QString&) override { return 0; }
-  void Treeview1GpChange(qint16) override {}
-  void WriteTreeview1() override {}
-  void TreeAddNode(const QString&, const QString&, const QString&, int) override {}
-  QStringList TreeNodeKeys() const override { return {}; }
-  QString TreeNodeText(const QString&) const override { return QString(); }
-  void TreeSetNode(const QString&, const QString&, const QString&) override {}
-  void reWriteKB() override {}
-  void RefreshTimetableViews() override {}
-  MsgAnswer MessageBox(const QString&, MsgButtons b, MsgIcon) override {
-    return platform::CloseAnswer(b);
-  }
-  QString AskInput(const QString&, const QString&, const QString&) override { return QString(); }
-  QString InputBox(const QString&, const QString&, const QString& = QString()) override {
-    return QString();
-  }
-  QString OpenFileName(const QString&, const QString&, const QString&) override {
-    return QString();
-  }
-  QString SaveFileName(const QString&, const QString&, const QString&) override {
-    return QString();
-  }
-  void DoEvents() override {}
-  void ShowMainWindow() override {}
-  void OpenXmlFile(const QString&) override {}
-
- protected:
-  Tip OpenTip(const QString&, int) override { return nullptr; }
-};
 
 SilentFrontend g_silent;
 Frontend* g_frontend = &g_silent;

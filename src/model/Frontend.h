@@ -83,6 +83,40 @@ class Frontend {
   friend Tip ShowTip(const QString& text, qint16 seconds);
 };
 
+// Answers every box with its close answer and does nothing else: the one
+// installed while no other is.
+class SilentFrontend : public Frontend {
+ public:
+  QString Treeview1Add(const QString& InTxt, const QString& Act, const QString& FatherKey,
+                       const QString& thisKey) override;
+  qint16 TreeView1Rename(const QString& InTxt, const QString& Act, const QString& NewName) override;
+  qint16 TreeView1Remove(const QString& InTxt, const QString& Act) override;
+  void Treeview1GpChange(qint16 t) override;
+  void WriteTreeview1() override;
+  void TreeAddNode(const QString& parentKey, const QString& key, const QString& text,
+                   int image) override;
+  QStringList TreeNodeKeys() const override;
+  QString TreeNodeText(const QString& key) const override;
+  void TreeSetNode(const QString& key, const QString& newKey, const QString& newText) override;
+  void reWriteKB() override;
+  void RefreshTimetableViews() override;
+  MsgAnswer MessageBox(const QString& text, MsgButtons buttons,
+                       MsgIcon icon = MsgIcon::None) override;
+  QString AskInput(const QString& caption, const QString& choices, const QString& def) override;
+  QString InputBox(const QString& prompt, const QString& def,
+                   const QString& title = QString()) override;
+  QString OpenFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  QString SaveFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  void DoEvents() override;
+  void ShowMainWindow() override;
+  void OpenXmlFile(const QString& kbFile) override;
+
+ protected:
+  Tip OpenTip(const QString& text, int seconds) override;
+};
+
 // The installed frontend (never null).
 Frontend& UI();
 // Installs `f` (not owned); nullptr goes back to the silent one.

@@ -1,5 +1,6 @@
 #include "operations/Presets.h"
 
+#include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/CellLocks.h"
@@ -146,6 +147,33 @@ void CopyPresets(qint16 sourceBan, qint16 targetBan) {
     }
   }
   M.Classes[targetBan].默认预设课表 = source.默认预设课表;
+  ClearLessonsWithoutPosition(targetBan);
+}
+
+void ClearLessonsWithoutPosition(qint16 ban) {
+  const ClassRecord* c = At(M.Classes, ban);
+  if (!c || c->班名.isEmpty()) return;
+  constexpr int kShown = 12;
+  QStringList lines;
+  int cleared = 0;
+  for (qint16 cell = 0; cell <= M.LastCell && cell < M.Classes[ban].课表.size(); ++cell) {
+    const CellRecord k = M.Classes[ban].课表[cell];
+    if (k.特殊 != 0 || k.课程.isEmpty() || !PresetCourseOf(ban, cell).isEmpty()) continue;
+    ClearLesson(ban, cell, -1, 0, 0);
+    if (++cleared <= kShown) {
+      const int period = PeriodOfCell(cell);
+      QString line = M.日期名称.value(DayOfCell(cell)) + u' ' +
+                     (period < M.Periods.size() ? M.Periods[period].名称 : QString());
+      if (M.周数 > 1) line += QStringLiteral(" 第%1周").arg(WeekOfCell(cell) + 1);
+      lines << line + u' ' + k.课程;
+    }
+  }
+  if (cleared == 0) return;
+  if (cleared > kShown) lines << QStringLiteral("……共%1节课").arg(cleared);
+  UI().MessageBox(c->年级名 + c->班名 +
+                      QStringLiteral("下列课程所在的节次没有排课位置，已从课表中清除：\n") +
+                      lines.join(u'\n'),
+                  MsgButtons::Ok, MsgIcon::Information);
 }
 
 }  // namespace zu

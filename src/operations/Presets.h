@@ -16,5 +16,10 @@ void ResetGroupMembership();
 // copies everything, 1 the lesson-type settings, 2 the requirement codes.
 void CopySubjectSettings(qint16 sourceBan, qint16 km, qint16 targetBan, qint16& mode);
 void CopyPresets(qint16 sourceBan, qint16 targetBan);
+// Clears every lesson of the class that stands where the preset in force
+// leaves no lesson position (combined lessons aside), which the check after
+// the next open would drop without a word, and names them in a message.
+// For the commands that change a class's presets or its choice of them.
+void ClearLessonsWithoutPosition(qint16 ban);
 
 }  // namespace zu

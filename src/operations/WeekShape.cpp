@@ -118,8 +118,11 @@ void ReshapeWeek(const WeekShape& to, const CellSource& source, const CellSource
   if (to.days < 1 || to.periods < 0 || to.weeks < 1 || to.Cells() > kMaxCells) return;
   const Remap r = makeRemap(CurrentWeekShape(), to, source, schoolSource);
 
-  for (ClassRecord& c : M.Classes) {
-    c.课表 = remapList(c.课表, r.cell, CellRecord{});
+  for (qsizetype b = 0; b < M.Classes.size(); ++b) {
+    ClassRecord& c = M.Classes[b];
+    CellRecord fresh;
+    fresh.OwnerClass = qint16(b);
+    c.课表 = remapList(c.课表, r.cell, fresh);
     for (ClassSubjectRecord& s : c.科目) s.特殊 = remapList(s.特殊, r.slot, qint16(0));
   }
   for (TeacherRecord& t : M.Teachers) {

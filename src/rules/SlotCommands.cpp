@@ -5,9 +5,9 @@
 #include "operations/SpecialCourses.h"
 #include "platform/TextConv.h"
 #include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
 #include "rules/RuleHelpers.h"
 #include "rules/SlotCodes.h"
-#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -108,7 +108,10 @@ qint16 ForbidInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
     }
     if (km < 0) {
       ownPresets(ban);
-      M.Classes[ban].课表[at].预设 = QString();
+      // A lesson the guarded clear leaves keeps its position: a blank
+      // preset under it would drop it at the next open.
+      CellRecord& now = M.Classes[ban].课表[at];
+      if (now.特殊 != 0 || now.课程.isEmpty()) now.预设 = QString();
     } else {
       setCode(ban, km, slot, 1);
       ApplySlotCodes(ban, km);

@@ -107,6 +107,23 @@ TEST_F(PasteTest, TargetTakesTheSourceCoursesAndKeepsItsTeachers) {
   EXPECT_EQ(d.课表[1].预设, QStringLiteral("自动"));
 }
 
+// Presets pasted over lessons leave them no position: they go at once, named
+// in a message, not without a word at the next open.
+TEST_F(PasteTest, LessonsWherePastedPresetsLeaveNoPositionAreClearedAndNamed) {
+  M.Classes[a].默认预设课表 = -1;
+  for (CellRecord& k : M.Classes[a].课表) k.预设 = QStringLiteral("自动");
+  M.Classes[a].课表[0].预设 = QString();
+  PutLesson(b, 0, QStringLiteral("语文"));
+  M.Classes[b].课表[0].锁定 = -1;
+  PutLesson(b, 2, QStringLiteral("语文"));
+  PasteClassSettings(a, b);
+  EXPECT_TRUE(M.Classes[b].课表[0].课程.isEmpty());
+  EXPECT_EQ(M.Classes[b].课表[2].课程, QStringLiteral("语文"));
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("语文"))) << ui.Messages()[0].toStdString();
+  EXPECT_TRUE(ui.Messages()[0].contains(M.日期名称.value(0))) << ui.Messages()[0].toStdString();
+}
+
 TEST_F(PasteTest, ACourseNamedAutoIsPastedOnceHoweverOften) {
   // "自动" also stands for a free cell, which the lookups answer first.
   const qint16 s = AddTinyClass(QStringLiteral("2008级"), QStringLiteral("3班"));

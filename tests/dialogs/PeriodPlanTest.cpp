@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "dialogs/PeriodPlan.h"
+#include "files/FileWindow.h"
+#include "files/UserSet.h"
+#include "files/XmlTimetable.h"
+#include "model/ChangeRecord.h"
 #include "model/School.h"
+#include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 
@@ -114,6 +121,42 @@ TEST_F(PeriodPlanTest, InsertedAndDeletedPeriodsMoveTheirLessons) {
   }
 }
 
+// A double whose halves no longer stand in neighbouring periods is a double
+// no more: its other half keeps its lesson without the mark.
+TEST_F(PeriodPlanTest, PeriodsBetweenTheHalvesOfADoubleUndoIt) {
+  const struct {
+    const char* what;
+    void (*edit)(PeriodPlan&);
+    int first, second;  // periods the halves stand in afterwards, -1 gone
+  } cases[] = {
+      {"first half's period deleted", [](PeriodPlan& p) { p.DeleteRow(1); }, -1, 1},
+      {"second half's period deleted", [](PeriodPlan& p) { p.DeleteRow(2); }, 1, -1},
+      {"a period inserted between them", [](PeriodPlan& p) { p.AddRow(1); }, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetSchool(5, 4, 1);
+    const qint16 ban = test::AddTinyClass(QStringLiteral("一年级"), QStringLiteral("1班"));
+    test::AddTinyTeacher(QStringLiteral("张三"));
+    test::AddTinySubject(ban, QStringLiteral("语文"), QStringLiteral("张三"), 4);
+    // Day 0, periods 1 and 2.
+    test::PutLesson(ban, 5, QStringLiteral("语文"));
+    test::PutLesson(ban, 10, QStringLiteral("语文"));
+    M.Classes[ban].课表[5].连堂 = 1;
+    M.Classes[ban].课表[10].连堂 = 2;
+    PeriodPlan p = PeriodPlan::Load();
+    c.edit(p);
+    ui.answers.push_back(MsgAnswer::No);
+    ASSERT_EQ(ApplyPeriodPlan(p), ApplyResult::Applied);
+    for (const int period : {c.first, c.second}) {
+      if (period < 0) continue;
+      const CellRecord& k = M.Classes[ban].课表[period * 5];
+      EXPECT_EQ(k.课程, QStringLiteral("语文")) << period;
+      EXPECT_EQ(k.连堂, 0) << period;
+    }
+  }
+}
+
 TEST_F(PeriodPlanTest, RefusesWhenTheWeekChangedMeanwhile) {
   PeriodPlan p = PeriodPlan::Load();
   p.AddRow(0);
@@ -184,6 +227,79 @@ TEST_F(PeriodPlanTest, PropertiesKeepUnreadableTimes) {
   EXPECT_EQ(p.rows[1].start, QStringLiteral("480"));
   EXPECT_EQ(p.rows[1].end, QStringLiteral("540"));
   EXPECT_EQ(p.lastMorning, 0);
+}
+
+// A lesson where the plan leaves no lesson position would be dropped by the
+// check after the next open: 确定 names it first, and clears it only on Yes.
+TEST_F(PeriodPlanTest, BlankedSlotClearsItsLessonsOnlyWhenAnswered) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
+  const struct {
+    const char* what;
+    bool ownPresets;  // the class follows presets of its own
+    MsgAnswer answer;
+    bool asked, applied, kept;
+  } cases[] = {
+      {"Yes clears the lesson", false, MsgAnswer::Yes, true, true, false},
+      {"No leaves the school and the window as they were", false, MsgAnswer::No, true, false, true},
+      {"own presets keep the lesson without a question", true, MsgAnswer::Yes, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetSchool(5, 4, 1);
+    InstallLessonOperations();
+    const qint16 ban = test::AddTinyClass(QStringLiteral("一年级"), QStringLiteral("1班"));
+    const qint16 t = test::AddTinyTeacher(QStringLiteral("张三"));
+    const qint16 km = test::AddTinySubject(ban, QStringLiteral("语文"), QStringLiteral("张三"), 4);
+    if (c.ownPresets) {
+      M.Classes[ban].默认预设课表 = -1;
+      for (CellRecord& k : M.Classes[ban].课表) k.预设 = QStringLiteral("自动");
+    }
+    // Slot 7: day 2 of period 1.
+    ChangeRecord().SetDqPoint(0);
+    qint16 waive = 0;
+    ASSERT_EQ(PlaceLesson(ban, 7, km, 0, 0, waive), -1);
+    ASSERT_EQ(M.Classes[ban].课表[7].课程, QStringLiteral("语文"));
+    const QList<ClassRecord> classes = M.Classes;
+    const QStringList presets = M.预设课表;
+
+    PeriodPlan p = PeriodPlan::Load();
+    p.ToggleCell(7);
+    ui.calls.clear();
+    if (c.asked) ui.answers.push_back(c.answer);
+    EXPECT_EQ(ApplyPeriodPlan(p), c.applied ? ApplyResult::Applied : ApplyResult::Cancelled);
+    const QStringList messages = ui.Messages();
+    ASSERT_EQ(messages.size(), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_TRUE(messages[0].contains(QStringLiteral("一年级1班"))) << messages[0].toStdString();
+      EXPECT_TRUE(messages[0].contains(QStringLiteral("语文"))) << messages[0].toStdString();
+      EXPECT_TRUE(messages[0].contains(M.日期名称.value(2))) << messages[0].toStdString();
+    }
+    if (!c.applied) {
+      EXPECT_EQ(M.Classes, classes);
+      EXPECT_EQ(M.预设课表, presets);
+      continue;
+    }
+    EXPECT_EQ(M.预设课表[7], QString());
+    EXPECT_EQ(M.Classes[ban].课表[7].课程.isEmpty(), !c.kept);
+    EXPECT_EQ(M.Teachers[t].课表[7], c.kept ? ban : qint16(-1));
+    // Undo puts no lesson back where the plan leaves none.
+    ChangeRecord().MovePre(0);
+    EXPECT_EQ(M.Classes[ban].课表[7].课程.isEmpty(), !c.kept);
+
+    // What the program lets stand, its own file keeps.
+    const QList<ClassRecord> saved = M.Classes;
+    const QList<TeacherRecord> teachers = M.Teachers;
+    const QString path = dir.filePath(QStringLiteral("plan.ykb"));
+    ASSERT_TRUE(CloseXML(path));
+    test::ResetSchool();
+    FileValues() = FileWindowValues{};
+    ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+    EXPECT_EQ(M.Classes[ban].课表[7].课程, saved[ban].课表[7].课程);
+    EXPECT_EQ(M.Teachers[t].课表, teachers[t].课表);
+  }
+  SetUserSetPath(QString());
 }
 
 }  // namespace

@@ -1,24 +1,45 @@
 #include "EverydayEditDriver.h"
 
+#include <QMap>
 #include <QSet>
+#include <QTemporaryDir>
+#include <deque>
 #include <functional>
 #include <random>
 
+#include "dialogs/ClassSettings.h"
+#include "dialogs/PeriodPlan.h"
+#include "dialogs/SetKCts.h"
 #include "dialogs/SetTea.h"
 #include "dialogs/SubjectEdits.h"
+#include "files/FileWindow.h"
+#include "files/UserSet.h"
+#include "files/XmlTimetable.h"
+#include "grids/GridCommands.h"
+#include "mainwindow/EditCommands.h"
 #include "model/ChangeRecord.h"
+#include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/CellLocks.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
+#include "operations/LimitTables.h"
+#include "operations/Presets.h"
 #include "operations/RoomsGroups.h"
 #include "operations/SpecialCourses.h"
+#include "platform/Workbook.h"
+#include "platform/WorkbookHandOver.h"
+#include "printing/SettingsWorkbook.h"
+#include "rules/ChainSwap.h"
+#include "rules/Exchange.h"
 #include "rules/LessonOps.h"
 #include "rules/RunRandom.h"
 #include "rules/ScheduleClass.h"
 #include "rules/SlotCodes.h"
+#include "rules/SlotCommands.h"
 #include "rules/SwapOnDrop.h"
+#include "scheduling/AutoRun.h"
 #include "support/SchoolChecker.h"
 #include "support/TinySchool.h"
 
@@ -32,6 +53,36 @@ const QStringList kTeachers = {QStringLiteral("张三"), QStringLiteral("李四"
                                QStringLiteral("王五"), QStringLiteral("赵六"),
                                QStringLiteral("钱七"), QStringLiteral("孙八")};
 const QStringList kRooms = {QStringLiteral("机房"), QStringLiteral("实验室")};
+
+// Answers the questions of a step from the answers the step queued, the
+// others with their close answer, and shows nothing.
+class DriverFrontend final : public SilentFrontend {
+ public:
+  std::deque<MsgAnswer> answers;
+
+  MsgAnswer MessageBox(const QString& text, MsgButtons b, MsgIcon icon) override {
+    if (b == MsgButtons::Ok || answers.empty()) return SilentFrontend::MessageBox(text, b, icon);
+    const MsgAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+DriverFrontend& driverUi() {
+  static DriverFrontend ui;
+  return ui;
+}
+
+// Where the driver's files go; userset.xml too.
+QString driverFile(const QString& name) {
+  static QTemporaryDir dir;
+  static const bool set = [] {
+    SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
+    return true;
+  }();
+  (void)set;
+  return dir.filePath(name);
+}
 
 // ---- The dialogs' store steps: every call the driver makes into them. ----
 namespace dialogs {
@@ -112,7 +163,7 @@ QString className(qint16 ban) { return M.Classes[ban].年级名 + M.Classes[ban]
 // Which records a step may change besides those it names.
 struct Allowed {
   bool allClasses = false, allTeachers = false, rooms = false, groups = false, grades = false,
-       specials = false;
+       specials = false, plan = false;
   QSet<int> classes, teachers;
 };
 
@@ -122,6 +173,8 @@ struct Outcome {
   // The step began an undo step of its own (a timetable command): undo right
   // after it must give back exactly the school before it.
   bool ownStep = false;
+  // What the step itself found wrong (a save and open that differ).
+  QString problem = {};
 };
 
 // A timetable command in class `ban` may change that class, the classes
@@ -146,11 +199,88 @@ Outcome nothing(const QString& text) { return Outcome{text, Allowed{}, false}; }
 
 Allowed everything() {
   Allowed a;
-  a.allClasses = a.allTeachers = a.rooms = a.groups = a.grades = a.specials = true;
+  a.allClasses = a.allTeachers = a.rooms = a.groups = a.grades = a.specials = a.plan = true;
   return a;
 }
 
 using StepFn = std::function<Outcome(const EditStep&)>;
+
+QList<qint16> teacherIndexes() {
+  QList<qint16> out;
+  for (qsizetype t = 0; t < M.Teachers.size(); ++t)
+    if (!M.Teachers[t].姓名.isEmpty()) out << qint16(t);
+  return out;
+}
+
+// Saving brings the codes 9 of class subjects into step with the locked
+// lessons; "" when it changed nothing else.
+QString saveChangedMore(const SchoolImage& was, const SchoolImage& saved) {
+  for (const RecordRef& r : ChangedRecords(was, saved)) {
+    if (r.list != RecordList::Class || r.index < 0) return RecordName(r);
+    ClassRecord c = was.classes[r.index];
+    const ClassRecord& d = saved.classes[r.index];
+    if (c.科目.size() != d.科目.size()) return RecordName(r);
+    for (qsizetype k = 0; k < c.科目.size(); ++k) {
+      QList<qint16>& codes = c.科目[k].特殊;
+      const QList<qint16>& after = d.科目[k].特殊;
+      for (qsizetype i = 0; i < codes.size() && i < after.size(); ++i)
+        if ((codes[i] == 9 && after[i] == 0) || (codes[i] == 0 && after[i] == 9))
+          codes[i] = after[i];
+    }
+    if (!(c == d)) return RecordName(r);
+  }
+  return QString();
+}
+
+// Saves the school and opens the file: "" when the open gives back the
+// school record for record, else what differs.
+QString saveAndOpen() {
+  const SchoolImage was = TakeSchoolImage();
+  const QString path = driverFile(QStringLiteral("driver.ykb"));
+  if (!CloseXML(path)) return QStringLiteral("the save failed");
+  const SchoolImage written = TakeSchoolImage();
+  if (const QString more = saveChangedMore(was, written); !more.isEmpty())
+    return QStringLiteral("the save changed %1 beyond codes 9:\n").arg(more) +
+           DescribeChanges(was, written).join(u'\n');
+  FileValues() = FileWindowValues{};
+  if (OpenXML(path) != XmlOpenResult::Opened) return QStringLiteral("the open failed");
+  // The open cuts or lengthens the day names to the days of the week, and
+  // a list of one empty entry is written as the empty text, which reads as
+  // no entry.
+  SchoolImage saved = written;
+  saved.plan.dayNames.resize(qMax<int>(0, saved.plan.days));
+  for (SpecialCourseRecord& r : saved.specials) {
+    for (QStringList* list : {&r.教师, &r.班级})
+      if (*list == QStringList{QString()}) list->clear();
+    // A course that holds no slot reads back with one 0 per slot.
+    if (!r.课表.contains(qint16(1))) r.课表 = QList<qint16>(qMax(0, M.LastSlot + 1), 0);
+  }
+  // The check after the open gives a lesson type with lessons and no daily
+  // or half-day maximum those of its lesson count.
+  for (ClassRecord& c : saved.classes)
+    for (ClassSubjectRecord& sub : c.科目) {
+      if (sub.名称.isEmpty()) continue;
+      for (LessonTypeSettings& t : sub.TypeSettings) {
+        if (t.课时 <= 0) continue;
+        if (t.日最大课时 <= 0) t.日最大课时 = t.课时;
+        if (t.上午最大课时数 + t.下午最大课时数 <= 0) t.上午最大课时数 = t.下午最大课时数 = t.课时;
+      }
+    }
+  const SchoolImage opened = TakeSchoolImage();
+  // The check also gives a record without an ID (the empty placeholder left
+  // when the last one goes) the next free one.
+  auto ids = [](auto& was, const auto& now) {
+    for (qsizetype i = 0; i < was.size() && i < now.size(); ++i)
+      if (was[i].ID <= 0) was[i].ID = now[i].ID;
+  };
+  ids(saved.teachers, opened.teachers);
+  ids(saved.classes, opened.classes);
+  ids(saved.grades, opened.grades);
+  if (!ChangedRecords(saved, opened).isEmpty())
+    return QStringLiteral("the open gives another school:\n") +
+           DescribeChanges(saved, opened).join(u'\n');
+  return QString();
+}
 
 // The steps of every kind. Each reads its numbers against the school as it
 // stands; one that finds nothing to act on does nothing.
@@ -441,6 +571,383 @@ QList<StepFn> stepKinds() {
     }
     return o;
   };
+  // The grid's 清除 of a slot, in every week copy shown.
+  k << [](const EditStep& s) -> Outcome {
+    const qint16 ban = pick(classes(), s.a);
+    const qint16 slot = qint16(s.b % quint32(slotCount()));
+    const int week = s.d % 2 == 0 ? -1 : int(s.d / 2 % quint32(weeks()));
+    Outcome o{
+        QStringLiteral("grid clear of %1 slot %2 week %3").arg(className(ban)).arg(slot).arg(week),
+        aroundClass(ban), true};
+    ChangeRecord().SetDqPoint(0);
+    for (int w = 0; w < weeks(); ++w) {
+      if (week >= 0 && w != week) continue;
+      const qint16 cell = qint16(slot * weeks() + w);
+      if (M.Classes[ban].课表[cell].特殊 == 1) {
+        DeleteSpecialCourseAt(ban, slot, -1);
+        o.allowed = everything();
+        o.ownStep = false;
+      } else {
+        ClearLesson(ban, cell, -1, 0, -1);
+      }
+    }
+    return o;
+  };
+  // 禁止排 and its undoing in a class timetable: "全部" or one course.
+  k << [](const EditStep& s) -> Outcome {
+    const qint16 ban = pick(classes(), s.a);
+    const qint16 cell = qint16((s.b % quint32(slotCount())) * weeks());
+    const qint16 week = s.d % 3 == 0 ? qint16(-1) : qint16(s.d % quint32(weeks()));
+    const QStringList subjects = subjectsOf(ban);
+    const qint16 km = s.c % 3 == 0 || subjects.isEmpty()
+                          ? qint16(-1)
+                          : FindClassSubject(ban, pick(subjects, s.c));
+    const bool forbid = s.c / 3 % 2 == 0;
+    Outcome o{
+        QStringLiteral("%1 %2 in %3 cell %4 week %5")
+            .arg(forbid ? QStringLiteral("forbid") : QStringLiteral("allow"),
+                 km < 0 ? QStringLiteral("全部") : M.Classes[ban].科目[km].名称, className(ban))
+            .arg(cell)
+            .arg(week),
+        everything()};
+    if (forbid)
+      ForbidInSlot(ban, cell, week, km);
+    else
+      AllowInSlot(ban, cell, week, km);
+    return o;
+  };
+  // 禁止排 and its undoing in a teacher timetable.
+  k << [](const EditStep& s) -> Outcome {
+    const QList<qint16> all = teacherIndexes();
+    if (all.isEmpty()) return nothing(QStringLiteral("teacher forbid: none"));
+    const qint16 t = pick(all, s.a);
+    qint16 cell = qint16((s.b % quint32(slotCount())) * weeks());
+    const bool forbid = s.c % 2 == 0;
+    Outcome o{
+        QStringLiteral("%1 teacher %2 cell %3")
+            .arg(forbid ? QStringLiteral("forbid") : QStringLiteral("allow"), M.Teachers[t].姓名)
+            .arg(cell),
+        everything()};
+    if (forbid)
+      ForbidTeacherInSlot(t, cell);
+    else
+      AllowTeacherInSlot(t, cell);
+    return o;
+  };
+  // 清空课表: of a class or a teacher from the grid, or of the whole school.
+  k << [](const EditStep& s) -> Outcome {
+    Outcome o{QString(), everything()};
+    switch (s.d % 3) {
+      case 0: {
+        const qint16 ban = pick(classes(), s.a);
+        o.text = QStringLiteral("clear the timetable of %1").arg(className(ban));
+        ClearClassTimetable(ban);
+        break;
+      }
+      case 1: {
+        const QList<qint16> all = teacherIndexes();
+        if (all.isEmpty()) return nothing(QStringLiteral("clear teacher: none"));
+        const qint16 t = pick(all, s.a);
+        o.text = QStringLiteral("clear the timetable of teacher %1").arg(M.Teachers[t].姓名);
+        ClearTeacherTimetable(t);
+        break;
+      }
+      default:
+        o.text = QStringLiteral("clear the whole timetable");
+        ClearTimetable();
+    }
+    return o;
+  };
+  // Exchanges from the grid: one week copy, all weeks, or the chain exchange.
+  k << [](const EditStep& s) -> Outcome {
+    const qint16 ban = pick(classes(), s.a);
+    const qint16 a = qint16((s.b % quint32(slotCount())) * weeks());
+    const qint16 b = qint16((s.c % quint32(slotCount())) * weeks());
+    const int how = int(s.d % 3);
+    const qint16 w = qint16(s.d / 3 % quint32(weeks()));
+    Outcome o{QStringLiteral("%1 exchange in %2 of cells %3 and %4")
+                  .arg(how == 0   ? QStringLiteral("week %1").arg(w)
+                       : how == 1 ? QStringLiteral("all-weeks")
+                                  : QStringLiteral("chain"),
+                       className(ban))
+                  .arg(a)
+                  .arg(b),
+              everything(), true};
+    qint16 level = -1;
+    if (a == b) {
+      o.ownStep = false;
+    } else if (how == 0) {
+      if (CanSwapCells(ban, qint16(a + w), qint16(b + w), -1, level) == 0) {
+        ChangeRecord().SetDqPoint(0);
+        SwapCells(ban, qint16(a + w), qint16(b + w));
+      }
+    } else if (how == 1) {
+      if (CanSwapAllWeeks(ban, a, b, -1, level) == 0) {
+        ChangeRecord().SetDqPoint(0);
+        SwapCellsAllWeeks(ban, a, b);
+      }
+    } else {
+      ChangeRecord().SetDqPoint(0);
+      ChainSwap(ban, a, b, -1, -1);
+    }
+    return o;
+  };
+  // 排序: two classes or two teachers change places in their list.
+  k << [](const EditStep& s) -> Outcome {
+    Outcome o{QString(), everything()};
+    if (s.d % 2 == 0) {
+      const qint16 a = qint16(s.a % quint32(M.Classes.size()));
+      const qint16 b = qint16(s.b % quint32(M.Classes.size()));
+      o.text = QStringLiteral("classes %1 and %2 change places").arg(a).arg(b);
+      SwapClasses(a, b);
+    } else {
+      const qint16 a = qint16(s.a % quint32(M.Teachers.size()));
+      const qint16 b = qint16(s.b % quint32(M.Teachers.size()));
+      o.text = QStringLiteral("teachers %1 and %2 change places").arg(a).arg(b);
+      SwapTeachers(a, b);
+    }
+    return o;
+  };
+  // Locks: every class, the cells locked on free positions, a whole day.
+  k << [](const EditStep& s) -> Outcome {
+    Outcome o{QString(), everything()};
+    switch (s.d % 3) {
+      case 0: {
+        const qint16 lock = s.c % 2 == 0 ? qint16(-1) : qint16(0);
+        o.text = QStringLiteral("every class %1")
+                     .arg(lock ? QStringLiteral("locked") : QStringLiteral("unlocked"));
+        SetAllClassesLocked(lock);
+        break;
+      }
+      case 1:
+        o.text = QStringLiteral("cells locked on free positions unlocked");
+        UnlockAutoPresetCellsAll();
+        break;
+      default: {
+        const qint16 ban = pick(classes(), s.a);
+        const int day = int(s.b % quint32(qMax<int>(1, M.上课天数)));
+        const qint16 lock = s.c % 2 == 0 ? 1 : 0;
+        o.text = QStringLiteral("%1 day %2 of %3")
+                     .arg(lock ? QStringLiteral("lock") : QStringLiteral("unlock"))
+                     .arg(day)
+                     .arg(className(ban));
+        for (int p = 0; p < M.日课时; ++p)
+          for (int w = 0; w < weeks(); ++w)
+            SetCellLock(ban, qint16((p * M.上课天数 + day) * weeks()), lock, qint16(w));
+      }
+    }
+    return o;
+  };
+  // The period plan: an edit of its copy, then 确定 with the answers drawn.
+  k << [](const EditStep& s) -> Outcome {
+    PeriodPlan p = PeriodPlan::Load();
+    const int rows = int(p.rows.size());
+    if (rows == 0) return nothing(QStringLiteral("period plan: no period"));
+    const int row = int(s.c % quint32(rows));
+    QString edit;
+    switch (s.b % 6) {
+      case 0:
+      case 1: {
+        const int slot = int(s.c % quint32(p.presets.size()));
+        p.ToggleCell(slot);
+        edit = QStringLiteral("slot %1 “%2”").arg(slot).arg(p.presets[slot]);
+        break;
+      }
+      case 2:
+        p.ToggleRow(row, p.days);
+        edit = QStringLiteral("row %1 “%2”").arg(row).arg(p.presets.value(row * p.days));
+        break;
+      case 3:
+        p.AddRow(row);
+        edit = QStringLiteral("a copy of row %1").arg(row);
+        break;
+      case 4:
+        p.DeleteRow(row);
+        edit = QStringLiteral("row %1 deleted").arg(row);
+        break;
+      default:
+        p.InsertSeparator(row);
+        p.SetAfternoon(row);
+        edit = QStringLiteral("afternoon from row %1").arg(row);
+    }
+    static const MsgAnswer first[] = {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    driverUi().answers = {first[s.d % 3], s.d / 3 % 2 == 0 ? MsgAnswer::Yes : MsgAnswer::No};
+    const ApplyResult r = ApplyPeriodPlan(p);
+    return {QStringLiteral("period plan: %1, answers %2/%3: %4")
+                .arg(edit)
+                .arg(s.d % 3)
+                .arg(s.d / 3 % 2)
+                .arg(r == ApplyResult::Applied     ? QStringLiteral("applied")
+                     : r == ApplyResult::Cancelled ? QStringLiteral("cancelled")
+                                                   : QStringLiteral("refused")),
+            everything()};
+  };
+  // The combined-class editor: a course stored with a slot or a class
+  // changed, or deleted.
+  k << [](const EditStep& s) -> Outcome {
+    QList<qint16> courses;
+    for (qsizetype t = 0; t < M.SpecialCourses.size(); ++t)
+      if (!M.SpecialCourses[t].课程.isEmpty()) courses << qint16(t);
+    if (courses.isEmpty()) return nothing(QStringLiteral("combined editor: none"));
+    const qint16 t = pick(courses, s.a);
+    const SpecialCourseRecord& r = M.SpecialCourses[t];
+    Outcome o{QString(), everything()};
+    if (s.d % 3 == 0) {
+      o.text = QStringLiteral("combined editor: course %1 “%2” deleted").arg(t).arg(r.课程);
+      DeleteSpecialCourseRecord(t);
+      return o;
+    }
+    ShownCourse shown{r.课程, r.教师, r.班级, QString(), r.周};
+    QStringList held(slotCount());
+    for (int i = 0; i < slotCount() && i < r.课表.size(); ++i)
+      if (r.课表[i] == 1) held[i] = QStringLiteral("1");
+    if (s.d % 3 == 1) {
+      const int slot = int(s.b % quint32(slotCount()));
+      held[slot] = held[slot].isEmpty() ? QStringLiteral("1") : QString();
+      o.text =
+          QStringLiteral("combined editor: course %1 “%2” slot %3 %4")
+              .arg(t)
+              .arg(r.课程)
+              .arg(slot)
+              .arg(held[slot].isEmpty() ? QStringLiteral("given up") : QStringLiteral("taken"));
+    } else {
+      const QList<qint16> all = classes();
+      const QString key = M.Classes[pick(all, s.b)].Key();
+      if (shown.班级.contains(key))
+        shown.班级.removeAll(key);
+      else
+        shown.班级 << key;
+      o.text = QStringLiteral("combined editor: course %1 “%2” classes %3")
+                   .arg(t)
+                   .arg(r.课程, shown.班级.join(u','));
+    }
+    shown.slotText = held.join(u'|');
+    StoreSpecialCourse(t, shown);
+    return o;
+  };
+  // 粘贴设置 in the class dialog: one class's settings pasted into another.
+  k << [](const EditStep& s) -> Outcome {
+    const QList<qint16> all = classes();
+    const qint16 from = pick(all, s.a), to = pick(all, s.b);
+    Outcome o{QStringLiteral("settings of %1 pasted into %2").arg(className(from), className(to)),
+              everything()};
+    CopyClassSettings(from);
+    if (CopiedClassIndex() >= 0) PasteClassSettings(CopiedClassIndex(), to);
+    return o;
+  };
+  // The automatic run of the scheduling window, over every class or one.
+  k << [](const EditStep& s) -> Outcome {
+    AutoRunOptions options;
+    options.seed = s.b % 1000;
+    QString who = QStringLiteral("every class");
+    if (s.d % 2 == 1) {
+      const qint16 ban = pick(classes(), s.a);
+      QList<qint16> included(M.Classes.size(), 0);
+      included[ban] = 1;
+      options.classIncluded = included;
+      who = className(ban);
+    }
+    NullRunReporter reporter;
+    RunAutoScheduling(options, reporter);
+    return {QStringLiteral("automatic run of %1, seed %2").arg(who).arg(s.b % 1000), everything()};
+  };
+  // The settings workbook exported in a style and imported again.
+  k << [](const EditStep& s) -> Outcome {
+    const int style = int(s.d % 3) + 1;
+    const QString path = driverFile(QStringLiteral("settings.xlsx"));
+    {
+      platform::WorkbookHandOverRecorder rec;
+      if (style == 1) OutKbSet2(QString());
+      if (style == 2) OutKbSet(QString());
+      if (style == 3) OutKbSet3(QString());
+      if (!rec.Last() || !rec.Last()->SaveAs(path))
+        return {QStringLiteral("settings workbook style %1").arg(style), everything(), false,
+                QStringLiteral("the export gave no workbook")};
+    }
+    InPutSet(path);
+    return {QStringLiteral("settings workbook style %1 exported and imported").arg(style),
+            everything()};
+  };
+  // 保存, then 打开 of the same file.
+  k << [](const EditStep&) -> Outcome {
+    return {QStringLiteral("save and open"), everything(), false, saveAndOpen()};
+  };
+  // Presets: a class's presets copied to another, a class switched to its
+  // own presets or back in its dialog, or the school's presets applied.
+  k << [](const EditStep& s) -> Outcome {
+    const qint16 ban = pick(classes(), s.a);
+    Outcome o{QString(), everything()};
+    qint16 keepLocks = 1;
+    switch (s.d % 3) {
+      case 0: {
+        const qint16 to = pick(classes(), s.b);
+        o.text = QStringLiteral("presets of %1 applied to %2").arg(className(ban), className(to));
+        CopyPresets(ban, to);
+        break;
+      }
+      case 1: {
+        ClassRecord& c = M.Classes[ban];
+        const qint16 own = c.默认预设课表 == -1 ? qint16(0) : qint16(-1);
+        bool blank = true;
+        for (const CellRecord& k : c.课表) blank = blank && k.预设.isEmpty();
+        if (own != 0 && blank)
+          for (qsizetype cell = 0; cell < c.课表.size(); ++cell)
+            c.课表[cell].预设 = M.预设课表.value(cell);
+        c.默认预设课表 = own;
+        ClearLessonsWithoutPosition(ban);
+        o.text = QStringLiteral("class dialog of %1: own presets %2").arg(className(ban)).arg(own);
+        qint16 target = ban;
+        ApplyClassPresets(target, keepLocks);
+        break;
+      }
+      default:
+        o.text = QStringLiteral("system settings stored: presets applied");
+        ApplyAllPresets(keepLocks);
+    }
+    return o;
+  };
+  // Subject tiles: a course's lessons per cycle, or a teacher's courses
+  // ticked and unticked.
+  k << [](const EditStep& s) -> Outcome {
+    Outcome o{QString(), everything()};
+    if (s.d % 2 == 0) {
+      const qint16 ban = pick(classes(), s.a);
+      const QStringList subjects = subjectsOf(ban);
+      if (subjects.isEmpty()) return nothing(QStringLiteral("lessons of a tile: none"));
+      const qint16 km = FindClassSubject(ban, pick(subjects, s.b));
+      ClassSubjectRecord& sub = M.Classes[ban].科目[km];
+      if (sub.TypeSettings.isEmpty()) sub.TypeSettings.append(LessonTypeSettings{});
+      sub.TypeSettings[0].课时 = qint16(s.c % 6 * weeks());
+      o.text = QStringLiteral("lessons of %1 in %2: %3")
+                   .arg(sub.名称, className(ban))
+                   .arg(sub.TypeSettings[0].课时);
+      ApplyLimitTables(ban, km, 0);
+      return o;
+    }
+    const QList<qint16> all = teacherIndexes();
+    if (all.isEmpty()) return nothing(QStringLiteral("teacher courses: none"));
+    const qint16 t = pick(all, s.a);
+    const QString offer = TeacherCourseOffer(t);
+    if (offer.isEmpty()) return nothing(QStringLiteral("teacher courses: none offered"));
+    QStringList entries = offer.split(u',');
+    QStringList f = pick(entries, s.b).split(u'|');
+    f[4] = f[4] == u"true" ? QStringLiteral("false") : QStringLiteral("true");
+    entries[qsizetype(s.b % quint32(entries.size()))] = f.join(u'|');
+    o.text = QStringLiteral("courses of teacher %1: %2").arg(M.Teachers[t].姓名, f.join(u'|'));
+    ApplyTeacherCourseReply(t, offer, entries.join(u','));
+    return o;
+  };
+  // 清除所有特殊要求 of the edit menu.
+  k << [](const EditStep&) -> Outcome {
+    ClearAllSpecialRequirements();
+    return {QStringLiteral("every special requirement cleared"), everything()};
+  };
+  // 清除自动课表 of the edit menu: the lessons on free positions of every
+  // class. The half of a double it leaves keeps its mark.
+  k << [](const EditStep&) -> Outcome {
+    ClearAutoLessonsAll();
+    return {QStringLiteral("clear the computer-placed lessons"), everything()};
+  };
   return k;
 }
 
@@ -448,7 +955,8 @@ constexpr int kSubjectTeacherKind = 8, kCombinedKind = 12;
 
 // Weights of the kinds: timetable commands and undo are the daily bread.
 const QList<int>& kindWeights() {
-  static const QList<int> w = {14, 8, 10, 5, 4, 8, 5, 3, 3, 3, 2, 1, 2, 3};
+  static const QList<int> w = {14, 8, 10, 5, 4, 8, 5, 3, 3, 3, 2, 1, 2, 3, 4, 3,
+                               2,  2, 5,  1, 2, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1};
   return w;
 }
 
@@ -466,13 +974,85 @@ bool allowed(const Allowed& a, RecordRef r) {
       return a.grades;
     case RecordList::Special:
       return a.specials;
+    case RecordList::WeekPlan:
+      return a.plan;
   }
   return false;
 }
 
+// What undo of the whole log must give back, keyed by cell, course and
+// teacher: courses, teachers and rooms by the record they name (a rename
+// since is no change), presets, double marks, locks, combined marks,
+// requirement codes and bookings. A teacher without bookings counts as none.
+QMap<QString, QString> undoView(const SchoolImage& m) {
+  QHash<QString, QString> teacher, room, group;
+  for (const TeacherRecord& t : m.teachers) teacher.insert(t.姓名, QStringLiteral("T%1").arg(t.ID));
+  for (qsizetype i = 0; i < m.rooms.size(); ++i)
+    room.insert(m.rooms[i].名称, QStringLiteral("R%1").arg(i));
+  for (qsizetype i = 0; i < m.groups.size(); ++i)
+    group.insert(m.groups[i].名称, QStringLiteral("G%1").arg(i));
+  auto key = [](const QHash<QString, QString>& names, const QString& name) {
+    return name.isEmpty() ? QString() : names.value(name, u'“' + name + u'”');
+  };
+  QMap<QString, QString> out;
+  for (qsizetype b = 0; b < m.classes.size(); ++b) {
+    const ClassRecord& c = m.classes[b];
+    out.insert(QStringLiteral("class %1 own presets").arg(b), QString::number(c.默认预设课表));
+    for (qsizetype i = 0; i < c.课表.size(); ++i) {
+      const CellRecord& k = c.课表[i];
+      QStringList teachers;
+      for (const QString& t : k.教师.split(u' ', Qt::SkipEmptyParts)) teachers << key(teacher, t);
+      out.insert(QStringLiteral("class %1 cell %2").arg(b).arg(i),
+                 QStringLiteral("%1 %2 %3 preset “%4” mark %5 lock %6 combined %7")
+                     .arg(key(group, k.课程), teachers.join(u'+'), key(room, k.教室), k.预设)
+                     .arg(k.连堂)
+                     .arg(k.锁定)
+                     .arg(k.特殊));
+    }
+    for (const ClassSubjectRecord& sub : c.科目) {
+      QString codes;
+      for (qint16 v : sub.特殊) codes += QString::number(v);
+      out.insert(QStringLiteral("class %1 course %2").arg(b).arg(key(group, sub.名称)),
+                 QStringLiteral("codes ") + codes);
+    }
+  }
+  for (const TeacherRecord& t : m.teachers) {
+    QString bookings;
+    bool any = false;
+    for (qsizetype i = 0; i < t.课表.size(); ++i) {
+      any = any || t.课表[i] >= 0;
+      bookings += QString::number(t.课表[i]) +
+                  (t.大课.value(i) ? QStringLiteral("c,") : QStringLiteral(","));
+    }
+    if (any) out.insert(QStringLiteral("teacher T%1").arg(t.ID), bookings);
+  }
+  out.insert(QStringLiteral("presets"), m.plan.presets.join(u','));
+  return out;
+}
+
+// What differs, at most `limit` lines.
+QStringList viewChanges(const QMap<QString, QString>& a, const QMap<QString, QString>& b,
+                        int limit = 12) {
+  QStringList out;
+  QStringList keys = a.keys();
+  for (const QString& k : b.keys())
+    if (!a.contains(k)) keys << k;
+  for (const QString& k : keys) {
+    if (out.size() >= limit) break;
+    const QString x = a.value(k, QStringLiteral("(none)")),
+                  y = b.value(k, QStringLiteral("(none)"));
+    if (x != y) out << k + QStringLiteral(": ") + x + QStringLiteral("  →  ") + y;
+  }
+  return out;
+}
+
 // Runs `steps`, calling `seen` with each step's text; the first failure.
-EditFailure runSteps(quint32 seed, const QList<EditStep>& steps,
+// With `roundTrip` every step ends with a save and an open of the school,
+// as a planner who saves after each edit would do.
+EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip, EditChecks checks,
                      const std::function<void(const QString&)>& seen = {}) {
+  SetFrontend(&driverUi());
+  driverFile(QString());
   BuildEditSchool(seed);
   const QList<StepFn> kinds = stepKinds();
   EditFailure f;
@@ -480,18 +1060,33 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps,
     f.step = i;
     f.kind = QLatin1String(kind);
     f.text = text;
+    SetFrontend(nullptr);
     return f;
   };
   {
     const QStringList problems = CheckSchool();
     if (!problems.isEmpty()) return fail(-1, "start", problems.join(u'\n'));
   }
+  // The school where the log began: taken whenever the log is emptied.
+  SchoolImage logStart = TakeSchoolImage();
+  const QMetaObject::Connection emptied =
+      QObject::connect(&ChangeRecord(), &SkRecClass::ValueChange, [&](qint32 v) {
+        if (v == 0 && ChangeRecord().Count() == 0) logStart = TakeSchoolImage();
+      });
+  struct Disconnect {
+    QMetaObject::Connection c;
+    ~Disconnect() { QObject::disconnect(c); }
+  } disconnect{emptied};
   for (int i = 0; i < steps.size(); ++i) {
     const SchoolImage before = TakeSchoolImage();
     const qint32 point = ChangeRecord().POINT(), count = ChangeRecord().Count();
+    driverUi().answers.clear();
     const Outcome o = kinds[steps[i].kind % kinds.size()](steps[i]);
+    driverUi().answers.clear();
     if (seen) seen(o.text);
+    if (!o.problem.isEmpty()) return fail(i, "open", o.text + u'\n' + o.problem);
     const SchoolImage after = TakeSchoolImage();
+    if (ChangeRecord().Count() == 0) logStart = after;
     const QStringList problems = CheckSchool();
     if (!problems.isEmpty())
       return fail(i, "check", o.text + u'\n' + problems.mid(0, 12).join(u'\n'));
@@ -502,9 +1097,8 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps,
                         DescribeChanges(before, after).join(u'\n'));
     const bool recorded = ChangeRecord().Count() != count || ChangeRecord().POINT() != point;
     const bool isUndo = o.text == u"undo", isRedo = o.text == u"redo";
-    if (isUndo || isRedo) {
+    if ((isUndo || isRedo) && recorded) {
       // The step just made, made again the other way, and back.
-      if (!recorded) continue;
       if (isUndo)
         ChangeRecord().MoveNext(0);
       else
@@ -517,25 +1111,62 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps,
         return fail(i, "again",
                     o.text + QStringLiteral(" made again differs:\n") +
                         DescribeChanges(after, TakeSchoolImage()).join(u'\n'));
-      continue;
+    } else if (!isUndo && !isRedo && recorded && ChangeRecord().POINT() == ChangeRecord().Count()) {
+      ChangeRecord().MovePre(0);
+      if (o.ownStep && !ChangedRecords(before, TakeSchoolImage()).isEmpty())
+        return fail(i, "undo",
+                    o.text + QStringLiteral(": undo differs from the school before:\n") +
+                        DescribeChanges(before, TakeSchoolImage()).join(u'\n'));
+      const QStringList undone = CheckSchool();
+      if (!undone.isEmpty())
+        return fail(i, "check",
+                    o.text + QStringLiteral(", undone:\n") + undone.mid(0, 12).join(u'\n'));
+      ChangeRecord().MoveNext(0);
+      if (!ChangedRecords(after, TakeSchoolImage()).isEmpty())
+        return fail(i, "redo",
+                    o.text + QStringLiteral(": undo and redo differ from the step:\n") +
+                        DescribeChanges(after, TakeSchoolImage()).join(u'\n'));
     }
-    if (!recorded || ChangeRecord().POINT() != ChangeRecord().Count()) continue;
-    ChangeRecord().MovePre(0);
-    if (o.ownStep && !ChangedRecords(before, TakeSchoolImage()).isEmpty())
-      return fail(i, "undo",
-                  o.text + QStringLiteral(": undo differs from the school before:\n") +
-                      DescribeChanges(before, TakeSchoolImage()).join(u'\n'));
-    const QStringList undone = CheckSchool();
-    if (!undone.isEmpty())
-      return fail(i, "check",
-                  o.text + QStringLiteral(", undone:\n") + undone.mid(0, 12).join(u'\n'));
-    ChangeRecord().MoveNext(0);
-    if (!ChangedRecords(after, TakeSchoolImage()).isEmpty())
-      return fail(i, "redo",
-                  o.text + QStringLiteral(": undo and redo differ from the step:\n") +
-                      DescribeChanges(after, TakeSchoolImage()).join(u'\n'));
+    // Undo of the whole log gives back the school where the log began, and
+    // redo up to where it stood gives back the school after the step.
+    if (const qint32 at = ChangeRecord().POINT(); checks.wholeLog && at > 0) {
+      for (int guard = 0; ChangeRecord().POINT() > 0 && guard <= at; ++guard)
+        ChangeRecord().MovePre(0);
+      const QStringList undone = viewChanges(undoView(logStart), undoView(TakeSchoolImage()));
+      if (!undone.isEmpty())
+        return fail(i, "undo-all",
+                    o.text +
+                        QStringLiteral(": undo of the whole log differs from where it "
+                                       "began:\n") +
+                        undone.join(u'\n'));
+      const QStringList problemsUndone = CheckSchool();
+      if (!problemsUndone.isEmpty())
+        return fail(i, "check",
+                    o.text + QStringLiteral(", whole log undone:\n") +
+                        problemsUndone.mid(0, 12).join(u'\n'));
+      for (int guard = 0; ChangeRecord().POINT() < at && guard <= at; ++guard)
+        ChangeRecord().MoveNext(0);
+      if (!ChangedRecords(after, TakeSchoolImage()).isEmpty())
+        return fail(i, "redo-all",
+                    o.text + QStringLiteral(": the whole log undone and redone differs:\n") +
+                        DescribeChanges(after, TakeSchoolImage()).join(u'\n'));
+    }
+    if (roundTrip) {
+      if (const QString problem = saveAndOpen(); !problem.isEmpty())
+        return fail(i, "open", o.text + u'\n' + problem);
+      logStart = TakeSchoolImage();
+    }
   }
+  SetFrontend(nullptr);
   return f;
+}
+
+// Both runs: the log growing over the steps, and a save and an open after
+// each step.
+EditFailure runBoth(quint32 seed, const QList<EditStep>& steps, EditChecks checks) {
+  const EditFailure f = runSteps(seed, steps, false, checks);
+  if (!f.kind.isEmpty() || !checks.saveOpen) return f;
+  return runSteps(seed, steps, true, checks);
 }
 
 }  // namespace
@@ -588,6 +1219,8 @@ QList<EditStep> RandomEditSteps(quint32 seed, int count, EditKinds kinds) {
   QList<int> weights = kindWeights();
   if (!kinds.subjectTeachers) weights[kSubjectTeacherKind] = 0;
   if (!kinds.combinedCourses) weights[kCombinedKind] = 0;
+  for (int k : kinds.leftOut)
+    if (k >= 0 && k < weights.size()) weights[k] = 0;
   int total = 0;
   for (int w : weights) total += w;
   QList<EditStep> out;
@@ -599,17 +1232,18 @@ QList<EditStep> RandomEditSteps(quint32 seed, int count, EditKinds kinds) {
   return out;
 }
 
-EditFailure RunEditSteps(quint32 seed, const QList<EditStep>& steps) {
-  return runSteps(seed, steps);
+EditFailure RunEditSteps(quint32 seed, const QList<EditStep>& steps, EditChecks checks) {
+  return runBoth(seed, steps, checks);
 }
 
-QList<EditStep> ShrinkEditSteps(quint32 seed, QList<EditStep> steps, const QString& kind) {
+QList<EditStep> ShrinkEditSteps(quint32 seed, QList<EditStep> steps, const QString& kind,
+                                EditChecks checks) {
   auto fails = [&](const QList<EditStep>& s) {
-    const EditFailure f = runSteps(seed, s);
+    const EditFailure f = runBoth(seed, s, checks);
     return f.step >= 0 && f.kind == kind;
   };
   // Nothing after the failing step matters.
-  const EditFailure first = runSteps(seed, steps);
+  const EditFailure first = runBoth(seed, steps, checks);
   if (first.step >= 0) steps = steps.mid(0, first.step + 1);
   qsizetype chunk = steps.size() / 2;
   while (chunk >= 1) {
@@ -617,7 +1251,7 @@ QList<EditStep> ShrinkEditSteps(quint32 seed, QList<EditStep> steps, const QStri
     for (qsizetype at = 0; at + chunk <= steps.size();) {
       QList<EditStep> shorter = steps.mid(0, at) + steps.mid(at + chunk);
       if (fails(shorter)) {
-        const EditFailure f = runSteps(seed, shorter);
+        const EditFailure f = runBoth(seed, shorter, checks);
         steps = shorter.mid(0, f.step + 1);
         dropped = true;
       } else {
@@ -629,11 +1263,17 @@ QList<EditStep> ShrinkEditSteps(quint32 seed, QList<EditStep> steps, const QStri
   return steps;
 }
 
-QString DescribeEditSteps(quint32 seed, const QList<EditStep>& steps) {
+QString DescribeEditSteps(quint32 seed, const QList<EditStep>& steps, EditChecks checks) {
   QStringList lines;
-  runSteps(seed, steps, [&](const QString& text) {
+  auto line = [&](const QString& text) {
     lines << QStringLiteral("%1. %2").arg(lines.size() + 1).arg(text);
-  });
+  };
+  // The run that fails: the one with a save and an open after each step
+  // when the other passes.
+  if (runSteps(seed, steps, false, checks, line).kind.isEmpty() && checks.saveOpen) {
+    lines.clear();
+    runSteps(seed, steps, true, checks, line);
+  }
   return lines.join(u'\n');
 }
 

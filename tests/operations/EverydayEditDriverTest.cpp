@@ -1,6 +1,7 @@
 // Random everyday edits from fixed seeds: after every step the school is
-// sound, the step changed only what it names, and undo and redo give back
-// the school before and after it.
+// sound, the step changed only what it names, undo and redo give back the
+// school before and after it, undo of the whole log gives back the school
+// where the log began, and a save and an open give back the school.
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,59 @@
 namespace zu::test {
 namespace {
 
-class EverydayEditTest : public ::testing::TestWithParam<quint32> {};
+// The step kinds there were before the commands of menus, editors, the
+// period plan, files and runs joined them.
+constexpr int kFirstKinds = 14, kKinds = 31;
 
-TEST_P(EverydayEditTest, EveryStepKeepsTheSchoolSound) {
-  const quint32 seed = GetParam();
-  const QList<EditStep> steps = RandomEditSteps(seed, 250);
-  const EditFailure f = RunEditSteps(seed, steps);
+QList<int> kindsFrom(int first) {
+  QList<int> out;
+  for (int k = first; k < kKinds; ++k) out << k;
+  return out;
+}
+
+// Runs the sequence of `seed` and reports the shortest one that fails.
+void ExpectSound(quint32 seed, int count, const EditKinds& kinds, EditChecks checks) {
+  const QList<EditStep> steps = RandomEditSteps(seed, count, kinds);
+  const EditFailure f = RunEditSteps(seed, steps, checks);
   if (f.kind.isEmpty()) return;
-  const QList<EditStep> shortest = ShrinkEditSteps(seed, steps, f.kind);
-  const EditFailure again = RunEditSteps(seed, shortest);
+  const QList<EditStep> shortest = ShrinkEditSteps(seed, steps, f.kind, checks);
+  const EditFailure again = RunEditSteps(seed, shortest, checks);
   ADD_FAILURE() << "seed " << seed << ", step " << f.step << " (" << f.kind.toStdString()
                 << "), shortest sequence:\n"
-                << DescribeEditSteps(seed, shortest).toStdString() << "\n"
+                << DescribeEditSteps(seed, shortest, checks).toStdString() << "\n"
                 << EditStepsSource(shortest).toStdString() << "\n"
                 << again.text.toStdString();
 }
 
+class EverydayEditTest : public ::testing::TestWithParam<quint32> {};
+
+// The first kinds, each step checked by itself.
+TEST_P(EverydayEditTest, EveryStepKeepsTheSchoolSound) {
+  ExpectSound(GetParam(), 250, EditKinds{true, true, kindsFrom(kFirstKinds)},
+              EditChecks{false, false});
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, EverydayEditTest, ::testing::Range(quint32(1), quint32(13)));
+
+// Every command, with the whole log undone and redone after each step and a
+// second run that saves and opens after each step. Left out: the commands
+// whose writes outside an action are still being mended, and the one whose
+// half double keeps its mark.
+const QList<int> kStillLeftOut = {3, 7, 8, 9, 10, 12, 13, 15, 20, 22, 27, 28, 29, 30};
+
+class EveryCommandTest : public ::testing::TestWithParam<quint32> {};
+
+TEST_P(EveryCommandTest, UndoOfTheLogAndTheFileGiveBackTheSchool) {
+  ExpectSound(GetParam(), 120, EditKinds{true, true, kStillLeftOut}, EditChecks{});
+}
+
+// Every command but the one whose half double keeps its mark, saved and
+// opened after each step.
+TEST_P(EveryCommandTest, TheFileKeepsWhatEveryCommandLetsStand) {
+  ExpectSound(GetParam(), 120, EditKinds{true, true, {30}}, EditChecks{false, true});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryCommandTest, ::testing::Range(quint32(1), quint32(5)));
 
 // Shortest sequences of faults the driver found, kept as they were found.
 struct FoundSequence {
@@ -192,10 +229,13 @@ TEST(EverydayEditFound, SequencesStaySound) {
         {13, 929046141u, 1726905547u, 2543651918u, 3244045342u}}},
   };
   for (const FoundSequence& f : found) {
-    const EditFailure e = RunEditSteps(f.seed, f.steps);
+    // Kept as they were found: checked step by step.
+    const EditChecks checks{false, false};
+    const EditFailure e = RunEditSteps(f.seed, f.steps, checks);
     EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
                                   << "):\n"
-                                  << DescribeEditSteps(f.seed, f.steps).toStdString() << "\n"
+                                  << DescribeEditSteps(f.seed, f.steps, checks).toStdString()
+                                  << "\n"
                                   << e.text.toStdString();
   }
 }

@@ -188,6 +188,23 @@ TEST_F(PresetsTest, CopyPresetsCopiesAutoAndEmptyOnly) {
   EXPECT_EQ(M.Classes[b].默认预设课表, -1);
 }
 
+// Copying the choice of the school's presets over a lesson where they are
+// blank: the lesson goes at once, named, not at the next open.
+TEST_F(PresetsTest, CopyPresetsClearsLessonsTheSchoolPresetsLeaveNoPosition) {
+  M.Classes[a].默认预设课表 = 0;
+  M.Classes[b].默认预设课表 = -1;
+  for (CellRecord& k : M.Classes[b].课表) k.预设 = QStringLiteral("自动");
+  M.预设课表[3] = QString();
+  test::PutLesson(b, 3, QStringLiteral("数学"));
+  test::PutLesson(b, 4, QStringLiteral("数学"));
+  CopyPresets(a, b);
+  EXPECT_EQ(M.Classes[b].默认预设课表, 0);
+  EXPECT_TRUE(cell(b, 3).课程.isEmpty());
+  EXPECT_EQ(cell(b, 4).课程, QStringLiteral("数学"));
+  ASSERT_EQ(ui.Messages().size(), 1);
+  EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("数学")));
+}
+
 TEST_F(PresetsTest, ResetGroupMembership) {
   M.Teachers[0].所属组 = QStringLiteral("初一组");
   M.Classes[a].科目[0].GroupList = QStringLiteral("初一组");

@@ -87,6 +87,17 @@ TEST_F(WeekShapeTest, InsertPeriodDoublesThePeriodAtThePosition) {
   expectArraysInStep();
 }
 
+// A cell that comes from nowhere is still a cell of its class.
+TEST_F(WeekShapeTest, NewCellsBelongToTheirClass) {
+  build(5, 4, 1);
+  const qint16 second = test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("2班"));
+  ASSERT_GT(second, 0);
+  for (CellRecord& k : M.Classes[second].课表) k.OwnerClass = second;
+  ReshapeWeek(WeekShape{5, 5, 1}, [](int f, int d, int) { return f < 4 ? f * 5 + d : -1; });
+  ASSERT_EQ(M.Classes[second].课表.size(), 25);
+  for (const CellRecord& k : M.Classes[second].课表) EXPECT_EQ(k.OwnerClass, second);
+}
+
 TEST_F(WeekShapeTest, InsertPeriodWithTwoWeeksKeepsEachWeek) {
   build(5, 4, 2);
   qint16 p = 1;

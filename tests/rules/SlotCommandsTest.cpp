@@ -40,6 +40,30 @@ TEST_F(SlotCommandsTest, ForbidAnyLessonInOneWeekCopy) {
   EXPECT_EQ(Cls(ban).默认预设课表, -1);
 }
 
+// A lesson the guarded clear leaves (locked, or in a locked class) keeps its
+// position: a blank preset under it would drop it at the next open.
+TEST_F(SlotCommandsTest, ForbidAnyLessonKeepsThePositionOfALessonThatStays) {
+  const struct {
+    const char* what;
+    bool lockCell, lockClass;
+  } cases[] = {{"locked lesson", true, false}, {"locked class", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(1);
+    Place(ban, 2, yw);
+    Place(ban, 3, yw);
+    if (c.lockCell) Cell(ban, 2).锁定 = -1;
+    if (c.lockClass) Cls(ban).锁定 = -1;
+    ForbidInSlot(ban, 2, -1, -1);
+    EXPECT_EQ(Cell(ban, 2).课程, QStringLiteral("语文"));
+    EXPECT_EQ(Cell(ban, 2).预设, QStringLiteral("自动"));
+    Cls(ban).锁定 = 0;
+    ForbidInSlot(ban, 3, -1, -1);  // a lesson that goes: the slot is forbidden
+    EXPECT_TRUE(Cell(ban, 3).课程.isEmpty());
+    EXPECT_TRUE(Cell(ban, 3).预设.isEmpty());
+  }
+}
+
 TEST_F(SlotCommandsTest, AllowAnyLessonCopiesTheSchoolPresetsFirst) {
   M.预设课表[4] = QString();
   M.预设课表[6] = QStringLiteral("数学");

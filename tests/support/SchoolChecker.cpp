@@ -135,12 +135,13 @@ void diffList(const QList<T>& a, const QList<T>& b, RecordList list, QList<Recor
 QString cellText(const CellRecord& k) {
   return QStringLiteral(
              "“%1” teacher “%2” room “%3” preset “%4” mark %5 lock %6 combined %7 "
-             "temp %8")
+             "temp %8 owner %9")
       .arg(k.课程, k.教师, k.教室, k.预设)
       .arg(k.连堂)
       .arg(k.锁定)
       .arg(k.特殊)
-      .arg(k.TempLockLevel);
+      .arg(k.TempLockLevel)
+      .arg(k.OwnerClass);
 }
 
 QString codesText(const QList<qint16>& codes) {
@@ -173,7 +174,7 @@ QStringList CheckSchool() {
     const SpecialCourseRecord& r = M.SpecialCourses[s];
     if (r.课程.isEmpty()) continue;
     for (const QString& k : r.班级)
-      if (!keys.contains(k))
+      if (!k.isEmpty() && !keys.contains(k))
         out << QStringLiteral("combined course %1: no class “%2”").arg(s).arg(k);
     for (const QString& t : r.教师)
       if (!t.isEmpty() && !teachers.contains(t))
@@ -184,7 +185,9 @@ QStringList CheckSchool() {
 }
 
 SchoolImage TakeSchoolImage() {
-  return SchoolImage{M.Grades, M.Classes, M.Teachers, M.Rooms, M.Groups, M.SpecialCourses};
+  const WeekPlanImage plan{M.上课天数,   M.日课时,   M.周数,     M.Periods,
+                           M.所有课性质, M.日期名称, M.预设课表, M.课性质};
+  return SchoolImage{plan, M.Grades, M.Classes, M.Teachers, M.Rooms, M.Groups, M.SpecialCourses};
 }
 
 QList<RecordRef> ChangedRecords(const SchoolImage& a, const SchoolImage& b) {
@@ -195,12 +198,15 @@ QList<RecordRef> ChangedRecords(const SchoolImage& a, const SchoolImage& b) {
   diffList(a.rooms, b.rooms, RecordList::Room, out);
   diffList(a.groups, b.groups, RecordList::Group, out);
   diffList(a.specials, b.specials, RecordList::Special, out);
+  if (!(a.plan == b.plan)) out << RecordRef{RecordList::WeekPlan, 0};
   return out;
 }
 
 QString RecordName(RecordRef r) {
-  static const char* names[] = {"grade", "class", "teacher", "room", "group", "combined course"};
+  static const char* names[] = {"grade", "class",           "teacher",  "room",
+                                "group", "combined course", "week plan"};
   const QString list = QLatin1String(names[int(r.list)]);
+  if (r.list == RecordList::WeekPlan) return list;
   return r.index < 0 ? list + QStringLiteral(" count") : list + u' ' + QString::number(r.index);
 }
 
@@ -221,6 +227,36 @@ QStringList DescribeChanges(const SchoolImage& a, const SchoolImage& b, int limi
           out << line + QStringLiteral(" subject “%1”/“%2” teacher “%3”/“%4” codes %5 → %6")
                             .arg(x.科目[s].名称, y.科目[s].名称, x.科目[s].教师, y.科目[s].教师,
                                  codesText(x.科目[s].特殊), codesText(y.科目[s].特殊));
+      for (qsizetype s = 0; s < qMin(x.科目.size(), y.科目.size()); ++s) {
+        const QList<LessonTypeSettings>& p = x.科目[s].TypeSettings;
+        const QList<LessonTypeSettings>& q = y.科目[s].TypeSettings;
+        for (qsizetype t = 0; t < qMin(p.size(), q.size()); ++t)
+          if (!(p[t] == q[t]))
+            out << line + QStringLiteral(
+                              " subject “%1” type %2: hours %3/%4 doubles %5/%6 day "
+                              "max %7/%8 gap %9/%10 morning %11/%12 afternoon "
+                              "%13/%14 grouping “%15”/“%16”")
+                              .arg(x.科目[s].名称)
+                              .arg(t)
+                              .arg(p[t].课时)
+                              .arg(q[t].课时)
+                              .arg(p[t].连堂)
+                              .arg(q[t].连堂)
+                              .arg(p[t].日最大课时)
+                              .arg(q[t].日最大课时)
+                              .arg(p[t].间隔天数)
+                              .arg(q[t].间隔天数)
+                              .arg(p[t].上午最大课时数)
+                              .arg(q[t].上午最大课时数)
+                              .arg(p[t].下午最大课时数)
+                              .arg(q[t].下午最大课时数)
+                              .arg(p[t].分组, q[t].分组);
+        if (p.size() != q.size())
+          out << line + QStringLiteral(" subject “%1” lesson type count").arg(x.科目[s].名称);
+        if (x.科目[s].教室 != y.科目[s].教室 || x.科目[s].主科 != y.科目[s].主科 ||
+            x.科目[s].GroupList != y.科目[s].GroupList)
+          out << line + QStringLiteral(" subject “%1” room, main or groups").arg(x.科目[s].名称);
+      }
       if (x.科目.size() != y.科目.size()) out << line + QStringLiteral(" subject count");
       if (x.锁定 != y.锁定 || x.默认预设课表 != y.默认预设课表 || x.班名 != y.班名)
         out << line + QStringLiteral(" lock, presets or name");
@@ -229,6 +265,55 @@ QStringList DescribeChanges(const SchoolImage& a, const SchoolImage& b, int limi
       const TeacherRecord& y = b.teachers[r.index];
       out << line + QStringLiteral(" “%1” → “%2” bookings %3 → %4")
                         .arg(x.姓名, y.姓名, codesText(x.课表), codesText(y.课表));
+      if (x.大课 != y.大课 || x.ID != y.ID || x.锁定 != y.锁定 || x.性别 != y.性别 ||
+          x.拼音码 != y.拼音码 || x.特殊情况 != y.特殊情况 || x.所属组 != y.所属组)
+        out << line + QStringLiteral(
+                          " combined %1/%2 id %3/%4 lock %5/%6 sex %7/%8 pinyin "
+                          "“%9”/“%10” arrangement “%11”/“%12” groups “%13”/“%14”")
+                          .arg(codesText(x.大课), codesText(y.大课))
+                          .arg(x.ID)
+                          .arg(y.ID)
+                          .arg(x.锁定)
+                          .arg(y.锁定)
+                          .arg(x.性别)
+                          .arg(y.性别)
+                          .arg(x.拼音码, y.拼音码, x.特殊情况, y.特殊情况, x.所属组, y.所属组);
+    } else if (r.list == RecordList::Special && r.index >= 0) {
+      const SpecialCourseRecord& x = a.specials[r.index];
+      const SpecialCourseRecord& y = b.specials[r.index];
+      out << line + QStringLiteral(
+                        " “%1” of %2 by %3 week %4 slots %5 → “%6” of %7 by %8 week %9 "
+                        "slots %10")
+                        .arg(x.课程, x.班级.join(u','), x.教师.join(u','))
+                        .arg(x.周)
+                        .arg(codesText(x.课表), y.课程, y.班级.join(u','), y.教师.join(u','))
+                        .arg(y.周)
+                        .arg(codesText(y.课表));
+    } else if (r.list == RecordList::WeekPlan) {
+      const WeekPlanImage& x = a.plan;
+      const WeekPlanImage& y = b.plan;
+      if (x.days != y.days || x.perDay != y.perDay || x.weeks != y.weeks)
+        out << line + QStringLiteral(" shape %1×%2×%3 → %4×%5×%6")
+                          .arg(x.days)
+                          .arg(x.perDay)
+                          .arg(x.weeks)
+                          .arg(y.days)
+                          .arg(y.perDay)
+                          .arg(y.weeks);
+      for (qsizetype i = 0; i < qMin(x.presets.size(), y.presets.size()); ++i)
+        if (x.presets[i] != y.presets[i])
+          out << line + QStringLiteral(" preset of cell %1: “%2” → “%3”")
+                            .arg(i)
+                            .arg(x.presets[i], y.presets[i]);
+      if (x.presets.size() != y.presets.size()) out << line + QStringLiteral(" preset count");
+      if (x.types != y.types) out << line + QStringLiteral(" lesson types of cells");
+      if (x.periods != y.periods) out << line + QStringLiteral(" periods");
+      if (x.lessonTypes != y.lessonTypes)
+        out << line + QStringLiteral(" lesson types “%1” → “%2”")
+                          .arg(x.lessonTypes.join(u','), y.lessonTypes.join(u','));
+      if (x.dayNames != y.dayNames)
+        out << line + QStringLiteral(" day names “%1” → “%2”")
+                          .arg(x.dayNames.join(u','), y.dayNames.join(u','));
     } else {
       out << line;
     }

@@ -14,8 +14,19 @@ namespace zu::test {
 // Every problem found, one line each; empty when the school is sound.
 QStringList CheckSchool();
 
+// The week plan of the school: its shape, periods, lesson types and the
+// school-wide presets and lesson type of every cell.
+struct WeekPlanImage {
+  qint16 days = 0, perDay = 0, weeks = 0;
+  QList<PeriodRecord> periods;
+  QStringList lessonTypes, dayNames, presets;
+  QList<qint16> types;
+  friend bool operator==(const WeekPlanImage&, const WeekPlanImage&) = default;
+};
+
 // The school's records as they stand (shared copies, cheap to take).
 struct SchoolImage {
+  WeekPlanImage plan;
   QList<GradeRecord> grades;
   QList<ClassRecord> classes;
   QList<TeacherRecord> teachers;
@@ -27,7 +38,7 @@ SchoolImage TakeSchoolImage();
 
 // One record of an image: its list and index; index -1 stands for the
 // list's length.
-enum class RecordList { Grade, Class, Teacher, Room, Group, Special };
+enum class RecordList { Grade, Class, Teacher, Room, Group, Special, WeekPlan };
 struct RecordRef {
   RecordList list;
   int index;
