@@ -107,7 +107,7 @@ class SheetReader {
                              AttrTextUpTo(x.Attributes(), "ref", kMaxAddressLength, &longRef);
                          if (++count <= limits_.maxMerges)
                            if (const auto r = ParseRangeAddress(ref)) {
-                             if (!meter_->Charge(qint64(sizeof(CellRange)))) return kStop;
+                             if (!meter_->Charge(ReadLimit::Merges, qint64(sizeof(CellRange)))) return kStop;
                              merges.push_back(*r);
                            }
                          return kPass;
@@ -176,7 +176,7 @@ class SheetReader {
         ToEnd(x);
     if (!error->isEmpty()) return false;
     if (meter_->Spent()) {
-      *error = TooLargeToRead();
+      *error = meter_->Refusal();
       return false;
     }
     if (!read) {
@@ -190,8 +190,8 @@ class SheetReader {
       // Looking up the areas it meets costs as the tiles it spans: charged.
       const qint64 work = ws_->MergeWork();
       const bool meets = !ws_->MergedAreasTouching(a).empty();
-      if (!meter_->Charge(kTileCost * (ws_->MergeWork() - work))) {
-        *error = TooLargeToRead();
+      if (!meter_->Charge(ReadLimit::Merges, kTileCost * (ws_->MergeWork() - work))) {
+        *error = meter_->Refusal();
         return false;
       }
       if (meets) continue;
@@ -203,9 +203,9 @@ class SheetReader {
       const qint64 before = ws_->MergeWork();
       ws_->AddMerge(a);
       const qint64 tiles = (a.row2 / 16 - a.row1 / 16 + 1) * qint64(a.col2 / 16 - a.col1 / 16 + 1);
-      if (!meter_->Charge(kTileCost *
-                          (ws_->MergeWork() - before + std::min<qint64>(tiles, 1024)))) {
-        *error = TooLargeToRead();
+      if (!meter_->Charge(ReadLimit::Merges,
+                          kTileCost * (ws_->MergeWork() - before + std::min<qint64>(tiles, 1024)))) {
+        *error = meter_->Refusal();
         return false;
       }
     }
@@ -225,7 +225,7 @@ class SheetReader {
     const int s = AttrInt(col, "style", -1);
     const CellFormat* fmt = Xf(s);
     // A run cut in two by the next one is kept twice.
-    if (!meter_->Charge(2 * kMapNodeCost + 2 * qint64(sizeof(double)) +
+    if (!meter_->Charge(ReadLimit::Layout, 2 * kMapNodeCost + 2 * qint64(sizeof(double)) +
                         (fmt ? 2 * qint64(sizeof(CellFormat)) : 0)))
       return false;
     if (fmt && max == kMaxColumns) ws_->SetSheetFormat(*fmt);
@@ -262,7 +262,8 @@ class SheetReader {
       if (rowNo < 1 || rowNo > kMaxRows) return kPass;
       if (AttrBool(a, "customHeight")) {
         const double h = AttrDouble(a, "ht", -1);
-        if (h >= 0 && !meter_->Charge(kMapNodeCost + qint64(sizeof(double)))) return kStop;
+        if (h >= 0 && !meter_->Charge(ReadLimit::Layout, kMapNodeCost + qint64(sizeof(double))))
+          return kStop;
         if (h >= 0) ws_->SetRowHeight(rowNo, h);
       }
       if (AttrBool(a, "customFormat"))
@@ -272,7 +273,8 @@ class SheetReader {
             *error = TooManyCells(limits_.maxCells);
             return kStop;
           }
-          if (!meter_->Charge(kMapNodeCost + qint64(sizeof(CellFormat)))) return kStop;
+          if (!meter_->Charge(ReadLimit::Cells, kMapNodeCost + qint64(sizeof(CellFormat))))
+            return kStop;
           ws_->SetRowFormat(rowNo, *f);
         }
       int colNo = 0;
@@ -295,7 +297,7 @@ class SheetReader {
         }
         if (!ReadCell(x, r, col)) {
           if (error->isEmpty())
-            *error = meter_->Spent() ? TooLargeToRead() : TooMuchText(limits_.maxTextChars);
+            *error = meter_->Spent() ? meter_->Refusal() : TooMuchText(limits_.maxTextChars);
           return kStop;
         }
         return kRead;
@@ -358,7 +360,8 @@ class SheetReader {
     if (t != u"s" && (*chars_ += value.TextValue().size()) > limits_.maxTextChars) return false;
     // Every cell's text is charged, a shared one too: what uses the cells
     // goes through each.
-    if (!meter_->Charge(kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
+    if (!meter_->Charge(ReadLimit::Cells,
+                        kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
       return false;
     Cell& cell = ws_->CellAt(r, col);
     if (const CellFormat* f = Xf(s))

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSaveFile>
+#include <cerrno>
 #include <vector>
 
 #include "platform/Workbook.h"
@@ -167,7 +168,38 @@ class FormatCache {
   QHash<QString, lxw_format*> cache_;
 };
 
-QString LxwErrorText(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+// Why the library failed, in the user's words; `err` is the system's error
+// code at the failure.
+QString LxwReason(lxw_error e, int err) {
+  if (err == ENOSPC || err == EFBIG || err == EDQUOT) return QStringLiteral("写入不完整，磁盘可能已满");
+  switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("内存不足");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+      return QStringLiteral("无法写入临时文件");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return QStringLiteral("写入文件时出错");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return QStringLiteral("文字过长");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+      return QStringLiteral("工作表名称不可用");
+    default:
+      return QStringLiteral("无法写入工作簿");
+  }
+}
 
 // Header or footer text from its three sections.
 QString HeaderText(const QString& l, const QString& c, const QString& r) {
@@ -178,11 +210,12 @@ QString HeaderText(const QString& l, const QString& c, const QString& r) {
   return s;
 }
 
-bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QString* error) {
+// False, with the reason, when the library refused a part of the sheet.
+bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QString* reason) {
   const QByteArray name = ws.Name().toUtf8();
   lxw_worksheet* xs = workbook_add_worksheet(wb, name.constData());
   if (!xs) {
-    if (error) *error = QStringLiteral("无法写入工作表“%1”").arg(ws.Name());
+    *reason = QStringLiteral("无法写入工作表“%1”").arg(ws.Name());
     return false;
   }
   if (ws.Parent() && ws.Parent()->ActiveSheet() == &ws) worksheet_activate(xs);
@@ -248,9 +281,8 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QSt
         break;
     }
     if (e != LXW_NO_ERROR) {
-      if (error)
-        *error = QStringLiteral("无法写入单元格 %1：%2")
-                     .arg(CellAddress(int(r) + 1, int(c) + 1), LxwErrorText(e));
+      *reason = QStringLiteral("无法写入单元格 %1：%2")
+                    .arg(CellAddress(int(r) + 1, int(c) + 1), LxwReason(e, errno));
       return false;
     }
   }
@@ -307,42 +339,38 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QSt
 }  // namespace
 
 bool SaveXlsx(const Workbook& book, const QString& path, QString* error) {
-  if (book.Count() == 0) {
-    if (error) *error = QStringLiteral("工作簿中没有工作表");
+  const auto failed = [&](const QString& reason) {
+    if (error) *error = QStringLiteral("保存失败：%1（%2）").arg(path, reason);
     return false;
-  }
+  };
+  if (book.Count() == 0) return failed(QStringLiteral("工作簿中没有工作表"));
   // The library writes to a path of its own choosing; it is given the open
   // save file, so the workbook appears whole under its name or not at all
   // (a save killed midway leaves nothing behind), keeps the old file's
   // permissions and replaces the target of a link.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = QStringLiteral("无法写入文件“%1”").arg(path);
-    return false;
-  }
+  if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("无法写入这个位置"));
   const QByteArray through = "/proc/self/fd/" + QByteArray::number(file.handle());
   lxw_workbook* wb = workbook_new(through.constData());
   if (!wb) {
     file.cancelWriting();
-    if (error) *error = QStringLiteral("无法创建文件“%1”").arg(path);
-    return false;
+    return failed(QStringLiteral("无法创建文件"));
   }
   FormatCache formats(wb);
+  QString reason;
   bool ok = true;
-  for (int i = 1; i <= book.Count() && ok; ++i) ok = WriteSheet(wb, formats, *book.Sheet(i), error);
+  for (int i = 1; i <= book.Count() && ok; ++i) ok = WriteSheet(wb, formats, *book.Sheet(i), &reason);
+  errno = 0;
   const lxw_error closed = workbook_close(wb);
   if (ok && closed != LXW_NO_ERROR) {
     ok = false;
-    if (error) *error = QStringLiteral("无法保存文件“%1”：%2").arg(path, LxwErrorText(closed));
+    reason = LxwReason(closed, errno);
   }
   if (!ok) {
     file.cancelWriting();
-    return false;
+    return failed(reason);
   }
-  if (!file.commit()) {
-    if (error) *error = QStringLiteral("无法替换文件“%1”").arg(path);
-    return false;
-  }
+  if (!file.commit()) return failed(QStringLiteral("无法替换原来的文件"));
   return true;
 }
 
