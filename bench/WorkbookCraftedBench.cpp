@@ -455,9 +455,17 @@ qint64 WriteNearOneMegabyte(const Crafted& c, const QString& path) {
 
 const char* const kReaders[] = {"timetable", "settings", "template", "velmo", "divvo"};
 
-// The cells whose values differ between the sheets of the same names.
-qint64 CellsDiffering(const Workbook& a, const Workbook& b) {
+// The cells whose values differ between the sheets of the same names, the
+// first of them in `first`.
+qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
   qint64 n = 0;
+  const auto differ = [&](const Worksheet& ws, quint64 k, const QString& x, const QString& y) {
+    if (n++ == 0)
+      *first = QStringLiteral("%1!%2 “%3” then “%4”")
+                   .arg(ws.Name(),
+                        CellAddress(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)), x.left(20),
+                        y.left(20));
+  };
   for (int i = 1; i <= a.Count(); ++i) {
     const Worksheet* x = a.Sheet(i);
     const Worksheet* y = b.Sheet(x->Name());
@@ -465,12 +473,15 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b) {
       n += qint64(x->CellMap().size());
       continue;
     }
-    for (const auto& [k, cell] : x->CellMap())
-      if (cell.value.ToText() != y->ValueAt(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)).ToText())
-        ++n;
+    for (const auto& [k, cell] : x->CellMap()) {
+      const QString there =
+          y->ValueAt(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)).ToText();
+      if (cell.value.ToText() != there) differ(*x, k, cell.value.ToText(), there);
+    }
     for (const auto& [k, cell] : y->CellMap())
-      if (!cell.value.IsEmpty() && !x->FindCell(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)))
-        ++n;
+      if (!cell.value.ToText().isEmpty() &&
+          !x->FindCell(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)))
+        differ(*x, k, QString(), cell.value.ToText());
   }
   return n;
 }
@@ -494,8 +505,16 @@ QString Read(const QString& which, const QString& path) {
     const zu::WorkbookReadResult result = zu::ReadTimetableWorkbook(*book);
     if (result != zu::WorkbookReadResult::Read)
       return QStringLiteral("read, not a timetable (%1)").arg(int(result));
-    return QStringLiteral("read, %1 cells differ when written again")
-        .arg(CellsDiffering(*book, *zu::TimetableWorkbook()));
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                       double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    QString first;
+    const qint64 n = CellsDiffering(*book, *zu::TimetableWorkbook(), &first);
+    return QStringLiteral("read in %1 s, %2 cells differ written again %3")
+        .arg(cpu, 0, 'f', 2)
+        .arg(n)
+        .arg(first);
   }
   if (which == u"template") {
     const Worksheet* t = book->Sheet(QString::fromUtf16(zu::kTemplateSheet));

@@ -195,7 +195,13 @@ class SheetReader {
         return false;
       }
       if (meets) continue;
-      *cells_ += qint64(a.Rows()) * a.Columns();
+      // The cells it makes beyond those the sheet holds; looking each row
+      // up costs as a tile.
+      if (!meter_->Charge(ReadLimit::Merges, kTileCost * a.Rows())) {
+        *error = meter_->Refusal();
+        return false;
+      }
+      *cells_ += qint64(a.Rows()) * a.Columns() - CellsHeld(a);
       if (*cells_ > limits_.maxCells) {
         *error = TooManyCells(limits_.maxCells);
         return false;
@@ -213,6 +219,16 @@ class SheetReader {
   }
 
  private:
+  qint64 CellsHeld(const CellRange& a) const {
+    const std::map<quint64, Cell>& cells = ws_->CellMap();
+    qint64 n = 0;
+    for (int r = a.row1; r <= a.row2; ++r)
+      for (auto it = cells.lower_bound(Worksheet::Key(r, a.col1));
+           it != cells.end() && it->first <= Worksheet::Key(r, a.col2); ++it)
+        ++n;
+    return n;
+  }
+
   const CellFormat* Xf(int s) const {
     if (s < 0 || size_t(s) >= xfs_.size()) return nullptr;
     return &xfs_[size_t(s)];
