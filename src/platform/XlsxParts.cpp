@@ -190,9 +190,21 @@ double AttrDouble(const XmlAttrs& a, const char* local, double absent) {
   return ok && std::isfinite(d) ? d : absent;
 }
 
+bool PlainInt(const char* v, int* out) {
+  const char* p = v + (*v == '-');
+  int digits = 0;
+  qint64 n = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) n = 10 * n + (*p - '0');
+  if (*p || digits == 0 || digits == 10) return false;
+  *out = int(*v == '-' ? -n : n);
+  return true;
+}
+
 int AttrInt(const XmlAttrs& a, const char* local, int absent) {
   const char* v = a.Find(local);
-  if (!v || std::strlen(v) > kMaxNumberBytes) return absent;
+  if (!v) return absent;
+  if (int i = 0; PlainInt(v, &i)) return i;
+  if (std::strlen(v) > kMaxNumberBytes) return absent;
   bool ok = false;
   const int i = QString::fromUtf8(v).toInt(&ok);
   return ok ? i : absent;

@@ -132,6 +132,9 @@ QString AttrTextUpTo(const XmlAttrs& a, const char* local, qsizetype maxLength, 
 bool AttrBool(const XmlAttrs& a, const char* local, bool absent = false);
 double AttrDouble(const XmlAttrs& a, const char* local, double absent);
 int AttrInt(const XmlAttrs& a, const char* local, int absent);
+// A number of at most nine digits, with its sign, and nothing else; false
+// for anything other, which the slower readings take.
+bool PlainInt(const char* v, int* out);
 
 // Characters the XML cannot hold stand as "_xHHHH_" in cell texts.
 QString DecodeText(const char* utf8);

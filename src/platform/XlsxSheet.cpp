@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +52,33 @@ void SplitHeader(const QString& s, QString* l, QString* c, QString* r) {
     }
     cur->append(s[i]);
   }
+}
+
+// "B12" and the like, in capitals without marks: the cell's row and
+// column; false for any other address, which the full parse takes.
+bool PlainCellAddress(const char* ref, int* row, int* column) {
+  int c = 0, letters = 0;
+  for (; *ref >= 'A' && *ref <= 'Z' && letters < 4; ++ref, ++letters) c = 26 * c + (*ref - 'A' + 1);
+  if (letters == 0 || letters == 4 || *ref < '1' || *ref > '9') return false;
+  int r = 0, digits = 0;
+  for (; *ref >= '0' && *ref <= '9' && digits < 8; ++ref, ++digits) r = 10 * r + (*ref - '0');
+  if (*ref || digits == 8 || r > kMaxRows || c > kMaxColumns) return false;
+  *row = r;
+  *column = c;
+  return true;
+}
+
+// A number as the writers put it ("12", "-0.5", "1.5E-3"): false for
+// anything else, which the full conversion takes.
+bool PlainNumber(const char* v, qsizetype size, double* out) {
+  const char* p = v + (*v == '-');
+  if (*p < '0' || *p > '9') return false;
+  for (const char* q = p; *q; ++q)
+    if (!((*q >= '0' && *q <= '9') || *q == '.' || *q == 'E' || *q == 'e' || *q == '-' ||
+          *q == '+'))
+      return false;
+  const auto [end, ec] = std::from_chars(v, v + size, *out);
+  return ec == std::errc() && end == v + size && std::isfinite(*out);
 }
 
 class SheetReader {
@@ -298,7 +326,8 @@ class SheetReader {
         if (!x.Is("c")) return kPass;
         const XmlAttrs& c = x.Attributes();
         int r = rowNo, col = colNo + 1;
-        if (const char* ref = c.Find("r")) {
+        if (const char* ref = c.Find("r"); ref && PlainCellAddress(ref, &r, &col)) {
+        } else if (ref) {
           if (std::strlen(ref) > kMaxAddressLength) return kPass;
           const auto at = ParseRangeAddress(QString::fromUtf8(ref));
           if (!at || !at->IsSingleCell()) return kPass;
@@ -325,8 +354,8 @@ class SheetReader {
   // After the Start of a cell: reads it through its End. False when its
   // text is more than the texts kept may grow by.
   bool ReadCell(XmlPull& x, int r, int col) {
-    bool longType = false;
-    const QString t = AttrTextUpTo(x.Attributes(), "t", 16, &longType);
+    const char* type = x.Attributes().Find("t");
+    const QByteArrayView t(type ? type : "");
     const int s = AttrInt(x.Attributes(), "s", 0);
     QByteArray v;
     QString inlineText;
@@ -344,24 +373,26 @@ class SheetReader {
     });
     if (x.Ended()) return true;
     CellValue value;
-    if (t == u"s") {
-      bool ok = false;
-      const int i = QString::fromUtf8(v.constData()).toInt(&ok);
+    if (t == "s") {
+      int i = -1;
+      bool ok = PlainInt(v.constData(), &i);
+      if (!ok) i = QString::fromUtf8(v.constData()).toInt(&ok);
       if (ok && i >= 0 && i < strings_.size()) value = strings_[i];
-    } else if (t == u"str") {
+    } else if (t == "str") {
       value = DecodeText(v.constData());
-    } else if (t == u"inlineStr") {
+    } else if (t == "inlineStr") {
       value = inlineText;
-    } else if (t == u"b") {
+    } else if (t == "b") {
       value = CellValue(std::strcmp(v.constData(), "1") == 0 ||
                         std::strcmp(v.constData(), "true") == 0);
-    } else if (t == u"e") {
+    } else if (t == "e") {
       value = CellValue::Error(QString::fromUtf8(v.constData()));
-    } else if (t == u"d") {
+    } else if (t == "d") {
       value = QString::fromUtf8(v.constData());
     } else if (*v.constData() && v.size() <= kMaxNumberLength) {
-      bool ok = false;
-      const double d = QString::fromUtf8(v.constData()).trimmed().toDouble(&ok);
+      double d = 0;
+      bool ok = PlainNumber(v.constData(), qstrlen(v.constData()), &d);
+      if (!ok) d = QString::fromUtf8(v.constData()).trimmed().toDouble(&ok);
       if (ok) {
         if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
           value = CellValue(qint64(d));
@@ -373,7 +404,7 @@ class SheetReader {
     if (value.IsText() && value.TextValue().size() > kMaxCellTextLength)
       value = CellValue(value.TextValue().left(kMaxCellTextLength));
     // Shared strings are counted once, in the table.
-    if (t != u"s" && (*chars_ += value.TextValue().size()) > limits_.maxTextChars) return false;
+    if (t != "s" && (*chars_ += value.TextValue().size()) > limits_.maxTextChars) return false;
     // Every cell's text is charged, a shared one too: what uses the cells
     // goes through each.
     if (!meter_->Charge(ReadLimit::Cells,
