@@ -462,9 +462,8 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
   const auto differ = [&](const Worksheet& ws, quint64 k, const QString& x, const QString& y) {
     if (n++ == 0)
       *first = QStringLiteral("%1!%2 “%3” then “%4”")
-                   .arg(ws.Name(),
-                        CellAddress(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)), x.left(20),
-                        y.left(20));
+                   .arg(ws.Name(), CellAddress(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)),
+                        x.left(20), y.left(20));
   };
   for (int i = 1; i <= a.Count(); ++i) {
     const Worksheet* x = a.Sheet(i);
@@ -474,8 +473,7 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
       continue;
     }
     for (const auto& [k, cell] : x->CellMap()) {
-      const QString there =
-          y->ValueAt(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)).ToText();
+      const QString there = y->ValueAt(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)).ToText();
       if (cell.value.ToText() != there) differ(*x, k, cell.value.ToText(), there);
     }
     for (const auto& [k, cell] : y->CellMap())
@@ -498,7 +496,13 @@ QString Read(const QString& which, const QString& path) {
   WorkbookReadLimits limits;
   limits.cost = &cost;
   const std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
-  std::printf("[spent %lld of %lld MB] ", cost.charged >> 20, cost.allowance >> 20);
+  std::printf("[spent %lld of %lld MB:", cost.charged >> 20, cost.allowance >> 20);
+  static const char* const kinds[kReadLimitCount] = {"content", "cells",  "texts", "styles",
+                                                     "layout",  "merges", "names", "sheets"};
+  for (int k = 0; k < kReadLimitCount; ++k)
+    if (cost.spent[size_t(k)] >= (1 << 20))
+      std::printf(" %s %lld", kinds[k], cost.spent[size_t(k)] >> 20);
+  std::printf("] ");
   if (!book) return QStringLiteral("refused: ") + error;
   if (which == u"timetable") {
     zu::StartDefaultSchool();
@@ -598,8 +602,7 @@ QStringList WriteHonest(const QString& out, const QString& only) {
   std::vector<Size> sizes = {{"honest-attendance-2000", HonestKind::Attendance, 2002 * 102},
                              {"honest-attendance-3000", HonestKind::Attendance, 3002 * 102},
                              {"honest-bordered-blank-3500", HonestKind::BorderedBlank, 3501 * 61}};
-  for (const auto& h : zu::test::HonestWorkbooks())
-    sizes.push_back({h.name, h.kind, 1'000'000});
+  for (const auto& h : zu::test::HonestWorkbooks()) sizes.push_back({h.name, h.kind, 1'000'000});
   QStringList files;
   for (const Size& s : sizes) {
     const QString name = s.cells == 1'000'000 ? QStringLiteral("honest-%1-1m").arg(s.name)
@@ -744,9 +747,8 @@ int main(int argc, char** argv) {
     const qint64 kb = QFileInfo(f).size() / 1024;
     for (const char* r : kReaders) {
       const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
-      std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %s\n",
-                  qPrintable(QFileInfo(f).fileName()), kb, r, m.cpu,
-                  m.cpu / std::max(1.0, double(kb) / 1024), m.peakMiB,
+      std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()),
+                  kb, r, m.cpu, m.cpu / std::max(1.0, double(kb) / 1024), m.peakMiB,
                   qPrintable(m.outcome.left(110)));
       std::fflush(stdout);
     }

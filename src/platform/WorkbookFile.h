@@ -47,16 +47,16 @@ struct WorkbookReadLimits {
   // What one read may spend (ReadMeter.h), whatever the size of the file:
   // a workbook within the bounds above, the program's own largest ones
   // among them, fits; and what each structure may spend of it.
-  qint64 budget = 704LL << 20;
+  qint64 budget = 512LL << 20;
   std::array<qint64, kReadLimitCount> shares = {
-      320LL << 20,  // content: 1,000,000 cells of markup, and their texts
-      448LL << 20,  // cells: 1,000,000 of them, with texts
-      160LL << 20,  // texts
-      48LL << 20,   // styles
-      96LL << 20,   // rows and columns
-      96LL << 20,   // merged areas
-      4LL << 20,    // names
-      16LL << 20,   // sheets
+      192LL << 20,  // content: the markup of 1,000,000 cells and of the longest texts
+      352LL << 20,  // cells: 1,000,000 of them, with the longest texts
+      128LL << 20,  // texts: the longest shared string table
+      32LL << 20,   // styles: the 64,000 cell formats a spreadsheet program allows
+      64LL << 20,   // rows and columns: 1,000,000 rows with their heights
+      64LL << 20,   // merged areas: 100,000 on a sheet, looked up
+      4LL << 20,    // names: a print title of each sheet, and thousands of names
+      16LL << 20,   // sheets: 1024, each with its relation
   };
   // Told what the read spent, when set.
   WorkbookReadCost* cost = nullptr;

@@ -153,6 +153,12 @@ struct SheetEntry {
 
 QString ResolveTarget(const QString& base, const QString& target);
 
+// Merged areas of more cells are not read.
+constexpr qint64 kMaxMergedCells = 100000;
+// The cells a merged area read into `ws` makes beyond those it holds; none
+// for an area that is not read.
+qint64 CellsMerged(const Worksheet& ws, const CellRange& area);
+
 // Reads one sheet's part into `ws`; `cells` and `chars` count the cells
 // and the characters of the texts kept over all sheets.
 bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellFormat>& xfs,

@@ -22,6 +22,18 @@ QString ResolveTarget(const QString& base, const QString& target) {
   return parts.join(u'/');
 }
 
+qint64 CellsMerged(const Worksheet& ws, const CellRange& a) {
+  if (a.IsSingleCell() || a.AllRows() || a.AllColumns() ||
+      qint64(a.Rows()) * a.Columns() > kMaxMergedCells)
+    return 0;
+  qint64 n = qint64(a.Rows()) * a.Columns();
+  for (int r = a.row1; r <= a.row2; ++r)
+    for (auto it = ws.CellMap().lower_bound(Worksheet::Key(r, a.col1));
+         it != ws.CellMap().end() && it->first <= Worksheet::Key(r, a.col2); ++it)
+      --n;
+  return n;
+}
+
 namespace {
 
 // Longer values are no numbers a cell keeps (they have 17 digits at most),
@@ -135,7 +147,8 @@ class SheetReader {
                              AttrTextUpTo(x.Attributes(), "ref", kMaxAddressLength, &longRef);
                          if (++count <= limits_.maxMerges)
                            if (const auto r = ParseRangeAddress(ref)) {
-                             if (!meter_->Charge(ReadLimit::Merges, qint64(sizeof(CellRange)))) return kStop;
+                             if (!meter_->Charge(ReadLimit::Merges, qint64(sizeof(CellRange))))
+                               return kStop;
                              merges.push_back(*r);
                            }
                          return kPass;
@@ -214,7 +227,7 @@ class SheetReader {
     // Merged areas, after the values they clear; the cells they make count.
     for (const CellRange& a : merges) {
       if (a.IsSingleCell() || a.AllRows() || a.AllColumns()) continue;
-      if (qint64(a.Rows()) * a.Columns() > 100000) continue;
+      if (qint64(a.Rows()) * a.Columns() > kMaxMergedCells) continue;
       // Looking up the areas it meets costs as the tiles it spans: charged.
       const qint64 work = ws_->MergeWork();
       const bool meets = !ws_->MergedAreasTouching(a).empty();
@@ -229,7 +242,7 @@ class SheetReader {
         *error = meter_->Refusal();
         return false;
       }
-      *cells_ += qint64(a.Rows()) * a.Columns() - CellsHeld(a);
+      *cells_ += CellsMerged(*ws_, a);
       if (*cells_ > limits_.maxCells) {
         *error = TooManyCells(limits_.maxCells);
         return false;
@@ -237,8 +250,8 @@ class SheetReader {
       const qint64 before = ws_->MergeWork();
       ws_->AddMerge(a);
       const qint64 tiles = (a.row2 / 16 - a.row1 / 16 + 1) * qint64(a.col2 / 16 - a.col1 / 16 + 1);
-      if (!meter_->Charge(ReadLimit::Merges,
-                          kTileCost * (ws_->MergeWork() - before + std::min<qint64>(tiles, 1024)))) {
+      if (!meter_->Charge(ReadLimit::Merges, kTileCost * (ws_->MergeWork() - before +
+                                                          std::min<qint64>(tiles, 1024)))) {
         *error = meter_->Refusal();
         return false;
       }
@@ -247,16 +260,6 @@ class SheetReader {
   }
 
  private:
-  qint64 CellsHeld(const CellRange& a) const {
-    const std::map<quint64, Cell>& cells = ws_->CellMap();
-    qint64 n = 0;
-    for (int r = a.row1; r <= a.row2; ++r)
-      for (auto it = cells.lower_bound(Worksheet::Key(r, a.col1));
-           it != cells.end() && it->first <= Worksheet::Key(r, a.col2); ++it)
-        ++n;
-    return n;
-  }
-
   const CellFormat* Xf(int s) const {
     if (s < 0 || size_t(s) >= xfs_.size()) return nullptr;
     return &xfs_[size_t(s)];
@@ -270,7 +273,7 @@ class SheetReader {
     const CellFormat* fmt = Xf(s);
     // A run cut in two by the next one is kept twice.
     if (!meter_->Charge(ReadLimit::Layout, 2 * kMapNodeCost + 2 * qint64(sizeof(double)) +
-                        (fmt ? 2 * qint64(sizeof(CellFormat)) : 0)))
+                                               (fmt ? 2 * qint64(sizeof(CellFormat)) : 0)))
       return false;
     if (fmt && max == kMaxColumns) ws_->SetSheetFormat(*fmt);
     const bool customWidth = AttrBool(col, "customWidth");

@@ -89,13 +89,15 @@ TEST(HonestWorkbook, ARefusalNamesTheLimitReached) {
     merges += "<mergeCell ref=\"" + CellAddress(2 * i + 1, 1).toUtf8() + ":" +
               CellAddress(2 * i + 2, 2).toUtf8() + "\"/>";
   merges += "</mergeCells>";
-  const QByteArray titles = "<workbook><sheets><sheet name=\"S1\" sheetId=\"1\" r:id=\"rId1\"/>"
-                            "</sheets><definedNames>" +
-                            HonestRepeat("<definedName name=\"_xlnm.Print_Titles\" "
-                                         "localSheetId=\"0\">S1!$1:$2" +
-                                             HonestRepeat(",S1!$1:$2", 200) + "</definedName>",
-                                         40) +
-                            "</definedNames></workbook>";
+  const QByteArray titles =
+      "<workbook><sheets><sheet name=\"S1\" sheetId=\"1\" r:id=\"rId1\"/>"
+      "</sheets><definedNames>" +
+      HonestRepeat(
+          "<definedName name=\"_xlnm.Print_Titles\" "
+          "localSheetId=\"0\">S1!$1:$2" +
+              HonestRepeat(",S1!$1:$2", 200) + "</definedName>",
+          40) +
+      "</definedNames></workbook>";
   QByteArray sheets = "<workbook><sheets>";
   for (int i = 1; i <= 600; ++i)
     sheets += "<sheet name=\"第" + QByteArray::number(i) + "页\" sheetId=\"" +

@@ -39,8 +39,8 @@ HonestShape ShapeOf(HonestKind kind, qint64 cells) {
     case HonestKind::ManySheets:
       s.columns = kClassColumns;
       s.rows = kClassPupils;
-      s.sheets = int(std::clamp<qint64>(
-          cells / (qint64(kClassColumns) * (kClassPupils + 1)), 1, kMaxHonestSheets));
+      s.sheets = int(std::clamp<qint64>(cells / (qint64(kClassColumns) * (kClassPupils + 1)), 1,
+                                        kMaxHonestSheets));
       return s;
   }
   s.rows = std::max<qint64>(1, cells / s.columns - s.titleRows);
@@ -91,8 +91,7 @@ HonestValue ValueAt(HonestKind kind, const HonestShape& s, int sheet, qint64 r, 
         return Text(QString::fromUtf8(heads[c - 3]));
       }
       default:
-        return Text(QString::fromUtf8(kSubjects[(c - 3) % 12]) +
-                    QString::number((c - 3) / 12 + 1));
+        return Text(QString::fromUtf8(kSubjects[(c - 3) % 12]) + QString::number((c - 3) / 12 + 1));
     }
   }
   const qint64 pupil = r - s.titleRows + qint64(sheet) * s.rows;
@@ -126,9 +125,7 @@ HonestValue ValueAt(HonestKind kind, const HonestShape& s, int sheet, qint64 r, 
   return {};
 }
 
-QByteArray Escaped(const QString& t) {
-  return t.toHtmlEscaped().toUtf8();
-}
+QByteArray Escaped(const QString& t) { return t.toHtmlEscaped().toUtf8(); }
 
 const QByteArray kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -139,7 +136,8 @@ const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/r
 // grey, centred.
 const QByteArray kHonestStyles =
     kXmlHead + "<styleSheet xmlns=\"" + kMain +
-    "\"><numFmts count=\"1\"><numFmt numFmtId=\"176\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
+    "\"><numFmts count=\"1\"><numFmt numFmtId=\"176\" "
+    "formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
     "<fonts count=\"3\"><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"宋体\"/>"
     "<family val=\"2\"/><charset val=\"134\"/><scheme val=\"minor\"/></font>"
     "<font><b/><sz val=\"16\"/><color theme=\"1\"/><name val=\"黑体\"/><family val=\"3\"/>"
@@ -177,9 +175,8 @@ class StringTable {
     return int(list_.size()) - 1;
   }
   QByteArray Part(qint64 uses) const {
-    QByteArray out = kXmlHead + "<sst xmlns=\"" + kMain + "\" count=\"" +
-                     QByteArray::number(uses) + "\" uniqueCount=\"" +
-                     QByteArray::number(list_.size()) + "\">";
+    QByteArray out = kXmlHead + "<sst xmlns=\"" + kMain + "\" count=\"" + QByteArray::number(uses) +
+                     "\" uniqueCount=\"" + QByteArray::number(list_.size()) + "\">";
     for (const QString& s : list_) out += "<si><t>" + Escaped(s) + "</t></si>";
     return out + "</sst>";
   }
@@ -209,13 +206,14 @@ QByteArray SheetPart(HonestKind kind, const HonestShape& s, int sheet, StringTab
   const QByteArray spans = " spans=\"1:" + QByteArray::number(s.columns) + "\"";
   for (qint64 r = 1; r <= lastRow; ++r) {
     out += "<row r=\"" + QByteArray::number(r) + "\"" + spans;
-    if (r <= s.titleRows) out += " ht=\"" + QByteArray(r == 1 ? "27" : "20") + "\" customHeight=\"1\"";
+    if (r <= s.titleRows)
+      out += " ht=\"" + QByteArray(r == 1 ? "27" : "20") + "\" customHeight=\"1\"";
     out += ">";
     for (int c = 1; c <= s.columns; ++c) {
       const HonestValue v = ValueAt(kind, s, sheet, r, c);
       const bool title = kind == HonestKind::Attendance && r == 1;
-      const int style = title              ? 1
-                        : r <= s.titleRows ? 4
+      const int style = title                                    ? 1
+                        : r <= s.titleRows                       ? 4
                         : kind == HonestKind::LongList && c == 5 ? 3
                                                                  : 2;
       if (title && c > 1) {
@@ -237,12 +235,13 @@ QByteArray SheetPart(HonestKind kind, const HonestShape& s, int sheet, StringTab
   out += "</sheetData>";
   if (kind == HonestKind::Attendance)
     out += "<mergeCells count=\"1\"><mergeCell ref=\"A1:" + Ref(1, s.columns) + "\"/></mergeCells>";
-  out += "<phoneticPr fontId=\"1\" type=\"noConversion\"/><pageMargins left=\"0.7\" "
-         "right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><pageSetup "
-         "paperSize=\"9\" orientation=\"" +
-         QByteArray(s.columns > 10 ? "landscape" : "portrait") +
-         "\"/><headerFooter><oddFooter>&amp;C第 &amp;P 页，共 &amp;N 页</oddFooter></headerFooter>"
-         "</worksheet>";
+  out +=
+      "<phoneticPr fontId=\"1\" type=\"noConversion\"/><pageMargins left=\"0.7\" "
+      "right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><pageSetup "
+      "paperSize=\"9\" orientation=\"" +
+      QByteArray(s.columns > 10 ? "landscape" : "portrait") +
+      "\"/><headerFooter><oddFooter>&amp;C第 &amp;P 页，共 &amp;N 页</oddFooter></headerFooter>"
+      "</worksheet>";
   return out;
 }
 
@@ -275,7 +274,7 @@ QByteArray ZippedParts(const std::vector<std::pair<QByteArray, QByteArray>>& par
 
 const std::vector<HonestWorkbook>& HonestWorkbooks() {
   static const std::vector<HonestWorkbook> all = {
-      {"attendance", HonestKind::Attendance},         {"score-grid", HonestKind::ScoreGrid},
+      {"attendance", HonestKind::Attendance},        {"score-grid", HonestKind::ScoreGrid},
       {"bordered-blank", HonestKind::BorderedBlank}, {"long-list", HonestKind::LongList},
       {"many-sheets", HonestKind::ManySheets},
   };
@@ -290,8 +289,9 @@ QByteArray MakeHonestWorkbook(HonestKind kind, qint64 cells, qint64* held) {
   QByteArray book = kXmlHead + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
                     "\"><workbookPr/><bookViews><workbookView xWindow=\"0\" yWindow=\"0\" "
                     "windowWidth=\"28800\" windowHeight=\"12300\"/></bookViews><sheets>";
-  QByteArray rels = kXmlHead + "<Relationships xmlns=\"http://schemas.openxmlformats.org/"
-                               "package/2006/relationships\">";
+  QByteArray rels = kXmlHead +
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                    "package/2006/relationships\">";
   QByteArray names = "<definedNames>";
   QByteArray types = kXmlHead +
                      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
@@ -312,16 +312,18 @@ QByteArray MakeHonestWorkbook(HonestKind kind, qint64 cells, qint64* held) {
     types += "<Override PartName=\"/xl/worksheets/sheet" + n +
              ".xml\" ContentType=\"application/"
              "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-    parts.push_back({"xl/worksheets/sheet" + n + ".xml",
-                     SheetPart(kind, s, i, &strings, &uses, &count)});
+    parts.push_back(
+        {"xl/worksheets/sheet" + n + ".xml", SheetPart(kind, s, i, &strings, &uses, &count)});
   }
   const QByteArray m = QByteArray::number(s.sheets + 1);
   book += "</sheets>" + names + "</definedNames><calcPr calcId=\"191029\"/></workbook>";
   rels += "<Relationship Id=\"rId" + m + "\" Type=\"" + kRel +
-          "/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId" + QByteArray::number(s.sheets + 2) +
-          "\" Type=\"" + kRel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
-  types += "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-           "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>";
+          "/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId" +
+          QByteArray::number(s.sheets + 2) + "\" Type=\"" + kRel +
+          "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+  types +=
+      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+      "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>";
   parts.push_back({"[Content_Types].xml", types});
   parts.push_back({"xl/workbook.xml", book});
   parts.push_back({"xl/_rels/workbook.xml.rels", rels});
