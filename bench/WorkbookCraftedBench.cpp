@@ -8,8 +8,17 @@
 //
 //   workbook_crafted_bench [--out=DIR] [--only=WORD] [file.xlsx ...]
 //
-// Without files it reads what it makes, the fixtures of /work/shared/fixtures
-// and a settings workbook of the 480-class school written by the export.
+// Without files it reads what it makes, the fixtures of /work/shared/fixtures,
+// honest workbooks as schools make them (attendance, score grids, bordered
+// blanks, long lists, a sheet per class; at the readers' bound of
+// 1,000,000 cells and at sizes schools keep) and what the program writes
+// for large schools (`--schools=CLASSES:DAYS:PERIODS:WEEKS,...`): the
+// workbook timetable, the settings workbook in its three styles, the print
+// template and the print-outs of every class, of the whole school and of
+// all teachers. The timetable reader writes the school it read again and
+// counts the cells that differ from the file's.
+//
+//   workbook_crafted_bench --honest-only | --crafted-only ...
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,16 +35,19 @@
 #include <functional>
 #include <vector>
 
+#include "LargeSchool.h"
 #include "comments/CommentExport.h"
 #include "division/ClassDivision.h"
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
+#include "model/School.h"
 #include "operations/DefaultSchool.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "platform/WorkbookHandOver.h"
 #include "printing/PrintKBClass.h"
 #include "printing/SettingsWorkbook.h"
+#include "support/HonestWorkbooks.h"
 
 using namespace platform;
 
@@ -443,6 +455,35 @@ qint64 WriteNearOneMegabyte(const Crafted& c, const QString& path) {
 
 const char* const kReaders[] = {"timetable", "settings", "template", "velmo", "divvo"};
 
+// The cells whose values differ between the sheets of the same names, the
+// first of them in `first`.
+qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
+  qint64 n = 0;
+  const auto differ = [&](const Worksheet& ws, quint64 k, const QString& x, const QString& y) {
+    if (n++ == 0)
+      *first = QStringLiteral("%1!%2 “%3” then “%4”")
+                   .arg(ws.Name(), CellAddress(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)),
+                        x.left(20), y.left(20));
+  };
+  for (int i = 1; i <= a.Count(); ++i) {
+    const Worksheet* x = a.Sheet(i);
+    const Worksheet* y = b.Sheet(x->Name());
+    if (!y) {
+      n += qint64(x->CellMap().size());
+      continue;
+    }
+    for (const auto& [k, cell] : x->CellMap()) {
+      const QString there = y->ValueAt(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)).ToText();
+      if (cell.value.ToText() != there) differ(*x, k, cell.value.ToText(), there);
+    }
+    for (const auto& [k, cell] : y->CellMap())
+      if (!cell.value.ToText().isEmpty() &&
+          !x->FindCell(Worksheet::RowOfKey(k), Worksheet::ColumnOfKey(k)))
+        differ(*x, k, QString(), cell.value.ToText());
+  }
+  return n;
+}
+
 // Reads `path` as reader `which` would; one line of outcome.
 QString Read(const QString& which, const QString& path) {
   QString error;
@@ -455,11 +496,29 @@ QString Read(const QString& which, const QString& path) {
   WorkbookReadLimits limits;
   limits.cost = &cost;
   const std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
-  std::printf("[spent %lld of %lld MB] ", cost.charged >> 20, cost.allowance >> 20);
+  std::printf("[spent %lld of %lld MB:", cost.charged >> 20, cost.allowance >> 20);
+  static const char* const kinds[kReadLimitCount] = {"content", "cells",  "texts", "styles",
+                                                     "layout",  "merges", "names", "sheets"};
+  for (int k = 0; k < kReadLimitCount; ++k)
+    if (cost.spent[size_t(k)] >= (1 << 20))
+      std::printf(" %s %lld", kinds[k], cost.spent[size_t(k)] >> 20);
+  std::printf("] ");
   if (!book) return QStringLiteral("refused: ") + error;
   if (which == u"timetable") {
     zu::StartDefaultSchool();
-    return QStringLiteral("read, result %1").arg(int(zu::ReadTimetableWorkbook(*book)));
+    const zu::WorkbookReadResult result = zu::ReadTimetableWorkbook(*book);
+    if (result != zu::WorkbookReadResult::Read)
+      return QStringLiteral("read, not a timetable (%1)").arg(int(result));
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                       double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    QString first;
+    const qint64 n = CellsDiffering(*book, *zu::TimetableWorkbook(), &first);
+    return QStringLiteral("read in %1 s, %2 cells differ written again %3")
+        .arg(cpu, 0, 'f', 2)
+        .arg(n)
+        .arg(first);
   }
   if (which == u"template") {
     const Worksheet* t = book->Sheet(QString::fromUtf16(zu::kTemplateSheet));
@@ -528,6 +587,102 @@ bool WriteSettingsWorkbook(const QString& ykb, const QString& out) {
   return got && got->SaveAs(out);
 }
 
+// ---- the honest side ----
+
+// Honest workbooks at the bound of cells and at sizes schools keep: 2,000
+// and 3,000 pupils' attendance over 100 days, a bordered blank grid of
+// 3,500 × 61.
+QStringList WriteHonest(const QString& out, const QString& only) {
+  using zu::test::HonestKind;
+  struct Size {
+    const char* name;
+    HonestKind kind;
+    qint64 cells;
+  };
+  std::vector<Size> sizes = {{"honest-attendance-2000", HonestKind::Attendance, 2002 * 102},
+                             {"honest-attendance-3000", HonestKind::Attendance, 3002 * 102},
+                             {"honest-bordered-blank-3500", HonestKind::BorderedBlank, 3501 * 61}};
+  for (const auto& h : zu::test::HonestWorkbooks()) sizes.push_back({h.name, h.kind, 1'000'000});
+  QStringList files;
+  for (const Size& s : sizes) {
+    const QString name = s.cells == 1'000'000 ? QStringLiteral("honest-%1-1m").arg(s.name)
+                                              : QString::fromUtf8(s.name);
+    if (!only.isEmpty() && !name.contains(only)) continue;
+    const QString path = out + u'/' + name + QStringLiteral(".xlsx");
+    if (!QFileInfo::exists(path)) {
+      QFile f(path);
+      qint64 held = 0;
+      if (!f.open(QIODevice::WriteOnly) ||
+          f.write(zu::test::MakeHonestWorkbook(s.kind, s.cells, &held)) < 0)
+        continue;
+      std::fprintf(stderr, "%s: %lld cells\n", qPrintable(name), held);
+    }
+    files << path;
+  }
+  return files;
+}
+
+// The workbook the hand-over is given while `make` runs, saved at `path`.
+bool SaveHandedOver(const QString& path, const std::function<void()>& make) {
+  std::shared_ptr<Workbook> got;
+  const WorkbookHandOverFn old =
+      SetWorkbookHandOver([&](std::shared_ptr<Workbook> b, HandOverMode) { got = std::move(b); });
+  make();
+  SetWorkbookHandOver(old);
+  QString err;
+  if (got && got->SaveAs(path, &err)) return true;
+  std::fprintf(stderr, "%s: not written %s\n", qPrintable(path), qPrintable(err));
+  return false;
+}
+
+// What the program writes for a school of the shape "CLASSES:DAYS:PERIODS:WEEKS".
+QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QString& only) {
+  const QStringList f = shape.split(u':');
+  if (f.size() != 4) return {};
+  const QString tag = QStringLiteral("school-%1c-%2x%3x%4").arg(f[0], f[1], f[2], f[3]);
+  const std::vector<std::pair<QString, std::function<bool(const QString&)>>> writers = {
+      {QStringLiteral("timetable"),
+       [](const QString& p) { return zu::TimetableWorkbook()->SaveAs(p); }},
+      {QStringLiteral("settings-1"),
+       [](const QString& p) { return SaveHandedOver(p, [] { zu::OutKbSet2(QString()); }); }},
+      {QStringLiteral("settings-2"),
+       [](const QString& p) { return SaveHandedOver(p, [] { zu::OutKbSet(QString()); }); }},
+      {QStringLiteral("settings-3"),
+       [](const QString& p) { return SaveHandedOver(p, [] { zu::OutKbSet3(QString()); }); }},
+      {QStringLiteral("template"),
+       [](const QString& p) { return zu::BuildPrintTemplate()->SaveAs(p); }},
+      {QStringLiteral("print-classes"),
+       [](const QString& p) {
+         return SaveHandedOver(p, [] {
+           zu::PrintKBClass job;
+           for (qsizetype i = 0; i < zu::M.Classes.size(); ++i) job.Add(0, qint16(i), 0);
+           job.PrintKB();
+         });
+       }},
+      {QStringLiteral("print-school"),
+       [](const QString& p) { return SaveHandedOver(p, [] { zu::PrintKBClass().printAllKb(); }); }},
+      {QStringLiteral("print-teachers"),
+       [](const QString& p) {
+         return SaveHandedOver(p, [] { zu::PrintKBClass().printAllTeaKb(); });
+       }},
+  };
+  QStringList files;
+  bool built = false;
+  for (const auto& [what, write] : writers) {
+    const QString path = out + u'/' + tag + u'-' + what + QStringLiteral(".xlsx");
+    if (!only.isEmpty() && !path.contains(only)) continue;
+    if (!QFileInfo::exists(path)) {
+      if (!built) {
+        zu::bench::BuildLargeSchool(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt());
+        built = true;
+      }
+      if (!write(path)) continue;
+    }
+    files << path;
+  }
+  return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -541,18 +696,32 @@ int main(int argc, char** argv) {
   }
   QString out, only;
   QStringList files;
+  QStringList schools = {QStringLiteral("480:7:12:2"), QStringLiteral("960:6:10:2"),
+                         QStringLiteral("1500:7:12:2"), QStringLiteral("2300:7:12:4")};
+  bool crafted = true, honest = true;
   for (const QString& a : args.mid(1)) {
     if (a.startsWith(u"--out="))
       out = a.mid(6);
     else if (a.startsWith(u"--only="))
       only = a.mid(7);
+    else if (a.startsWith(u"--schools="))
+      schools = a.mid(10).split(u',', Qt::SkipEmptyParts);
+    else if (a == u"--honest-only")
+      crafted = false;
+    else if (a == u"--crafted-only")
+      honest = false;
     else
       files << a;
   }
   QTemporaryDir tmp;
   if (out.isEmpty()) out = tmp.path();
   QDir().mkpath(out);
-  if (files.isEmpty()) {
+  const bool made = files.isEmpty();
+  if (made && honest) {
+    files << WriteHonest(out, only);
+    for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only);
+  }
+  if (made && crafted) {
     for (const Crafted& c : CraftedKinds()) {
       if (!only.isEmpty() && !QString::fromUtf8(c.name).contains(only)) continue;
       const QString path = out + u'/' + QString::fromUtf8(c.name) + QStringLiteral(".xlsx");
@@ -572,14 +741,15 @@ int main(int argc, char** argv) {
          WriteSettingsWorkbook(QStringLiteral("/work/shared/bench/hS480.ykb"), settings)))
       files << settings;
   }
-  std::printf("%-34s %8s  %-9s %7s %8s  %s\n", "file", "KB", "reader", "cpu s", "peak MB",
-              "outcome");
+  std::printf("%-40s %8s  %-9s %7s %8s %8s  %s\n", "file", "KB", "reader", "cpu s", "s/MB",
+              "peak MB", "outcome");
   for (const QString& f : files) {
     const qint64 kb = QFileInfo(f).size() / 1024;
     for (const char* r : kReaders) {
       const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
-      std::printf("%-34s %8lld  %-9s %7.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()), kb, r,
-                  m.cpu, m.peakMiB, qPrintable(m.outcome.left(80)));
+      std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()),
+                  kb, r, m.cpu, m.cpu / std::max(1.0, double(kb) / 1024), m.peakMiB,
+                  qPrintable(m.outcome.left(110)));
       std::fflush(stdout);
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
 // What one read of a workbook may spend, counted in bytes: every byte it
 // unpacks, every structure it keeps and the work of checks whose cost is
-// not in their bytes are charged to one allowance, which grows with the
-// size of the file. Once it is spent the read stops, so what a small file
-// names or repeats cannot cost more than what it holds.
+// not in their bytes are charged to one allowance, the same for every
+// file, which the largest workbooks within the readers' bounds fit. Each
+// structure has its share of it besides. Once the allowance or a share is
+// spent the read stops, and the refusal names the structure that reached
+// its limit (for the allowance, the one nearest to its share).
 
 #include <QString>
 #include <QtGlobal>
@@ -15,38 +17,63 @@ namespace platform {
 
 class ReadMeter {
  public:
-  ReadMeter(const WorkbookReadLimits& limits, qint64 fileBytes)
-      : allowance_(std::min(
-            limits.maxBudget,
-            limits.budgetBase + limits.budgetPerFileByte * std::max<qint64>(fileBytes, 0))),
-        cost_(limits.cost) {}
+  // The size of the file plays no part in the allowance.
+  explicit ReadMeter(const WorkbookReadLimits& limits, qint64 /*fileBytes*/ = 0)
+      : limits_(limits), cost_(limits.cost) {}
   ~ReadMeter() {
-    if (cost_) *cost_ = {used_, allowance_};
+    if (cost_) *cost_ = {used_, limits_.budget, spent_, reached_};
   }
   ReadMeter(const ReadMeter&) = delete;
   ReadMeter& operator=(const ReadMeter&) = delete;
 
-  // Takes `cost`; false once the allowance is spent, and from then on.
-  bool Charge(qint64 cost) {
-    used_ += std::max<qint64>(cost, 0);
-    return used_ <= allowance_;
+  // Takes `cost` for `what`; false once the allowance or a share is spent,
+  // and from then on.
+  bool Charge(ReadLimit what, qint64 cost) {
+    cost = std::max<qint64>(cost, 0);
+    used_ += cost;
+    qint64& spent = spent_[size_t(what)];
+    spent += cost;
+    if (!reached_) {
+      if (spent > limits_.shares[size_t(what)])
+        reached_ = what;
+      else if (used_ > limits_.budget)
+        reached_ = Nearest();
+    }
+    return !reached_;
   }
-  bool Spent() const { return used_ > allowance_; }
+  // For the cells of a reader that does not tell what it charges.
+  bool Charge(qint64 cost) { return Charge(ReadLimit::Cells, cost); }
+  bool Spent() const { return bool(reached_); }
   qint64 Used() const { return used_; }
-  qint64 Allowance() const { return allowance_; }
+  qint64 Allowance() const { return limits_.budget; }
+  // The message of the refusal once spent.
+  QString Refusal() const { return reached_ ? ReadLimitReached(*reached_) : TooLargeToRead(); }
 
  private:
-  qint64 allowance_;
+  // The structure that has spent the most of its share.
+  ReadLimit Nearest() const {
+    int best = 0;
+    for (int k = 1; k < kReadLimitCount; ++k)
+      if (double(spent_[size_t(k)]) * double(limits_.shares[size_t(best)]) >
+          double(spent_[size_t(best)]) * double(limits_.shares[size_t(k)]))
+        best = k;
+    return ReadLimit(best);
+  }
+
+  const WorkbookReadLimits& limits_;
   qint64 used_ = 0;
+  std::array<qint64, kReadLimitCount> spent_{};
+  std::optional<ReadLimit> reached_;
   WorkbookReadCost* cost_;
 };
 
 // What the structures kept cost, near what they take in memory: a node of
 // an ordered map, a character of a text, a tile of the merged areas' index
-// (held or looked at).
+// (held or looked at), a sheet, a part of a defined name parsed.
 constexpr qint64 kMapNodeCost = 48;
 constexpr qint64 kCharCost = 2;
 constexpr qint64 kTileCost = 24;
 constexpr qint64 kSheetCost = 4096;
+constexpr qint64 kNamePartCost = 256;
 
 }  // namespace platform

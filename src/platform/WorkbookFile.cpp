@@ -18,6 +18,23 @@ WorkbookFileKind SniffWorkbook(const QByteArray& head) {
   return WorkbookFileKind::Unknown;
 }
 
+QString ReadLimitReached(ReadLimit limit) {
+  static const char16_t* const what[kReadLimitCount] = {u"解压出的内容",
+                                                        u"单元格",
+                                                        u"文字",
+                                                        u"单元格格式（字体、填充、边框、数字格式）",
+                                                        u"行高、列宽和行列格式",
+                                                        u"合并单元格",
+                                                        u"名称（打印标题等）",
+                                                        u"工作表"};
+  return QStringLiteral("文件过大：其中的%1超出了一次读取所能承担的限度，无法读出这个文件")
+      .arg(QString::fromUtf16(what[int(limit)]));
+}
+
+QString TooLargeToRead() {
+  return QStringLiteral("文件过大：读出其中的内容超出了一次读取所能承担的限度，无法读出这个文件");
+}
+
 namespace {
 
 QString NotAWorkbook() { return QStringLiteral("这个文件不是工作簿"); }

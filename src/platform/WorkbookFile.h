@@ -7,16 +7,30 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
 class Workbook;
 
-// What a read spent of its allowance (ReadMeter.h).
+// What a read spends its allowance on (ReadMeter.h): the bytes unpacked and
+// the markup parsed, the cells (their values and formats, row formats,
+// merged cells), the texts of the shared string table, the style records,
+// the rows' and columns' sizes and formats, the merged areas and their
+// lookups, the defined names (print titles), the sheets and their
+// relations.
+enum class ReadLimit { Content, Cells, Texts, Styles, Layout, Merges, Names, Sheets };
+constexpr int kReadLimitCount = 8;
+
+// What a read spent of its allowance, in all and on each structure, and
+// the limit it reached, if any.
 struct WorkbookReadCost {
   qint64 charged = 0;
   qint64 allowance = 0;
+  std::array<qint64, kReadLimitCount> spent{};
+  std::optional<ReadLimit> reached;
 };
 
 struct WorkbookReadLimits {
@@ -30,11 +44,20 @@ struct WorkbookReadLimits {
   // Characters of the texts kept over all sheets: the shared strings once,
   // and the texts cells hold of their own.
   qint64 maxTextChars = 32LL << 20;
-  // What one read may spend (ReadMeter.h): this, and so much more for each
-  // byte of the file, up to maxBudget.
-  qint64 budgetBase = 32LL << 20;
-  qint64 budgetPerFileByte = 80;
-  qint64 maxBudget = 1LL << 30;
+  // What one read may spend (ReadMeter.h), whatever the size of the file:
+  // a workbook within the bounds above, the program's own largest ones
+  // among them, fits; and what each structure may spend of it.
+  qint64 budget = 512LL << 20;
+  std::array<qint64, kReadLimitCount> shares = {
+      192LL << 20,  // content: the markup of 1,000,000 cells and of the longest texts
+      352LL << 20,  // cells: 1,000,000 of them, with the longest texts
+      128LL << 20,  // texts: the longest shared string table
+      32LL << 20,   // styles: the 64,000 cell formats a spreadsheet program allows
+      64LL << 20,   // rows and columns: 1,000,000 rows with their heights
+      64LL << 20,   // merged areas: 100,000 on a sheet, looked up
+      4LL << 20,    // names: a print title of each sheet, and thousands of names
+      16LL << 20,   // sheets: 1024, each with its relation
+  };
   // Told what the read spent, when set.
   WorkbookReadCost* cost = nullptr;
 };
@@ -49,10 +72,12 @@ inline QString TooMuchText(qint64 limit) {
   return QStringLiteral("文件过大：其中的文字多于 %1 个字，无法读出这个文件").arg(limit);
 }
 
-// The message for a file whose reading spent what its size allows.
-inline QString TooLargeToRead() {
-  return QStringLiteral("文件过大：其中的内容远超出文件的大小所能容纳的，无法读出这个文件");
-}
+// The message for a read that spent what `limit` allows, naming it.
+QString ReadLimitReached(ReadLimit limit);
+
+// The message for a read that spent its allowance, when the reader does
+// not tell on what.
+QString TooLargeToRead();
 
 enum class WorkbookFileKind { Unknown, Xlsx, Xls };
 

@@ -1,5 +1,8 @@
 #include "platform/WorkbookWindow.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAbstractScrollArea>
 #include <QDesktopServices>
 #include <QDir>
@@ -231,8 +234,41 @@ bool PaintPages(QPagedPaintDevice* device, const Worksheet& ws, const QString& f
   return p.end();
 }
 
+// The file the PDF engine writes into: one without a name in the target's
+// folder, which nothing is left of when the process dies midway; where the
+// folder takes none, a temporary of the system's.
+class PdfEngineFile {
+ public:
+  explicit PdfEngineFile(const QString& folder) {
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+      name_ = QStringLiteral("/proc/self/fd/%1").arg(fd_);
+      return;
+    }
+    named_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zu-XXXXXX.pdf"));
+    if (named_->open()) {
+      name_ = named_->fileName();
+      named_->close();
+    }
+  }
+  ~PdfEngineFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PdfEngineFile(const PdfEngineFile&) = delete;
+  PdfEngineFile& operator=(const PdfEngineFile&) = delete;
+
+  // Empty when none could be made.
+  const QString& Name() const { return name_; }
+  QString Error() const { return named_ ? named_->errorString() : QString(); }
+
+ private:
+  int fd_ = -1;
+  std::unique_ptr<QTemporaryFile> named_;
+  QString name_;
+};
+
 // Writes the PDF that `paint` draws into the file it is given, a temporary
-// beside `path`, and puts it with its character maps built from the texts
+// of no name, and puts it with its character maps built from the texts
 // drawn over `path` in one step; false, with "保存失败" and the reason in
 // `error`, when it could not.
 bool WritePdfFile(const QString& path,
@@ -246,12 +282,11 @@ bool WritePdfFile(const QString& path,
   const QFileInfo target(path);
   if (!QFileInfo(target.absolutePath()).isWritable())
     return failed(QStringLiteral("文件夹不可写入"));
-  QTemporaryFile temporary(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-  if (!temporary.open()) return failed(temporary.errorString());
-  temporary.close();
+  const PdfEngineFile temporary(target.absolutePath());
+  if (temporary.Name().isEmpty()) return failed(QStringLiteral("无法创建临时文件"));
   DrawnTexts drawn;
-  if (!paint(temporary.fileName(), &drawn)) return failed(QStringLiteral("无法生成 PDF 内容"));
-  QFile written(temporary.fileName());
+  if (!paint(temporary.Name(), &drawn)) return failed(QStringLiteral("无法生成 PDF 内容"));
+  QFile written(temporary.Name());
   const QByteArray pdf = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
   // The PDF engine does not tell when its writes fail.
   if (!WholePdf(pdf)) return failed(QStringLiteral("写入不完整，磁盘可能已满"));

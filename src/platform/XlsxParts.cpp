@@ -23,8 +23,8 @@ qint64 Part::Read(char* to, qint64 max) {
     error_ = PartTooLarge(name_);
     return -1;
   }
-  if (!meter_.Charge(got)) {
-    error_ = TooLargeToRead();
+  if (!meter_.Charge(ReadLimit::Content, got)) {
+    error_ = meter_.Refusal();
     return -1;
   }
   read_ += got;
@@ -52,7 +52,7 @@ Package::~Package() {
 std::unique_ptr<Part> Package::Open(const QString& name, QString* error) {
   error->clear();
   if (meter_.Spent()) {
-    *error = TooLargeToRead();
+    *error = meter_.Refusal();
     return nullptr;
   }
   QString n = name;
@@ -80,12 +80,12 @@ std::unique_ptr<Part> Package::Open(const QString& name, QString* error) {
 XmlPull PartXml(Part& part) {
   XmlPull x([&part](char* to, qint64 max) { return part.Read(to, max); },
             qsizetype(8) * kMaxCellTextLength);
-  x.SetCharge([&part](qint64 cost) { return part.Meter().Charge(cost); });
+  x.SetCharge([&part](qint64 cost) { return part.Meter().Charge(ReadLimit::Content, cost); });
   return x;
 }
 
 QString Failure(const XmlPull& x, const Part& part, const QString& damaged) {
-  if (part.Meter().Spent()) return TooLargeToRead();
+  if (part.Meter().Spent()) return part.Meter().Refusal();
   if (x.Last() == XmlPull::SourceFailed && !part.Error().isEmpty()) return part.Error();
   if (x.Last() == XmlPull::TooLarge) return PartTooLarge(part.Name());
   return damaged;
@@ -190,9 +190,21 @@ double AttrDouble(const XmlAttrs& a, const char* local, double absent) {
   return ok && std::isfinite(d) ? d : absent;
 }
 
+bool PlainInt(const char* v, int* out) {
+  const char* p = v + (*v == '-');
+  int digits = 0;
+  qint64 n = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) n = 10 * n + (*p - '0');
+  if (*p || digits == 0 || digits == 10) return false;
+  *out = int(*v == '-' ? -n : n);
+  return true;
+}
+
 int AttrInt(const XmlAttrs& a, const char* local, int absent) {
   const char* v = a.Find(local);
-  if (!v || std::strlen(v) > kMaxNumberBytes) return absent;
+  if (!v) return absent;
+  if (int i = 0; PlainInt(v, &i)) return i;
+  if (std::strlen(v) > kMaxNumberBytes) return absent;
   bool ok = false;
   const int i = QString::fromUtf8(v).toInt(&ok);
   return ok ? i : absent;

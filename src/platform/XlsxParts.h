@@ -132,6 +132,9 @@ QString AttrTextUpTo(const XmlAttrs& a, const char* local, qsizetype maxLength, 
 bool AttrBool(const XmlAttrs& a, const char* local, bool absent = false);
 double AttrDouble(const XmlAttrs& a, const char* local, double absent);
 int AttrInt(const XmlAttrs& a, const char* local, int absent);
+// A number of at most nine digits, with its sign, and nothing else; false
+// for anything other, which the slower readings take.
+bool PlainInt(const char* v, int* out);
 
 // Characters the XML cannot hold stand as "_xHHHH_" in cell texts.
 QString DecodeText(const char* utf8);
@@ -149,6 +152,12 @@ struct SheetEntry {
 };
 
 QString ResolveTarget(const QString& base, const QString& target);
+
+// Merged areas of more cells are not read.
+constexpr qint64 kMaxMergedCells = 100000;
+// The cells a merged area read into `ws` makes beyond those it holds; none
+// for an area that is not read.
+qint64 CellsMerged(const Worksheet& ws, const CellRange& area);
 
 // Reads one sheet's part into `ws`; `cells` and `chars` count the cells
 // and the characters of the texts kept over all sheets.

@@ -45,7 +45,7 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     if (error) *error = m;
     return std::shared_ptr<Workbook>();
   };
-  ReadMeter meter(limits, data.size());
+  ReadMeter meter(limits);
   Package pkg(data, limits, meter);
   if (!pkg.Ok()) return fail(QStringLiteral("文件已损坏，不是有效的工作簿"));
   if (pkg.Entries() > limits.maxEntries) return fail(QStringLiteral("文件中的部件过多"));
@@ -57,21 +57,26 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
           pkg.Open(QStringLiteral("xl/_rels/workbook.xml.rels"), &err)) {
     XmlPull x = PartXml(*part);
     bool tooMany = false;
-    const bool read = ToRoot(x) &&
-                      Children(x,
-                               [&] {
-                                 if (x.Is("Relationship") &&
-                                     AttrText(x.Attributes(), "Type").endsWith(u"/worksheet")) {
-                                   if (rels.size() >= limits.maxEntries) tooMany = true;
-                                   if (!tooMany)
-                                     rels.insert(AttrText(x.Attributes(), "Id"),
-                                                 ResolveTarget(QStringLiteral("xl"),
-                                                               AttrText(x.Attributes(), "Target")));
-                                 }
-                                 return tooMany ? kStop : kPass;
-                               }) &&
-                      ToEnd(x);
+    const bool read =
+        ToRoot(x) &&
+        Children(x,
+                 [&] {
+                   if (x.Is("Relationship") &&
+                       AttrText(x.Attributes(), "Type").endsWith(u"/worksheet")) {
+                     if (rels.size() >= limits.maxEntries) tooMany = true;
+                     if (!tooMany &&
+                         !meter.Charge(ReadLimit::Sheets, kMapNodeCost + x.Attributes().Bytes()))
+                       return kStop;
+                     if (!tooMany)
+                       rels.insert(
+                           AttrText(x.Attributes(), "Id"),
+                           ResolveTarget(QStringLiteral("xl"), AttrText(x.Attributes(), "Target")));
+                   }
+                   return tooMany ? kStop : kPass;
+                 }) &&
+        ToEnd(x);
     if (tooMany) return fail(QStringLiteral("文件中的部件过多"));
+    if (meter.Spent()) return fail(meter.Refusal());
     if (!read) {
       const QString why = Failure(x, *part, QString());
       if (!why.isEmpty()) return fail(why);
@@ -92,52 +97,70 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     int n = 0;
     const bool read =
         ToRoot(x) &&
-        Children(x,
-                 [&]() -> int {
-                   const int which = x.Is("sheets")         ? 0
-                                     : x.Is("bookViews")    ? 1
-                                     : x.Is("definedNames") ? 2
-                                                            : -1;
-                   if (which < 0 || seen[which]) return kPass;
-                   seen[which] = true;
-                   if (which == 1) {
-                     Element e;
-                     if (!Capture(x, &e, 1, {"workbookView"})) return kRead;
-                     active = AttrInt(Child(e, "workbookView").attrs, "activeTab", 0);
-                     return kRead;
-                   }
-                   if (which == 2)
-                     return Children(x, [&] {
-                       if (!x.Is("definedName") ||
-                           AttrText(x.Attributes(), "name") != u"_xlnm.Print_Titles")
-                         return false;
-                       const int sheet = AttrInt(x.Attributes(), "localSheetId", -1);
-                       QByteArray v;
-                       if (!x.Value(&v)) return true;
-                       if (sheet < 0 || sheet >= limits.maxSheets) return true;
-                       for (QString part : QString::fromUtf8(v.constData()).split(u',')) {
-                         part = part.mid(part.lastIndexOf(u'!') + 1);
-                         const auto r = ParseRangeAddress(QString(part).remove(u'$'));
-                         if (r && r->AllColumns()) titles.insert(sheet, part);
-                       }
-                       return true;
-                     });
-                   return Children(x, [&] {
-                     if (!x.Is("sheet")) return kPass;
-                     ++n;
-                     const QString id = AttrText(x.Attributes(), "id");
-                     QString path = rels.value(id);
-                     if (path.isEmpty()) {
-                       if (!rels.isEmpty()) return kPass;  // not a worksheet (a chart sheet)
-                       path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
-                     }
-                     sheets.push_back({AttrText(x.Attributes(), "name"), path});
-                     tooMany = int(sheets.size()) > limits.maxSheets;
-                     return tooMany ? kStop : kPass;
-                   });
-                 }) &&
+        Children(
+            x,
+            [&]() -> int {
+              const int which = x.Is("sheets")         ? 0
+                                : x.Is("bookViews")    ? 1
+                                : x.Is("definedNames") ? 2
+                                                       : -1;
+              if (which < 0 || seen[which]) return kPass;
+              seen[which] = true;
+              if (which == 1) {
+                Element e;
+                if (!Capture(x, &e, 1, {"workbookView"})) return kRead;
+                active = AttrInt(Child(e, "workbookView").attrs, "activeTab", 0);
+                return kRead;
+              }
+              if (which == 2)
+                return Children(
+                           x,
+                           [&]() -> int {
+                             if (!x.Is("definedName")) return kPass;
+                             // A name costs as it is held while read, a print title's parts each
+                             // as it is parsed.
+                             if (!meter.Charge(ReadLimit::Names,
+                                               kMapNodeCost + qint64(x.Attributes().Bytes())))
+                               return kStop;
+                             if (AttrText(x.Attributes(), "name") != u"_xlnm.Print_Titles")
+                               return kPass;
+                             const int sheet = AttrInt(x.Attributes(), "localSheetId", -1);
+                             QByteArray v;
+                             if (!x.Value(&v)) return kRead;
+                             if (sheet < 0 || sheet >= limits.maxSheets) return kRead;
+                             if (!meter.Charge(ReadLimit::Names, kCharCost * v.size()))
+                               return kStop;
+                             for (QString part : QString::fromUtf8(v.constData()).split(u',')) {
+                               if (!meter.Charge(ReadLimit::Names, kNamePartCost)) return kStop;
+                               part = part.mid(part.lastIndexOf(u'!') + 1);
+                               const auto r = ParseRangeAddress(QString(part).remove(u'$'));
+                               if (r && r->AllColumns()) titles.insert(sheet, part);
+                             }
+                             return kRead;
+                           })
+                           ? kRead
+                           : kStop;
+              return Children(x,
+                              [&] {
+                                if (!x.Is("sheet")) return kPass;
+                                ++n;
+                                const QString id = AttrText(x.Attributes(), "id");
+                                QString path = rels.value(id);
+                                if (path.isEmpty()) {
+                                  if (!rels.isEmpty())
+                                    return kPass;  // not a worksheet (a chart sheet)
+                                  path = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
+                                }
+                                sheets.push_back({AttrText(x.Attributes(), "name"), path});
+                                tooMany = int(sheets.size()) > limits.maxSheets;
+                                return tooMany ? kStop : kPass;
+                              })
+                         ? kRead
+                         : kStop;
+            }) &&
         ToEnd(x);
     if (tooMany) return fail(QStringLiteral("文件中的工作表过多"));
+    if (meter.Spent()) return fail(meter.Refusal());
     if (!read) return fail(Failure(x, *part, QStringLiteral("工作簿已损坏")));
   }
   if (sheets.empty()) return fail(QStringLiteral("文件中没有工作表"));
@@ -148,30 +171,30 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     XmlPull x = PartXml(*part);
     bool tooMany = false, tooMuch = false;
     QString s;
-    const bool read =
-        ToRoot(x) &&
-        Children(x,
-                 [&] {
-                   if (!x.Is("si")) return kPass;
-                   // More strings than cells cannot all be used.
-                   if (strings.size() >= limits.maxCells) {
-                     tooMany = true;
-                     return kStop;
-                   }
-                   if (!StringItem(x, &s)) return kRead;
-                   if ((chars += s.size()) > limits.maxTextChars) {
-                     tooMuch = true;
-                     return kStop;
-                   }
-                   if (!meter.Charge(qint64(sizeof(QString)) + 16 + kCharCost * s.size()))
-                     return kStop;
-                   strings.append(s);
-                   return kRead;
-                 }) &&
-        ToEnd(x);
+    const bool read = ToRoot(x) &&
+                      Children(x,
+                               [&] {
+                                 if (!x.Is("si")) return kPass;
+                                 // More strings than cells cannot all be used.
+                                 if (strings.size() >= limits.maxCells) {
+                                   tooMany = true;
+                                   return kStop;
+                                 }
+                                 if (!StringItem(x, &s)) return kRead;
+                                 if ((chars += s.size()) > limits.maxTextChars) {
+                                   tooMuch = true;
+                                   return kStop;
+                                 }
+                                 if (!meter.Charge(ReadLimit::Texts, qint64(sizeof(QString)) + 16 +
+                                                                         kCharCost * s.size()))
+                                   return kStop;
+                                 strings.append(s);
+                                 return kRead;
+                               }) &&
+                      ToEnd(x);
     if (tooMany) return fail(TooManyCells(limits.maxCells));
     if (tooMuch) return fail(TooMuchText(limits.maxTextChars));
-    if (meter.Spent()) return fail(TooLargeToRead());
+    if (meter.Spent()) return fail(meter.Refusal());
     if (!read) return fail(Failure(x, *part, QStringLiteral("工作簿的字符串表已损坏")));
   } else if (!err.isEmpty()) {
     return fail(err);
@@ -188,7 +211,8 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
   qint64 cells = 0;
   std::vector<Worksheet*> made;
   for (const SheetEntry& e : sheets) {
-    if (!meter.Charge(kSheetCost + kCharCost * e.name.size())) return fail(TooLargeToRead());
+    if (!meter.Charge(ReadLimit::Sheets, kSheetCost + kCharCost * e.name.size()))
+      return fail(meter.Refusal());
     Worksheet* ws = book->Insert(book->Count(), e.name);
     made.push_back(ws);
     const std::unique_ptr<Part> part = pkg.Open(e.path, &err);

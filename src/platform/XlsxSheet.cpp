@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,18 @@ QString ResolveTarget(const QString& base, const QString& target) {
     }
   }
   return parts.join(u'/');
+}
+
+qint64 CellsMerged(const Worksheet& ws, const CellRange& a) {
+  if (a.IsSingleCell() || a.AllRows() || a.AllColumns() ||
+      qint64(a.Rows()) * a.Columns() > kMaxMergedCells)
+    return 0;
+  qint64 n = qint64(a.Rows()) * a.Columns();
+  for (int r = a.row1; r <= a.row2; ++r)
+    for (auto it = ws.CellMap().lower_bound(Worksheet::Key(r, a.col1));
+         it != ws.CellMap().end() && it->first <= Worksheet::Key(r, a.col2); ++it)
+      --n;
+  return n;
 }
 
 namespace {
@@ -51,6 +64,33 @@ void SplitHeader(const QString& s, QString* l, QString* c, QString* r) {
     }
     cur->append(s[i]);
   }
+}
+
+// "B12" and the like, in capitals without marks: the cell's row and
+// column; false for any other address, which the full parse takes.
+bool PlainCellAddress(const char* ref, int* row, int* column) {
+  int c = 0, letters = 0;
+  for (; *ref >= 'A' && *ref <= 'Z' && letters < 4; ++ref, ++letters) c = 26 * c + (*ref - 'A' + 1);
+  if (letters == 0 || letters == 4 || *ref < '1' || *ref > '9') return false;
+  int r = 0, digits = 0;
+  for (; *ref >= '0' && *ref <= '9' && digits < 8; ++ref, ++digits) r = 10 * r + (*ref - '0');
+  if (*ref || digits == 8 || r > kMaxRows || c > kMaxColumns) return false;
+  *row = r;
+  *column = c;
+  return true;
+}
+
+// A number as the writers put it ("12", "-0.5", "1.5E-3"): false for
+// anything else, which the full conversion takes.
+bool PlainNumber(const char* v, qsizetype size, double* out) {
+  const char* p = v + (*v == '-');
+  if (*p < '0' || *p > '9') return false;
+  for (const char* q = p; *q; ++q)
+    if (!((*q >= '0' && *q <= '9') || *q == '.' || *q == 'E' || *q == 'e' || *q == '-' ||
+          *q == '+'))
+      return false;
+  const auto [end, ec] = std::from_chars(v, v + size, *out);
+  return ec == std::errc() && end == v + size && std::isfinite(*out);
 }
 
 class SheetReader {
@@ -107,7 +147,8 @@ class SheetReader {
                              AttrTextUpTo(x.Attributes(), "ref", kMaxAddressLength, &longRef);
                          if (++count <= limits_.maxMerges)
                            if (const auto r = ParseRangeAddress(ref)) {
-                             if (!meter_->Charge(qint64(sizeof(CellRange)))) return kStop;
+                             if (!meter_->Charge(ReadLimit::Merges, qint64(sizeof(CellRange))))
+                               return kStop;
                              merges.push_back(*r);
                            }
                          return kPass;
@@ -176,7 +217,7 @@ class SheetReader {
         ToEnd(x);
     if (!error->isEmpty()) return false;
     if (meter_->Spent()) {
-      *error = TooLargeToRead();
+      *error = meter_->Refusal();
       return false;
     }
     if (!read) {
@@ -186,16 +227,22 @@ class SheetReader {
     // Merged areas, after the values they clear; the cells they make count.
     for (const CellRange& a : merges) {
       if (a.IsSingleCell() || a.AllRows() || a.AllColumns()) continue;
-      if (qint64(a.Rows()) * a.Columns() > 100000) continue;
+      if (qint64(a.Rows()) * a.Columns() > kMaxMergedCells) continue;
       // Looking up the areas it meets costs as the tiles it spans: charged.
       const qint64 work = ws_->MergeWork();
       const bool meets = !ws_->MergedAreasTouching(a).empty();
-      if (!meter_->Charge(kTileCost * (ws_->MergeWork() - work))) {
-        *error = TooLargeToRead();
+      if (!meter_->Charge(ReadLimit::Merges, kTileCost * (ws_->MergeWork() - work))) {
+        *error = meter_->Refusal();
         return false;
       }
       if (meets) continue;
-      *cells_ += qint64(a.Rows()) * a.Columns();
+      // The cells it makes beyond those the sheet holds; looking each row
+      // up costs as a tile.
+      if (!meter_->Charge(ReadLimit::Merges, kTileCost * a.Rows())) {
+        *error = meter_->Refusal();
+        return false;
+      }
+      *cells_ += CellsMerged(*ws_, a);
       if (*cells_ > limits_.maxCells) {
         *error = TooManyCells(limits_.maxCells);
         return false;
@@ -203,9 +250,9 @@ class SheetReader {
       const qint64 before = ws_->MergeWork();
       ws_->AddMerge(a);
       const qint64 tiles = (a.row2 / 16 - a.row1 / 16 + 1) * qint64(a.col2 / 16 - a.col1 / 16 + 1);
-      if (!meter_->Charge(kTileCost *
-                          (ws_->MergeWork() - before + std::min<qint64>(tiles, 1024)))) {
-        *error = TooLargeToRead();
+      if (!meter_->Charge(ReadLimit::Merges, kTileCost * (ws_->MergeWork() - before +
+                                                          std::min<qint64>(tiles, 1024)))) {
+        *error = meter_->Refusal();
         return false;
       }
     }
@@ -225,8 +272,8 @@ class SheetReader {
     const int s = AttrInt(col, "style", -1);
     const CellFormat* fmt = Xf(s);
     // A run cut in two by the next one is kept twice.
-    if (!meter_->Charge(2 * kMapNodeCost + 2 * qint64(sizeof(double)) +
-                        (fmt ? 2 * qint64(sizeof(CellFormat)) : 0)))
+    if (!meter_->Charge(ReadLimit::Layout, 2 * kMapNodeCost + 2 * qint64(sizeof(double)) +
+                                               (fmt ? 2 * qint64(sizeof(CellFormat)) : 0)))
       return false;
     if (fmt && max == kMaxColumns) ws_->SetSheetFormat(*fmt);
     const bool customWidth = AttrBool(col, "customWidth");
@@ -262,7 +309,8 @@ class SheetReader {
       if (rowNo < 1 || rowNo > kMaxRows) return kPass;
       if (AttrBool(a, "customHeight")) {
         const double h = AttrDouble(a, "ht", -1);
-        if (h >= 0 && !meter_->Charge(kMapNodeCost + qint64(sizeof(double)))) return kStop;
+        if (h >= 0 && !meter_->Charge(ReadLimit::Layout, kMapNodeCost + qint64(sizeof(double))))
+          return kStop;
         if (h >= 0) ws_->SetRowHeight(rowNo, h);
       }
       if (AttrBool(a, "customFormat"))
@@ -272,7 +320,8 @@ class SheetReader {
             *error = TooManyCells(limits_.maxCells);
             return kStop;
           }
-          if (!meter_->Charge(kMapNodeCost + qint64(sizeof(CellFormat)))) return kStop;
+          if (!meter_->Charge(ReadLimit::Cells, kMapNodeCost + qint64(sizeof(CellFormat))))
+            return kStop;
           ws_->SetRowFormat(rowNo, *f);
         }
       int colNo = 0;
@@ -280,7 +329,8 @@ class SheetReader {
         if (!x.Is("c")) return kPass;
         const XmlAttrs& c = x.Attributes();
         int r = rowNo, col = colNo + 1;
-        if (const char* ref = c.Find("r")) {
+        if (const char* ref = c.Find("r"); ref && PlainCellAddress(ref, &r, &col)) {
+        } else if (ref) {
           if (std::strlen(ref) > kMaxAddressLength) return kPass;
           const auto at = ParseRangeAddress(QString::fromUtf8(ref));
           if (!at || !at->IsSingleCell()) return kPass;
@@ -295,7 +345,7 @@ class SheetReader {
         }
         if (!ReadCell(x, r, col)) {
           if (error->isEmpty())
-            *error = meter_->Spent() ? TooLargeToRead() : TooMuchText(limits_.maxTextChars);
+            *error = meter_->Spent() ? meter_->Refusal() : TooMuchText(limits_.maxTextChars);
           return kStop;
         }
         return kRead;
@@ -307,8 +357,8 @@ class SheetReader {
   // After the Start of a cell: reads it through its End. False when its
   // text is more than the texts kept may grow by.
   bool ReadCell(XmlPull& x, int r, int col) {
-    bool longType = false;
-    const QString t = AttrTextUpTo(x.Attributes(), "t", 16, &longType);
+    const char* type = x.Attributes().Find("t");
+    const QByteArrayView t(type ? type : "");
     const int s = AttrInt(x.Attributes(), "s", 0);
     QByteArray v;
     QString inlineText;
@@ -326,24 +376,26 @@ class SheetReader {
     });
     if (x.Ended()) return true;
     CellValue value;
-    if (t == u"s") {
-      bool ok = false;
-      const int i = QString::fromUtf8(v.constData()).toInt(&ok);
+    if (t == "s") {
+      int i = -1;
+      bool ok = PlainInt(v.constData(), &i);
+      if (!ok) i = QString::fromUtf8(v.constData()).toInt(&ok);
       if (ok && i >= 0 && i < strings_.size()) value = strings_[i];
-    } else if (t == u"str") {
+    } else if (t == "str") {
       value = DecodeText(v.constData());
-    } else if (t == u"inlineStr") {
+    } else if (t == "inlineStr") {
       value = inlineText;
-    } else if (t == u"b") {
+    } else if (t == "b") {
       value = CellValue(std::strcmp(v.constData(), "1") == 0 ||
                         std::strcmp(v.constData(), "true") == 0);
-    } else if (t == u"e") {
+    } else if (t == "e") {
       value = CellValue::Error(QString::fromUtf8(v.constData()));
-    } else if (t == u"d") {
+    } else if (t == "d") {
       value = QString::fromUtf8(v.constData());
     } else if (*v.constData() && v.size() <= kMaxNumberLength) {
-      bool ok = false;
-      const double d = QString::fromUtf8(v.constData()).trimmed().toDouble(&ok);
+      double d = 0;
+      bool ok = PlainNumber(v.constData(), qstrlen(v.constData()), &d);
+      if (!ok) d = QString::fromUtf8(v.constData()).trimmed().toDouble(&ok);
       if (ok) {
         if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
           value = CellValue(qint64(d));
@@ -355,10 +407,11 @@ class SheetReader {
     if (value.IsText() && value.TextValue().size() > kMaxCellTextLength)
       value = CellValue(value.TextValue().left(kMaxCellTextLength));
     // Shared strings are counted once, in the table.
-    if (t != u"s" && (*chars_ += value.TextValue().size()) > limits_.maxTextChars) return false;
+    if (t != "s" && (*chars_ += value.TextValue().size()) > limits_.maxTextChars) return false;
     // Every cell's text is charged, a shared one too: what uses the cells
     // goes through each.
-    if (!meter_->Charge(kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
+    if (!meter_->Charge(ReadLimit::Cells,
+                        kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
       return false;
     Cell& cell = ws_->CellAt(r, col);
     if (const CellFormat* f = Xf(s))

@@ -136,9 +136,12 @@ void ReadAlignment(const Element& a, XfRecord* r) {
   r->aligned = true;
   const QString h = AttrText(a.attrs, "horizontal"), v = AttrText(a.attrs, "vertical");
   static constexpr std::pair<const char16_t*, HAlign> kHAligns[] = {
-      {u"left", HAlign::Left},         {u"center", HAlign::Center},
-      {u"right", HAlign::Right},       {u"fill", HAlign::Fill},
-      {u"justify", HAlign::Justify},   {u"centerContinuous", HAlign::CenterAcross},
+      {u"left", HAlign::Left},
+      {u"center", HAlign::Center},
+      {u"right", HAlign::Right},
+      {u"fill", HAlign::Fill},
+      {u"justify", HAlign::Justify},
+      {u"centerContinuous", HAlign::CenterAcross},
       {u"distributed", HAlign::Distributed}};
   static constexpr std::pair<const char16_t*, VAlign> kVAligns[] = {
       {u"top", VAlign::Top},
@@ -181,7 +184,8 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
       }
       if (!Capture(x, &e, levels, keep)) return kRead;
       take(e);
-      if (!meter.Charge(qint64(sizeof(list->back())) + e.attrs.Bytes())) return kStop;
+      if (!meter.Charge(ReadLimit::Styles, qint64(sizeof(list->back())) + e.attrs.Bytes()))
+        return kStop;
       return kRead;
     });
   };
@@ -211,7 +215,8 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
                   const QString code =
                       AttrTextUpTo(x.Attributes(), "formatCode", kMaxNumberFormatLength, &tooLong);
                   if (tooLong) return kPass;
-                  if (!meter.Charge(kMapNodeCost + kCharCost * code.size())) return kStop;
+                  if (!meter.Charge(ReadLimit::Styles, kMapNodeCost + kCharCost * code.size()))
+                    return kStop;
                   numFmts.insert(AttrInt(x.Attributes(), "numFmtId", -1), code);
                   return kPass;
                 });
@@ -284,12 +289,12 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
           }) &&
       ToEnd(x);
   if (meter.Spent()) {
-    *error = TooLargeToRead();
+    *error = meter.Refusal();
     return false;
   }
   if (tooMany || x.Last() == XmlPull::TooLarge ||
       (x.Last() == XmlPull::SourceFailed && !part->Error().isEmpty())) {
-    *error = tooMany ? PartTooLarge(part->Name()) : Failure(x, *part, QString());
+    *error = tooMany ? ReadLimitReached(ReadLimit::Styles) : Failure(x, *part, QString());
     return false;
   }
   if (!read) return true;  // a damaged styles part gives no formats
@@ -307,8 +312,8 @@ bool ReadStyles(Part* part, std::vector<CellFormat>* xfs, QString* error) {
       f.wrap = n.wrap;
       f.rotation = n.rotation;
     }
-    if (!meter.Charge(qint64(sizeof(CellFormat)))) {
-      *error = TooLargeToRead();
+    if (!meter.Charge(ReadLimit::Styles, qint64(sizeof(CellFormat)))) {
+      *error = meter.Refusal();
       return false;
     }
     xfs->push_back(f);

@@ -1,12 +1,16 @@
 #include "platform/XlsxWriter.h"
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <QHash>
 #include <QSaveFile>
+#include <cerrno>
 #include <vector>
 
 #include "platform/Workbook.h"
+#include "platform/WorkbookFile.h"
+#include "platform/XlsxParts.h"
 
 namespace platform {
 
@@ -167,7 +171,39 @@ class FormatCache {
   QHash<QString, lxw_format*> cache_;
 };
 
-QString LxwErrorText(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+// Why the library failed, in the user's words; `err` is the system's error
+// code at the failure.
+QString LxwReason(lxw_error e, int err) {
+  if (err == ENOSPC || err == EFBIG || err == EDQUOT)
+    return QStringLiteral("写入不完整，磁盘可能已满");
+  switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("内存不足");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+      return QStringLiteral("无法写入临时文件");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return QStringLiteral("写入文件时出错");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return QStringLiteral("文字过长");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+      return QStringLiteral("工作表名称不可用");
+    default:
+      return QStringLiteral("无法写入工作簿");
+  }
+}
 
 // Header or footer text from its three sections.
 QString HeaderText(const QString& l, const QString& c, const QString& r) {
@@ -178,11 +214,12 @@ QString HeaderText(const QString& l, const QString& c, const QString& r) {
   return s;
 }
 
-bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QString* error) {
+// False, with the reason, when the library refused a part of the sheet.
+bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QString* reason) {
   const QByteArray name = ws.Name().toUtf8();
   lxw_worksheet* xs = workbook_add_worksheet(wb, name.constData());
   if (!xs) {
-    if (error) *error = QStringLiteral("无法写入工作表“%1”").arg(ws.Name());
+    *reason = QStringLiteral("无法写入工作表“%1”").arg(ws.Name());
     return false;
   }
   if (ws.Parent() && ws.Parent()->ActiveSheet() == &ws) worksheet_activate(xs);
@@ -248,9 +285,8 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QSt
         break;
     }
     if (e != LXW_NO_ERROR) {
-      if (error)
-        *error = QStringLiteral("无法写入单元格 %1：%2")
-                     .arg(CellAddress(int(r) + 1, int(c) + 1), LxwErrorText(e));
+      *reason = QStringLiteral("无法写入单元格 %1：%2")
+                    .arg(CellAddress(int(r) + 1, int(c) + 1), LxwReason(e, errno));
       return false;
     }
   }
@@ -304,45 +340,110 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QSt
   return true;
 }
 
+// The cells a reader of the workbook counts: the cells, the rows' formats
+// and the cells merged areas make beyond those.
+qint64 CellsRead(const Workbook& book) {
+  qint64 n = 0;
+  for (int i = 1; i <= book.Count(); ++i) {
+    const Worksheet& ws = *book.Sheet(i);
+    n += qint64(ws.CellMap().size()) + qint64(ws.RowFormats().size());
+    for (const CellRange& m : ws.MergedAreas()) n += xlsx::CellsMerged(ws, m);
+  }
+  return n;
+}
+
+// Whether the file at `path` is a package whose directory agrees with its
+// entries, every entry reads whole (its checksum too), and every part of
+// markup ends with the end of its document element: the library's own
+// temporaries, cut short, would go unnoticed otherwise.
+bool WholePackage(const QByteArray& path) {
+  int err = 0;
+  zip_t* z = zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!z) return false;
+  const zip_int64_t n = zip_get_num_entries(z, 0);
+  bool whole = n > 0;
+  std::vector<char> buf(1 << 16);
+  for (zip_int64_t i = 0; i < n && whole; ++i) {
+    const QByteArrayView name(zip_get_name(z, zip_uint64_t(i), 0));
+    const bool markup = name.endsWith(".xml") || name.endsWith(".rels");
+    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+    if (!f) {
+      whole = false;
+      break;
+    }
+    QByteArray head, tail;
+    for (zip_int64_t got; (got = zip_fread(f, buf.data(), buf.size())) != 0;) {
+      if (got < 0) {
+        whole = false;
+        break;
+      }
+      if (!markup) continue;
+      if (head.size() < 1024)
+        head += QByteArray(buf.data(), qsizetype(std::min<zip_int64_t>(got, 1024)));
+      tail = (tail + QByteArray(buf.data(), qsizetype(got))).right(256);
+    }
+    zip_fclose(f);
+    if (markup && whole) {
+      // The document element's name, after the declaration.
+      qsizetype at = head.indexOf('<');
+      while (at >= 0 && at + 1 < head.size() && (head[at + 1] == '?' || head[at + 1] == '!'))
+        at = head.indexOf('<', at + 1);
+      qsizetype end = at + 1;
+      while (at >= 0 && end < head.size() && head[end] != ' ' && head[end] != '>' &&
+             head[end] != '/' && head[end] != '\r' && head[end] != '\n')
+        ++end;
+      whole = at >= 0 && tail.trimmed().endsWith("</" + head.mid(at + 1, end - at - 1) + ">");
+    }
+  }
+  zip_discard(z);
+  return whole;
+}
+
 }  // namespace
 
 bool SaveXlsx(const Workbook& book, const QString& path, QString* error) {
-  if (book.Count() == 0) {
-    if (error) *error = QStringLiteral("工作簿中没有工作表");
+  const auto failed = [&](const QString& reason) {
+    if (error) *error = QStringLiteral("保存失败：%1（%2）").arg(path, reason);
     return false;
-  }
+  };
+  if (book.Count() == 0) return failed(QStringLiteral("工作簿中没有工作表"));
+  // What the program writes opens again.
+  if (const qint64 limit = WorkbookReadLimits().maxCells; CellsRead(book) > limit)
+    return failed(QStringLiteral("工作簿的单元格多于 %1 个，存下后无法再打开").arg(limit));
   // The library writes to a path of its own choosing; it is given the open
   // save file, so the workbook appears whole under its name or not at all
   // (a save killed midway leaves nothing behind), keeps the old file's
   // permissions and replaces the target of a link.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = QStringLiteral("无法写入文件“%1”").arg(path);
-    return false;
-  }
+  if (!file.open(QIODevice::WriteOnly)) return failed(QStringLiteral("无法写入这个位置"));
   const QByteArray through = "/proc/self/fd/" + QByteArray::number(file.handle());
   lxw_workbook* wb = workbook_new(through.constData());
   if (!wb) {
     file.cancelWriting();
-    if (error) *error = QStringLiteral("无法创建文件“%1”").arg(path);
-    return false;
+    return failed(QStringLiteral("无法创建文件"));
   }
   FormatCache formats(wb);
+  QString reason;
   bool ok = true;
-  for (int i = 1; i <= book.Count() && ok; ++i) ok = WriteSheet(wb, formats, *book.Sheet(i), error);
+  for (int i = 1; i <= book.Count() && ok; ++i)
+    ok = WriteSheet(wb, formats, *book.Sheet(i), &reason);
+  errno = 0;
   const lxw_error closed = workbook_close(wb);
   if (ok && closed != LXW_NO_ERROR) {
     ok = false;
-    if (error) *error = QStringLiteral("无法保存文件“%1”：%2").arg(path, LxwErrorText(closed));
+    reason = LxwReason(closed, errno);
+  }
+  // The library does not tell every write that failed: what it left must
+  // read as a whole package.
+  if (ok && !WholePackage(through)) {
+    ok = false;
+    reason = QStringLiteral("写入不完整，磁盘可能已满");
   }
   if (!ok) {
     file.cancelWriting();
-    return false;
+    return failed(reason);
   }
-  if (!file.commit()) {
-    if (error) *error = QStringLiteral("无法替换文件“%1”").arg(path);
-    return false;
-  }
+  if (!file.commit()) return failed(QStringLiteral("无法替换原来的文件"));
   return true;
 }
 

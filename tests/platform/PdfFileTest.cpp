@@ -1,5 +1,5 @@
-// A PDF file, saved or printed into, is written to a temporary beside the
-// target and put over it in one step: the old file stays whole when the
+// A PDF file, saved or printed into, is written to a temporary of no name
+// and put over the target in one step: the old file stays whole when the
 // write fails or the process dies, and the failure is said.
 #include <gtest/gtest.h>
 
@@ -159,12 +159,8 @@ TEST_F(PdfFile, AWriteKilledMidwayLeavesTheOldFileWhole) {
       WriteOld();
       EXPECT_EQ(run(how, {QString::number(limit)}), -1);  // killed
       EXPECT_EQ(ReadAll(target), QByteArray(kOld));
-      // At most the temporary it was writing is left over.
-      for (const QString& name : Left())
-        if (name != Q("课表.pdf")) {
-          EXPECT_TRUE(name.startsWith(Q("课表.pdf."))) << name.toStdString();
-          QFile::remove(folder + u'/' + name);
-        }
+      // Nothing of what it was writing is left over, however many die.
+      EXPECT_EQ(Left(), QStringList{Q("课表.pdf")});
     }
   }
 }

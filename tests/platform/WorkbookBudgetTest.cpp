@@ -70,11 +70,10 @@ const QByteArray kStyle =
     "<styleSheet><cellXfs><xf/><xf fontId=\"0\"><alignment horizontal=\"center\"/></xf>"
     "</cellXfs></styleSheet>";
 
-// An allowance of 2 MB and 10 bytes a byte of the file.
+// An allowance of 2 MB.
 WorkbookReadLimits Small() {
   WorkbookReadLimits l;
-  l.budgetBase = 2 << 20;
-  l.budgetPerFileByte = 10;
+  l.budget = 2 << 20;
   return l;
 }
 

@@ -126,7 +126,8 @@ long ResidentKiB() { return StatmKiB(1); }
 
 using Summary = std::function<QString(const Workbook&)>;
 
-Reading ReadInChild(const QByteArray& data, const Summary& summary = {}) {
+// With `budget`, the read's allowance is that.
+Reading ReadInChild(const QByteArray& data, const Summary& summary = {}, qint64 budget = 0) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -143,6 +144,7 @@ Reading ReadInChild(const QByteArray& data, const Summary& summary = {}) {
     WorkbookReadCost cost;
     WorkbookReadLimits limits;
     limits.cost = &cost;
+    if (budget > 0) limits.budget = budget;
     const std::shared_ptr<Workbook> book = LoadWorkbookData(data, &error, limits);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
@@ -169,7 +171,8 @@ Reading ReadInChild(const QByteArray& data, const Summary& summary = {}) {
   if (f.size() < 5) return r;
   r.read = f[0] == "1";
   r.peakMiB = f[1].toLong();
-  r.cost = {f[2].toLongLong(), f[3].toLongLong()};
+  r.cost.charged = f[2].toLongLong();
+  r.cost.allowance = f[3].toLongLong();
   r.summary = QString::fromUtf8(
       got.left(line).mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4));
   r.error = QString::fromUtf8(got.mid(line + 1));
@@ -186,17 +189,15 @@ constexpr long kSanitizerMiB = 0;
 // A read charged past its allowance stops within the piece it unpacks then.
 constexpr qint64 kPiece = 1 << 16;
 
-// What a read of `bytes` may spend.
-qint64 Allowance(qint64 bytes) {
-  const WorkbookReadLimits l;
-  return std::min(l.maxBudget, l.budgetBase + l.budgetPerFileByte * bytes);
-}
+// What a read may spend, whatever the size of the file.
+qint64 Allowance() { return WorkbookReadLimits().budget; }
 
 }  // namespace
 
 // Millions of empty elements in one or in four parts: passed over as they
 // are read, nothing of them kept (a tree of them took 17 bytes a byte), and
-// no more of them unpacked than the file's size allows.
+// no more of them unpacked than the allowance: with one of 96 MB the four
+// parts of 32 MB are not all read.
 TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
   constexpr qint64 kElements = 8'000'000;  // 32 MB of "<x/>" a part
   const auto filled = [&](const char* head, const char* tail) {
@@ -217,22 +218,24 @@ TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
        filled("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>值</t></is></c></row>",
               "</sheetData></worksheet>")},
   };
-  // Four times as many bytes unpacked as the file's size allows a read.
+  constexpr qint64 kSmall = 96LL << 20;
   for (auto* parts : {&one, &four}) {
     const QByteArray data = Package(*parts);
     ASSERT_FALSE(data.isEmpty());
     EXPECT_LT(data.size(), 1 << 20);
-    const Reading r = ReadInChild(data);
-    EXPECT_EQ(r.read, parts == &one) << r.error.toStdString();
-    if (parts == &four) {
-      EXPECT_TRUE(r.error.startsWith(QStringLiteral("文件过大"))) << r.error.toStdString();
+    for (const qint64 budget : {Allowance(), kSmall}) {
+      const Reading r = ReadInChild(data, {}, budget);
+      EXPECT_EQ(r.read, parts == &one || budget == Allowance()) << r.error.toStdString();
+      if (!r.read) {
+        EXPECT_EQ(r.error, ReadLimitReached(ReadLimit::Content)) << r.error.toStdString();
+      }
+      EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
+      // Every byte unpacked is charged, and no more is unpacked once the
+      // allowance is spent.
+      EXPECT_EQ(r.cost.allowance, budget);
+      EXPECT_GE(r.cost.charged, 4 * kElements) << parts->size() << " parts";
+      EXPECT_LE(r.cost.charged, r.cost.allowance + kPiece) << parts->size() << " parts";
     }
-    EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
-    // Every byte unpacked is charged, and no more is unpacked once the
-    // allowance is spent: four parts of 32 MB are not all read.
-    EXPECT_EQ(r.cost.allowance, Allowance(data.size()));
-    EXPECT_GE(r.cost.charged, 4 * kElements) << parts->size() << " parts";
-    EXPECT_LE(r.cost.charged, r.cost.allowance + kPiece) << parts->size() << " parts";
   }
 }
 
@@ -306,7 +309,7 @@ TEST(WorkbookMemory, SmallWorkbooksAreReadOrRefusedWithinWhatTheirSizeAllows) {
       EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.told))) << c.file << r.error.toStdString();
     EXPECT_LT(r.peakMiB, 300 + kSanitizerMiB) << c.file;
     // The work of the read stays within what its size allows.
-    EXPECT_EQ(r.cost.allowance, Allowance(data.size())) << c.file;
+    EXPECT_EQ(r.cost.allowance, Allowance()) << c.file;
     EXPECT_GT(r.cost.charged, 0) << c.file;
     EXPECT_LE(r.cost.charged, r.cost.allowance + kPiece) << c.file;
   }
