@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 #include "operations/Presets.h"
 #include "platform/TextConv.h"
+#include "rules/LessonTransaction.h"
 #include "rules/SlotCodes.h"
 
 namespace zu {
@@ -75,8 +77,10 @@ void ForgetCopiedClass() { g_copied = {}; }
 
 void PasteClassSettings(qint16 source, qint16 target) {
   if (!At(M.Classes, source) || !At(M.Classes, target)) return;
+  UserAction action;
   // The source as it stands now: the operations below only touch the target.
   const ClassRecord from = M.Classes[source];
+  rules::ClassForChange(target);
 
   for (qint16 cell = 0; cell <= M.LastCell; ++cell) {
     const CellRecord* s = At(from.课表, cell);

@@ -18,6 +18,7 @@
 
 #include "dialogs/DialogKit.h"
 #include "mainwindow/Pickers.h"
+#include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Prompts.h"
@@ -477,6 +478,7 @@ void KmForm::Command6_Click() {
   const QString name = Edited.EditedRecord.名称;
   if (Ban < 0) {
     if (!ApplySubjectEdits()) return;
+    UserAction action;
     const QString codes = SlotCodesToText(-1, km);
     for (qsizetype c = 0; c < M.Classes.size(); ++c) {
       const qint16 s = FindClassSubject(qint16(c), name);
@@ -492,6 +494,7 @@ void KmForm::Command2_Click() {
   if (!pickers::SelectBan) return;
   const QString chosen = pickers::SelectBan(this, QString(), QString());
   if (chosen.isEmpty() || !ApplySubjectEdits()) return;
+  UserAction action;
   for (const QString& entry : chosen.split(u'|')) {
     bool ok = false;
     const int c = entry.toInt(&ok);

@@ -27,6 +27,7 @@
 #include "mainwindow/Pickers.h"
 #include "mainwindow/Registry.h"
 #include "mainwindow/TimetablePane.h"
+#include "model/ChangeRecord.h"
 #include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -40,6 +41,7 @@
 #include "operations/RoomsGroups.h"
 #include "platform/TextConv.h"
 #include "rules/DayPattern.h"
+#include "rules/LessonTransaction.h"
 #include "rules/SlotCodes.h"
 
 namespace zu {
@@ -427,6 +429,7 @@ bool SetBan::ApplyClassEdits(bool ask) {
   if (shownKey_.isEmpty() && shownClass() < 0) return true;  // no class was shown
   const qint16 ban = storableClass();
   if (ban < 0) return false;
+  UserAction action;
   Command2->setEnabled(false);
   chosenHead_.reset();
   g_ban = ban;
@@ -446,7 +449,7 @@ bool SetBan::ApplyClassEdits(bool ask) {
   if (shortName != M.Classes[ban].班名简 && SetClassShortName(ban, shortName) < 0)
     problems += QStringLiteral("班简称修改失败！\n");
   shownKey_ = M.Classes[ban].Key();
-  ClassRecord& c = M.Classes[ban];
+  ClassRecord& c = *rules::ClassForChange(ban);
   c.班主任 = fields.Merge(QStringLiteral("班主任"), loaded_.班主任, c.班主任, TxtBZR->text());
   M.课表简化 = conv::Flag(
       fields.Merge(Check2->text(), loadedShortNames_, M.课表简化 != 0, Check2->isChecked()));

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "model/ChangeRecord.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 #include "rules/SlotCodes.h"
@@ -37,6 +38,7 @@ QString KmsetToStr(qint16 banX, qint16 kmX) {
 }
 
 qint16 StrtoKmset(qint16 banX, qint16 kmX, const QString& strX) {
+  UserAction action;
   const qsizetype T = typeCount();
   QStringList f = strX.split(u',');
   f.resize(T + 7);

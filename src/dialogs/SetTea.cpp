@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "model/ChangeRecord.h"
 #include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -144,6 +145,7 @@ TeacherEdits TeacherEditsOf(qint16 tea) {
 }
 
 void ApplyTeacherEdits(qint16 tea, const TeacherEdits& loaded, const TeacherEdits& given) {
+  UserAction action;
   const TeacherEdits now = TeacherEditsOf(tea);
   if (now.name.isEmpty()) return;
   EditedFields fields;
@@ -167,6 +169,7 @@ void ApplyTeacherEdits(qint16 tea, const TeacherEdits& loaded, const TeacherEdit
 }
 
 void ApplyTeacherEdits(qint16 tea, const TeacherEdits& given) {
+  UserAction action;
   // Classes renamed since the rows were made keep their rows.
   TeacherEdits edits = given;
   edits.rows = RowsOfClassesNow(given.rows);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "model/ChangeRecord.h"
 #include "model/EditedFields.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -137,6 +138,7 @@ bool CodesOfText(const QString& text, QList<qint16>& codes) {
 }
 
 bool ApplySubjectEdits(EditedSubject& e, const SubjectEditValues& v, bool* noHours) {
+  UserAction action;
   if (noHours) *noHours = false;
   if (!e.loaded || e.name.isEmpty()) return true;  // nothing was shown
   if (!FindLoadedRecord(e)) {

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
@@ -11,6 +12,7 @@
 namespace zu {
 
 void SetCellsLessonType(const QList<int>& cells, qint16 type) {
+  UserAction action;
   const int size = qMax(int(M.LastCell) + 1, 0);
   M.课性质.resize(size);
   for (int f : cells) {
@@ -27,6 +29,7 @@ void SetCellsLessonType(const QList<int>& cells, qint16 type) {
 }
 
 void ClearClassTimetable(qint16 ban) {
+  UserAction action;
   if (!At(M.Classes, ban)) return;
   for (int cell = 0; cell < M.Classes[ban].课表.size(); ++cell) {
     const CellRecord& e = M.Classes[ban].课表[cell];
@@ -36,6 +39,7 @@ void ClearClassTimetable(qint16 ban) {
 }
 
 void ClearTeacherTimetable(qint16 tea) {
+  UserAction action;
   if (!At(M.Teachers, tea)) return;
   for (int cell = 0; cell < M.Teachers[tea].课表.size(); ++cell) {
     const TeacherRecord& now = M.Teachers[tea];
@@ -97,6 +101,7 @@ QList<OfferEntry> parseOffer(const QString& text) {
 }  // namespace
 
 void ApplyTeacherCourseReply(qint16 tea, const QString& offer, const QString& reply) {
+  UserAction action;
   const TeacherRecord* t = At(M.Teachers, tea);
   if (!t) return;
   const QString name = t->姓名;

@@ -752,7 +752,7 @@ bool ykKBGrid::swapTeacherWeeks(int from, int to) {
   for (auto [c, w] : copies)
     if (CanSwapCells(c, qint16(to * W + w), qint16(from * W + w), -1, level) != 0) return false;
   if (copies.isEmpty()) return false;
-  ChangeRecord().SetDqPoint(0);
+  UserAction action;
   for (auto [c, w] : copies) SwapCells(c, qint16(to * W + w), qint16(from * W + w));
   return true;
 }
@@ -786,7 +786,7 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
       if (showZou_ < 0 && ownWeeks) {
         swapTeacherWeeks(i, target);
       } else if (showZou_ < 0) {
-        ChangeRecord().SetDqPoint(0);
+        UserAction action;
         SwapWithConfirm(0, ban, qint16(target * W), qint16(i * W), 0);
       } else {
         // The exchange test first: an exchange it refuses would take the
@@ -794,7 +794,7 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
         const qint16 a = qint16(target * W + showZou_), b = qint16(i * W + showZou_);
         qint16 level = -1;
         if (CanSwapCells(ban, a, b, -1, level) == 0) {
-          ChangeRecord().SetDqPoint(0);
+          UserAction action;
           SwapWithConfirm(qint16(showZou_ + 1), ban, a, b, 0);
         }
       }
@@ -818,7 +818,7 @@ void ykKBGrid::KBLabel_MouseUp(int i, qint16 Button, qint16, float, float) {
         const int cell = i * W + j;
         const CellRecord* e = k ? At(k->课表, cell) : nullptr;
         if (!e || e->特殊 == 1 || e->锁定 != 0) continue;
-        ChangeRecord().SetDqPoint(0);
+        UserAction action;
         ClearLesson(c, qint16(cell), -1, 0, -1);
       }
       RefreshAllCells();
@@ -912,7 +912,7 @@ void ykKBGrid::KmLabel_MouseUp(int k, qint16 Button, qint16, float, float) {
         showZou_ < 0 ? CanPlaceAllWeeks(c, qint16(target * W), s, partner, -1, level)
                      : CanPlaceLesson(c, qint16(target * W + showZou_), s, partner, mode, level);
     if (r == 0) {
-      ChangeRecord().SetDqPoint(0);
+      UserAction action;
       for (int j = 0; j < W; ++j) {
         if (showZou_ >= 0 && j != showZou_) continue;
         qint16 skip = 0;

@@ -333,15 +333,18 @@ QList<int> ykKBGrid::weeksConsidered() const {
 }
 
 void ykKBGrid::Menu_R_Lock_Click() {
+  UserAction action;
   if (RefuseEditDuringRun()) return;
   const qint16 lock = Menu_R_Lock->isChecked() ? 1 : 0;
   const int W = M.周数;
   for (int t : targetSlots())
-    for (int w : weeksConsidered()) SetCellLock(weekClass(t, w), qint16(t * W), lock, qint16(w));
+    for (int w : weeksConsidered())
+      SetCellLockAsAction(weekClass(t, w), qint16(t * W), lock, qint16(w));
   RefreshAllCells();
 }
 
 void ykKBGrid::Menu_R_BZSK_Click(int i) {
+  UserAction action;
   if (RefuseEditDuringRun()) return;
   if (i < 0 || i >= Menu_R_BZSK.size()) return;
   const bool now = Menu_R_BZSK[i]->isChecked();
@@ -413,13 +416,13 @@ void ykKBGrid::Menu_R_SKone_Click(int i) {
   qint16 partner = -99, mode = -1, level = -1;
   if (showZou_ < 0) {
     if (CanPlaceAllWeeks(b, qint16(SelJs * W), s, partner, -1, level) == 0) {
-      ChangeRecord().SetDqPoint(0);
+      UserAction action;
       PlaceLessonAllWeeks(b, qint16(SelJs * W), s, 0, 0);
     }
   } else {
     const qint16 cell = qint16(SelJs * W + showZou_);
     if (CanPlaceLesson(b, cell, s, partner, mode, level) == 0) {
-      ChangeRecord().SetDqPoint(0);
+      UserAction action;
       qint16 skip = 0;
       PlaceLesson(b, cell, s, 0, 0, skip);
     }
@@ -504,7 +507,7 @@ void ykKBGrid::Menu_R_Copy_Click() {
 void ykKBGrid::Menu_R_Clear_Click() {
   if (RefuseEditDuringRun()) return;
   const int W = M.周数;
-  ChangeRecord().SetDqPoint(0);
+  UserAction action;
   for (int w : weeksConsidered()) {
     for (int t : targetSlots()) {
       const qint16 k = weekClass(t, w);
@@ -634,6 +637,7 @@ void ykKBGrid::copySubjectTo(qint16 ban, qint16 km, qint16 mode, bool syncCodes)
   if (ban < 0 || km < 0) return;
   const QString chosen = pickClasses(QString());
   if (chosen.isEmpty()) return;
+  UserAction action;
   if (syncCodes) TextToSlotCodes(ban, km, SlotCodesToText(ban, km));
   for (qint16 c : PickedClasses(chosen)) CopySubjectSettings(ban, km, c, mode);
 }
@@ -642,6 +646,7 @@ void ykKBGrid::copyAllSubjectsTo(qint16 ban, qint16 mode) {
   if (ban < 0 || !At(M.Classes, ban)) return;
   const QString chosen = pickClasses(QString());
   if (chosen.isEmpty()) return;
+  UserAction action;
   for (qint16 c : PickedClasses(chosen))
     for (int j = 0; j < M.Classes[ban].科目.size(); ++j)
       CopySubjectSettings(ban, qint16(j), c, mode);
@@ -681,7 +686,10 @@ void ykKBGrid::Menu_R_S_kbSetTo_Click() {
   const QString chosen = pickClasses(QString());
   if (chosen.isEmpty()) return;
   const QList<qint16> classes = PickedClasses(chosen);
-  for (qint16 c : classes) CopyPresets(ban_, c);
+  {
+    UserAction action;
+    for (qint16 c : classes) CopyPresets(ban_, c);
+  }
   message(QStringLiteral("成功将本班预设课表应用于") + QString::number(classes.size()) +
           QStringLiteral("个班."));
 }

@@ -73,6 +73,8 @@ const ChangeEntry& SkRecClass::Current() const {
 void SkRecClass::empty() {
   images_.clear();
   imagesOpen_ = false;
+  // What an action records after the log was emptied begins a new one.
+  beginPending_ = depth_ > 0;
   point_ = 0;
   nextStep_ = -1;
   entries_ = {startMarker()};
@@ -91,6 +93,10 @@ void SkRecClass::Clear() {
 
 void SkRecClass::Add(qint16 Ban, qint16 njs, const QString& KmC, const QString& oldKmC) {
   if (isOpen_ == 0 || rec_ == 0) return;
+  if (beginPending_) {
+    nextStep_ = 0;
+    beginPending_ = false;
+  }
   if (entries_.isEmpty()) entries_ = {startMarker()};
   ++point_;
   entries_.resize(point_);
@@ -101,9 +107,9 @@ void SkRecClass::Add(qint16 Ban, qint16 njs, const QString& KmC, const QString& 
     if (images_[i].last >= point_) images_.removeAt(i);
   if (imagesOpen_) {
     if (nextStep_ == 0 && images_.last().first >= 0) {
-      // This entry begins an action within the images' run (the first
-      // changes after emptying): the records as the last complete change
-      // left them stand before it.
+      // This entry begins an action within the images' run: the records as
+      // they stand stand before it.
+      sealImages();
       Images split;
       split.names = images_.last().names;
       for (const ClassImage& i : std::as_const(images_.last().classes))
@@ -121,6 +127,7 @@ void SkRecClass::Add(qint16 Ban, qint16 njs, const QString& KmC, const QString& 
 }
 
 void SkRecClass::MovePre(qint16 DPoint) {
+  sealImages();
   closeImages();
   if (point_ > 0 && point_ < entries_.size()) {
     qint32 lo = point_;
@@ -147,6 +154,7 @@ void SkRecClass::MovePre(qint16 DPoint) {
 }
 
 void SkRecClass::MoveNext(qint16 DPoint) {
+  sealImages();
   closeImages();
   if (point_ < Count()) {
     qint32 hi = point_ + 1;
@@ -219,9 +227,64 @@ void SkRecClass::closeImages() {
 }
 
 void SkRecClass::SetDqPoint(qint32 step) {
-  // A new action begins: what comes now is imaged apart.
-  closeImages();
+  // Within an action, changes recorded from here on are a new one in the
+  // log; their images split from the earlier ones in Add.
+  beginPending_ = false;
   nextStep_ = step;
+}
+
+void SkRecClass::BeginAction() {
+  if (depth_++ > 0) return;
+  closeImages();
+  beginPending_ = true;
+}
+
+void SkRecClass::EndAction() {
+  if (depth_ <= 0 || --depth_ > 0) return;
+  beginPending_ = false;
+  const bool unrecorded = imagesOpen_ && images_.last().first < 0 && changedSince(images_.last());
+  sealImages();
+  closeImages();
+  // A change that left no entry: undo would meet records the log does not
+  // know, so the log begins anew.
+  if (unrecorded) Clear();
+}
+
+namespace {
+
+// What undo by course names would meet changed: a cell other than its lock
+// (undo leaves locks, and the codes 9 that follow them, as they are), the
+// subjects and their teachers, the preset switch.
+bool lessonsDiffer(const ClassRecord& a, const ClassRecord& b) {
+  if (a.默认预设课表 != b.默认预设课表 || a.课表.size() != b.课表.size() ||
+      a.科目.size() != b.科目.size())
+    return true;
+  for (qsizetype i = 0; i < a.课表.size(); ++i) {
+    CellRecord k = a.课表[i];
+    k.锁定 = b.课表[i].锁定;
+    k.TempLockLevel = b.课表[i].TempLockLevel;
+    if (!(k == b.课表[i])) return true;
+  }
+  for (qsizetype i = 0; i < a.科目.size(); ++i)
+    if (a.科目[i].名称 != b.科目[i].名称 || a.科目[i].教师 != b.科目[i].教师) return true;
+  return false;
+}
+
+}  // namespace
+
+bool SkRecClass::changedSince(const Images& images) {
+  for (const ClassImage& i : images.classes) {
+    const ClassRecord* c = At(std::as_const(M.Classes), i.ban);
+    if (!c || c->Serial.Value() != i.rec[0].Serial.Value() || lessonsDiffer(*c, i.rec[0]))
+      return true;
+  }
+  for (const TeacherImage& i : images.teachers) {
+    const TeacherRecord* t = At(std::as_const(M.Teachers), i.teacher);
+    if (!t || t->Serial.Value() != i.rec[0].Serial.Value() || t->课表 != i.rec[0].课表 ||
+        t->大课 != i.rec[0].大课)
+      return true;
+  }
+  return false;
 }
 
 void SkRecClass::KeepClass(qint16 ban) {
@@ -246,14 +309,10 @@ void SkRecClass::KeepTeacher(qint16 teacher) {
   open.teachers.append(TeacherImage{teacher, {copy, copy}});
 }
 
-void SkRecClass::Seal(bool dropEmpty) {
+void SkRecClass::sealImages() {
   if (!imagesOpen_ || replaying_) return;
   Images& open = images_.last();
-  if (open.first < 0 && dropEmpty) {
-    images_.removeLast();
-    imagesOpen_ = false;
-    return;
-  }
+  if (open.first < 0) return;  // closing drops it
   for (ClassImage& i : open.classes)
     if (const ClassRecord* c = At(std::as_const(M.Classes), i.ban);
         c && c->Serial.Value() == i.rec[0].Serial.Value())

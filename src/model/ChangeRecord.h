@@ -54,19 +54,22 @@ class SkRecClass : public QObject {
   // Entry i, 1..Count.
   const ChangeEntry& Entry(qint32 i) const { return entries_[i]; }
 
-  // Exact images of the records an action changes, so that undo gives back
-  // what stood before it (marks, locks, codes and bookings too) and redo
-  // what stood after it. The lesson operations call KeepClass before they
-  // write a class's timetable, courses, preset switch or lock, KeepTeacher
-  // before they write a teacher's occupancy, and Seal when a change is
-  // complete. Edits made since that the record does not hold stay; an
-  // action where one of them changed the very part it changed is undone by
-  // course names instead.
+  // A user action runs from BeginAction to the matching EndAction; calls
+  // nest, and the outermost pair is the action. Its first recorded change
+  // takes step 0. Exact images of the records it changes are kept from its
+  // first write to its end, and never longer, so that undo gives back what
+  // stood before it (marks, locks, codes and bookings too) and redo what
+  // stood after it: ClassForChange and SetOccupancy call KeepClass and
+  // KeepTeacher before they write. An action that changed lessons (a cell
+  // other than its lock, the courses or their teachers, a class's preset
+  // switch, a teacher's bookings) but recorded nothing empties the log as it
+  // ends. A write made outside an action is imaged by none; an action where
+  // such a write changed the very part it changed is undone by course names
+  // instead.
+  void BeginAction();
+  void EndAction();
   void KeepClass(qint16 ban);
   void KeepTeacher(qint16 teacher);
-  // `dropEmpty`: the writes since the action began recorded nothing and
-  // nothing may record them later, so they belong to no action.
-  void Seal(bool dropEmpty);
 
  signals:
   // The position after the change; undo is possible while it is above 0,
@@ -96,17 +99,22 @@ class SkRecClass : public QObject {
   };
 
   void empty();
-  bool capturing() const { return isOpen_ != 0 && rec_ != 0 && !replaying_; }
+  bool capturing() const { return depth_ > 0 && isOpen_ != 0 && rec_ != 0 && !replaying_; }
   Images& openImages();
+  // The images of the action take the records as they stand now; images
+  // without an entry go.
+  void sealImages();
+  // A record of the images has its lessons changed now.
+  static bool changedSince(const Images& images);
   void closeImages();
   // Entries lo..hi put back from their images (side 0 before, 1 after):
   // each part of a record the action changed (a cell, a field of a class
   // subject, a teacher's booking of a cell, ...) takes the side's value
   // where it still holds the other side's, and parts the action left alone
   // keep what they hold now. They are not put back when a part changed
-  // since, or a teacher, room or group the side names is gone. An action that
-  // changes went on joining after an undo or redo has images one after
-  // another: undo takes them newest first, redo oldest first.
+  // since, or a teacher, room or group the side names is gone. Entries
+  // imaged in several runs (an undo or redo replayed by names images its
+  // own) are put back run by run: undo newest first, redo oldest first.
   bool restoreImages(qint32 lo, qint32 hi, int side);
   // One run of images put back, when it fits the school as it stands.
   bool restoreOne(const Images& images, int side);
@@ -122,6 +130,9 @@ class SkRecClass : public QObject {
   QList<Images> images_;
   bool imagesOpen_ = false;
   bool replaying_ = false;
+  int depth_ = 0;
+  // The action has recorded nothing yet: its first change takes step 0.
+  bool beginPending_ = false;
   QList<ChangeEntry> entries_;
   qint32 point_ = 0;
   qint32 nextStep_ = 0;
@@ -131,5 +142,16 @@ class SkRecClass : public QObject {
 
 // The one change record of the process, created at first use.
 SkRecClass& ChangeRecord();
+
+// One user action for as long as it lives (see BeginAction); the command
+// that makes the action holds it, and so does every operation that writes
+// the school, so that a write made alone is an action of its own.
+class UserAction {
+ public:
+  UserAction() { ChangeRecord().BeginAction(); }
+  ~UserAction() { ChangeRecord().EndAction(); }
+  UserAction(const UserAction&) = delete;
+  UserAction& operator=(const UserAction&) = delete;
+};
 
 }  // namespace zu

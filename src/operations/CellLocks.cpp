@@ -1,12 +1,15 @@
 #include "operations/CellLocks.h"
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "rules/LessonTransaction.h"
+#include "rules/Recording.h"
 
 namespace zu {
 
 qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
+  UserAction action;
   ClassRecord* c = rules::ClassForChange(ban);
   if (!c || cell < 0) return 0;
   const int weeks = M.周数 > 0 ? M.周数 : 1;
@@ -24,7 +27,22 @@ qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
     }
     if (subject && slot < subject->特殊.size()) subject->特殊[slot] = lock == 1 ? 9 : 0;
   }
-  rules::SealChanges();
+  return 0;
+}
+
+qint16 SetCellLockAsAction(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
+  UserAction action;
+  const ClassRecord* c = At(std::as_const(M.Classes), ban);
+  if (!c || cell < 0) return SetCellLock(ban, cell, lock, week);
+  const QList<CellRecord> was = c->课表;
+  SetCellLock(ban, cell, lock, week);
+  const QList<CellRecord>& now = std::as_const(M.Classes)[ban].课表;
+  const int weeks = M.周数 > 0 ? M.周数 : 1;
+  for (int k = 0; k < weeks; ++k) {
+    const int at = cell + k;
+    if (at < was.size() && at < now.size() && was[at].锁定 != now[at].锁定)
+      rules::RecordChange(ban, qint16(at), now[at].课程, was[at].课程);
+  }
   return 0;
 }
 

@@ -11,5 +11,9 @@ namespace zu {
 // `week` only. Combined lessons are left alone. A locked lesson gets code 9
 // at the slot, an unlocked one 0. Always 0.
 qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week);
+// SetCellLock as the user's lock command: each week copy whose lock it
+// changes is recorded, its course unchanged, so that the lock is an undo
+// step of its own (or part of the command that holds the action).
+qint16 SetCellLockAsAction(qint16 ban, qint16 cell, qint16 lock, qint16 week);
 
 }  // namespace zu

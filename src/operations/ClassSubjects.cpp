@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
@@ -102,6 +103,7 @@ void takeOwnBookings(qint16 t, const QString& oldName, const QString& newName,
 }  // namespace
 
 qint16 AddClassSubject(qint16 ban, QString name, QString room) {
+  UserAction action;
   ClassRecord* c = At(M.Classes, ban);
   if (!c || !ops::StorableName(name)) return -1;
   const qint16 found = FindClassSubjectOrAuto(ban, name);
@@ -110,6 +112,7 @@ qint16 AddClassSubject(qint16 ban, QString name, QString room) {
   qint16 g = FindGroup(name);
   if (g < 0) g = AddGroup(name, QString(), 0, -1);
   if (g < 0) return -1;
+  c = rules::ClassForChange(ban);
   if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
   const qsizetype k = c->科目.size() - 1;
 
@@ -127,6 +130,7 @@ qint16 AddClassSubject(qint16 ban, QString name, QString room) {
 }
 
 qint16 DeleteClassSubject(qint16 ban, QString name) {
+  UserAction action;
   if (!At(M.Classes, ban)) return name.isEmpty() ? -2 : name == QStringLiteral("自动") ? -1 : -3;
   const qint16 i = FindClassSubjectOrAuto(ban, name);
   if (i < 0) return i;
@@ -136,7 +140,6 @@ qint16 DeleteClassSubject(qint16 ban, QString name) {
     subjects = {ops::NewClassSubject()};
   else
     subjects.removeAt(i);
-  rules::SealChanges();
   // Tiles and course lists hold subjects by their place in the class.
   NoticeRenumbered();
   return i;
@@ -252,6 +255,7 @@ qint16 RenameTeacherAt(qint16 t, QString newName) {
 }
 
 qint16 DeleteTeacher(QString name) {
+  UserAction action;
   const qint16 t = FindTeacher(name);
   if (t < 0) return t;
   for (qsizetype i = 0; i < M.Classes.size(); ++i) {
@@ -321,6 +325,7 @@ qint16 SetTeacherSlotConstraints(QString name, QString text) {
 }
 
 qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
+  UserAction action;
   if (!At(M.Classes, ban) || !ops::StorableName(teacher) || !ops::StorableName(subject)) return -1;
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
@@ -328,10 +333,7 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   rules::ClassForChange(ban);
   qint16 i = FindClassSubject(ban, subject);
   if (i < 0) i = AddClassSubject(ban, subject, QString());
-  if (i < 0) {
-    rules::SealChanges();
-    return -1;
-  }
+  if (i < 0) return -1;
   const QString previous = M.Classes[ban].科目[i].教师;
   if (!previous.isEmpty()) RemoveSubjectTeacher(ban, previous, M.Classes[ban].科目[i].名称);
   if (FindTeacher(teacher) < 0) AddTeacher(teacher, QString());
@@ -346,12 +348,12 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
     const CellRecord& k = std::as_const(M.Classes)[ban].课表[c];
     if (k.特殊 == 0 && k.教师 != teacher) ClearLesson(ban, qint16(c), -1, -1, 0);
   }
-  rules::SealChanges();
   UI().Treeview1GpChange(FindTeacher(teacher));
   return i;
 }
 
 qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject) {
+  UserAction action;
   if (!At(M.Classes, ban)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, teacher, subject);
   if (i < 0) return i;
@@ -360,12 +362,12 @@ qint16 RemoveSubjectTeacher(qint16 ban, QString teacher, QString subject) {
     if (k.课程 == subject && k.特殊 == 0) ClearLesson(ban, qint16(c), -1, 0, 0);
   }
   rules::ClassForChange(ban)->科目[i].教师.clear();
-  rules::SealChanges();
   UI().Treeview1GpChange(FindTeacher(teacher));
   return i;
 }
 
 qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QString newTeacher) {
+  UserAction action;
   if (!At(M.Classes, ban) || !ops::StorableName(newTeacher)) return -1;
   const qint16 i = FindClassSubjectByTeacher(ban, oldTeacher, subject);
   if (i < 0) return i;
@@ -402,7 +404,6 @@ qint16 ChangeSubjectTeacher(qint16 ban, QString oldTeacher, QString subject, QSt
       if (qint16* again = codeAt(ban, i, cell)) *again = oldCode;
     }
   }
-  rules::SealChanges();
   UI().Treeview1GpChange(FindTeacher(oldTeacher));
   UI().Treeview1GpChange(FindTeacher(newTeacher));
   return i;

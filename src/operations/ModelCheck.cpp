@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
+#include "operations/OperationHelpers.h"
 #include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 
@@ -199,6 +201,7 @@ void checkCells(qint16 ban, Count& count) {
 }  // namespace
 
 qint16 CheckModel() {
+  UserAction action;
   Count count;
 
   // Minimal mode holds exactly for one lesson type and one week.
@@ -272,6 +275,8 @@ qint16 CheckModel() {
     if (!classes()[b].班名.isEmpty()) checkCells(qint16(b), count);
   }
 
+  // Its repairs are written past the undo log, which would not fit them.
+  if (count.n > 0) ops::ForgetChanges();
   return qint16(count.n);
 }
 

@@ -1,5 +1,6 @@
 #include "operations/Presets.h"
 
+#include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -7,15 +8,18 @@
 #include "operations/ClassSubjects.h"
 #include "operations/OperationHelpers.h"
 #include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 
 void ApplyAllPresets(qint16& keepLocks) {
+  UserAction action;
   for (qint16 b = 0; b < M.Classes.size(); ++b) ApplyClassPresets(b, keepLocks);
 }
 
 void ApplyClassPresets(qint16& ban, qint16& keepLocks) {
-  ClassRecord* c = At(M.Classes, ban);
+  UserAction action;
+  ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return;
   if (keepLocks == 0)
     for (CellRecord& k : c->课表) k.锁定 = 0;
@@ -32,7 +36,8 @@ void ApplyClassPresets(qint16& ban, qint16& keepLocks) {
 }
 
 void UnlockAutoPresetCells(qint16 ban) {
-  ClassRecord* c = At(M.Classes, ban);
+  UserAction action;
+  ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return;
   for (qint16 cell = 0; cell < c->课表.size(); ++cell) {
     CellRecord& k = c->课表[cell];
@@ -77,13 +82,14 @@ void ResetGroupMembership() {
 }
 
 void CopySubjectSettings(qint16 sourceBan, qint16 km, qint16 targetBan, qint16& mode) {
+  UserAction action;
   const ClassSubjectRecord* found = nullptr;
   if (sourceBan < 0) {
     if (const GroupRecord* g = At(M.Groups, km)) found = &g->Template;
   } else if (const ClassRecord* c = At(M.Classes, sourceBan)) {
     found = At(c->科目, km);
   }
-  if (!found || !At(M.Classes, targetBan)) return;
+  if (!found || !rules::ClassForChange(targetBan)) return;
   const ClassSubjectRecord source = *found;
   const QString& n = source.名称;
 
@@ -126,8 +132,9 @@ void CopySubjectSettings(qint16 sourceBan, qint16 km, qint16 targetBan, qint16& 
 }
 
 void CopyPresets(qint16 sourceBan, qint16 targetBan) {
+  UserAction action;
   const ClassRecord* src = At(M.Classes, sourceBan);
-  if (!src || !At(M.Classes, targetBan)) return;
+  if (!src || !rules::ClassForChange(targetBan)) return;
   const ClassRecord source = *src;
   for (qint16 cell = 0; cell < source.课表.size(); ++cell) {
     CellRecord* k = At(M.Classes[targetBan].课表, cell);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
@@ -10,6 +11,7 @@
 #include "operations/ClassSubjects.h"
 #include "operations/OperationHelpers.h"
 #include "platform/TextConv.h"
+#include "rules/LessonTransaction.h"
 
 namespace zu {
 namespace {
@@ -49,9 +51,16 @@ qint16 RenameRoom(QString oldNameIn, QString& newNameIn) {
 }
 
 qint16 DeleteRoom(QString name) {
+  UserAction action;
   const qint16 r = FindRoom(name);
   if (r < 0) return -1;
-  for (ClassRecord& c : M.Classes) {
+  for (qsizetype b = 0; b < M.Classes.size(); ++b) {
+    const ClassRecord& was = std::as_const(M.Classes)[b];
+    const auto names = [&name](const auto& list) {
+      return std::any_of(list.cbegin(), list.cend(), [&](const auto& e) { return e.教室 == name; });
+    };
+    if (!names(was.科目) && !names(was.课表)) continue;
+    ClassRecord& c = *rules::ClassForChange(qint16(b));
     for (ClassSubjectRecord& s : c.科目)
       if (s.教室 == name) s.教室.clear();
     for (CellRecord& k : c.课表)
@@ -134,6 +143,7 @@ qint16 SwapGroups(qint16 a, qint16 b) {
 }
 
 qint16 DeleteGroup(QString name) {
+  UserAction action;
   const qint16 g = FindGroup(name);
   if (g < 0) return -1;
   const RenumberBatch batch;
@@ -141,9 +151,13 @@ qint16 DeleteGroup(QString name) {
     for (qsizetype s = M.Classes[ban].科目.size() - 1; s >= 0; --s)
       if (s < M.Classes[ban].科目.size() && M.Classes[ban].科目[s].名称 == name)
         DeleteClassSubject(qint16(ban), name);
-    for (CellRecord& k : M.Classes[ban].课表)
-      if (k.预设 == name) k.预设 = kAuto;
+    const QList<CellRecord>& cells = std::as_const(M.Classes)[ban].课表;
+    if (std::any_of(cells.cbegin(), cells.cend(),
+                    [&](const CellRecord& k) { return k.预设 == name; }))
+      for (CellRecord& k : rules::ClassForChange(qint16(ban))->课表)
+        if (k.预设 == name) k.预设 = kAuto;
   }
+  if (M.预设课表.contains(name)) ops::ForgetChanges();  // the school's presets are no undo step
   ops::ReplaceEntries(M.预设课表, name, kAuto);
   const QString groupName = M.Groups[g].名称;
   for (TeacherRecord& t : M.Teachers) {

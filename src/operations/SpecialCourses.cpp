@@ -161,6 +161,9 @@ void ApplySpecialCourses() {
     }
   }
   CheckModel();
+  // Combined lessons are no undo step: what undo would give back of the
+  // cells before them no longer fits.
+  ops::ForgetChanges();
 }
 
 qint16 FindSpecialCourseConflict(QString classes, QString mask, qint16 week) {
@@ -193,6 +196,7 @@ qint16 FindSpecialCourseConflict(QString classes, QString mask, qint16 week) {
 
 qint16 AddSpecialCourse(QString classes, ClassSubjectRecord subject, QString mask, qint16 week,
                         QString teachers) {
+  UserAction action;
   const qint16 r = FindSpecialCourseConflict(classes, mask, week);
   if (r >= 0) return r;
   qsizetype k = 0;
@@ -236,13 +240,11 @@ qint16 AddSpecialCourse(QString classes, ClassSubjectRecord subject, QString mas
   course.Serial.Renew();  // a new course, whatever record it fills
   M.SpecialCourses[k] = course;
   ApplySpecialCourses();
-  // Combined lessons are no undo step: what undo would give back of the
-  // cells before them no longer fits.
-  ops::ForgetChanges();
   return qint16(k);
 }
 
 qint16 DeleteSpecialCourse(qint16 k) {
+  UserAction action;
   if (k < 0) return 0;
   if (k >= M.SpecialCourses.size()) return k;
   const SpecialCourseRecord removed = M.SpecialCourses[k];
@@ -252,12 +254,9 @@ qint16 DeleteSpecialCourse(qint16 k) {
     M.SpecialCourses.removeAt(k);
   emptyCourseCells(removed);
   ApplySpecialCourses();
-  ops::ForgetChanges();
-  if (!removed.课程.isEmpty()) {
-    // What goes back is one undo step of its own.
-    ChangeRecord().SetDqPoint(0);
-    placeBack(removed);
-  }
+  // What goes back is one undo step of its own, begun afresh in the
+  // emptied log.
+  if (!removed.课程.isEmpty()) placeBack(removed);
   NoticeRenumbered();
   return k;
 }

@@ -216,6 +216,8 @@ void SetPeriodFromText(qint16 period, QString text) {
 void SetSchoolPresetFromText(QString text) {
   QStringList parts = (text + QStringLiteral("||")).split(u'|');
   parts.resize(M.LastCell + 1 > 0 ? M.LastCell + 1 : 0);
+  // Undo would meet presets it does not know.
+  if (parts != M.预设课表) ops::ForgetChanges();
   M.预设课表 = parts;
 }
 

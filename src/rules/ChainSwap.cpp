@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "rules/Exchange.h"
 #include "rules/LessonOps.h"
@@ -251,6 +252,7 @@ qint16 chain(qint16 ban, qint16 A, qint16 B, bool all, qint16 level, int depth) 
 }  // namespace
 
 qint16 ChainSwap(qint16 ban, qint16 a, qint16 b, qint16 allWeeks, qint16 level) {
+  UserAction action;
   if (!At(M.Classes, ban)) return 1;
   return chain(ban, a, b, allWeeks != 0, level, 0);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include "model/ChangeRecord.h"
 #include "model/School.h"
 #include "rules/LessonOps.h"
 #include "rules/LessonTransaction.h"
@@ -27,6 +28,7 @@ int draw(int n) {
 void SetDayPatternRandom(std::function<double()> random) { randomSource() = std::move(random); }
 
 QString MakeDayPattern(qint16 ban, qint16 km) {
+  UserAction action;
   ClassRecord* c = rules::ClassForChange(ban);
   ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
   if (!s) return QString();

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "rules/LessonCounters.h"
 #include "rules/LessonOps.h"
@@ -124,6 +125,7 @@ qint16 CanSwapAllWeeks(qint16 ban, qint16 a, qint16 b, qint16 mode, qint16& leve
 }
 
 qint16 SwapCells(qint16 ban, qint16 a, qint16 b, qint16) {
+  UserAction action;
   ClassRecord* c = ClassForChange(ban);
   if (!c || !At(c->课表, a) || !At(c->课表, b)) return 0;
   const qint16 kmB = FindClassSubject(ban, c->课表[b].课程);
@@ -143,6 +145,7 @@ qint16 SwapCells(qint16 ban, qint16 a, qint16 b, qint16) {
 }
 
 qint16 SwapCellsAllWeeks(qint16 ban, qint16 a, qint16 b, qint16 unused) {
+  UserAction action;
   for (int w = 0; w < M.周数; ++w) SwapCells(ban, qint16(a + w), qint16(b + w), unused);
   return 0;
 }

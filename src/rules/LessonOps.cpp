@@ -64,8 +64,6 @@ void OccupancyJournal::Rollback() {
   }
 }
 
-void SealChanges() { ChangeRecord().Seal(g_held == nullptr); }
-
 void RecordChange(qint16 ban, qint16 cell, const QString& course, const QString& oldCourse) {
   if (g_held && !g_held->done_) {
     g_held->entries_.append({ban, cell, course, oldCourse});
@@ -225,6 +223,7 @@ qint16 placeCourse(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 
 qint16 PlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord,
                    qint16& waive) {
+  UserAction action;
   ClassRecord* c = rules::ClassForChange(ban);
   if (!c || !At(c->课表, cell)) return 0;
   if (km >= 0) {
@@ -248,6 +247,7 @@ qint16 PlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRec
 }
 
 qint16 PlaceLessonAllWeeks(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint16 noRecord) {
+  UserAction action;
   qint16 result = 0;
   for (int w = 0; w < M.周数; ++w) {
     qint16 waive = 0;
@@ -257,6 +257,7 @@ qint16 PlaceLessonAllWeeks(qint16 ban, qint16 cell, qint16 km, qint16 lock, qint
 }
 
 qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guard) {
+  UserAction action;
   ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return -1;
   CellRecord* k = At(c->课表, cell);
@@ -289,12 +290,14 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
 }
 
 qint16 ClearLessonAllWeeks(qint16 ban, qint16 cell, qint16& unused) {
+  UserAction action;
   for (int w = 0; w < M.周数; ++w) ClearLesson(ban, qint16(cell + w), unused, 0, -1);
   SetCellLock(ban, cell, 0, -1);
   return 0;
 }
 
 void ClearMovableAllWeeks(qint16 ban, qint16 cell) {
+  UserAction action;
   for (int w = 0; w < M.周数; ++w) {
     ClearLesson(ban, qint16(cell + w), -1, 0, -1);
     const ClassRecord* c = At(M.Classes, ban);
@@ -320,12 +323,10 @@ bool ClearRefused(qint16 ban, qint16 cell) {
   return k && guardRefuses(*c, *k);
 }
 
-void RefreshTimetableViews() {
-  rules::SealChanges();
-  UI().RefreshTimetableViews();
-}
+void RefreshTimetableViews() { UI().RefreshTimetableViews(); }
 
 void ClearAutoLessons(qint16 ban, qint16 all) {
+  UserAction action;
   ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return;
   for (int i = 0; i <= M.LastCell && i < c->课表.size(); ++i) {

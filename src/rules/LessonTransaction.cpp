@@ -105,6 +105,7 @@ void LessonTransaction::Commit() {
 }
 
 bool SwapMade(qint16 ban, qint16 a, qint16 b, bool allWeeks) {
+  UserAction action;
   const ClassRecord* c = At(M.Classes, ban);
   const int copies = allWeeks ? Weeks() : 1;
   if (!c || a < 0 || b < 0) return false;

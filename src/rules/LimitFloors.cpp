@@ -1,11 +1,12 @@
 #include "rules/LimitFloors.h"
-
+#include "model/ChangeRecord.h"
 #include "model/School.h"
 #include "rules/LessonTransaction.h"
 
 namespace zu {
 
 qint16 RaiseLimitFloors(qint16 ban) {
+  UserAction action;
   ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return -1;
   const int weeks = M.周数 > 0 ? M.周数 : 1;

@@ -10,9 +10,6 @@
 namespace zu::rules {
 
 void RecordChange(qint16 ban, qint16 cell, const QString& course, const QString& oldCourse);
-// The lesson changes made so far are complete: the change record's images of
-// the action take them (every lesson operation ends here).
-void SealChanges();
 
 // Collects the entries recorded while it lives; Keep() hands them on (to the
 // enclosing collector or the change record), otherwise they are dropped.

@@ -1,5 +1,5 @@
 #include "rules/ScheduleClass.h"
-
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "rules/ChainSwap.h"
 #include "rules/DayOrder.h"
@@ -206,6 +206,7 @@ void repairByExchange(qint16 ban) {
 }  // namespace
 
 bool PlaceDoubleAllWeeks(qint16 ban, int c1, int c2, qint16 km) {
+  UserAction action;
   const ClassSubjectRecord* s = At(M.Classes, ban) ? At(M.Classes[ban].科目, km) : nullptr;
   if (!s) return false;
   const QString name = s->名称;
@@ -240,6 +241,7 @@ qint16 NextSplitWeekSlot(qint16 ban, qint16 type, qint16 start) {
 }
 
 qint16 ScheduleClass(qint16 ban, RunRandom* random) {
+  UserAction action;
   // A locked class takes nothing, not even its must-lessons.
   if (!At(M.Classes, ban) || ClassLocked(ban)) return 0;
   RunRandom own = random ? RunRandom(0) : RunRandom::FromClock();
@@ -259,9 +261,6 @@ qint16 ScheduleClass(qint16 ban, RunRandom* random) {
   OrderDayLessons(ban);
   for (CellRecord& k : M.Classes[ban].课表) k.TempLockLevel = 0;
   repairByExchange(ban);
-  // The marks written above after the last lesson operation belong to the
-  // run's undo step too.
-  SealChanges();
   return 0;
 }
 

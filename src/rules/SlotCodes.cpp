@@ -6,8 +6,8 @@
 #include "model/School.h"
 #include "platform/TextConv.h"
 #include "rules/LessonOps.h"
-#include "rules/RuleHelpers.h"
 #include "rules/LessonTransaction.h"
+#include "rules/RuleHelpers.h"
 
 namespace zu {
 namespace {
@@ -81,6 +81,7 @@ QString SlotCodesToText(qint16 ban, qint16 km) {
 }
 
 bool TextToSlotCodes(qint16 ban, qint16 km, const QString& text) {
+  UserAction action;
   QList<qint16>* codes = codesOf(ban, km);
   if (!codes) return false;
   QStringList pieces = (text + QStringLiteral("|||")).split(u'|');
@@ -98,6 +99,7 @@ bool TextToSlotCodes(qint16 ban, qint16 km, const QString& text) {
 }
 
 void ApplySlotCodes(qint16 ban, qint16 km) {
+  UserAction action;
   ChangeRecord().Clear();
   if (QList<qint16>* codes = codesOf(ban, km)) codes->resize(slotCount());
   if (ban >= 0 && codesOf(ban, km)) {

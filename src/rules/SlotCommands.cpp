@@ -1,5 +1,5 @@
 #include "rules/SlotCommands.h"
-
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "operations/ClassSubjects.h"
 #include "operations/SpecialCourses.h"
@@ -76,6 +76,7 @@ QString CourseCountText(qint16 ban, const QString& course, qint16 mode, const QS
 }
 
 qint16 AllowInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
+  UserAction action;
   ClassRecord* c = ClassForChange(ban);
   if (!c || cell < 0) return 0;
   if (km < 0) {
@@ -92,6 +93,7 @@ qint16 AllowInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
 }
 
 qint16 ForbidInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
+  UserAction action;
   ClassRecord* c = ClassForChange(ban);
   if (!c || cell < 0 || (km >= 0 && !At(c->科目, km))) return -1;
   const qint16 slot = qint16(cell / Weeks());
@@ -121,12 +123,14 @@ qint16 ForbidInSlot(qint16 ban, qint16 cell, qint16 week, qint16 km) {
 }
 
 void AllowTeacherInSlot(qint16 teacher, qint16 cell) {
+  UserAction action;
   const TeacherRecord* t = At(M.Teachers, teacher);
   if (!t || t->特殊情况.isEmpty() || cell < 0) return;
   setTeacherEntry(teacher, cell / Weeks(), QString());
 }
 
 qint16 ForbidTeacherInSlot(qint16 teacher, qint16& cell) {
+  UserAction action;
   if (!At(M.Teachers, teacher) || cell < 0) return 0;
   const int slot = cell / Weeks();
   cell = qint16(slot * Weeks());

@@ -1,5 +1,4 @@
 #include "rules/SwapOnDrop.h"
-
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -21,7 +20,6 @@ bool userDeclines() {
 }
 
 void beginExchange(qint16 ban, qint16 a, qint16 b) {
-  ChangeRecord().SetDqPoint(0);
   M.SwapAttempts = {SwapAttempt{ban, a, 0}, SwapAttempt{ban, b, 0}};
 }
 
@@ -38,6 +36,7 @@ QString SwapRefusalText(qint16 ban, qint16 a, qint16 b) {
 }
 
 qint16 SwapWithConfirm(qint16 week, qint16 ban, qint16 a, qint16 b, qint16 ask) {
+  UserAction action;
   qint16 level = -1;
   if (week <= 0) {
     const qint16 code = CanSwapAllWeeks(ban, a, b, -1, level);

@@ -28,6 +28,7 @@
 #include "platform/PlatformFacts.h"
 #include "rules/Exchange.h"
 #include "rules/LessonOps.h"
+#include "rules/LessonTransaction.h"
 #include "scheduling/SkedoForm3.h"
 #include "views/AskedSwap.h"
 #include "views/Background.h"
@@ -781,7 +782,7 @@ void KBGrid::LabKB_MouseUp(int n, qint16 Button, qint16 Shift, float X, float Y)
     const QRect mv = Twips(LabMove), p1 = Twips(Picture1);
     if (!Picture4->isHidden() && mv.x() - p1.x() > Twips(Picture4).x()) {
       if (At(M.Classes, Ban)) {
-        ChangeRecord().SetDqPoint(0);
+        UserAction action;
         qint16 skip = 0;
         if (DispZou == 0)
           PlaceLessonAllWeeks(Ban, qint16(n), -1, 0, 0);
@@ -918,13 +919,11 @@ void KBGrid::LabKC_MouseUp(int k, qint16 Button, qint16 Shift, float X, float Y)
     qint16 partner = -99, mode = -1, level = -1;
     if (DispZou == 0) {
       if (CanPlaceAllWeeks(Ban, qint16(i), qint16(k), partner, -1, level) == 0) {
-        ChangeRecord().SetDqPoint(0);
         PlaceLessonAllWeeks(Ban, qint16(i), qint16(k), 0, 0);
       } else {
         UI().MessageBox(QStringLiteral("排课失败，原因是：") + M.VerdictText, MsgButtons::Ok);
       }
     } else if (CanPlaceLesson(Ban, qint16(i), qint16(k), partner, mode, level) == 0) {
-      ChangeRecord().SetDqPoint(0);
       qint16 skip = 0;
       PlaceLesson(Ban, qint16(i), qint16(k), 0, 0, skip);
       M.SelectedSlot = qint16(i / W);
@@ -1072,7 +1071,7 @@ bool KBGrid::combinedTest(bool stopAtFree) {
 }
 
 bool KBGrid::ownPresetsQuestion(qint16 k) {
-  ClassRecord* c = At(M.Classes, k);
+  const ClassRecord* c = At(std::as_const(M.Classes), k);
   if (!c) return false;
   if (c->默认预设课表 == -1) return true;
   if (UI().MessageBox(
@@ -1080,8 +1079,10 @@ bool KBGrid::ownPresetsQuestion(qint16 k) {
                          "现在是否开始使用自定义预设课表？"),
           MsgButtons::YesNo) != MsgAnswer::Yes)
     return false;
-  for (int j = 0; j <= M.LastCell && j < c->课表.size(); ++j) c->课表[j].预设 = M.预设课表.value(j);
-  c->默认预设课表 = -1;
+  ClassRecord* own = rules::ClassForChange(k);
+  for (int j = 0; j <= M.LastCell && j < own->课表.size(); ++j)
+    own->课表[j].预设 = M.预设课表.value(j);
+  own->默认预设课表 = -1;
   return true;
 }
 
@@ -1114,7 +1115,7 @@ void KBGrid::Menu_R_Select_Click() {
     choice = {-1, -1};
     if (pickers::SelectKM3) choice = pickers::SelectKM3(owner(), -1, SelNjs, Tea, -1);
   }
-  ChangeRecord().SetDqPoint(0);
+  UserAction action;
   const ClassRecord* c = At(M.Classes, choice.Ban);
   if (!c) return;
   if (presetView && c->默认预设课表 != -1) {
@@ -1135,7 +1136,7 @@ void KBGrid::Menu_R_Select_Click() {
 void KBGrid::Menu_R_Clear_Click() {
   if (RefuseEditDuringRun()) return;
   if (!combinedTest(true)) return;
-  ChangeRecord().SetDqPoint(0);
+  UserAction action;
   applyForEveryWeek(state_.Owner(SelNjs), -1, 0);
   ReWrite();
 }
@@ -1144,8 +1145,8 @@ void KBGrid::Menu_R_HaveClass_Click() {
   if (RefuseEditDuringRun()) return;
   if (!combinedTest(true)) return;
   const qint16 k = state_.Owner(SelNjs);
+  UserAction action;
   if (!ownPresetsQuestion(k)) return;
-  ChangeRecord().SetDqPoint(0);
   applyForEveryWeek(k, haveClassTicked_ ? -2 : -1, -1);
   ReWrite();
 }
@@ -1153,12 +1154,13 @@ void KBGrid::Menu_R_HaveClass_Click() {
 void KBGrid::Menu_R_Lock_Click() {
   if (RefuseEditDuringRun()) return;
   if (!combinedTest(true)) return;
+  UserAction action;
   const qint16 k = state_.Owner(SelNjs);
   const int W = weeks();
   const QList<int> cells = pressedCells();
   // Locks go through SetCellLock so that code 9 of the subject follows.
   auto lockCell = [&](int c, qint16 lock) {
-    SetCellLock(state_.Owner(c), qint16(c - c % W), lock, qint16(c % W));
+    SetCellLockAsAction(state_.Owner(c), qint16(c - c % W), lock, qint16(c % W));
   };
   const QString preset = PresetCourseOf(k, SelNjs);
   JBLabel* label = cellLabel(SelNjs);
@@ -1170,7 +1172,7 @@ void KBGrid::Menu_R_Lock_Click() {
     if (preset != QStringLiteral("自动") && !ownPresetsQuestion(k)) return;
     for (int c : cells) {
       lockCell(c, 0);
-      if (ClassRecord* cls = At(M.Classes, state_.Owner(c)))
+      if (ClassRecord* cls = rules::ClassForChange(state_.Owner(c)))
         if (CellRecord* cell = At(cls->课表, c)) cell->预设 = QStringLiteral("自动");
     }
   }

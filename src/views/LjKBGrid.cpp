@@ -432,7 +432,7 @@ void LjKBGrid::rightClick(int m) {
   // has: there is nothing to apply, and clearing it would lose the lesson.
   if (c.km < -2) return;
   const qint16 ban = c.Ban;
-  ChangeRecord().SetDqPoint(0);
+  UserAction action;
   if (PresetCourseOf(ban, t.cell).isEmpty() && !presetView) {
     UI().MessageBox(QStringLiteral("请在“预设”视图完成这个操作！"), MsgButtons::Ok);
     return;

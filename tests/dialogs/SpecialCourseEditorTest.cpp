@@ -12,10 +12,15 @@
 #include "dialogs/SetKCts.h"
 #include "dialogs/SetKCtsForm.h"
 #include "mainwindow/Pickers.h"
+#include "model/ChangeRecord.h"
+#include "model/Lookups.h"
 #include "model/School.h"
+#include "operations/ClassSubjects.h"
 #include "operations/GradesClasses.h"
 #include "operations/SpecialCourses.h"
+#include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
+#include "support/SchoolChecker.h"
 #include "support/TinySchool.h"
 
 namespace zu {
@@ -204,6 +209,68 @@ TEST_F(SpecialCourseEditor, CancelAfterDeleteKeepsTheOtherCourses) {
   EXPECT_EQ(cell(b, 0).课程, QStringLiteral("美术"));
   EXPECT_EQ(M.Teachers[1].课表[0], 0);
   EXPECT_EQ(M.Teachers[1].大课[1], 1);
+}
+
+// The editor's store and delete write cells that the undo log does not
+// know: undo never reaches back past them. A combined 数学 of both classes
+// in slot 1 after a recorded placement; then 清空课表 of 1班, the editor's
+// delete or a store of the course moved to slot 2, the deletion of 2班's
+// 语文, and undo of everything: bookings, marks and courses agree, and the
+// stored course keeps its lessons.
+TEST_F(SpecialCourseEditor, UndoNeverReachesBackPastTheEditorsWrites) {
+  InstallLessonOperations();
+  M.EnforceWeeklyCounts = 0;
+  const QString yw = QStringLiteral("语文"), sx = QStringLiteral("数学");
+  const QString zhang = QStringLiteral("张三"), li = QStringLiteral("李四");
+  struct Case {
+    const char* what;
+    bool store;
+  };
+  for (const Case& c : {Case{"delete", false}, Case{"store moved", true}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    InstallLessonOperations();
+    for (qint16 ban : {a, b}) {
+      test::AddTinySubject(ban, yw, zhang, 4);
+      test::AddTinySubject(ban, sx, li, 4);
+    }
+    qint16 waive = -1;
+    PlaceLesson(b, 4, FindClassSubject(b, yw), 0, -1, waive);
+    ChangeRecord().Clear();
+    ChangeRecord().SetDqPoint(0);
+    PlaceLesson(a, 2, FindClassSubject(a, yw), 0, 0, waive);
+    const qint16 k = NewSpecialCourse(sx);
+    StoreSpecialCourse(k, course("数学", "李四", {A(), B()}, "|1"));
+    ASSERT_EQ(cell(a, 2).特殊, 1);
+    ClearAutoLessons(a, 0);
+    if (c.store)
+      StoreSpecialCourse(k, course("数学", "李四", {A(), B()}, "||1"));
+    else
+      DeleteSpecialCourseRecord(k);
+    ASSERT_GE(DeleteClassSubject(b, yw), 0);
+    while (ChangeRecord().POINT() > 0) ChangeRecord().MovePre(0);
+    EXPECT_EQ(test::CheckSchool().join(u'\n').toStdString(), "");
+    for (const SpecialCourseRecord& r : M.SpecialCourses) {
+      if (r.课程.isEmpty()) continue;
+      for (qint16 ban : {a, b})
+        for (int s = 0; s < r.课表.size(); ++s)
+          for (int w = 0; w < 2 && r.课表[s] == 1; ++w) {
+            EXPECT_EQ(cell(ban, 2 * s + w).特殊, 1) << ban << " slot " << s;
+            EXPECT_EQ(cell(ban, 2 * s + w).课程, sx) << ban << " slot " << s;
+          }
+    }
+    for (qint16 ban : {a, b})
+      for (int i = 0; i < 8; ++i)
+        if (cell(ban, i).特殊 == 1) {
+          QStringList mask(4);
+          mask[i / 2] = QStringLiteral("1");
+          const qint16 held = FindSpecialCourseConflict(QString::number(ban), mask.join(u'|'), -1);
+          EXPECT_GE(held, 0) << "a combined mark without its course in " << ban << " cell " << i;
+        }
+    const qint16 t = FindTeacher(zhang);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(M.Teachers[t].大课[i], 0) << "张三 takes no combined course, cell " << i;
+  }
 }
 
 // 音乐, 美术 and 体育 of both classes, one slot each; the editor shows 美术

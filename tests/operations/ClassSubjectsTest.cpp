@@ -366,9 +366,12 @@ TEST_F(ClassSubjects, SubjectTeacherChangesUndoAndRedoExactly) {
     M.Classes[b].科目[km].特殊[10] = 9;
     ChangeRecord().Clear();
     const SchoolImage before = TakeSchoolImage();
-    ChangeRecord().SetDqPoint(0);
-    PlaceLesson(o, 1, 0, 0, 0, waive);
-    c.change(b);
+    {
+      // One command that places a lesson and changes a subject's teacher.
+      UserAction action;
+      PlaceLesson(o, 1, 0, 0, 0, waive);
+      c.change(b);
+    }
     const SchoolImage after = TakeSchoolImage();
     const auto differs = [](const SchoolImage& want) {
       return DescribeChanges(want, TakeSchoolImage()).join(u'\n').toStdString();

@@ -373,15 +373,22 @@ TEST_F(LessonOpsTest, UndoAndRedoReplayThroughPlaceLesson) {
 
 // Undo takes back the lesson it placed and keeps what was edited since
 // outside the record (hours and room as the subject dialog writes them, the
-// class's name), even when a later lock command joins the action.
+// class's name); a lock command made since is an undo step of its own.
 TEST_F(LessonOpsTest, UndoKeepsEditsMadeSinceOutsideTheRecord) {
+  AddTinyRoom(QStringLiteral("101"), 0);
+  Place(ban, 3, sx, 0, -1);
   ChangeRecord().Clear();
   ChangeRecord().SetDqPoint(0);
   Place(ban, 0, yw);
   Course(ban, sx).TypeSettings[0].课时 = 3;
   Course(ban, sx).教室 = QStringLiteral("101");
   Cls(ban).班名 = QStringLiteral("九班");
-  SetCellLock(ban, 3, 1, -1);
+  SetCellLockAsAction(ban, 3, 1, -1);
+  EXPECT_EQ(Course(ban, sx).特殊[3], 9);
+  ChangeRecord().MovePre(0);
+  EXPECT_EQ(Cell(ban, 3).锁定, 0);
+  EXPECT_EQ(Course(ban, sx).特殊[3], 0);
+  EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("语文"));
   for (int i = 0; i < 2; ++i) {
     ChangeRecord().MovePre(0);
     EXPECT_TRUE(Cell(ban, 0).课程.isEmpty());
@@ -393,6 +400,28 @@ TEST_F(LessonOpsTest, UndoKeepsEditsMadeSinceOutsideTheRecord) {
     EXPECT_EQ(Course(ban, sx).教室, QStringLiteral("101"));
     EXPECT_EQ(Cls(ban).班名, QStringLiteral("九班"));
   }
+  ChangeRecord().MoveNext(0);
+  EXPECT_EQ(Cell(ban, 3).锁定, -1);
+  EXPECT_EQ(Course(ban, sx).特殊[3], 9);
+}
+
+// A write outside any command that changes lessons without recording them
+// empties the log, which could not give them back; one that changes only
+// hours or locks, which undo leaves as they are, keeps it.
+TEST_F(LessonOpsTest, AChangeLeftOutOfTheLogEmptiesIt) {
+  Place(ban, 3, sx, 0, -1);
+  ChangeRecord().Clear();
+  Place(ban, 0, yw);
+  ASSERT_EQ(ChangeRecord().Count(), 1);
+  Course(ban, sx).TypeSettings[0].课时 = 3;
+  SetCellLock(ban, 3, 1, -1);
+  EXPECT_EQ(Cell(ban, 3).锁定, -1);
+  EXPECT_EQ(ChangeRecord().Count(), 1);
+  Place(ban, 2, 99, 0, -1);  // no such course: nothing changes
+  EXPECT_EQ(ChangeRecord().Count(), 1);
+  ASSERT_EQ(Place(ban, 1, yy, 0, -1), -1);
+  EXPECT_EQ(ChangeRecord().Count(), 0);
+  EXPECT_EQ(Cell(ban, 1).课程, QStringLiteral("英语"));
 }
 
 // A teacher and a subject renamed since keep their new names through undo
