@@ -10,7 +10,7 @@
 //   fullauto_bench [--seeds=FIRST-LAST] [--out=DIR] [FILE.ykb[:LIMIT] ...]
 //   fullauto_bench IN.ykb OUT.ykb SEED
 //   fullauto_bench --planted=COUNT [--classes=FEWEST-MOST] [--seed=FIRST]
-//                  [--seeds=FIRST-LAST] [--out=DIR]
+//                  [--seeds=FIRST-LAST] [--exact] [--out=DIR]
 //
 // Without files: hA … hE and hS120 of /work/shared/bench, then hE with at
 // most 3 lessons a teacher a day, which no run can complete, the small
@@ -25,6 +25,8 @@
 // FIRST + 1, …, each with every run seed of --seeds (by default 1), and
 // closes with the count completed, the lessons missing, the run CPU times
 // and the schools left incomplete; with --out those schools are kept there.
+// --exact reads every limit off the full timetable exactly, forbids the
+// free slots of half the teachers and keeps the week copies alike.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,6 +196,7 @@ Entry parseSchool(const QString& text) {
 struct PlantedBand {
   int count = 0, fewest = 2, most = 6;
   quint32 seed = 1;
+  bench::PlantedLimits limits = bench::PlantedLimits::Loose;
 };
 
 int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QString& keep) {
@@ -203,9 +206,14 @@ int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QStri
   QStringList incomplete;
   for (int i = 0; i < band.count; ++i) {
     const quint32 seed = band.seed + quint32(i);
-    const bench::PlantedShape shape = bench::BuildPlantedSchool(band.fewest, band.most, seed);
-    const QString name =
-        QStringLiteral("planted-%1-%2-%3.ykb").arg(band.fewest).arg(band.most).arg(seed);
+    const bool exact = band.limits == bench::PlantedLimits::Exact;
+    const bench::PlantedShape shape =
+        bench::BuildPlantedSchool(band.fewest, band.most, seed, band.limits);
+    const QString name = QStringLiteral("planted-%1%2-%3-%4.ykb")
+                             .arg(exact ? QStringLiteral("exact-") : QString())
+                             .arg(band.fewest)
+                             .arg(band.most)
+                             .arg(seed);
     const QString file = dir.filePath(name);
     if (shape.plantedViolations > 0) {
       std::printf("%s: the planted timetable breaks %lld rules\n", qPrintable(name),
@@ -280,6 +288,8 @@ int main(int argc, char** argv) {
         planted.most = range.size() > 1 ? range[1].toInt() : planted.fewest;
       } else if (a.startsWith(QStringLiteral("--seed="))) {
         planted.seed = a.mid(7).toUInt();
+      } else if (a == QStringLiteral("--exact")) {
+        planted.limits = bench::PlantedLimits::Exact;
       } else if (a.startsWith(QStringLiteral("--out="))) {
         outDir = a.mid(6);
       } else {
