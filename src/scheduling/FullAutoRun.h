@@ -234,7 +234,7 @@ class FullAutoRun {
   static constexpr int kAttempts = 24, kRestartMissing = 12, kRestartShare = 25;
   // The work budget: placement tests per class and week of the cycle, and
   // the class-weeks a smaller school is counted as.
-  static constexpr quint64 kTestsPerClassWeek = 3500, kClassWeeksLeast = 500;
+  static constexpr quint64 kTestsPerClassWeek = 2800, kClassWeeksLeast = 500;
   // Rounds of the repair without a placement, each with four times the
   // bounds of the last, after which it ends.
   static constexpr int kRepairRounds = 4;
