@@ -854,7 +854,7 @@ bool FullAutoRun::ForcedPasses(int r) {
             QStringLiteral("的课[") + num(r) + u'-' + num(f) + QStringLiteral("/2]...."));
       for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
         if (!cellAt(c, d).课程.isEmpty()) continue;
-        for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
+        for (qint16 k = 0; k < M.Classes[c].科目.size() && !budgetSpent(); ++k) {
           if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0 ||
               check_.Blocked(c, k, TypeOf(d)))
             continue;

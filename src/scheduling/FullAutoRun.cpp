@@ -440,6 +440,8 @@ bool FullAutoRun::Run() {
         }
         if (!kept || MissingLessons() < kept->missing)
           kept.emplace(Kept{M.Classes, M.Teachers, {}, MissingLessons()});
+        // Without work left another repeat only clears and fills again.
+        if (budgetSpent()) break;
       }
       if (kept && kept->missing < MissingLessons()) {
         M.Classes = kept->classes;
