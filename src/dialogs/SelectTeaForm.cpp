@@ -18,7 +18,7 @@
 
 namespace zu {
 namespace {
-QRect tw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+QRect teaTw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 }  // namespace
 
 QIcon TeacherIcon(int gender) {
@@ -47,25 +47,25 @@ SelectTeaForm::SelectTeaForm(QWidget* owner, const QString& s, qint16 gs, bool b
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setFixedSize(8460 / 15, 6915 / 15);
   Label1 = new QLabel(this);
-  Label1->setGeometry(tw(240, 240, 2655, 255));
+  Label1->setGeometry(teaTw(240, 240, 2655, 255));
   Command3 = new QPushButton(QStringLiteral("新建"), this);
-  Command3->setGeometry(tw(3120, 120, 855, 375));
+  Command3->setGeometry(teaTw(3120, 120, 855, 375));
   Command4 = new QPushButton(QStringLiteral("重置"), this);
-  Command4->setGeometry(tw(4080, 120, 975, 375));
+  Command4->setGeometry(teaTw(4080, 120, 975, 375));
   Command2 = new QPushButton(QStringLiteral("清空"), this);
-  Command2->setGeometry(tw(5160, 120, 975, 375));
+  Command2->setGeometry(teaTw(5160, 120, 975, 375));
   Command1 = new QPushButton(QStringLiteral("确定"), this);
-  Command1->setGeometry(tw(6240, 120, 975, 375));
+  Command1->setGeometry(teaTw(6240, 120, 975, 375));
   Command5 = new QPushButton(QStringLiteral("帮助"), this);
-  Command5->setGeometry(tw(7320, 120, 975, 375));
+  Command5->setGeometry(teaTw(7320, 120, 975, 375));
   for (QPushButton* b : {Command1, Command2, Command3, Command4, Command5})
     b->setAutoDefault(false);
-  (new QLabel(QStringLiteral("当前选择的教师是："), this))->setGeometry(tw(240, 600, 1695, 255));
+  (new QLabel(QStringLiteral("当前选择的教师是："), this))->setGeometry(teaTw(240, 600, 1695, 255));
   Text1 = new QLineEdit(this);
-  Text1->setGeometry(tw(2040, 585, 4575, 270));
-  (new QLabel(QStringLiteral("拼音码"), this))->setGeometry(tw(6720, 600, 615, 255));
+  Text1->setGeometry(teaTw(2040, 585, 4575, 270));
+  (new QLabel(QStringLiteral("拼音码"), this))->setGeometry(teaTw(6720, 600, 615, 255));
   Text2 = new QLineEdit(this);
-  Text2->setGeometry(tw(7320, 600, 975, 270));
+  Text2->setGeometry(teaTw(7320, 600, 975, 270));
   ListView1 = new QListWidget(this);
   ListView1->setViewMode(QListView::IconMode);
   ListView1->setIconSize(QSize(40, 40));

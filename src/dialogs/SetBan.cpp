@@ -47,7 +47,7 @@ namespace {
 
 QPointer<SetBan> g_setBan;
 qint16 g_ban = 0;
-bool g_newClassTipShown = false;
+bool g_banNewClassTipShown = false;
 
 constexpr int kFirstCountColumn = 4;
 
@@ -535,8 +535,8 @@ void SetBan::New_Click() {
   if (grade.isEmpty()) grade = M.Grades[0].名称;
   const qint16 added = RunNewBan(this, grade);
   const ClassRecord* made = At(M.Classes, added);
-  if (made && !g_newClassTipShown) {
-    g_newClassTipShown = true;
+  if (made && !g_banNewClassTipShown) {
+    g_banNewClassTipShown = true;
     ShowTip(newClassTip(*made), 40);
   }
   if (made) {

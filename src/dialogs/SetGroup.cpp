@@ -40,7 +40,7 @@ void setColumns(QListWidget* list, int columns) {
   list->setGridSize(QSize(qMax(20, (list->width() - 2 * list->frameWidth()) / columns), 18));
 }
 
-const char* const kHelp =
+const char* const kGroupHelp =
     "    “学科/组”是排课系统2.0版中引入的一个新概念，它是将某些老师或者学科放在一起成为一个组，然后"
     "对这个组进行统一的设置。组有两种：\r\n"
     "     一是学科组，比如语文组、数学组，这种组的成员一般由电脑自动管理的。\r\n"
@@ -91,7 +91,8 @@ SetGroup::SetGroup(QWidget* owner) : QDialog(owner) {
 
   connect(Command1, &QPushButton::clicked, this, &SetGroup::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &QDialog::close);
-  connect(Command9, &QPushButton::clicked, this, [] { ShowTip(QString::fromUtf8(kHelp), -1); });
+  connect(Command9, &QPushButton::clicked, this,
+          [] { ShowTip(QString::fromUtf8(kGroupHelp), -1); });
   connect(Command7, &QPushButton::clicked, this, [this] { Step(-1); });
   connect(Command8, &QPushButton::clicked, this, [this] { Step(1); });
   connect(Option1_0, &QRadioButton::clicked, this, &SetGroup::Option_Click);

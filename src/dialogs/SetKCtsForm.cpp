@@ -23,7 +23,7 @@ namespace {
 
 using dialogkit::Twips;
 
-QPointer<SetKCts> g_window;
+QPointer<SetKCts> g_kctsWindow;
 
 // The class a row of the class list stands for, found by its serial; -1
 // when it is gone.
@@ -268,17 +268,17 @@ bool SetKCts::eventFilter(QObject* o, QEvent* e) {
 void ShowSetKCts(QWidget* owner, std::optional<qint16> course) {
   if (course) {
     SetKCts::t = *course;
-    if (g_window) {
-      g_window->ReWrite();
-      g_window->raise();
+    if (g_kctsWindow) {
+      g_kctsWindow->ReWrite();
+      g_kctsWindow->raise();
       return;
     }
-    g_window = new SetKCts(owner);
-    g_window->exec();
+    g_kctsWindow = new SetKCts(owner);
+    g_kctsWindow->exec();
     return;
   }
-  if (!g_window) g_window = new SetKCts(owner);
-  dialogkit::Present(g_window);
+  if (!g_kctsWindow) g_kctsWindow = new SetKCts(owner);
+  dialogkit::Present(g_kctsWindow);
 }
 
 }  // namespace zu

@@ -10,7 +10,7 @@
 namespace zu {
 namespace {
 
-int px(int twips) { return twips / 15; }
+int tea2Px(int twips) { return twips / 15; }
 
 // The picture beside every name: a small head and shoulders.
 QIcon TeacherIcon() {
@@ -35,7 +35,7 @@ SelectTea2::SelectTea2(QWidget* owner) : QDialog(owner) {
   list_->setIconSize(QSize(32, 32));
   list_->setResizeMode(QListView::Adjust);
   list_->setMovement(QListView::Static);
-  resize(px(7575), px(5220));
+  resize(tea2Px(7575), tea2Px(5220));
   connect(list_, &QListWidget::itemClicked, this, &SelectTea2::chosen);
 }
 

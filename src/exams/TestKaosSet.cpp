@@ -11,33 +11,33 @@
 
 namespace zu {
 namespace {
-int px(int twips) { return twips / 15; }
+int kaosPx(int twips) { return twips / 15; }
 }  // namespace
 
 TestKaosSet::TestKaosSet(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("设置考室"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(px(4485), px(1980));
+  setFixedSize(kaosPx(4485), kaosPx(1980));
   const QString captions[3] = {QStringLiteral("考室名："), QStringLiteral("教室名："),
                                QStringLiteral("考生来源：")};
   for (int i = 0; i < 3; ++i) {
     auto* l = new QLabel(captions[i], this);
-    l->setGeometry(px(120), px(240 + 360 * i), px(1215), px(255));
+    l->setGeometry(kaosPx(120), kaosPx(240 + 360 * i), kaosPx(1215), kaosPx(255));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   name_ = new QLineEdit(this);
-  name_->setGeometry(px(1440), px(240), px(2655), px(270) + 2);
+  name_->setGeometry(kaosPx(1440), kaosPx(240), kaosPx(2655), kaosPx(270) + 2);
   classroom_ = new QComboBox(this);
   classroom_->setEditable(true);
-  classroom_->setGeometry(px(1440), px(600), px(2655), px(300));
+  classroom_->setGeometry(kaosPx(1440), kaosPx(600), kaosPx(2655), kaosPx(300));
   source_ = new QComboBox(this);
   source_->setEditable(true);
-  source_->setGeometry(px(1440), px(960), px(2655), px(300));
+  source_->setGeometry(kaosPx(1440), kaosPx(960), kaosPx(2655), kaosPx(300));
   ok_ = new QPushButton(QStringLiteral("确定"), this);
-  ok_->setGeometry(px(1680), px(1440), px(1095), px(375));
+  ok_->setGeometry(kaosPx(1680), kaosPx(1440), kaosPx(1095), kaosPx(375));
   cancel_ = new QPushButton(QStringLiteral("取消"), this);
-  cancel_->setGeometry(px(3000), px(1440), px(1095), px(375));
+  cancel_->setGeometry(kaosPx(3000), kaosPx(1440), kaosPx(1095), kaosPx(375));
   connect(ok_, &QPushButton::clicked, this, &TestKaosSet::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -14,14 +14,14 @@
 namespace zu {
 namespace {
 
-int px(int twips) { return twips / 15; }
+int tanPx(int twips) { return twips / 15; }
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = 0, int h = 0) {
+QLabel* tanLabel(QWidget* parent, const QString& text, int x, int y, int w = 0, int h = 0) {
   auto* l = new QLabel(text, parent);
   if (w)
-    l->setGeometry(px(x), px(y), px(w), px(h));
+    l->setGeometry(tanPx(x), tanPx(y), tanPx(w), tanPx(h));
   else
-    l->move(px(x), px(y));
+    l->move(tanPx(x), tanPx(y));
   return l;
 }
 
@@ -37,22 +37,22 @@ TestTanSet::TestTanSet(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("设置一堂考试"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  label(this, QStringLiteral("考试默认时间:"), 480, 120);
+  tanLabel(this, QStringLiteral("考试默认时间:"), 480, 120);
   time_ = new QLineEdit(this);
-  time_->setGeometry(px(1920), px(120), px(3135), px(270) + 2);
+  time_->setGeometry(tanPx(1920), tanPx(120), tanPx(3135), tanPx(270) + 2);
   help_ = new QPushButton(QStringLiteral("帮助"), this);
-  help_->setGeometry(px(1920), px(600), px(975), px(255) + 4);
+  help_->setGeometry(tanPx(1920), tanPx(600), tanPx(975), tanPx(255) + 4);
   ok_ = new QPushButton(QStringLiteral("确定"), this);
-  ok_->setGeometry(px(3000), px(600), px(975), px(255) + 4);
+  ok_->setGeometry(tanPx(3000), tanPx(600), tanPx(975), tanPx(255) + 4);
   add_ = new QPushButton(QStringLiteral("增加"), this);
-  add_->setGeometry(px(4080), px(600), px(975), px(255) + 4);
+  add_->setGeometry(tanPx(4080), tanPx(600), tanPx(975), tanPx(255) + 4);
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
-  line->setGeometry(px(120), px(1080), px(5040), 2);
+  line->setGeometry(tanPx(120), tanPx(1080), tanPx(5040), 2);
   const QString captions[3] = {QStringLiteral("年级"), QStringLiteral("学科"),
                                QStringLiteral("自定义时间")};
   for (int i = 0; i < 3; ++i)
-    label(this, captions[i], 120 + 1320 * i + (i == 2 ? 120 : 0), 1200, 1095, 255)
+    tanLabel(this, captions[i], 120 + 1320 * i + (i == 2 ? 120 : 0), 1200, 1095, 255)
         ->setAlignment(Qt::AlignCenter);
   connect(help_, &QPushButton::clicked, this, [] {
     ShowTip(QStringLiteral("由于每一堂课考试，各年级的考试内容可能不同，请在这里设置各年级考试学"
@@ -127,10 +127,10 @@ void TestTanSet::addRow(const QString& grade, const QString& subject, const QStr
   r.subject->setEditText(subject);
   r.time->setText(time);
   const int y = 1440 + 330 * index;
-  r.grade->setGeometry(px(120), px(y), px(1335), px(300));
-  r.subject->setGeometry(px(1440), px(y), px(1215), px(300));
-  r.time->setGeometry(px(2640), px(y), px(1455), px(270) + 2);
-  r.remove->setGeometry(px(4200), px(y), px(855), px(255) + 4);
+  r.grade->setGeometry(tanPx(120), tanPx(y), tanPx(1335), tanPx(300));
+  r.subject->setGeometry(tanPx(1440), tanPx(y), tanPx(1215), tanPx(300));
+  r.time->setGeometry(tanPx(2640), tanPx(y), tanPx(1455), tanPx(270) + 2);
+  r.remove->setGeometry(tanPx(4200), tanPx(y), tanPx(855), tanPx(255) + 4);
   setRowVisible(r, true);
   fitHeight();
 }
@@ -165,7 +165,7 @@ void TestTanSet::fitHeight() {
   const int lastY = 1440 + 330 * (int(rows_.size()) - 1);
   // Before any row shows, the dialog keeps its design height.
   const int twips = VisibleRows() == 0 && rows_.size() == 1 ? 1980 : lastY + 1000;
-  setFixedSize(px(5205), px(twips));
+  setFixedSize(tanPx(5205), tanPx(twips));
 }
 
 void TestTanSet::accept() {

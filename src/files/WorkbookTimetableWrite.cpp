@@ -34,7 +34,7 @@ void headers(Worksheet* ws, int row, std::initializer_list<const char*> texts) {
   for (const char* t : texts) put(ws, row, c++, text(QString::fromUtf8(t)));
 }
 
-void progress(const QString& s) { FileView().SetProgress(s); }
+void writeProgress(const QString& s) { FileView().SetProgress(s); }
 
 QString joinNumbers(const QList<qint16>& list, const QString& sep) {
   QStringList parts;
@@ -88,7 +88,7 @@ void writeSettings(Worksheet* ws) {
   r = 17;
   headers(ws, r, {"课时名称", "连堂标志", "课性质", "课类型", "上课时间", "下课时间"});
   for (const PeriodRecord& p : std::as_const(M.Periods)) {
-    progress(QStringLiteral("正在存入") + p.名称 + QStringLiteral("的设置..."));
+    writeProgress(QStringLiteral("正在存入") + p.名称 + QStringLiteral("的设置..."));
     ++r;
     put(ws, r, 1, text(p.名称));
     put(ws, r, 2, flag(p.连堂));
@@ -99,7 +99,7 @@ void writeSettings(Worksheet* ws) {
   }
   headers(ws, ++r, {"教师组名", "组长", "拼音码", "是否主科", "科目/组", "特殊情况"});
   for (const GroupRecord& g : std::as_const(M.Groups)) {
-    progress(QStringLiteral("正在存入") + g.名称 + QStringLiteral("组的设置..."));
+    writeProgress(QStringLiteral("正在存入") + g.名称 + QStringLiteral("组的设置..."));
     ++r;
     put(ws, r, 1, text(g.名称));
     put(ws, r, 2, text(g.组长));
@@ -110,14 +110,14 @@ void writeSettings(Worksheet* ws) {
   }
   headers(ws, ++r, {"年级名", "年级简称"});
   for (const GradeRecord& g : std::as_const(M.Grades)) {
-    progress(QStringLiteral("正在存入") + g.名称 + QStringLiteral("的设置..."));
+    writeProgress(QStringLiteral("正在存入") + g.名称 + QStringLiteral("的设置..."));
     ++r;
     put(ws, r, 1, text(g.名称));
     put(ws, r, 2, text(g.简称));
   }
   headers(ws, ++r, {"教室名", "拼音码", "特殊情况", "能容纳的班数"});
   for (const RoomRecord& room : std::as_const(M.Rooms)) {
-    progress(QStringLiteral("正在存入") + room.名称 + QStringLiteral("的设置..."));
+    writeProgress(QStringLiteral("正在存入") + room.名称 + QStringLiteral("的设置..."));
     ++r;
     put(ws, r, 1, text(room.名称));
     put(ws, r, 2, text(room.拼音码));
@@ -133,14 +133,14 @@ void writeSettings(Worksheet* ws) {
 
 // Returns the row after the teacher table.
 int writeClassesAndTeachers(Worksheet* ws) {
-  progress(QStringLiteral("正在存入教师信息..."));
+  writeProgress(QStringLiteral("正在存入教师信息..."));
   ws->Cells().Borders().SetColorIndex(kGrey);
   int r = 1;
   put(ws, r, 1, text(QStringLiteral("所有班级")));
   headers(ws, ++r,
           {"年级名", "班名", "年级简称", "班简称", "班主任", "是否使用默认预设课", "锁定"});
   for (const ClassRecord& c : std::as_const(M.Classes)) {
-    progress(QStringLiteral("正在存入") + c.年级名 + c.班名 + QStringLiteral("的设置..."));
+    writeProgress(QStringLiteral("正在存入") + c.年级名 + c.班名 + QStringLiteral("的设置..."));
     ++r;
     put(ws, r, 1, text(c.年级名));
     put(ws, r, 2, text(c.班名));
@@ -154,7 +154,7 @@ int writeClassesAndTeachers(Worksheet* ws) {
   headers(ws, ++r, {"教师名", "拼音码", "性别", "锁定", "所属组", "特殊情况", "课表"});
   for (qsizetype j = 0; j < M.Teachers.size(); ++j) {
     const TeacherRecord& t = M.Teachers[j];
-    progress(QStringLiteral("正在存入") + t.姓名 + QStringLiteral("的设置..."));
+    writeProgress(QStringLiteral("正在存入") + t.姓名 + QStringLiteral("的设置..."));
     ++r;
     put(ws, r, 1, text(t.姓名));
     put(ws, r, 2, text(t.拼音码));
@@ -172,8 +172,8 @@ void writeCourses(Worksheet* ws, int r) {
   headers(ws, ++r, {"班级", "科目名", "任课教师", "课时数", "连堂数", "教室", "特殊要求"});
   for (const ClassRecord& c : std::as_const(M.Classes))
     for (const ClassSubjectRecord& s : c.科目) {
-      progress(QStringLiteral("正在存入") + c.年级名 + c.班名 + s.名称 +
-               QStringLiteral("的设置..."));
+      writeProgress(QStringLiteral("正在存入") + c.年级名 + c.班名 + s.名称 +
+                    QStringLiteral("的设置..."));
       ++r;
       put(ws, r, 1, text(c.Key()));
       put(ws, r, 2, text(s.名称));
@@ -203,7 +203,7 @@ void writeGrids(platform::Workbook& book) {
   int r = 0;
   for (qsizetype k = 0; k < M.Classes.size(); ++k) {
     const ClassRecord& c = M.Classes[k];
-    progress(QStringLiteral("正在存入") + c.年级名 + c.班名 + QStringLiteral("的课表..."));
+    writeProgress(QStringLiteral("正在存入") + c.年级名 + c.班名 + QStringLiteral("的课表..."));
     ++r;
     if (r + P > platform::kMaxRows) break;
     for (Worksheet* ws : sheets) {
@@ -238,7 +238,7 @@ std::unique_ptr<platform::Workbook> TimetableWorkbook() {
   auto book = std::make_unique<platform::Workbook>();
   Worksheet* settings = book->Add();
   settings->SetName(QStringLiteral("系统设置"));
-  progress(QStringLiteral("正在存入系统设置..."));
+  writeProgress(QStringLiteral("正在存入系统设置..."));
   writeSettings(settings);
   Worksheet* people = book->Add();
   people->SetName(QStringLiteral("教师表"));

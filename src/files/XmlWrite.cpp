@@ -21,7 +21,7 @@
 namespace zu {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kXmlCrLf = QStringLiteral("\r\n");
 const QString kVbCrLf = QStringLiteral("VBCRLF");
 
 // The document as text, element by element, straight into the device in
@@ -179,8 +179,8 @@ void writeSettings(XmlOut& x) {
   x.Number("排课方式", M.排课方式);
   x.Text("自动帮助", M.自动帮助 == -1 ? QStringLiteral("是") : QStringLiteral("否"));
   x.Text("打印选项", M.打印选项);
-  x.Text("课表页眉", QString(M.课表页眉).replace(kCrLf, kVbCrLf));
-  x.Text("课表页脚", QString(M.课表页脚).replace(kCrLf, kVbCrLf));
+  x.Text("课表页眉", QString(M.课表页眉).replace(kXmlCrLf, kVbCrLf));
+  x.Text("课表页脚", QString(M.课表页脚).replace(kXmlCrLf, kVbCrLf));
   x.Number("每排课表", M.每排课表);
   x.Flag("最值全部计算", M.最值全部计算);
   x.Flag("开启ID", M.开启ID);

@@ -16,7 +16,7 @@ using platform::TwipsToPixels;
 
 InputForm* g_current = nullptr;
 
-QRect Twips(int left, int top, int width, int height) {
+QRect InputTwips(int left, int top, int width, int height) {
   return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
                TwipsToPixels(height));
 }
@@ -44,7 +44,7 @@ InputForm::InputForm(QWidget* owner)
 
   Label1 = new QLabel(QStringLiteral("请在下面选择或者输入新内容："), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(Twips(120, 240, 2655, 255));
+  Label1->setGeometry(InputTwips(120, 240, 2655, 255));
 
   Combo1 = new QComboBox(this);
   Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -53,7 +53,7 @@ InputForm::InputForm(QWidget* owner)
   // The text stays as typed: no completion, and Enter matches a choice only
   // letter for letter.
   Combo1->setCompleter(nullptr);
-  Combo1->setGeometry(Twips(120, 720, 2655, 360));
+  Combo1->setGeometry(InputTwips(120, 720, 2655, 360));
   QFont f(QStringLiteral("宋体"));
   f.setPointSize(12);
   f.setBold(true);
@@ -65,10 +65,10 @@ InputForm::InputForm(QWidget* owner)
 
   Command1 = new QPushButton(QStringLiteral("确定"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(Twips(3000, 240, 975, 375));
+  Command1->setGeometry(InputTwips(3000, 240, 975, 375));
   Command2 = new QPushButton(QStringLiteral("取消"), this);
   Command2->setObjectName(QStringLiteral("Command2"));
-  Command2->setGeometry(Twips(3000, 720, 975, 375));
+  Command2->setGeometry(InputTwips(3000, 720, 975, 375));
   // Neither button is pressed by Enter or Esc.
   for (QPushButton* b : {Command1, Command2}) {
     b->setAutoDefault(false);

@@ -21,7 +21,7 @@
 namespace zu {
 namespace {
 
-int cellCount() { return std::max(0, int(M.LastCell) + 1); }
+int classCellCount() { return std::max(0, int(M.LastCell) + 1); }
 int slotCount() { return std::max(0, int(M.上课天数) * int(M.日课时)); }
 
 // The requirement code of a class subject at the slot of a cell, or nullptr.
@@ -165,8 +165,8 @@ qint16 AddTeacher(QString name, QString pinyin) {
   TeacherRecord& r = M.Teachers[t];
   r.Serial.Renew();
   r.姓名 = name;
-  r.课表 = QList<qint16>(cellCount(), -1);
-  r.大课 = QList<qint16>(cellCount(), 0);
+  r.课表 = QList<qint16>(classCellCount(), -1);
+  r.大课 = QList<qint16>(classCellCount(), 0);
   r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
   r.ID = NextTeacherId();
   TeacherNamesChanged();

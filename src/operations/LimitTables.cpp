@@ -9,7 +9,7 @@ namespace {
 
 // Effective days and weeks as divisors: never below 1.
 int effectiveDays() { return std::max<int>(1, M.有效天数); }
-int weeks() { return std::max<int>(1, M.周数); }
+int limitWeeks() { return std::max<int>(1, M.周数); }
 
 int builtDouble(int i, int a) {
   return (i - 1) % (2 * a) < a ? a * (i / (2 * a)) : a * (i / (2 * a)) + i % a;
@@ -31,7 +31,7 @@ void writeFromTables(LessonTypeSettings& s, int k) {
 void applyAll(QList<LessonTypeSettings>& types) {
   for (qsizetype l = 0; l < types.size(); ++l) {
     LessonTypeSettings& s = types[l];
-    const int c = s.课时 / weeks() + (s.课时 % weeks() > 0 ? 1 : 0);
+    const int c = s.课时 / limitWeeks() + (s.课时 % limitWeeks() > 0 ? 1 : 0);
     if (c < 0) continue;
     if (l == 0) {
       writeFromTables(s, std::min(c, LimitTables::kSize - 1));
@@ -85,7 +85,7 @@ void ApplyLimitTables(qint16 ban, qint16 km, qint16 type) {
   ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
   LessonTypeSettings* l = s ? At(s->TypeSettings, type) : nullptr;
   if (!l) return;
-  const int k = l->课时 / weeks();
+  const int k = l->课时 / limitWeeks();
   if (k < 0) return;
   writeFromTables(*l, std::min(k, LimitTables::kSize - 1));
 }

@@ -17,7 +17,7 @@ namespace {
 
 using platform::Worksheet;
 
-constexpr int kCentre = -4108;
+constexpr int kHoursCentre = -4108;
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Whether each slot counts: an empty entry (after trimming) counts, any
@@ -109,7 +109,7 @@ void fillSheet(Worksheet* ws, int type, const QList<bool>& mask) {
   }
   const platform::Range table = ws->Range(1, 1, int(M.Teachers.size()) + 1, 4);
   table.Borders().SetLineStyle(1);
-  table.SetHorizontalAlignment(kCentre);
+  table.SetHorizontalAlignment(kHoursCentre);
 }
 
 }  // namespace

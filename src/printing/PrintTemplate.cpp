@@ -18,8 +18,8 @@ using platform::BorderIndex;
 using platform::Range;
 using platform::Worksheet;
 
-constexpr int kCentre = -4108;
-constexpr int kStacked = -4166;
+constexpr int kTemplateCentre = -4108;
+constexpr int kTemplateStacked = -4166;
 constexpr int kThin = 2;
 constexpr int kMedium = -4138;
 
@@ -35,8 +35,8 @@ void heights(Worksheet* ws, int lastRow) {
 // framed medium.
 void frame(Worksheet* ws, int lastRow, int lastColumn) {
   const Range all = ws->Range(1, 1, lastRow, lastColumn);
-  all.SetHorizontalAlignment(kCentre);
-  all.SetVerticalAlignment(kCentre);
+  all.SetHorizontalAlignment(kTemplateCentre);
+  all.SetVerticalAlignment(kTemplateCentre);
   const Range body = ws->Range(3, 1, lastRow, lastColumn);
   body.Borders().SetLineStyle(1);
   body.Borders().SetWeight(kThin);
@@ -61,7 +61,7 @@ void halfDay(const Range& r, const QString& text, bool stacked) {
   if (!r.Valid()) return;
   r.Merge();
   r.SetValue(text);
-  if (stacked) r.SetOrientation(kStacked);
+  if (stacked) r.SetOrientation(kTemplateStacked);
 }
 
 // Days across: periods down column B, the half-day labels stacked in

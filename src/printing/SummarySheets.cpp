@@ -20,8 +20,8 @@ using platform::Worksheet;
 
 constexpr int kBlue = 5;
 
-int days() { return qMax<int>(M.上课天数, 0); }
-int periods() { return qMax<int>(M.日课时, 0); }
+int summaryDays() { return qMax<int>(M.上课天数, 0); }
+int summaryPeriods() { return qMax<int>(M.日课时, 0); }
 
 // A new workbook whose one sheet is set up for printing.
 std::shared_ptr<platform::Workbook> newSummaryBook() {
@@ -32,8 +32,8 @@ std::shared_ptr<platform::Workbook> newSummaryBook() {
 
 // Day names along `row` from `firstColumn`, each over its P periods.
 void dayHeadings(Worksheet* ws, int row, int firstColumn) {
-  const int P = periods();
-  for (int d = 0; d < days(); ++d) {
+  const int P = summaryPeriods();
+  for (int d = 0; d < summaryDays(); ++d) {
     const int c = firstColumn + d * P;
     ws->Cells(row, c).SetValue(M.日期名称.value(d));
     if (P > 1) ws->Range(row, c, row, c + P - 1).Merge();
@@ -53,7 +53,7 @@ QString classList(qint16 tea, const QString& subject, qint16 grade) {
 
 // One grade's block from `row`; gives the row after it.
 int gradeBlock(Worksheet* ws, qint16 g, int row, PrintProgress& progress) {
-  const int D = days(), P = periods(), W = qMax<int>(M.周数, 1);
+  const int D = summaryDays(), P = summaryPeriods(), W = qMax<int>(M.周数, 1);
   const int lastColumn = D * P + 4;
   const QString grade = M.Grades[g].名称;
   ws->Cells(row, 1).SetValue(grade + QStringLiteral("的总课程表"));
@@ -119,10 +119,10 @@ void PrintKBClass::printAllTeaKb() {
     dayHeadings(ws, 2, 2);
     ws->Range(2, 1, 3, 1).Merge();
     ws->Cells(2, 1).SetValue(QStringLiteral("教师姓名"));
-    for (int d = 0; d < days(); ++d)
-      for (int p = 0; p < periods(); ++p)
+    for (int d = 0; d < summaryDays(); ++d)
+      for (int p = 0; p < summaryPeriods(); ++p)
         if (const PeriodRecord* r = At(M.Periods, p))
-          ws->Cells(3, d * periods() + p + 2).SetValue(r->名称);
+          ws->Cells(3, d * summaryPeriods() + p + 2).SetValue(r->名称);
     // The school may change while events run: the count is the one of now,
     // everything else is read afresh.
     const int teachers = int(M.Teachers.size());
@@ -133,16 +133,16 @@ void PrintKBClass::printAllTeaKb() {
       progress->SetText(QStringLiteral("正在生成") + name + QStringLiteral("的课表..."));
       UI().DoEvents();
       QStringList texts;
-      for (int d = 0; d < days(); ++d)
-        for (int p = 0; p < periods(); ++p) {
+      for (int d = 0; d < summaryDays(); ++d)
+        for (int p = 0; p < summaryPeriods(); ++p) {
           UI().DoEvents();
-          texts << TeacherCellText(qint16(t), qint16(p * days() + d), 0);
+          texts << TeacherCellText(qint16(t), qint16(p * summaryDays() + d), 0);
         }
       if (!texts.isEmpty())
         ws->Range(t + 4, 2, t + 4, 1 + int(texts.size())).SetValues(QList<QStringList>{texts});
       UI().DoEvents();
     }
-    ws->Range(2, 1, teachers + 3, days() * periods() + 1).Borders().SetLineStyle(1);
+    ws->Range(2, 1, teachers + 3, summaryDays() * summaryPeriods() + 1).Borders().SetLineStyle(1);
   }
   HandOverPreview(book);
 }

@@ -17,7 +17,7 @@ constexpr qint16 kDoubleLock = 5;
 
 const QString& lessonAt(qint16 ban, int cell) { return M.Classes[ban].课表[cell].课程; }
 
-int lastCellOf(qint16 ban) { return qMin<int>(M.LastCell, int(M.Classes[ban].课表.size()) - 1); }
+int classLastCell(qint16 ban) { return qMin<int>(M.LastCell, int(M.Classes[ban].课表.size()) - 1); }
 
 qint16 testOne(qint16 ban, int cell, qint16 km) {
   qint16 partner = -99, mode = -1, level = -1;
@@ -67,7 +67,7 @@ void mustLessons(qint16 ban) {
 void fillWeekCopies(qint16 ban) {
   const int W = Weeks();
   if (W < 2) return;
-  const int last = lastCellOf(ban);
+  const int last = classLastCell(ban);
   for (int c = 0; c + W - 1 <= last; c += W) {
     QString reference = lessonAt(ban, c);
     bool split = false;
@@ -90,7 +90,7 @@ void fillWeekCopies(qint16 ban) {
 void placeRemainders(qint16 ban) {
   const int W = Weeks();
   if (W < 2) return;
-  const int last = lastCellOf(ban);
+  const int last = classLastCell(ban);
   int heldCount = 0;
   qint16 held = -1, heldType = -1;
   for (qint16 t = 0; t < typeCount(); ++t)
@@ -128,7 +128,7 @@ void placeRemainders(qint16 ban) {
 
 void placeDoubles(qint16 ban, bool preferred, RunRandom& random) {
   const int D = Days(), W = Weeks(), P = M.日课时;
-  const int last = lastCellOf(ban);
+  const int last = classLastCell(ban);
   for (qint16 t = 0; t < typeCount(); ++t)
     for (qint16 i = 0; i < M.Classes[ban].科目.size(); ++i) {
       int n = RemainingDoubles(ban, i, t);
@@ -170,7 +170,7 @@ void fillSlots(qint16 ban, bool preferredOnly) {
     const qsizetype slotCount = M.Classes[ban].科目[i].特殊.size();
     for (int s = 0; s < slotCount; ++s) {
       const int cell = s * W;
-      if (cell + W - 1 > lastCellOf(ban) || !lessonAt(ban, cell).isEmpty()) continue;
+      if (cell + W - 1 > classLastCell(ban) || !lessonAt(ban, cell).isEmpty()) continue;
       if (preferredOnly && CodeAt(M.Classes[ban].科目[i].特殊, s) != 8) continue;
       if (testSlot(ban, cell, i) == 0) placeInEmptyCopies(ban, cell, i, false);
     }
@@ -183,7 +183,7 @@ void repairByExchange(qint16 ban) {
   const int W = Weeks();
   for (int run = 0; run < 2; ++run)
     for (qint16 i = 0; i < M.Classes[ban].科目.size(); ++i) {
-      const int last = lastCellOf(ban);
+      const int last = classLastCell(ban);
       for (int c = 0; c + W - 1 <= last; c += W) {
         if (PresetCourseOf(ban, qint16(c)).isEmpty()) continue;
         if (RemainingBySlotType(ban, i, TypeOf(c), -1) <= 0) continue;
@@ -227,7 +227,7 @@ bool PlaceDoubleAllWeeks(qint16 ban, int c1, int c2, qint16 km) {
 qint16 NextSplitWeekSlot(qint16 ban, qint16 type, qint16 start) {
   if (!At(M.Classes, ban)) return -1;
   const int W = Weeks();
-  const int last = lastCellOf(ban);
+  const int last = classLastCell(ban);
   for (int d = 0; d + W - 1 <= last; d += W) {
     if (d < start || TypeOf(d) != type) continue;
     bool split = false;

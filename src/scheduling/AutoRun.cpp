@@ -13,6 +13,7 @@
 #include "rules/RunRandom.h"
 #include "rules/ScheduleClass.h"
 #include "rules/SlotTexts.h"
+#include "scheduling/FullAutoCells.h"
 #include "scheduling/RunGuard.h"
 
 namespace zu {
@@ -23,7 +24,7 @@ using rules::Weeks;
 
 namespace {
 
-int lastCellOf(const ClassRecord& c) { return qMin<int>(M.LastCell, int(c.课表.size()) - 1); }
+using fullauto::lastCellOf;
 
 const LessonTypeSettings* settingsOf(const ClassSubjectRecord& s, int type) {
   return At(s.TypeSettings, type);

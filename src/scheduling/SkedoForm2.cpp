@@ -23,11 +23,11 @@ namespace {
 
 // Caption and border of the designed window, in twips: the designed sizes
 // are outer sizes.
-constexpr int kChromeWidth = 90;
-constexpr int kChromeHeight = 405;
+constexpr int kChromeWidth2 = 90;
+constexpr int kChromeHeight2 = 405;
 constexpr int kWidth = 7275;
 
-void place(QWidget* w, int left, int top, int width, int height) {
+void placeOn2(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
                  TwipsToPixels(height));
 }
@@ -39,7 +39,7 @@ std::function<void(QWidget*, const QPoint&)>& interactiveOpener() {
 
 QLabel* caption(QWidget* parent, const char* text, int left, int top) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
-  place(l, left, top, 2295, 255);
+  placeOn2(l, left, top, 2295, 255);
   return l;
 }
 
@@ -47,7 +47,7 @@ QPlainTextEdit* textBox(QWidget* parent, int left, int width) {
   auto* t = new QPlainTextEdit(parent);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   t->setLineWrapMode(QPlainTextEdit::NoWrap);
-  place(t, left, 2640, width, 3015);
+  placeOn2(t, left, 2640, width, 3015);
   return t;
 }
 
@@ -65,26 +65,26 @@ SkedoForm2::SkedoForm2(QWidget* owner)
 
   caption(this, "排课进度", 120, 120);
   List1 = new QListWidget(this);
-  place(List1, 120, 360, 2895, 1680);
+  placeOn2(List1, 120, 360, 2895, 1680);
   Label2 = new QLabel(this);
-  place(Label2, 3240, 240, 3855, 255);
+  placeOn2(Label2, 3240, 240, 3855, 255);
   Label1 = new QLabel(this);
-  place(Label1, 3240, 600, 3855, 255);
+  placeOn2(Label1, 3240, 600, 3855, 255);
   Command3 = new QPushButton(QStringLiteral("交互模式"), this);
-  place(Command3, 3240, 1320, 1095, 375);
+  placeOn2(Command3, 3240, 1320, 1095, 375);
   Command2 = new QPushButton(QStringLiteral("详细结果"), this);
-  place(Command2, 4440, 1320, 1215, 375);
+  placeOn2(Command2, 4440, 1320, 1215, 375);
   Command1 = new QPushButton(QStringLiteral("开始排课"), this);
-  place(Command1, 5760, 1320, 1335, 375);
+  placeOn2(Command1, 5760, 1320, 1335, 375);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setTextVisible(false);
-  place(ProgressBar1, 3240, 1800, 3855, 255);
+  placeOn2(ProgressBar1, 3240, 1800, 3855, 255);
   auto* white = new QFrame(this);
   white->setStyleSheet(QStringLiteral("background: white"));
-  place(white, 0, 2250, 7200, 15);
+  placeOn2(white, 0, 2250, 7200, 15);
   auto* grey = new QFrame(this);
   grey->setStyleSheet(QStringLiteral("background: grey"));
-  place(grey, 0, 2265, 7200, 15);
+  placeOn2(grey, 0, 2265, 7200, 15);
   caption(this, "存在轻微问题的课", 120, 2400);
   Text2 = textBox(this, 120, 2895);
   caption(this, "还没有排完的课", 3240, 2400);
@@ -108,7 +108,7 @@ SkedoForm2::SkedoForm2(QWidget* owner)
 
 void SkedoForm2::setHeight(int twips) {
   heightTwips_ = twips;
-  setFixedSize(TwipsToPixels(kWidth - kChromeWidth), TwipsToPixels(twips - kChromeHeight));
+  setFixedSize(TwipsToPixels(kWidth - kChromeWidth2), TwipsToPixels(twips - kChromeHeight2));
 }
 
 void SkedoForm2::Command1_Click() {

@@ -31,7 +31,7 @@ std::function<void(QWidget*, const QPoint&)>& fullAutoOpener() {
   return open;
 }
 
-void place(QWidget* w, int left, int top, int width, int height) {
+void placeOn3(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
                  TwipsToPixels(height));
 }
@@ -100,19 +100,19 @@ SkedoForm3::SkedoForm3(QWidget* owner)
   setFixedSize(TwipsToPixels(7365), TwipsToPixels(3855));
 
   Label1 = new QLabel(QStringLiteral("命令列表"), this);
-  place(Label1, 120, 120, 2175, 255);
+  placeOn3(Label1, 120, 120, 2175, 255);
   List1 = new QListWidget(this);
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
-  place(List1, 120, 360, 2895, 2760);
+  placeOn3(List1, 120, 360, 2895, 2760);
   Label2 = new QLabel(this);
-  place(Label2, 3240, 480, 3855, 255);
+  placeOn3(Label2, 3240, 480, 3855, 255);
   Label2->hide();
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setTextVisible(false);
-  place(ProgressBar1, 3240, 960, 3975, 255);
+  placeOn3(ProgressBar1, 3240, 960, 3975, 255);
   ProgressBar1->hide();
   Command1 = new QPushButton(QStringLiteral("全自动模式"), this);
-  place(Command1, 3120, 1440, 1215, 375);
+  placeOn3(Command1, 3120, 1440, 1215, 375);
 
   const struct {
     QComboBox** box;
@@ -128,28 +128,28 @@ SkedoForm3::SkedoForm3(QWidget* owner)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    place(box, b.left, b.top, b.width, 300);
+    placeOn3(box, b.left, b.top, b.width, 300);
     *b.box = box;
   }
   Combo2->hide();
   Combo3->hide();
   auto* to = new QLabel(QStringLiteral("到"), this);
-  place(to, 5640, 2520, 375, 255);
+  placeOn3(to, 5640, 2520, 375, 255);
   auto* ask = new QLabel(QStringLiteral("要求："), this);
-  place(ask, 3720, 2880, 735, 255);
+  placeOn3(ask, 3720, 2880, 735, 255);
   CommandHelp = new QPushButton(QStringLiteral("帮助"), this);
-  place(CommandHelp, 120, 3240, 1095, 375);
+  placeOn3(CommandHelp, 120, 3240, 1095, 375);
   Label5 = new QLabel(this);
   Label5->setAlignment(Qt::AlignCenter);
-  place(Label5, 1200, 3360, 735, 255);
+  placeOn3(Label5, 1200, 3360, 735, 255);
   CommandDoAll = new QPushButton(QStringLiteral("全部执行"), this);
-  place(CommandDoAll, 1920, 3240, 1095, 375);
+  placeOn3(CommandDoAll, 1920, 3240, 1095, 375);
   SaveComm = new QPushButton(QStringLiteral("增加"), this);
-  place(SaveComm, 3240, 3240, 1095, 375);
+  placeOn3(SaveComm, 3240, 3240, 1095, 375);
   Command3 = new QPushButton(QStringLiteral("删除"), this);
-  place(Command3, 4440, 3240, 1095, 375);
+  placeOn3(Command3, 4440, 3240, 1095, 375);
   Command4 = new QPushButton(kRun, this);
-  place(Command4, 5760, 3240, 1095, 375);
+  placeOn3(Command4, 5760, 3240, 1095, 375);
 
   connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
   connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });

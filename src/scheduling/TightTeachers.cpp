@@ -14,7 +14,7 @@ using namespace fullauto;
 
 namespace {
 
-constexpr int kNoLimit = 1 << 20;
+constexpr int kFlowNoLimit = 1 << 20;
 
 // Largest flow from `source` to `sink` over the capacities (changed into
 // the residual ones).
@@ -33,7 +33,7 @@ int maxFlow(std::vector<int>& cap, int nodes, int source, int sink) {
           queue.push_back(b);
         }
     if (from[size_t(sink)] < 0) return flow;
-    int push = kNoLimit;
+    int push = kFlowNoLimit;
     for (int b = sink; b != source; b = from[size_t(b)])
       push = std::min(push, cap[size_t(from[size_t(b)] * nodes + b)]);
     for (int b = sink; b != source; b = from[size_t(b)]) {

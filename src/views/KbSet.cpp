@@ -13,13 +13,13 @@ namespace zu {
 
 namespace {
 
-constexpr int kT = platform::kTwipsPerPixel;
+constexpr int kSetT = platform::kTwipsPerPixel;
 const QString kAuto = QStringLiteral("自动");
 
 }  // namespace
 
 KbSet::KbSet(QWidget* parent) : QWidget(parent) {
-  resize(6135 / kT, 5925 / kT);
+  resize(6135 / kSetT, 5925 / kSetT);
   LineT = {Line{0, 840, 5640, 840}};
   LineL = {Line{1680, 0, 1680, 3480}};
   Line1 = Line{0, 0, 5520, 0};
@@ -143,7 +143,7 @@ void KbSet::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(Qt::black);
   auto draw = [&](const Line& l) {
-    if (l.visible) p.drawLine(l.X1 / kT, l.Y1 / kT, l.X2 / kT, l.Y2 / kT);
+    if (l.visible) p.drawLine(l.X1 / kSetT, l.Y1 / kSetT, l.X2 / kSetT, l.Y2 / kSetT);
   };
   for (const Line& l : LineT) draw(l);
   for (const Line& l : LineL) draw(l);

@@ -17,7 +17,7 @@ GradeGridFactory& factory() {
   return make;
 }
 
-constexpr int kT = platform::kTwipsPerPixel;
+constexpr int kLjT = platform::kTwipsPerPixel;
 constexpr int kStripHeight = 3195;
 
 }  // namespace
@@ -25,17 +25,17 @@ constexpr int kStripHeight = 3195;
 void SetGradeGridFactory(GradeGridFactory make) { factory() = std::move(make); }
 
 LjKB::LjKB() {
-  resize(4695 / kT, (1455 + 45 + 3195) / kT);
+  resize(4695 / kLjT, (1455 + 45 + 3195) / kLjT);
   Resizer1 = new Resizer(this);
   Resizer1->SetOrientation(0);
   Resizer1->SetBorderStyle(0);
   Resizer1->setGeometry(rect());
   GridArea = new QWidget(Resizer1);
-  GridArea->resize(4695 / kT, 1455 / kT);
+  GridArea->resize(4695 / kLjT, 1455 / kLjT);
   auto* layout = new QVBoxLayout(GridArea);
   layout->setContentsMargins(0, 0, 0, 0);
   KBTS1 = new KBTS(Resizer1);
-  KBTS1->resize(4695 / kT, kStripHeight / kT);
+  KBTS1->resize(4695 / kLjT, kStripHeight / kLjT);
   Resizer1->AddControl(GridArea);
   Resizer1->AddControl(KBTS1);
   Resizer1->SetControl1Size(1455);

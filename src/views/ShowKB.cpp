@@ -19,7 +19,7 @@ using showkb::View;
 const QColor kLightYellow(255, 255, 192);
 const QColor kGreen(0, 255, 0);
 
-int px(int twips) { return ShowKBCanvas::Px(twips); }
+int showPx(int twips) { return ShowKBCanvas::Px(twips); }
 
 QColor textColour(showkb::TextColour c) {
   switch (c) {
@@ -102,7 +102,7 @@ void ShowKB::setUpButtons() {
       ComZou_ << b;
     }
     QPushButton* b = ComZou_[w];
-    b->setGeometry(px(2880 + 495 * w), px(40), px(495), px(300));
+    b->setGeometry(showPx(2880 + 495 * w), showPx(40), showPx(495), showPx(300));
     b->setText(QString::number(w) + u'周');
     b->show();
   }
@@ -135,7 +135,7 @@ void ShowKB::Clear() {
 
   Picture1_->LayOut(Bw, Bh, 200, 100);
   setFixedSize(Picture1_->size());
-  Picture3_->setGeometry(0, 0, width(), px(380));
+  Picture3_->setGeometry(0, 0, width(), showPx(380));
   Picture3_->raise();
 
   for (int p = 0; p < periods; ++p)
@@ -145,8 +145,8 @@ void ShowKB::Clear() {
       l->SetCaption(QString());
       l->SetForeColor(Qt::black);
       const int left = 1560 + d * Bw, top = 1080 + p * Bh;
-      l->SetPlace(QRect(px(left + 80), px(top + 60), px(615), px(225)),
-                  QRect(px(left) + 2, px(top) + 2, px(Bw) - 3, px(Bh) - 3));
+      l->SetPlace(QRect(showPx(left + 80), showPx(top + 60), showPx(615), showPx(225)),
+                  QRect(showPx(left) + 2, showPx(top) + 2, showPx(Bw) - 3, showPx(Bh) - 3));
       l->setToolTip(QString());
     }
   colourSlotLabels();

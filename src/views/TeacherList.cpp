@@ -19,7 +19,7 @@
 
 namespace zu {
 namespace {
-QRect tw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+QRect listTw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 const QString kAll = QStringLiteral("全部");
 const QString kPlaceholder = QStringLiteral("拼音码");
 
@@ -36,22 +36,22 @@ void markCourseTeachers(QList<bool>& mark, const ClassRecord& c, F take) {
 
 TeacherList::TeacherList(QWidget* parent) : QWidget(parent) {
   Command1 = new QPushButton(kAll, this);
-  Command1->setGeometry(tw(120, 120, 735, 255));
+  Command1->setGeometry(listTw(120, 120, 735, 255));
   Command2 = new QPushButton(QStringLiteral("帮助"), this);
-  Command2->setGeometry(tw(960, 120, 735, 255));
+  Command2->setGeometry(listTw(960, 120, 735, 255));
   static const char* const kOptions[] = {"姓名", "学科", "年级", "班"};
   static const int kX[] = {1800, 2520, 3360, 4200};
   for (int i = 0; i < 4; ++i) {
     Option1[i] = new QRadioButton(QString::fromUtf8(kOptions[i]), this);
-    Option1[i]->setGeometry(tw(kX[i], 120, 735, 180 + 75));
+    Option1[i]->setGeometry(listTw(kX[i], 120, 735, 180 + 75));
     connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
   Text2 = new QLineEdit(this);
-  Text2->setGeometry(tw(120, 480, 1575, 270));
+  Text2->setGeometry(listTw(120, 480, 1575, 270));
   Combo1 = new QComboBox(this);
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
-  Combo1->setGeometry(tw(1800, 480, 2895, 300));
+  Combo1->setGeometry(listTw(1800, 480, 2895, 300));
   ListView1 = new QListWidget(this);
   ListView1->setViewMode(QListView::IconMode);
   ListView1->setIconSize(QSize(40, 40));

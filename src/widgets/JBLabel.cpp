@@ -5,7 +5,7 @@
 
 namespace zu {
 namespace {
-constexpr double kMinPoints = 7;
+constexpr double kJBMinPoints = 7;
 }
 
 JBLabel::JBLabel(QWidget* parent) : DrawnControl(parent) {
@@ -59,7 +59,7 @@ void JBLabel::Paint(QPainter& p) const {
   }
   // A caption wider than the label gets smaller, then is cut.
   QFont f = font();
-  draw::SetPoints(f, draw::FitPoints(f, caption_, W, 0, kMinPoints, false));
+  draw::SetPoints(f, draw::FitPoints(f, caption_, W, 0, kJBMinPoints, false));
   p.setFont(f);
   p.setPen(draw::Color(draw::TranslateColor(foreColor_)));
   draw::TextInRect(p, caption_, 0, 0, W, H, draw::SingleLineFormat(2));
