@@ -10,7 +10,7 @@
 //   fullauto_bench [--seeds=FIRST-LAST] [--out=DIR] [FILE.ykb[:LIMIT] ...]
 //   fullauto_bench IN.ykb OUT.ykb SEED
 //   fullauto_bench --planted=COUNT [--classes=FEWEST-MOST] [--seed=FIRST]
-//                  [--seeds=FIRST-LAST] [--out=DIR]
+//                  [--seeds=FIRST-LAST] [--exact] [--out=DIR]
 //   fullauto_bench --infeasible=KIND[,KIND...] [--sizes=N,...] [--weeks=W,...]
 //                  [--seed=FIRST] [--seeds=FIRST-LAST] [--out=DIR]
 //
@@ -27,6 +27,8 @@
 // FIRST + 1, …, each with every run seed of --seeds (by default 1), and
 // closes with the count completed, the lessons missing, the run CPU times
 // and the schools left incomplete; with --out those schools are kept there.
+// --exact reads every limit off the full timetable exactly, forbids the
+// free slots of half the teachers and keeps the week copies alike.
 //
 // --infeasible makes, for every kind (teacher, class, room, course, pair;
 // "all" for every one), size (60, 120, 240, 480 classes by default) and
@@ -205,6 +207,7 @@ Entry parseSchool(const QString& text) {
 struct PlantedBand {
   int count = 0, fewest = 2, most = 6;
   quint32 seed = 1;
+  bench::PlantedLimits limits = bench::PlantedLimits::Loose;
 };
 
 int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QString& keep) {
@@ -214,9 +217,14 @@ int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QStri
   QStringList incomplete;
   for (int i = 0; i < band.count; ++i) {
     const quint32 seed = band.seed + quint32(i);
-    const bench::PlantedShape shape = bench::BuildPlantedSchool(band.fewest, band.most, seed);
-    const QString name =
-        QStringLiteral("planted-%1-%2-%3.ykb").arg(band.fewest).arg(band.most).arg(seed);
+    const bool exact = band.limits == bench::PlantedLimits::Exact;
+    const bench::PlantedShape shape =
+        bench::BuildPlantedSchool(band.fewest, band.most, seed, band.limits);
+    const QString name = QStringLiteral("planted-%1%2-%3-%4.ykb")
+                             .arg(exact ? QStringLiteral("exact-") : QString())
+                             .arg(band.fewest)
+                             .arg(band.most)
+                             .arg(seed);
     const QString file = dir.filePath(name);
     if (shape.plantedViolations > 0) {
       std::printf("%s: the planted timetable breaks %lld rules\n", qPrintable(name),
@@ -375,6 +383,8 @@ int main(int argc, char** argv) {
         planted.most = range.size() > 1 ? range[1].toInt() : planted.fewest;
       } else if (a.startsWith(QStringLiteral("--seed="))) {
         planted.seed = a.mid(7).toUInt();
+      } else if (a == QStringLiteral("--exact")) {
+        planted.limits = bench::PlantedLimits::Exact;
       } else if (a.startsWith(QStringLiteral("--out="))) {
         outDir = a.mid(6);
       } else {

@@ -69,7 +69,8 @@ struct Planted {
 
 }  // namespace
 
-PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed) {
+PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed, PlantedLimits limits) {
+  const bool exact = limits == PlantedLimits::Exact;
   Draw draw(seed * 2654435761u + 17);
   PlantedShape out;
   const int N = draw.Int(fewest, qMax(fewest, most));
@@ -186,7 +187,8 @@ PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed) {
                         [&](int d) { return d == s || d + D == s; }))
           continue;
         const int j = draw.Int(0, int(pl.subjects.size()) - 1);
-        for (int w = draw.Int(1, W - 1); w < W; ++w) pl.cells[sh.cell(s, w)] = j;
+        const int from = draw.Int(1, W - 1);
+        for (int w = from; w < W && !exact; ++w) pl.cells[sh.cell(s, w)] = j;
       }
   }
 
@@ -312,10 +314,12 @@ PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed) {
         for (int v : h) m = qMax(m, v);
         return qint16(m);
       };
+      // A margin of one, drawn (none for exact limits).
+      const auto margin = [&](double p) { return draw.Chance(p) && !exact ? 1 : 0; };
       LessonTypeSettings& t = r.TypeSettings[0];
-      t.日最大课时 = qint16(most(day) + (draw.Chance(0.4) ? 1 : 0));
-      t.上午最大课时数 = qint16(qMax<int>(1, most(half[0])) + (draw.Chance(0.5) ? 1 : 0));
-      t.下午最大课时数 = qint16(qMax<int>(1, most(half[1])) + (draw.Chance(0.5) ? 1 : 0));
+      t.日最大课时 = qint16(most(day) + margin(0.4));
+      t.上午最大课时数 = qint16(qMax<int>(1, most(half[0])) + margin(0.5));
+      t.下午最大课时数 = qint16(qMax<int>(1, most(half[1])) + margin(0.5));
     }
   }
   for (RoomRecord& room : M.Rooms) {
@@ -326,23 +330,43 @@ PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed) {
       for (qint16 b : bans) n += M.Classes[b].课表[x].教室 == room.名称;
       most = qMax(most, n);
     }
-    room.班数 = qint16(qMax(1, most) + (draw.Chance(0.3) ? 1 : 0));
+    room.班数 = qint16(qMax(1, most) + (draw.Chance(0.3) && !exact ? 1 : 0));
   }
-  int dayMost = 0, morningMost = 0;
+  int dayMost = 0, morningMost = 0, afternoonMost = 0;
   for (const TeacherRecord& t : M.Teachers) {
-    QHash<int, int> day, morning;
+    QHash<int, int> day, morning, afternoon;
     for (int x = 0; x < t.课表.size() && x < S * W; ++x) {
       if (t.课表[x] < 0) continue;
       const int s = x / W, key = (x % W) * 64 + sh.day(s);
       ++day[key];
       morning[key] += sh.half(s) == 0;
+      afternoon[key] += sh.half(s) == 1;
     }
     for (int v : day) dayMost = qMax(dayMost, v);
     for (int v : morning) morningMost = qMax(morningMost, v);
+    for (int v : afternoon) afternoonMost = qMax(afternoonMost, v);
   }
   M.极限参数 = {};
-  if (draw.Chance(0.5)) M.极限参数[0] = qint16(dayMost);
-  if (draw.Chance(0.3)) M.极限参数[4] = qint16(morningMost);
+  if (draw.Chance(0.5) || exact) M.极限参数[0] = qint16(dayMost);
+  if (draw.Chance(0.3) || exact) M.极限参数[4] = qint16(morningMost);
+  if (exact) {
+    // Every lesson is a regular one.
+    M.极限参数[2] = qint16(dayMost);
+    M.极限参数[6] = qint16(qMax(1, afternoonMost));
+    // Half the teachers have every slot forbidden where none of the week
+    // copies holds a lesson of theirs.
+    for (TeacherRecord& t : M.Teachers) {
+      if (!t.姓名.startsWith(QStringLiteral("合唱")) && draw.Chance(0.5)) {
+        QStringList entries;
+        for (int s = 0; s < S; ++s) {
+          bool free = true;
+          for (int w = 0; w < W && free; ++w) free = t.课表.value(sh.cell(s, w), -1) < 0;
+          entries << (free ? QStringLiteral("1") : QString());
+        }
+        t.特殊情况 = entries.join(u'|');
+      }
+    }
+  }
   CheckModel();
   out.plantedViolations = test::ValidateTimetable(nullptr, {.gapDays = false}).size();
 

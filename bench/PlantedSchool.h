@@ -19,8 +19,20 @@ struct PlantedShape {
   qsizetype plantedViolations = 0;
 };
 
+// How tightly the limits are read off the full timetable.
+enum class PlantedLimits {
+  // Some limits a little above what the timetable uses, some left out.
+  Loose,
+  // Every limit at exactly what the timetable uses: the course day and
+  // half-day maxima, the teachers' day, regular, morning and afternoon
+  // limits, the rooms' class limits; every free slot of half the teachers
+  // forbidden; the week copies of every slot alike.
+  Exact,
+};
+
 // Replaces the school in memory with a planted school of `fewest` to `most`
 // classes drawn from `seed`; the same seed gives the same school.
-PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed);
+PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed,
+                                PlantedLimits limits = PlantedLimits::Loose);
 
 }  // namespace zu::bench

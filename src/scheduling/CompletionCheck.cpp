@@ -512,7 +512,7 @@ class CompletionCounter {
       const bool tight = places == lessons || std::any_of(these.begin(), these.end(), [&](int i) {
                            return tightCourse_.contains(i);
                          });
-      if (of == 0 && Weeks() == 1 && lessons <= places && tight) {
+      if (of == 0 && lessons <= places && tight) {
         CompletionCheck::TightTeacher tt{t, {}};
         for (int i : these) tt.courses.append({needs_[i].ban, needs_[i].km, needs_[i].cells});
         out_.tight_.append(tt);

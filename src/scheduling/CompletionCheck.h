@@ -70,7 +70,7 @@ class CompletionCheck {
   QString Summary() const;
 
   // A teacher whose regular lessons, or those of one of his courses, fill
-  // all the places the counts leave them (one week per cycle), with each of
+  // all the places the counts leave them, with each of
   // his courses still missing some and the cells it may take.
   struct TightCourse {
     qint16 ban, km;

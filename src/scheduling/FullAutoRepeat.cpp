@@ -826,13 +826,14 @@ bool FullAutoRun::ForcedPasses(int r) {
   QHash<qint32, int> failed;
   forcedPlaced_ = 0;
   const quint64 cells = weekCells();
-  searchTests_ = kSearchTestsPerCell * cells;
-  stallTests_ = qMax(kStallTestsPerCell * cells, kStallTestsLeast);
-  // The run's budget opens with the first repeat's forced passes; the
-  // repeats still to come keep their share of what it has left.
-  if (r == 0) runTests_ = qMax(kRunTestsPerCell * cells, kRunTestsLeast);
+  searchTests_ = kSearchTestsPerCell * cells * searchScale_;
+  stallTests_ = qMax(kStallTestsPerCell * cells, kStallTestsLeast) * searchScale_;
+  // The searches' budget opens with the first repeat's forced passes; the
+  // repeats still to come keep their share of what it has left. The repair
+  // has the run's work alone for a bound.
+  if (r == 0 && !repairing_) runTests_ = qMax(kRunTestsPerCell * cells, kRunTestsLeast);
   const quint64 start = PlacementTestsMade();
-  repeatEnd_ = start + runTests_ / quint64(qMax(1, kRepeats - r));
+  repeatEnd_ = repairing_ ? kUnbounded : start + runTests_ / quint64(qMax(1, kRepeats - r));
   stallEnd_ = start + stallTests_;
   const auto search = [this](const auto& way) {
     beginSearch();
@@ -853,7 +854,7 @@ bool FullAutoRun::ForcedPasses(int r) {
             QStringLiteral("的课[") + num(r) + u'-' + num(f) + QStringLiteral("/2]...."));
       for (int d = 0; d <= lastCellOf(M.Classes[c]); d += W) {
         if (!cellAt(c, d).课程.isEmpty()) continue;
-        for (qint16 k = 0; k < M.Classes[c].科目.size(); ++k) {
+        for (qint16 k = 0; k < M.Classes[c].科目.size() && !budgetSpent(); ++k) {
           if (!cellAt(c, d).课程.isEmpty() || remaining(c, k, TypeOf(d)) <= 0 ||
               check_.Blocked(c, k, TypeOf(d)))
             continue;
@@ -871,7 +872,7 @@ bool FullAutoRun::ForcedPasses(int r) {
     }
   setProgress(9 * n);
   const quint64 spent = PlacementTestsMade() - start;
-  runTests_ -= qMin(runTests_, spent);
+  if (!repairing_) runTests_ -= qMin(runTests_, spent);
   searchEnd_ = repeatEnd_ = stallEnd_ = kUnbounded;
   FillLeftovers();
   ChainLeftovers();
@@ -879,7 +880,7 @@ bool FullAutoRun::ForcedPasses(int r) {
 }
 
 void FullAutoRun::beginSearch() {
-  searchEnd_ = std::min({PlacementTestsMade() + searchTests_, repeatEnd_, stallEnd_});
+  searchEnd_ = std::min({PlacementTestsMade() + searchTests_, repeatEnd_, stallEnd_, budgetEnd_});
 }
 
 void FullAutoRun::placedByForce() {
@@ -887,7 +888,27 @@ void FullAutoRun::placedByForce() {
   stallEnd_ = PlacementTestsMade() + stallTests_;
 }
 
-bool FullAutoRun::searchSpent() const { return PlacementTestsMade() >= searchEnd_; }
+bool FullAutoRun::searchSpent() const {
+  return PlacementTestsMade() >= qMin(searchEnd_, budgetEnd_);
+}
+
+int FullAutoRun::Repair() {
+  const int before = MissingLessons();
+  const bool listed = listPhases_;
+  // Its passes show in the status label only.
+  listPhases_ = false;
+  repairing_ = true;
+  for (int idle = 0; idle < kRepairRounds && MissingLessons() > 0 && !budgetSpent();) {
+    searchScale_ *= 4;
+    const int missing = MissingLessons();
+    ForcedPasses(kRepeats);
+    if (MissingLessons() >= missing) ++idle;
+  }
+  repairing_ = false;
+  searchScale_ = 1;
+  listPhases_ = listed;
+  return before - MissingLessons();
+}
 
 void FullAutoRun::ProblemReport() {
   phase(QStringLiteral("正在统计有问题的课...."));
@@ -998,7 +1019,8 @@ int FullAutoRun::FillLeftovers() {
   // The moves inside week copies are a search: bounded as one of the forced
   // passes, for all classes together. A cycle of one week has none: its
   // copies are whole slots, which the forced passes move.
-  const quint64 movesEnd = PlacementTestsMade() + kSearchTestsPerCell * weekCells();
+  const quint64 movesEnd =
+      qMin(PlacementTestsMade() + kSearchTestsPerCell * weekCells() * searchScale_, budgetEnd_);
   for (qint16 i = 0; i < M.Classes.size(); ++i) {
     if (ClassLocked(i)) continue;
     // The run's own marks give way here and stand again afterwards.
@@ -1055,7 +1077,8 @@ int FullAutoRun::FillLeftovers() {
 int FullAutoRun::ChainLeftovers() {
   const int W = Weeks();
   const quint64 cells = weekCells();
-  const quint64 end = PlacementTestsMade() + kCopyChainsPerCell * cells;
+  const quint64 end =
+      qMin(PlacementTestsMade() + kCopyChainsPerCell * cells * searchScale_, budgetEnd_);
   const auto pass = [&] {
     int placed = 0;
     for (qint16 i = 0; i < M.Classes.size(); ++i) {
@@ -1067,7 +1090,7 @@ int FullAutoRun::ChainLeftovers() {
           if (M.Classes[i].科目[k].名称.isEmpty() || RemainingByType(i, k, TypeOf(e)) <= 0 ||
               check_.Blocked(i, k, TypeOf(e)))
             continue;
-          searchEnd_ = qMin(PlacementTestsMade() + kSearchTestsPerCell * cells, end);
+          searchEnd_ = qMin(PlacementTestsMade() + kSearchTestsPerCell * cells * searchScale_, end);
           const bool done = chainFrom({i, k, TypeOf(e), e % W});
           searchEnd_ = kUnbounded;
           if (done) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <optional>
 
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
@@ -386,14 +387,16 @@ bool FullAutoRun::Run() {
   if (SchedulingRunInProgress()) return false;
   const SchedulingRunGuard guard;
   SetUp();
-  // A run that leaves a few lessons out starts again from the school as it
-  // was, with the draws where they stand, while the classes missing lessons
-  // have the empty cells for them and the work stays within several times the
-  // first run's; the timetable missing the fewest is kept. A school the
-  // counts proved incomplete is not run again: no attempt completes it.
+  // A run that leaves a few lessons out after its repair starts again from
+  // the school as it was, with the draws where they stand, while the
+  // classes missing lessons have the empty cells for them and the work left
+  // holds another attempt as dear as the first; the timetable missing the
+  // fewest is kept. A school the counts proved incomplete is not run again:
+  // no attempt completes it.
   QList<ClassRecord> classes = M.Classes;
   QList<TeacherRecord> teachers = M.Teachers;
   const quint64 start = PlacementTestsMade();
+  budgetEnd_ = start + WorkBudget();
   QList<ClassRecord> bestClasses;
   QList<TeacherRecord> bestTeachers;
   int best = -1;
@@ -411,6 +414,7 @@ bool FullAutoRun::Run() {
       listPhases_ = false;
     }
     int missing = 0;
+    const quint64 attemptStart = PlacementTestsMade();
     {
       // Until the model check of the optimisation, cells change only
       // through the lesson operations.
@@ -419,24 +423,50 @@ bool FullAutoRun::Run() {
       CountShortfalls();
       GroupPhase();
       PreferredPhase();
-      // A school the counts proved incomplete repeats only while its forced
-      // passes still place lessons; the chains after them have just searched
-      // this timetable.
+      // Each repeat clears and fills most cells again: the timetable of the
+      // repeat that missed the fewest is the one the repair starts from. A
+      // school the counts proved incomplete repeats only while its forced
+      // passes still place lessons, and is neither chained nor repaired
+      // after that: no search completes it.
+      struct Kept {
+        QList<ClassRecord> classes;
+        QList<TeacherRecord> teachers;
+        rules::KeptCountsMark counts;
+        int missing;
+      };
+      std::optional<Kept> kept;
       bool stalled = false;
       for (int r = 0; r < kRepeats && !stalled; ++r) {
         repeats_ = r + 1;
-        if (!Repeat(r)) break;
+        if (!Repeat(r)) {
+          kept.reset();
+          break;
+        }
+        if (!kept || MissingLessons() < kept->missing)
+          kept.emplace(Kept{M.Classes, M.Teachers, {}, MissingLessons()});
+        // Without work left another repeat only clears and fills again.
+        if (budgetSpent()) break;
         stalled = !check_.Completable() && forcedPlaced_ == 0;
       }
+      if (kept && kept->missing < MissingLessons()) {
+        M.Classes = kept->classes;
+        M.Teachers = kept->teachers;
+        kept->counts.Restore();
+        CountRemaining();
+      }
+      kept.reset();
       if (MissingLessons() > 0 && !stalled) ChainLeftovers();
+      // Repaired where another attempt as dear as this one no longer fits.
+      const quint64 cost = PlacementTestsMade() - attemptStart;
+      if (MissingLessons() > 0 && !stalled && PlacementTestsMade() + cost > budgetEnd_) Repair();
       missing = MissingLessons();
     }
     const quint64 spent = PlacementTestsMade() - start;
     if (attempts_ == 1) firstTests_ = spent;
-    const bool again =
-        missing > 0 && check_.Completable() &&
-        missing <= qMax(kRestartMissing, planned / kRestartShare) && attempts_ < kAttempts &&
-        spent < qMax(kRestartFactor * firstTests_, kRestartTestsLeast) && roomForMissing();
+    const bool again = missing > 0 && check_.Completable() &&
+                       missing <= qMax(kRestartMissing, planned / kRestartShare) &&
+                       attempts_ < kAttempts && PlacementTestsMade() + firstTests_ <= budgetEnd_ &&
+                       roomForMissing();
     bestStands = best < 0 || missing < best;
     if (bestStands) {
       best = missing;
@@ -469,7 +499,15 @@ bool FullAutoRun::Run() {
     FillLeftovers();
   }
   Result();
+  budgetEnd_ = ~quint64(0);
   return true;
 }
+
+quint64 FullAutoRun::WorkBudget() {
+  const quint64 classWeeks = quint64(M.Classes.size()) * quint64(qMax(1, Weeks()));
+  return kTestsPerClassWeek * qMax(classWeeks, kClassWeeksLeast);
+}
+
+bool FullAutoRun::budgetSpent() const { return PlacementTestsMade() >= budgetEnd_; }
 
 }  // namespace zu

@@ -115,6 +115,17 @@ class FullAutoRun {
   void MoveAndPlace();
   // The three forced passes and the count after them; true when complete.
   bool ForcedPasses(int r);
+  // After the repeats, while lessons are missing and work is left: the
+  // forced passes and the chains of single copies again on the timetable
+  // as it stands, their search bounds growing each time a round places
+  // nothing. The lessons placed.
+  int Repair();
+
+  // The placement tests one run may make on the school in memory, all its
+  // attempts together: in proportion to its classes times the weeks of its
+  // cycle, with a floor for small schools. A run that reaches it stops
+  // searching and reports what is left.
+  static quint64 WorkBudget();
 
   int ProgressValue() const { return value_; }
   int ProgressMaximum() const { return maximum_; }
@@ -217,14 +228,26 @@ class FullAutoRun {
   int maximum_ = 0, value_ = 0;
   int repeats_ = 0;
   CompletionCheck check_;
-  // Attempts at most, the cells left empty after which another one is
-  // made (or one in twenty-five of the lessons planned), and the work of
-  // all of them: several times the first one's, with a floor for small
-  // schools.
-  static constexpr int kAttempts = 12, kRestartMissing = 12, kRestartShare = 25;
-  static constexpr quint64 kRestartFactor = 8, kRestartTestsLeast = 20000;
+  // Attempts at most, and the cells left empty after which another one is
+  // made (or one in twenty-five of the lessons planned); another attempt
+  // is made only while the work left holds one as dear as the first.
+  static constexpr int kAttempts = 24, kRestartMissing = 12, kRestartShare = 25;
+  // The work budget: placement tests per class and week of the cycle, and
+  // the class-weeks a smaller school is counted as.
+  static constexpr quint64 kTestsPerClassWeek = 2800, kClassWeeksLeast = 500;
+  // Rounds of the repair without a placement, each with four times the
+  // bounds of the last, after which it ends.
+  static constexpr int kRepairRounds = 4;
   int attempts_ = 0;
   quint64 firstTests_ = 0;
+  // The end of the run's work (PlacementTestsMade); the searches, the
+  // repair and the attempts stop there.
+  quint64 budgetEnd_ = ~quint64(0);
+  bool budgetSpent() const;
+  // The forced passes of the repair: bounded by the run's work alone, their
+  // searches' bounds times `searchScale_`.
+  bool repairing_ = false;
+  quint64 searchScale_ = 1;
   // Another attempt adds one line to the phase list: its phases show in
   // the status label only.
   bool listPhases_ = true;

@@ -70,7 +70,7 @@ void TightTeachers::dayBounds(int teacher, const Trial& trial, int day, std::vec
   const TeacherRecord& T = M.Teachers[tt.teacher];
   const int stride = rules::DayStride(), cells = M.LastCell + 1;
   const auto busy = [&](int x) {
-    return rules::OccupancyAt(T, x) >= 0 || (trial.byTeacher && x == trial.cell);
+    return rules::OccupancyAt(T, x) >= 0 || (trial.byTeacher && trial.covers(x));
   };
   std::vector<char>& open = open_;
   open.assign(size_t(cells / stride + 1), 0);
@@ -83,7 +83,7 @@ void TightTeachers::dayBounds(int teacher, const Trial& trial, int day, std::vec
     int onDay = 0, free = 0;
     for (int x = day, j = 0; x <= last && x < cells; x += stride, ++j) {
       if (rules::TypeOf(x) != 0) continue;
-      const bool trialHere = tc.ban == trial.ban && x == trial.cell;
+      const bool trialHere = tc.ban == trial.ban && trial.covers(x);
       if ((trialHere && tc.km == trial.km) ||
           (!c.课表[x].课程.isEmpty() && SameText(c.课表[x].课程, s.名称))) {
         ++onDay;
@@ -117,7 +117,7 @@ TightTeachers::Flow TightTeachers::count(int teacher, const Trial& trial) const 
     const ClassSubjectRecord& s = c.科目[tc.km];
     const LessonTypeSettings* ts = At(s.TypeSettings, 0);
     const int placed = rules::PlacedLessons(tc.ban, s.名称, 0) +
-                       (trial.ban == tc.ban && trial.km == tc.km ? 1 : 0);
+                       (trial.ban == tc.ban && trial.km == tc.km ? trial.span : 0);
     f.need[size_t(i)] = std::max(0, (ts ? ts->课时 : 0) - placed);
   }
   // Source, courses, days, sink.
@@ -156,7 +156,8 @@ bool TightTeachers::touches(int teacher, qint16 ban, int d, qint16 giver) const 
   const CompletionCheck::TightTeacher& tt = tight_[teacher];
   if (giver == tt.teacher) return true;
   for (const auto& tc : tt.courses)
-    if (tc.ban == ban && d < tc.cells.size() && tc.cells[d]) return true;
+    for (int x = d; x < d + rules::Weeks(); ++x)
+      if (tc.ban == ban && x < tc.cells.size() && tc.cells[x]) return true;
   return false;
 }
 
@@ -166,7 +167,7 @@ bool TightTeachers::Spoils(qint16 ban, int d, qint16 km) {
   if (spoilsTeachers(ban, d, km)) return true;
   if (ban < 0 || size_t(ban) >= itemsOf_.size() || itemsOf_[size_t(ban)].size() < 2) return false;
   if (!class_.valid || class_.ban != ban) classState(ban, {}, nullptr, class_);
-  classState(ban, {ban, d, km, false}, &class_, classNext_);
+  classState(ban, {ban, d, km, false, rules::Weeks()}, &class_, classNext_);
   if (classNext_.excess > class_.excess) {
     pending_.clear();
     pendingTrial_ = {};
@@ -184,8 +185,7 @@ void TightTeachers::classState(qint16 ban, const Trial& trial, const ClassState*
   st.valid = true;
   st.excess = 0;
   st.need.assign(size_t(n), 0);
-  // With a trial only its day's bounds change.
-  const int from = now ? trial.cell % days : 0;
+  // With a trial only its days' bounds change.
   if (now)
     st.cap.assign(now->cap.begin(), now->cap.end());
   else
@@ -195,14 +195,16 @@ void TightTeachers::classState(qint16 ban, const Trial& trial, const ClassState*
     Flow& f = flows_[size_t(t)];
     if (!f.valid) f = count(t, {});
     const auto& tc = tight_[t].courses[size_t(i)];
-    st.need[size_t(j)] =
-        std::max(0, f.need[size_t(i)] - (trial.ban == tc.ban && trial.km == tc.km ? 1 : 0));
+    st.need[size_t(j)] = std::max(
+        0, f.need[size_t(i)] - (trial.ban == tc.ban && trial.km == tc.km ? trial.span : 0));
     if (now) {
-      // The teachers' check left the trial day's bounds of each teacher
+      // The teachers' check left the trial days' bounds of each teacher
       // the trial touches; the others keep theirs.
       const DayCache& kept = dayCache_[size_t(t)];
       if (kept.stamp == stamp_)
-        st.cap[size_t(j * days + from)] = std::min(kept.bounds[size_t(i)], kept.bound);
+        for (int w = 0; w < trial.span; ++w)
+          st.cap[size_t(j * days + (trial.cell + w) % days)] =
+              std::min(kept.bounds[size_t(w)][size_t(i)], kept.bound[size_t(w)]);
       continue;
     }
     for (int d = 0; d < days; ++d) {
@@ -231,7 +233,7 @@ void TightTeachers::classState(qint16 ban, const Trial& trial, const ClassState*
     if (sum == 0) continue;
     int open = 0;
     for (int x = d; x < cells && x <= lastCellOf(c); x += days) {
-      if (x == trial.cell || !c.课表[x].课程.isEmpty()) continue;
+      if (trial.covers(x) || !c.课表[x].课程.isEmpty()) continue;
       bool any = false;
       for (int j = 0; j < n && !any; ++j) {
         const auto [t, i] = items[size_t(j)];
@@ -252,44 +254,64 @@ bool TightTeachers::spoilsTeachers(qint16 ban, int d, qint16 km) {
   const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
   const int own = giver >= 0 && size_t(giver) < ofTeacher_.size() ? ofTeacher_[size_t(giver)] : -1;
   const std::vector<int>& of = ofClass_[size_t(ban)];
-  const int days = rules::DayStride(), day = d % days;
+  const int days = rules::DayStride(), span = rules::Weeks();
   // The class's tight teachers, then the giver's own lessons elsewhere,
-  // which lose the cell too.
+  // which lose the cells too.
   const bool ownToo = own >= 0 && std::find(of.begin(), of.end(), own) == of.end();
   for (size_t w = 0; w < of.size() + (ownToo ? 1 : 0); ++w) {
     const int t = w < of.size() ? of[w] : own;
     if (!touches(t, ban, d, giver)) continue;
     Flow& now = flows_[size_t(t)];
     if (!now.valid) now = count(t, {});
-    const Trial trial{ban, d, km, giver == tight_[t].teacher};
-    // The flow as it stands, one lesson fewer for the course placed, still
-    // fits the bounds of the day the placement changes: nothing is lost.
+    const Trial trial{ban, d, km, giver == tight_[t].teacher, span};
+    // The flow as it stands, the lessons placed fewer for their course,
+    // still fits the bounds of the days the placement changes: nothing is
+    // lost.
     const auto& courses = tight_[t].courses;
-    int placed = -1, at = -1;
+    int placed = -1, lessons = 0;
     for (int i = 0; i < int(courses.size()) && placed < 0; ++i)
       if (courses[size_t(i)].ban == ban && courses[size_t(i)].km == km) placed = i;
+    std::vector<int>& gone = gone_;
+    gone.assign(size_t(days), 0);
+    std::vector<int> leaving;
     if (placed >= 0) {
-      const int need = std::max(0, now.need[size_t(placed)] - 1);
-      // One lesson leaves the flow: of the trial's day where it carries
-      // one there, else of the first day that does.
-      if (now.course[size_t(placed)] > need) {
-        const auto carries = [&](int e) { return now.courseDay[size_t(placed * days + e)] > 0; };
-        at = carries(day) ? day : 0;
-        while (at < days && !carries(at)) ++at;
-      }
+      lessons = std::min(now.need[size_t(placed)], span);
+      // Lessons leave the flow where it carries more than the need left:
+      // of the trial's days where it carries some there, else of the
+      // first days that do.
+      int leave = now.course[size_t(placed)] - (now.need[size_t(placed)] - lessons);
+      const auto take = [&](int e) {
+        if (leave > 0 && now.courseDay[size_t(placed * days + e)] > gone[size_t(e)]) {
+          ++gone[size_t(e)];
+          leaving.push_back(e);
+          --leave;
+          return true;
+        }
+        return false;
+      };
+      for (int c = 0; c < span; ++c) take((d + c) % days);
+      for (int e = 0; e < days && leave > 0;)
+        if (!take(e)) ++e;
     }
-    int dayBound = 0;
-    dayBounds(t, trial, day, bounds_, dayBound);
     DayCache& kept = dayCache_[size_t(t)];
     kept.stamp = stamp_;
-    kept.bound = dayBound;
-    kept.bounds.assign(bounds_.begin(), bounds_.end());
-    bool fits = now.day[size_t(day)] - (at == day) <= dayBound;
-    for (int i = 0; fits && i < int(courses.size()); ++i)
-      fits =
-          now.courseDay[size_t(i * days + day)] - (i == placed && at == day) <= bounds_[size_t(i)];
+    kept.bound.assign(size_t(span), 0);
+    kept.bounds.resize(size_t(span));
+    // Every trial day's bounds: the class check reads them too.
+    bool fits = true;
+    for (int c = 0; c < span; ++c) {
+      const int day = (d + c) % days;
+      int dayBound = 0;
+      dayBounds(t, trial, day, bounds_, dayBound);
+      kept.bound[size_t(c)] = dayBound;
+      kept.bounds[size_t(c)].assign(bounds_.begin(), bounds_.end());
+      fits = fits && now.day[size_t(day)] - gone[size_t(day)] <= dayBound;
+      for (int i = 0; fits && i < int(courses.size()); ++i)
+        fits = now.courseDay[size_t(i * days + day)] - (i == placed ? gone[size_t(day)] : 0) <=
+               bounds_[size_t(i)];
+    }
     if (fits) {
-      pending_.push_back({t, placed, at, Flow{}});
+      pending_.push_back({t, placed, lessons, std::move(leaving), Flow{}});
       continue;
     }
     Flow next = count(t, trial);
@@ -297,9 +319,9 @@ bool TightTeachers::spoilsTeachers(qint16 ban, int d, qint16 km) {
       pending_.clear();
       return true;
     }
-    pending_.push_back({t, -1, -1, std::move(next)});
+    pending_.push_back({t, -1, 0, {}, std::move(next)});
   }
-  pendingTrial_ = {ban, d, km, false};
+  pendingTrial_ = {ban, d, km, false, span};
   return false;
 }
 
@@ -315,16 +337,14 @@ void TightTeachers::Placed(qint16 ban, int d, qint16 km) {
       if (p.counted.valid) {
         f = std::move(p.counted);
       } else if (p.course >= 0) {
-        // The lesson placed leaves the course's need and, where the flow
-        // carried more than that, one lesson of the flow.
-        if (f.need[size_t(p.course)] > 0) {
-          --f.need[size_t(p.course)];
-          --f.deficit;
-        }
-        if (p.day >= 0) {
+        // The lessons placed leave the course's need and, where the flow
+        // carried more than that, lessons of the flow.
+        f.need[size_t(p.course)] -= p.lessons;
+        f.deficit -= p.lessons;
+        for (int day : p.days) {
           --f.course[size_t(p.course)];
-          --f.courseDay[size_t(p.course * days + p.day)];
-          --f.day[size_t(p.day)];
+          --f.courseDay[size_t(p.course * days + day)];
+          --f.day[size_t(day)];
           ++f.deficit;
         }
       }

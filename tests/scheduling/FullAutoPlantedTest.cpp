@@ -4,6 +4,7 @@
 #include "FullAutoFixture.h"
 #include "files/UserSet.h"
 #include "operations/ModelCheck.h"
+#include "rules/LessonOps.h"
 #include "support/TimetableValidator.h"
 
 namespace zu::test {
@@ -16,20 +17,37 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // completed. These once left lessons out, in week copies and in cells
 // emptied after the last placement, and the largest (59 classes) a week
 // copy's lesson that only moving a lesson of another class lets in; some
-// need the run to start again, school 741 three times.
+// need the run to start again, school 741 three times. The schools whose
+// limits sit exactly at what their timetable uses (cycles of three and four
+// weeks) were left a few week copies short while the tight teachers were
+// followed through one-week cycles only; school 20017 needs three attempts.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
   int again = 0;
+  constexpr auto kExact = bench::PlantedLimits::Exact;
   struct Planted {
     int fewest, most;
     quint32 school;
+    bench::PlantedLimits limits = bench::PlantedLimits::Loose;
   };
-  const Planted schools[] = {{2, 6, 17},  {2, 6, 22},   {2, 6, 23},   {2, 6, 42},
-                             {2, 6, 65},  {2, 6, 84},   {2, 6, 92},   {2, 6, 741},
-                             {2, 6, 746}, {7, 15, 356}, {31, 60, 949}};
-  for (const auto& [fewest, most, school] : schools) {
-    const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school);
+  const Planted schools[] = {{2, 6, 17},
+                             {2, 6, 22},
+                             {2, 6, 23},
+                             {2, 6, 42},
+                             {2, 6, 65},
+                             {2, 6, 84},
+                             {2, 6, 92},
+                             {2, 6, 741},
+                             {2, 6, 746},
+                             {7, 15, 356},
+                             {31, 60, 949},
+                             {7, 15, 20024, kExact},
+                             {7, 15, 20027, kExact},
+                             {7, 15, 20032, kExact},
+                             {7, 15, 20017, kExact}};
+  for (const auto& [fewest, most, school, limits] : schools) {
+    const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
     M.EnforceWeeklyCounts = -1;
     CheckModel();
@@ -51,6 +69,31 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
     again += run.Attempts() > 1;
   }
   EXPECT_GT(again, 0);
+  SetUserSetPath(QString());
+}
+
+// A school this run leaves a few week copies short (eight classes, a
+// four-week cycle, every limit exactly at what its timetable uses): the run
+// stops searching at the placement tests its classes and weeks allow, and
+// what follows (the report, the optimisation, the last fill and the list of
+// unfinished courses) tests each cell a few times more at most.
+TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  const bench::PlantedShape shape =
+      bench::BuildPlantedSchool(7, 15, 20006, bench::PlantedLimits::Exact);
+  ASSERT_EQ(shape.plantedViolations, 0);
+  ASSERT_EQ(shape.weeks, 4);
+  M.EnforceWeeklyCounts = -1;
+  CheckModel();
+  const quint64 budget = FullAutoRun::WorkBudget();
+  const quint64 cells = quint64(shape.classes) * quint64(M.LastCell + 1);
+  const quint64 before = PlacementTestsMade();
+  FullAutoRun run = SeededRun(1);
+  ASSERT_TRUE(run.Run());
+  EXPECT_LE(PlacementTestsMade() - before, budget + 20 * cells);
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
   SetUserSetPath(QString());
 }
 

@@ -83,7 +83,7 @@ TEST_F(SkedoForm2Test, StartButtonRunsAndReportsUnlessARunHoldsTheThread) {
 TEST_F(SkedoForm2Test, AnotherAttemptAddsOneLineToThePhaseList) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
-  bench::BuildPlantedSchool(7, 15, 356);
+  bench::BuildPlantedSchool(7, 15, 20017, bench::PlantedLimits::Exact);
   M.EnforceWeeklyCounts = -1;
   CheckModel();
   SkedoForm2& f = Open();

@@ -10,16 +10,19 @@
 namespace zu::test {
 namespace {
 
-// Four days of four periods (cell = period × 4 + day), weekly counts and
-// day limits in force.
+// Four days of four periods (cell = period × 4 + day in a cycle of one
+// week), weekly counts and day limits in force.
 class FourDayFixture : public FullAutoFixture {
  public:
   void SetUp() override {
     FullAutoFixture::SetUp();
-    ResetSchool(4, 4, 1);
+    ResetSchool(4, 4, weeks);
     M.EnforceWeeklyCounts = -1;
   }
   static int CellOf(int period, int day) { return period * 4 + day; }
+
+ protected:
+  int weeks = 1;
 };
 
 // 张三 gives 语文 in 一班 and 二班, six lessons each, at most two a day in
@@ -34,9 +37,9 @@ class TightTeachersTest : public FourDayFixture {
     for (qint16* c : {&a, &b}) {
       *c = AddTinyClass(QStringLiteral("一年级"),
                         c == &a ? QStringLiteral("一班") : QStringLiteral("二班"));
-      AddTinySubject(*c, 语文, QStringLiteral("张三"), 6);
+      AddTinySubject(*c, 语文, QStringLiteral("张三"), 6 * weeks);
       Type0(*c, 0).日最大课时 = 2;
-      AddTinySubject(*c, 自习, QString(), 10);
+      AddTinySubject(*c, 自习, QString(), 10 * weeks);
     }
   }
 
@@ -72,19 +75,40 @@ TEST_F(TightTeachersTest, RefusesWhatLeavesThePartnerClassShort) {
   EXPECT_EQ(tight.Deficit(0), 0);
 }
 
-TEST_F(TightTeachersTest, ClassPassesLeaveEveryLessonAPlace) {
-  // Without the check, the class visited first often takes two lessons on
-  // three days and leaves the other class one short.
+// The same school over a cycle of two weeks: a placement fills both week
+// copies of its slot, each on its week's day, and 张三 has 24 places for 24
+// lessons.
+class TwoWeekTightTeachersTest : public TightTeachersTest {
+ public:
+  void SetUp() override {
+    weeks = 2;
+    TightTeachersTest::SetUp();
+  }
+};
+
+// Without the check, the class visited first often takes two lessons on
+// three days and leaves the other class one short.
+void ClassPassesLeaveEveryLessonAPlace(TightTeachersTest& test, const QString& subject, qint16 a,
+                                       qint16 b, int lessons) {
   for (quint32 seed = 1; seed <= 30; ++seed) {
-    SetUp();
-    FullAutoRun run = SeededRun(seed);
+    test.SetUp();
+    FullAutoRun run = test.SeededRun(seed);
     run.SetUp();
     run.Prepare();
     run.CountShortfalls();
     run.ScoreAndClear(0);
     run.ClassPasses(0);
-    EXPECT_EQ(Count(a, 语文) + Count(b, 语文), 12) << "seed " << seed;
+    EXPECT_EQ(test.Count(a, subject) + test.Count(b, subject), lessons) << "seed " << seed;
   }
+}
+
+TEST_F(TightTeachersTest, ClassPassesLeaveEveryLessonAPlace) {
+  ClassPassesLeaveEveryLessonAPlace(*this, 语文, a, b, 12);
+}
+
+TEST_F(TwoWeekTightTeachersTest, ClassPassesLeaveEveryLessonAPlace) {
+  ASSERT_EQ(CompletionCheck::Count().Tight().size(), 1);
+  ClassPassesLeaveEveryLessonAPlace(*this, 语文, a, b, 24);
 }
 
 // One class: 英语 and 数学 (two teachers) four lessons each, at most one a
