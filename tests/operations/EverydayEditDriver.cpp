@@ -579,7 +579,8 @@ QList<StepFn> stepKinds() {
     Outcome o{
         QStringLiteral("grid clear of %1 slot %2 week %3").arg(className(ban)).arg(slot).arg(week),
         aroundClass(ban), true};
-    ChangeRecord().SetDqPoint(0);
+    // One command, as the grid's 清除 makes it.
+    const UserAction action;
     for (int w = 0; w < weeks(); ++w) {
       if (week >= 0 && w != week) continue;
       const qint16 cell = qint16(slot * weeks() + w);
