@@ -354,7 +354,12 @@ QList<StepFn> stepKinds() {
     const qint16 cell = qint16((s.b % quint32(slotCount())) * weeks());
     const qint16 lock = s.c % 2 == 0 ? 1 : 0;
     const qint16 week = s.d % 3 == 0 ? qint16(-1) : qint16(s.d % quint32(weeks()));
-    SetCellLock(ban, cell, lock, week);
+    {
+      // As the grid's 锁定: each week copy shown, one command.
+      const UserAction action;
+      for (int w = 0; w < weeks(); ++w)
+        if (week < 0 || w == week) SetCellLockAsAction(ban, cell, lock, qint16(w));
+    }
     Allowed a;
     a.classes.insert(ban);
     return {QStringLiteral("%1 %2 slot cell %3 week %4")

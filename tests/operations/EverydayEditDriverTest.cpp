@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EverydayEditTest, ::testing::Range(quint32(1), q
 
 // Every command, with the whole log undone and redone after each step and a
 // second run that saves and opens after each step. Left out: the commands
-// whose writes outside an action are still being mended, and the one whose
-// half double keeps its mark.
-const QList<int> kStillLeftOut = {3, 7, 8, 9, 10, 12, 13, 15, 20, 22, 27, 28, 29, 30};
+// whose undo still misses a write (teachers deleted, lessons per cycle, the
+// subject dialog, locks of a day and unlocks, the class dialog's own
+// presets), and the one whose half double keeps its mark.
+const QList<int> kStillLeftOut = {9, 12, 13, 20, 27, 30};
 
 class EveryCommandTest : public ::testing::TestWithParam<quint32> {};
 
