@@ -439,19 +439,25 @@ class BiffReader {
     return p;
   }
 
+  // A text's character count: 8-bit where `shortCount`, else 16-bit.
+  bool TextCount(Pieces& p, bool shortCount, quint32* count) {
+    if (shortCount) {
+      quint8 n;
+      if (!p.U8(&n)) return false;
+      *count = n;
+    } else {
+      quint16 n;
+      if (!p.U16(&n)) return false;
+      *count = n;
+    }
+    return true;
+  }
+
   // A text of the newer format: 16-bit count or 8-bit (`shortCount`), flags,
   // then what the flags announce around the characters.
   bool WideText(Pieces& p, bool shortCount, QString* out) {
     quint32 count;
-    if (shortCount) {
-      quint8 n;
-      if (!p.U8(&n)) return false;
-      count = n;
-    } else {
-      quint16 n;
-      if (!p.U16(&n)) return false;
-      count = n;
-    }
+    if (!TextCount(p, shortCount, &count)) return false;
     quint8 flags;
     if (!p.U8(&flags)) return false;
     quint16 runs = 0;
@@ -465,15 +471,7 @@ class BiffReader {
   // A text of the older format: a count, then bytes in the code page.
   bool NarrowText(Pieces& p, bool shortCount, QString* out) {
     quint32 count;
-    if (shortCount) {
-      quint8 n;
-      if (!p.U8(&n)) return false;
-      count = n;
-    } else {
-      quint16 n;
-      if (!p.U16(&n)) return false;
-      count = n;
-    }
+    if (!TextCount(p, shortCount, &count)) return false;
     QByteArray bytes;
     for (quint32 i = 0; i < count; ++i) {
       quint8 b;
