@@ -2,7 +2,6 @@
 // workbooks, read with a small allowance, are refused as too large, not
 // read nor called damaged; what no workbook holds is not kept.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include "platform/WorkbookFile.h"
 #include "platform/XlsReader.h"
 #include "platform/XlsValues.h"
+#include "support/HonestWorkbooks.h"
 #include "support/Utf8.h"
 
 using namespace platform;
@@ -38,32 +38,12 @@ QByteArray Package(const QByteArray& sheet, int sheets = 1, const QByteArray& st
   }
   wb += "</sheets></workbook>";
   rels += "</Relationships>";
-  std::vector<std::pair<const char*, QByteArray>> parts = {
+  std::vector<std::pair<QByteArray, QByteArray>> parts = {
       {"xl/workbook.xml", wb},
       {"xl/_rels/workbook.xml.rels", rels},
       {"xl/worksheets/sheet1.xml", "<worksheet>" + sheet + "</worksheet>"}};
   if (!styles.isEmpty()) parts.push_back({"xl/styles.xml", styles});
-  zip_error_t err;
-  zip_error_init(&err);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
-  zip_source_keep(out);
-  zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &err);
-  zip_error_fini(&err);
-  for (const auto& [name, body] : parts) {
-    zip_source_t* s = zip_source_buffer(z, body.constData(), zip_uint64_t(body.size()), 0);
-    zip_file_add(z, name, s, ZIP_FL_OVERWRITE);
-  }
-  zip_close(z);
-  QByteArray data;
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_source_stat(out, &st) == 0 && zip_source_open(out) == 0) {
-    data.resize(qsizetype(st.size));
-    zip_source_read(out, data.data(), st.size);
-    zip_source_close(out);
-  }
-  zip_source_free(out);
-  return data;
+  return zu::test::ZippedParts(parts);
 }
 
 const QByteArray kStyle =
