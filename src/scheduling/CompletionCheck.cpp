@@ -12,6 +12,7 @@
 #include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 #include "rules/SlotTexts.h"
+#include "scheduling/MaxFlow.h"
 
 namespace zu {
 
@@ -19,10 +20,7 @@ using namespace rules;
 
 namespace {
 
-constexpr int kNoLimit = std::numeric_limits<int>::max() / 4;
-
-// A day limit as room left by the fixed lessons; none when not set.
-int roomLeft(qint16 limit, int fixed) { return limit > 0 ? std::max(0, limit - fixed) : kNoLimit; }
+constexpr int kNoLimit = MaxFlow::kUnlimited;
 
 // Lessons in week cells, written as the unfinished list writes them.
 QString lessonsText(int cells) { return QString::number(double(cells) / Weeks(), 'g', 15); }
@@ -39,86 +37,9 @@ struct Need {
   QList<bool> cells;  // the cells it may take, whatever else stands
 };
 
-// The most that can flow from one node to another over edges of integer
-// capacity (Dinic's method).
-class SetFlow {
- public:
-  int AddNode() {
-    adj_.emplace_back();
-    return int(adj_.size()) - 1;
-  }
-  // The edge's index; its reverse follows it.
-  int AddEdge(int from, int to, int capacity) {
-    const int e = int(edges_.size());
-    edges_.push_back({to, capacity});
-    edges_.push_back({from, 0});
-    adj_[size_t(from)].push_back(e);
-    adj_[size_t(to)].push_back(e + 1);
-    return e;
-  }
-  void Run(int source, int sink) {
-    while (levels(source, sink)) {
-      next_.assign(adj_.size(), 0);
-      while (push(source, sink, kNoLimit) > 0) {
-      }
-    }
-  }
-  int Flow(int edge) const { return edges_[size_t(edge) ^ 1].capacity; }
-  // The nodes that more flow could reach from `from`, not passing `avoid`.
-  std::vector<char> Reach(int from, int avoid) const {
-    std::vector<char> seen(adj_.size(), 0);
-    std::vector<int> todo{from};
-    seen[size_t(from)] = 1;
-    while (!todo.empty()) {
-      const int v = todo.back();
-      todo.pop_back();
-      for (int e : adj_[size_t(v)]) {
-        const Edge& edge = edges_[size_t(e)];
-        if (edge.capacity <= 0 || edge.to == avoid || seen[size_t(edge.to)]) continue;
-        seen[size_t(edge.to)] = 1;
-        todo.push_back(edge.to);
-      }
-    }
-    return seen;
-  }
-
- private:
-  struct Edge {
-    int to, capacity;
-  };
-  bool levels(int source, int sink) {
-    level_.assign(adj_.size(), -1);
-    std::vector<int> queue{source};
-    level_[size_t(source)] = 0;
-    for (size_t i = 0; i < queue.size(); ++i)
-      for (int e : adj_[size_t(queue[i])]) {
-        const Edge& edge = edges_[size_t(e)];
-        if (edge.capacity <= 0 || level_[size_t(edge.to)] >= 0) continue;
-        level_[size_t(edge.to)] = level_[size_t(queue[i])] + 1;
-        queue.push_back(edge.to);
-      }
-    return level_[size_t(sink)] >= 0;
-  }
-  int push(int v, int sink, int most) {
-    if (v == sink) return most;
-    for (int& i = next_[size_t(v)]; i < int(adj_[size_t(v)].size()); ++i) {
-      const int e = adj_[size_t(v)][size_t(i)];
-      Edge& edge = edges_[size_t(e)];
-      if (edge.capacity <= 0 || level_[size_t(edge.to)] != level_[size_t(v)] + 1) continue;
-      if (const int got = push(edge.to, sink, std::min(most, edge.capacity)); got > 0) {
-        edge.capacity -= got;
-        edges_[size_t(e) ^ 1].capacity += got;
-        return got;
-      }
-    }
-    return 0;
-  }
-  std::vector<Edge> edges_;
-  std::vector<std::vector<int>> adj_;
-  std::vector<int> level_, next_;
-};
-
 }  // namespace
+
+int RoomLeft(qint16 limit, int held) { return limit > 0 ? std::max(0, limit - held) : kNoLimit; }
 
 void DayCells::Add(int cell) {
   if (TypeOf(cell) != 0)
@@ -134,10 +55,10 @@ void DayCells::Add(int cell) {
 int TeacherDayPlaces(const DayCells& free, const DayCells& held) {
   const auto& lim = M.极限参数;
   const int heldRegular = held.morning + held.afternoon + held.other;
-  int regular = std::min(free.morning, roomLeft(lim[4], held.morning)) +
-                std::min(free.afternoon, roomLeft(lim[6], held.afternoon)) + free.other;
-  regular = std::min(regular, roomLeft(lim[2], heldRegular));
-  return std::min(regular + free.irregular, roomLeft(lim[0], heldRegular + held.irregular));
+  int regular = std::min(free.morning, RoomLeft(lim[4], held.morning)) +
+                std::min(free.afternoon, RoomLeft(lim[6], held.afternoon)) + free.other;
+  regular = std::min(regular, RoomLeft(lim[2], heldRegular));
+  return std::min(regular + free.irregular, RoomLeft(lim[0], heldRegular + held.irregular));
 }
 
 bool CourseLimitsApply(const LessonTypeSettings* ts) {
@@ -335,8 +256,8 @@ class CompletionCounter {
       const qint16 halfLimit[2] = {limits ? ts->上午最大课时数 : qint16(0),
                                    limits ? ts->下午最大课时数 : qint16(0)};
       int here = other;
-      for (int h = 0; h < 2; ++h) here += std::min(open[h], roomLeft(halfLimit[h], standing[h]));
-      places += std::min(here, roomLeft(dayLimit, standingAll));
+      for (int h = 0; h < 2; ++h) here += std::min(open[h], RoomLeft(halfLimit[h], standing[h]));
+      places += std::min(here, RoomLeft(dayLimit, standingAll));
     }
     if (places == n.lessons) tightCourse_.insert(i);
     if (n.lessons > places) {
@@ -387,7 +308,7 @@ class CompletionCounter {
       }
       // A course alone has been counted with its limits.
       if (mine.size() < 2) continue;
-      SetFlow net;
+      MaxFlow net;
       const int source = net.AddNode(), sink = net.AddNode();
       const int m = int(mine.size());
       std::vector<int> course(static_cast<size_t>(m)), supply(static_cast<size_t>(m));
@@ -414,14 +335,14 @@ class CompletionCounter {
           if (a[2] < 0) {
             a[2] = net.AddNode();
             net.AddEdge(course[size_t(j)], a[2],
-                        roomLeft(CourseDayLimit(s, t), standing[0] + standing[1] + standing[2]));
+                        RoomLeft(CourseDayLimit(s, t), standing[0] + standing[1] + standing[2]));
           }
           if (h == 2) return a[2];
           const qint16 limit = !CourseLimitsApply(ts) ? qint16(0)
                                : h == 0               ? ts->上午最大课时数
                                                       : ts->下午最大课时数;
           a[h] = net.AddNode();
-          net.AddEdge(a[2], a[h], roomLeft(limit, standing[h]));
+          net.AddEdge(a[2], a[h], RoomLeft(limit, standing[h]));
           return a[h];
         };
         // The day's cells, one node for those of one half-day that the

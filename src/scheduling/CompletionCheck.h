@@ -44,6 +44,9 @@ struct DayCells {
   int morning = 0, afternoon = 0, other = 0, irregular = 0;
   void Add(int cell);
 };
+// A day limit as room left by the lessons held; MaxFlow::kUnlimited when
+// not set.
+int RoomLeft(qint16 limit, int held);
 // The lessons a teacher can still take on a day: his free cells there
 // against his day limits, with the cells his lessons hold counted in.
 int TeacherDayPlaces(const DayCells& free, const DayCells& held);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "rules/LessonCounters.h"
 #include "rules/LessonTransaction.h"
 #include "rules/RuleHelpers.h"
+#include "scheduling/ClassReflow.h"
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/FullAutoRun.h"
 #include "scheduling/TightTeachers.h"
@@ -1111,6 +1113,113 @@ int FullAutoRun::ChainLeftovers() {
     if (n == 0) break;
   }
   return placed;
+}
+
+namespace {
+
+// Rounds of the flows over the classes missing lessons; the plans tried for
+// a class in a round, the cells of other classes one plan may need; the
+// classes one plan may draw in and its rounds of flows over them.
+constexpr int kReflowRounds = 4, kReflowPlans = 8, kPlanCells = 3;
+constexpr int kPlanClasses = 6, kPlanRounds = 6;
+
+// Lessons of the type the class still misses.
+int missingOfType(qint16 c, qint16 t) {
+  int n = 0;
+  const ClassRecord& cls = M.Classes[c];
+  for (qint16 k = 0; k < cls.科目.size(); ++k)
+    if (!cls.科目[k].名称.isEmpty()) n += qMax<int>(0, RemainingByType(c, k, t));
+  return n;
+}
+
+// Lifts the plan's lessons of other classes out of their cells, then lets
+// every class drawn in flow again, round by round: a class still short
+// lifts the lessons its own plan names in turn. Kept once the classes
+// drawn in miss fewer lessons of the type than before; nothing changes
+// otherwise.
+bool liftAndReflow(qint16 c, qint16 t, const QList<ClassReflow::Blocker>& plan, quint64 end) {
+  rules::LessonTransaction step;
+  QList<qint16> drawn{c};
+  int before = missingOfType(c, t);
+  // A lifted lesson does not come back to its cell.
+  QList<ClassReflow::Blocker> kept;
+  const auto lift = [&](const ClassReflow::Blocker& b) {
+    if (ClassLocked(b.other) || ClearRefused(b.other, qint16(b.cell))) return false;
+    const qint16 km = FindClassSubject(b.other, cellAt(b.other, b.cell).课程);
+    if (km < 0) return false;
+    if (!drawn.contains(b.other)) {
+      if (drawn.size() >= kPlanClasses) return false;
+      drawn << b.other;
+      before += missingOfType(b.other, t);
+    }
+    ClearLesson(b.other, qint16(b.cell), 0, 0, -1);
+    kept.append({b.cell, km, b.other});
+    return cellAt(b.other, b.cell).课程.isEmpty();
+  };
+  for (const ClassReflow::Blocker& b : plan)
+    if (!lift(b)) return false;
+  for (int round = 0; round < kPlanRounds && PlacementTestsMade() < end; ++round) {
+    QList<ClassReflow::Blocker> more;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+      const qint16 k = drawn[i];
+      if (missingOfType(k, t) == 0) continue;
+      ClassReflow flow(k, t);
+      for (const ClassReflow::Blocker& b : kept)
+        if (b.other == k) flow.Ban(b.cell, b.km);
+      flow.Apply(1);
+      if (missingOfType(k, t) == 0) continue;
+      flow.Gain();
+      more << flow.Plan(kPlanCells);
+    }
+    int after = 0;
+    for (qint16 k : drawn) after += missingOfType(k, t);
+
+    if (after < before) {
+      step.Commit();
+      return true;
+    }
+    if (more.isEmpty()) return false;
+    for (const ClassReflow::Blocker& b : more)
+      if (!lift(b)) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+int FullAutoRun::ReflowLeftovers() {
+  if (!check_.Completable()) return 0;
+  const int before = MissingLessons();
+  const qint16 types = qint16(M.所有课性质.size());
+  for (int round = 0; round < kReflowRounds && !budgetSpent(); ++round) {
+    int gained = 0;
+    for (qint16 c = 0; c < M.Classes.size() && !budgetSpent(); ++c) {
+      if (ClassLocked(c)) continue;
+      for (qint16 t = 0; t < types && !budgetSpent(); ++t) {
+        if (missingOfType(c, t) == 0) continue;
+        const int missing = missingOfType(c, t);
+        std::optional<ClassReflow> flow;
+        flow.emplace(c, t);
+        flow->Apply(1);
+        // Cells other classes hold: their lessons make way, and every class
+        // drawn in flows again.
+        for (int p = 0; p < kReflowPlans && missingOfType(c, t) > 0 && !budgetSpent(); ++p) {
+          flow->Gain();
+          const QList<ClassReflow::Blocker> plan = flow->Plan(kPlanCells);
+          if (plan.isEmpty()) break;
+          if (liftAndReflow(c, t, plan, budgetEnd_)) {
+            flow.emplace(c, t);
+            continue;
+          }
+          for (const ClassReflow::Blocker& b : plan) flow->Ban(b.cell, b.km);
+        }
+        gained += missing - missingOfType(c, t);
+      }
+    }
+    if (gained <= 0) break;
+  }
+  CountRemaining();
+  return before - MissingLessons();
 }
 
 bool FullAutoRun::liftCopy(qint16 ban, int cell, qint16& km) {

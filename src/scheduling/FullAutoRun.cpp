@@ -396,7 +396,8 @@ bool FullAutoRun::Run() {
   QList<ClassRecord> classes = M.Classes;
   QList<TeacherRecord> teachers = M.Teachers;
   const quint64 start = PlacementTestsMade();
-  budgetEnd_ = start + WorkBudget();
+  const quint64 fullEnd = start + WorkBudget();
+  budgetEnd_ = fullEnd - WorkBudget() / kFlowShare;
   QList<ClassRecord> bestClasses;
   QList<TeacherRecord> bestTeachers;
   int best = -1;
@@ -456,6 +457,9 @@ bool FullAutoRun::Run() {
       }
       kept.reset();
       if (MissingLessons() > 0 && !stalled) ChainLeftovers();
+      // The flows have the share of the work kept for them.
+      budgetEnd_ = fullEnd;
+      if (MissingLessons() > 0 && !stalled) ReflowLeftovers();
       // Repaired where another attempt as dear as this one no longer fits.
       const quint64 cost = PlacementTestsMade() - attemptStart;
       if (MissingLessons() > 0 && !stalled && PlacementTestsMade() + cost > budgetEnd_) Repair();

@@ -101,6 +101,13 @@ class FullAutoRun {
   // ejection chain that may move lessons of other classes out of the way:
   // a bounded search. The number of copies placed.
   int ChainLeftovers();
+  // Places the lessons still missing by placing each class's lessons of a
+  // type anew as a maximum flow, the other classes as they stand; where the
+  // flow needs cells held by lessons of other classes (their teacher's, or
+  // in a full shared room), those are lifted and every class drawn in flows
+  // again, kept when together they miss fewer lessons. Rounds while lessons
+  // are gained. The lessons placed.
+  int ReflowLeftovers();
   void Result();
   // Clears every temporary lock, records again, fills the progress bar.
   void Finish();
@@ -235,6 +242,9 @@ class FullAutoRun {
   // The work budget: placement tests per class and week of the cycle, and
   // the class-weeks a smaller school is counted as.
   static constexpr quint64 kTestsPerClassWeek = 2800, kClassWeeksLeast = 500;
+  // The share of the budget (one in kFlowShare) that the searches of the
+  // first attempt leave to the flows over the classes missing lessons.
+  static constexpr quint64 kFlowShare = 4;
   // Rounds of the repair without a placement, each with four times the
   // bounds of the last, after which it ends.
   static constexpr int kRepairRounds = 4;

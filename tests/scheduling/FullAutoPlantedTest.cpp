@@ -21,6 +21,9 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // limits sit exactly at what their timetable uses (cycles of three and four
 // weeks) were left a few week copies short while the tight teachers were
 // followed through one-week cycles only; school 20017 needs three attempts.
+// School 20019 (16-30 classes, exact limits) was left one 数学 lesson
+// short: its teacher, free only where his planted lessons stand, taught
+// other classes at the cells the class could still give it.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -45,7 +48,8 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20024, kExact},
                              {7, 15, 20027, kExact},
                              {7, 15, 20032, kExact},
-                             {7, 15, 20017, kExact}};
+                             {7, 15, 20017, kExact},
+                             {16, 30, 20019, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
