@@ -34,6 +34,12 @@ bool movable(qint16 ban, int x) {
   return k.课程.isEmpty() || !ClearRefused(ban, qint16(x));
 }
 
+// Refusals a lesson of another class stands behind: the teacher's lesson
+// there, his full day or half-day, the full shared room.
+bool anotherClassBlocks(qint16 code) {
+  return code == 77 || code == 60 || (code >= 10 && code <= 13);
+}
+
 int halfIndex(int cell) {
   const qint16 h = HalfOf(cell);
   return h == 0 || h == 1 ? h : 2;
@@ -267,8 +273,7 @@ QList<ClassReflow::Blocker> ClassReflow::Plan(int most) const {
   std::vector<std::pair<size_t, size_t>> arcs;
   for (size_t i = 0; i < cells_.size(); ++i)
     for (size_t j = 0; j < courses_.size(); ++j) {
-      const qint16 code = code_[i][j];
-      if ((code != 77 && code != 60) || banned_[i][j]) continue;
+      if (!anotherClassBlocks(code_[i][j]) || banned_[i][j]) continue;
       refused[size_t(halfNode_[i][j])].push_back({cellNode_[i], int(arcs.size())});
       arcs.push_back({i, j});
     }
@@ -303,18 +308,35 @@ QList<ClassReflow::Blocker> ClassReflow::Plan(int most) const {
     const auto [i, j] = arcs[size_t(by[size_t(v)])];
     const int x = cells_[i];
     const ClassSubjectRecord& s = M.Classes[ban_].科目[courses_[j]];
+    const qint16 code = code_[i][j];
+    const TeacherRecord* T = s.教师.isEmpty() ? nullptr : At(M.Teachers, FindTeacher(s.教师));
     qint16 other = -1;
-    if (code_[i][j] == 77) {
-      const TeacherRecord* T = At(M.Teachers, FindTeacher(s.教师));
-      if (T && !rules::CombinedAt(*T, x)) other = rules::OccupancyAt(*T, x);
-    } else if (!s.教室.isEmpty()) {
+    int z = x;
+    const auto teaches = [&](int y) {
+      const qint16 b = T && !rules::CombinedAt(*T, y) ? rules::OccupancyAt(*T, y) : qint16(-1);
+      return b >= 0 && b != ban_ && !ClearRefused(b, qint16(y)) ? b : qint16(-1);
+    };
+    if (code == 77) {
+      other = teaches(x);
+    } else if (code == 60) {
       for (qint16 b = 0; b < M.Classes.size() && other < 0; ++b)
         if (b != ban_ && x <= lastCellOf(M.Classes[b]) && SameText(cellAt(b, x).教室, s.教室) &&
             !ClearRefused(b, qint16(x)))
           other = b;
+    } else {
+      // His day (or half-day) is full: one of his lessons there elsewhere.
+      const int stride = DayStride();
+      for (int y = x % stride; y <= M.LastCell && other < 0; y += stride) {
+        const bool regular = TypeOf(y) == 0;
+        if (y == x || (code == 12 && !regular) || (code == 11 && !(regular && HalfOf(y) == 0)) ||
+            (code == 10 && !(regular && HalfOf(y) == 1)))
+          continue;
+        other = teaches(y);
+        z = y;
+      }
     }
-    if (other < 0 || other == ban_) return {};
-    out.append({x, courses_[j], other});
+    if (other < 0) return {};
+    out.append({z, courses_[j], other, x});
   }
   return out;
 }

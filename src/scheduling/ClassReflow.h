@@ -31,11 +31,13 @@ class ClassReflow {
   // the flow counted again, a few times. Nothing changes unless it is true.
   bool Apply(int least);
 
-  // A week cell where course `km` is refused only by a lesson of class
-  // `other` (its teacher's, or one in the full shared room).
+  // Week cell `at`, where course `km` is refused only by the lesson of
+  // class `other` in week cell `cell`: its teacher's there or on that full
+  // day, or one in the full shared room.
   struct Blocker {
     int cell;
     qint16 km, other;
+    int at;
   };
   // After Gain: the fewest such cells (at most `most`) that, their lessons
   // of other classes moved away, let one more lesson of the class in; empty

@@ -1153,7 +1153,7 @@ bool liftAndReflow(qint16 c, qint16 t, const QList<ClassReflow::Blocker>& plan, 
       before += missingOfType(b.other, t);
     }
     ClearLesson(b.other, qint16(b.cell), 0, 0, -1);
-    kept.append({b.cell, km, b.other});
+    kept.append({b.cell, km, b.other, b.cell});
     return cellAt(b.other, b.cell).课程.isEmpty();
   };
   for (const ClassReflow::Blocker& b : plan)
@@ -1211,7 +1211,7 @@ int FullAutoRun::ReflowLeftovers() {
             flow.emplace(c, t);
             continue;
           }
-          for (const ClassReflow::Blocker& b : plan) flow->Ban(b.cell, b.km);
+          for (const ClassReflow::Blocker& b : plan) flow->Ban(b.at, b.km);
         }
         gained += missing - missingOfType(c, t);
       }
