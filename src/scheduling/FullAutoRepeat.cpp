@@ -806,18 +806,27 @@ void FullAutoRun::liftOverflow() {
   chainFilled_.clear();
   for (const RoomRecord& room : M.Rooms) {
     if (room.班数 <= 0 || room.名称.isEmpty()) continue;
-    for (int x = 0; x <= M.LastCell; x += W) {
-      QList<qint16> in;
-      for (qint16 c = 0; c < M.Classes.size(); ++c)
-        if (x <= lastCellOf(M.Classes[c]) && SameText(cellAt(c, x).教室, room.名称)) in << c;
-      // The classes last in the list give way first.
-      for (qsizetype i = in.size() - 1; i >= 0 && in.size() > room.班数; --i) {
-        Lesson out{};
-        if (!lift(in[i], x, -1, out)) continue;
-        remaining(out.ban, out.km, out.type) += W;
-        in.remove(i);
+    // Every week copy is counted: where a class's copies differ, the room
+    // may be over its limit in one copy only.
+    for (int x = 0; x <= M.LastCell; x += W)
+      for (int w = 0; w < W && x + w <= M.LastCell; ++w) {
+        QList<qint16> in;
+        for (qint16 c = 0; c < M.Classes.size(); ++c)
+          if (x + w <= lastCellOf(M.Classes[c]) && SameText(cellAt(c, x + w).教室, room.名称))
+            in << c;
+        // The classes last in the list give way first: the lesson of every
+        // copy where the copies agree, that of the one copy otherwise.
+        for (qsizetype i = in.size() - 1; i >= 0 && in.size() > room.班数; --i) {
+          bool agree = true;
+          for (int v = 0; v < W && agree; ++v)
+            agree = x + v <= lastCellOf(M.Classes[in[i]]) &&
+                    cellAt(in[i], x + v).课程 == cellAt(in[i], x + w).课程;
+          Lesson out{};
+          if (!(agree ? lift(in[i], x, -1, out) : lift(in[i], x + w, w, out))) continue;
+          remaining(out.ban, out.km, out.type) += qint16(spanOf(out.copy));
+          in.remove(i);
+        }
       }
-    }
   }
 }
 

@@ -346,6 +346,47 @@ TEST_F(ForcedAcrossClassesTest, LessonsOverTheRoomLimitPlacedAgainWithinIt) {
   ExpectValid();
 }
 
+// A cycle of two weeks (cell = slot × 2 + week). 一班's 英语 and 二班's 数学
+// stand in the room for one class; one of the two classes holds its lesson
+// there in one week copy of slot 0 only, with 语文 in the other copy, so the
+// room is over its limit in that copy alone.
+TEST_F(FullAutoRepeatTest, LessonsOverTheRoomLimitInOneWeekCopyPlacedAgainWithinIt) {
+  struct Case {
+    bool oneCopyInBan;
+    int week;
+  };
+  for (const Case& c : {Case{true, 0}, Case{true, 1}, Case{false, 0}, Case{false, 1}}) {
+    Build(2);
+    M.极限参数[0] = 0;
+    const QString room = AddTinyRoom(QStringLiteral("操场"), 1);
+    Course(ban, yy).教室 = room;
+    Course(other, 1).教室 = room;
+    const qint16 split = c.oneCopyInBan ? ban : other;
+    const qint16 whole = c.oneCopyInBan ? other : ban;
+    const QString& splitCourse = c.oneCopyInBan ? 英语 : 数学;
+    const QString& wholeCourse = c.oneCopyInBan ? 数学 : 英语;
+    for (qint16 cls : {ban, other})
+      for (qint16 km = 0; km < Cls(cls).科目.size(); ++km) Type0(cls, km).课时 = 0;
+    const auto plan = [&](qint16 cls, const QString& course, int n) {
+      Type0(cls, FindClassSubject(cls, course)).课时 = qint16(n);
+    };
+    plan(split, splitCourse, 1);
+    plan(split, 语文, 1);
+    plan(whole, wholeCourse, 2);
+    PutLesson(split, qint16(c.week), splitCourse);
+    PutLesson(split, qint16(1 - c.week), 语文);
+    PutLesson(whole, 0, wholeCourse);
+    PutLesson(whole, 1, wholeCourse);
+    FullAutoRun run = MakeFullRun();
+    run.SetUp();
+    ASSERT_FALSE(run.CountRemaining());
+    EXPECT_TRUE(run.ForcedPasses(0)) << c.oneCopyInBan << c.week;
+    EXPECT_EQ(Count(split, splitCourse), 1);
+    EXPECT_EQ(Count(whole, wholeCourse), 2);
+    ExpectValid();
+  }
+}
+
 // A cycle of two weeks (cell = slot × 2 + week). Both classes are full but
 // for cell 1, the second week of slot 0, where 一班 misses one lesson; 一班's
 // other lessons are locked. At cell 1 二班 holds the lesson that keeps it
