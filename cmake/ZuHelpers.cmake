@@ -74,3 +74,13 @@ function(zu_gtest name)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# zu_test_folder()
+# How the test programs of a folder build: with light optimisation in a
+# Release build (the libraries under test keep the full one, and the tests
+# compile in two thirds of the time), and each program as one unit.
+macro(zu_test_folder)
+  add_compile_options($<$<CONFIG:Release>:-O1>)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 0)
+endmacro()
