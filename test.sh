@@ -12,7 +12,8 @@ cmake --build build-tests
 # Any sanitizer report fails its test (the build does not recover from
 # them either). Leaks count too: Qt keeps its one-time allocations
 # reachable, so a leak reported is one of ours. -O1 with line tables is
-# what the sanitizers need for exact reports, at a lower build cost.
+# what the sanitizers need for exact reports, at a lower build cost (the
+# test programs themselves build with -Og, see cmake/ZuHelpers.cmake).
 cmake -S . -B build-tests-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON \
   -DZU_ASAN=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 cmake --build build-tests-asan

@@ -92,6 +92,8 @@ class PrintedPdfTextTest : public PrintFixture {
   void ExpectEveryTextReadBack(const std::vector<PrintOut>& printOuts, const char* school) {
     for (const PrintOut& p : printOuts) {
       SCOPED_TRACE(p.name);
+      // A file may hold fewer options, or none: the missing ones are off.
+      M.打印选项 = M.打印选项.leftJustified(13, u'0');
       M.打印选项[12] = p.vertical ? u'1' : u'0';
       Worksheet* ws = Printed([&](PrintKBClass& k) {
         p.job(k);
