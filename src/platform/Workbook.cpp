@@ -238,15 +238,28 @@ void Worksheet::PutValue(int row, int column, const CellValue& v) {
 }
 
 void Worksheet::ApplyFormat(const CellRange& r,
-                            const std::function<void(CellFormat&, int, int)>& change) {
+                            const std::function<void(CellFormat&, int, int)>& change,
+                            bool anyPosition) {
   // Neighbours mostly come out alike: one changed copy serves them all.
-  CellStyle last;
+  // A change that ignores where it stands makes of one format always the
+  // same, so a holder of the format changed last takes its result at once.
+  CellStyle last, lastIn, lastOut;
+  bool memo = false;
   const auto f = [&](CellStyle& s, int row, int col) {
+    if (anyPosition && memo && s.Identity() == lastIn.Identity()) {
+      s = lastOut;
+      return;
+    }
+    const CellStyle in = s;
     CellFormat c = *s;
     change(c, row, col);
-    if (c == *s) return;
-    if (!(c == *last)) last = CellStyle(std::move(c));
-    s = last;
+    if (!(c == *s)) {
+      if (!(c == *last)) last = CellStyle(std::move(c));
+      s = last;
+    }
+    lastIn = in;
+    lastOut = s;
+    memo = true;
   };
   // Runs of column formats within r, r's first and last columns apart.
   const auto columnRuns = [&] {

@@ -201,7 +201,8 @@ class Range {
   bool WrapText() const;
   CellFormat Format() const;  // effective format of the top-left cell
   // Applies f to the format of every cell covered (rows and columns that
-  // the range spans whole keep it as their row or column format).
+  // the range spans whole keep it as their row or column format); f makes
+  // of one format the same wherever it is applied.
   void ModifyFormat(const std::function<void(CellFormat&)>& f) const;
 
   // Merging. Merge() first undoes every merge the range touches; the values
@@ -531,7 +532,9 @@ class Worksheet {
   // columns that r spans whole, with its row and column (0 for a row or
   // column format); a run of columns is given once, by its first column,
   // and r's first and last columns are runs of their own.
-  void ApplyFormat(const CellRange& r, const std::function<void(CellFormat&, int row, int col)>& f);
+  // `anyPosition`: f changes a format alike wherever it stands.
+  void ApplyFormat(const CellRange& r, const std::function<void(CellFormat&, int row, int col)>& f,
+                   bool anyPosition = false);
   void SetRowFormat(int row, const CellFormat& f) { rowFormats_[row] = f; }
   void SetRowFormat(int row, const CellStyle& f) { rowFormats_[row] = f; }
   void SetColumnFormat(int column, const CellFormat& f) { SetColumnFormats(column, column, f); }

@@ -156,7 +156,8 @@ RangeBorder Range::Borders(BorderIndex index) const { return RangeBorder(*this, 
 
 void Range::ModifyFormat(const std::function<void(CellFormat&)>& f) const {
   if (!Valid()) return;
-  sheet_->ApplyFormat(area_, [&](CellFormat& fmt, int, int) { f(fmt); });
+  sheet_->ApplyFormat(
+      area_, [&](CellFormat& fmt, int, int) { f(fmt); }, true);
 }
 
 CellFormat Range::Format() const {
