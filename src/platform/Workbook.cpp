@@ -1,6 +1,7 @@
 #include "platform/Workbook.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "platform/WorksheetCells.h"
@@ -240,10 +241,13 @@ void Worksheet::PutValue(int row, int column, const CellValue& v) {
 void Worksheet::ApplyFormat(const CellRange& r,
                             const std::function<void(CellFormat&, int, int)>& change,
                             bool anyPosition) {
-  // Neighbours mostly come out alike: one changed copy serves them all.
+  // Cells come out as one of a few formats (the inside, each edge and
+  // corner): the copies made last serve again.
+  std::array<CellStyle, 9> made;
+  size_t next = 0;
   // A change that ignores where it stands makes of one format always the
   // same, so a holder of the format changed last takes its result at once.
-  CellStyle last, lastIn, lastOut;
+  CellStyle lastIn, lastOut;
   bool memo = false;
   const auto f = [&](CellStyle& s, int row, int col) {
     if (anyPosition && memo && s.Identity() == lastIn.Identity()) {
@@ -254,8 +258,14 @@ void Worksheet::ApplyFormat(const CellRange& r,
     CellFormat c = *s;
     change(c, row, col);
     if (!(c == *s)) {
-      if (!(c == *last)) last = CellStyle(std::move(c));
-      s = last;
+      const auto same = std::find_if(made.begin(), made.end(),
+                                     [&](const CellStyle& m) { return m.Identity() && c == *m; });
+      if (same != made.end()) {
+        s = *same;
+      } else {
+        s = CellStyle(std::move(c));
+        made[next++ % made.size()] = s;
+      }
     }
     lastIn = in;
     lastOut = s;
