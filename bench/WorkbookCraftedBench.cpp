@@ -497,17 +497,34 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
 QString Read(const QString& which, const QString& path) {
   QString error;
   if (which == u"ykb") {
+    // Opened and saved twice: the first save may complete what the file
+    // left out (the day names of a school without them), the second must
+    // give back the first.
     QTemporaryDir dir;
     zu::SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
+    const auto bytes = [](const QString& p) {
+      QFile f(p);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto firstDifference = [](const QByteArray& x, const QByteArray& y) {
+      qsizetype at = 0;
+      while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
+      if (at == x.size() && at == y.size()) return QStringLiteral("the same");
+      return QStringLiteral("differing at byte %1: “%2” then “%3”")
+          .arg(at)
+          .arg(QString::fromUtf8(x.mid(std::max<qsizetype>(0, at - 20), 50)),
+               QString::fromUtf8(y.mid(std::max<qsizetype>(0, at - 20), 50)));
+    };
+    const QString once = dir.filePath(QStringLiteral("once.ykb"));
+    const QString twice = dir.filePath(QStringLiteral("twice.ykb"));
     if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
-    const QString again = dir.filePath(QStringLiteral("again.ykb"));
-    if (!zu::CloseXML(again)) return QStringLiteral("opened, not saved again");
-    QFile a(path), b(again);
-    const bool same =
-        a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
-    return QStringLiteral("opened, %1 saved again, %2 classes")
-        .arg(same ? QStringLiteral("the same file") : QStringLiteral("a different file"))
-        .arg(zu::M.Classes.size());
+    const qsizetype classes = zu::M.Classes.size();
+    if (!zu::CloseXML(once)) return QStringLiteral("opened, not saved again");
+    if (zu::OpenXML(once) != zu::XmlOpenResult::Opened || !zu::CloseXML(twice))
+      return QStringLiteral("opened, saved, not opened again");
+    return QStringLiteral("opened, %1 classes; saved again %2; once more %3")
+        .arg(classes)
+        .arg(firstDifference(bytes(path), bytes(once)), firstDifference(bytes(once), bytes(twice)));
   }
   if (which == u"settings") {
     zu::StartDefaultSchool();
