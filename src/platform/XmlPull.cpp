@@ -416,7 +416,6 @@ XmlPull::Token XmlPull::ReadStartTag() {
   };
   bool selfClose = false;
   for (;;) {
-    letGo();
     const char c = At(i);
     if (tooLarge_) return Give(TooLarge);
     if (c == '>') {
@@ -431,6 +430,7 @@ XmlPull::Token XmlPull::ReadStartTag() {
     }
     if (!IsSpace(c)) return Give(Broken);
     while (IsSpace(At(i))) ++i;
+    letGo();
     if (!StartSymbol(At(i))) continue;
     const qsizetype nameStart = i;
     while (Symbol(At(i))) ++i;
