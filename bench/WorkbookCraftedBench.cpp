@@ -14,9 +14,11 @@
 // 1,000,000 cells and at sizes schools keep) and what the program writes
 // for large schools (`--schools=CLASSES:DAYS:PERIODS:WEEKS,...`): the
 // workbook timetable, the settings workbook in its three styles, the print
-// template and the print-outs of every class, of the whole school and of
-// all teachers. The timetable reader writes the school it read again and
-// counts the cells that differ from the file's.
+// template, the print-outs of every class, of the whole school and of all
+// teachers, the exam plan export and the timetable file (.ykb); besides,
+// the class division of 3,000 pupils and Velmo's export of 2,000 comments.
+// The timetable reader writes the school it read again and counts the
+// cells that differ from the file's; a .ykb is opened and saved again.
 //
 //   workbook_crafted_bench --honest-only | --crafted-only ...
 #include <sys/resource.h>
@@ -33,11 +35,18 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "LargeSchool.h"
 #include "comments/CommentExport.h"
+#include "comments/StudentFile.h"
+#include "comments/VelmoState.h"
 #include "division/ClassDivision.h"
+#include "exams/ExamAssign.h"
+#include "exams/ExamExport.h"
+#include "exams/ExamProgress.h"
+#include "files/UserSet.h"
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
 #include "model/School.h"
@@ -487,6 +496,36 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
 // Reads `path` as reader `which` would; one line of outcome.
 QString Read(const QString& which, const QString& path) {
   QString error;
+  if (which == u"ykb") {
+    // Opened and saved twice: the first save may complete what the file
+    // left out (the day names of a school without them), the second must
+    // give back the first.
+    QTemporaryDir dir;
+    zu::SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
+    const auto bytes = [](const QString& p) {
+      QFile f(p);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto firstDifference = [](const QByteArray& x, const QByteArray& y) {
+      qsizetype at = 0;
+      while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
+      if (at == x.size() && at == y.size()) return QStringLiteral("the same");
+      return QStringLiteral("differing at byte %1: “%2” then “%3”")
+          .arg(at)
+          .arg(QString::fromUtf8(x.mid(std::max<qsizetype>(0, at - 20), 50)),
+               QString::fromUtf8(y.mid(std::max<qsizetype>(0, at - 20), 50)));
+    };
+    const QString once = dir.filePath(QStringLiteral("once.ykb"));
+    const QString twice = dir.filePath(QStringLiteral("twice.ykb"));
+    if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
+    const qsizetype classes = zu::M.Classes.size();
+    if (!zu::CloseXML(once)) return QStringLiteral("opened, not saved again");
+    if (zu::OpenXML(once) != zu::XmlOpenResult::Opened || !zu::CloseXML(twice))
+      return QStringLiteral("opened, saved, not opened again");
+    return QStringLiteral("opened, %1 classes; saved again %2; once more %3")
+        .arg(classes)
+        .arg(firstDifference(bytes(path), bytes(once)), firstDifference(bytes(once), bytes(twice)));
+  }
   if (which == u"settings") {
     zu::StartDefaultSchool();
     zu::InPutSet(path);
@@ -619,6 +658,43 @@ QStringList WriteHonest(const QString& out, const QString& only) {
     }
     files << path;
   }
+  // What the program writes from them: the class division of 3,000 pupils
+  // over 20 classes, and Velmo's export of 2,000 pupils' comments.
+  const QString division = out + QStringLiteral("/own-division-attendance-3000.xlsx");
+  const QString attendance = out + QStringLiteral("/honest-attendance-3000.xlsx");
+  if ((only.isEmpty() || division.contains(only)) && QFileInfo::exists(attendance)) {
+    QString err;
+    const std::shared_ptr<Workbook> source = LoadWorkbook(attendance, &err);
+    Worksheet* sheet = source ? source->Sheet(1) : nullptr;
+    const std::shared_ptr<Workbook> result =
+        sheet
+            ? divvo::DivideIntoClasses(*sheet, divvo::TitleRowTexts(*sheet, 1).mid(0, 3), 20, &err)
+            : nullptr;
+    if (result && result->SaveAs(division, &err))
+      files << division;
+    else
+      std::fprintf(stderr, "%s: not written %s\n", qPrintable(division), qPrintable(err));
+  }
+  const QString comments = out + QStringLiteral("/own-velmo-export-2000.xlsx");
+  if (only.isEmpty() || comments.contains(only)) {
+    pugi::xml_document& doc = velmo::State().StudentDoc;
+    doc.reset();
+    pugi::xml_node students = doc.append_child("system").append_child("students");
+    for (int i = 1; i <= 2000; ++i) {
+      pugi::xml_node st = students.append_child("student");
+      st.append_child("name").text().set(QStringLiteral("学生%1").arg(i).toUtf8().constData());
+      st.append_child("pingyu").text().set(
+          QStringLiteral("该生学习认真，积极参加集体活动，与同学相处融洽。希望继续努力。")
+              .repeated(3)
+              .toUtf8()
+              .constData());
+    }
+    QString err;
+    if (velmo::ExportToExcelFile(comments, &err))
+      files << comments;
+    else
+      std::fprintf(stderr, "%s: not written %s\n", qPrintable(comments), qPrintable(err));
+  }
   return files;
 }
 
@@ -665,11 +741,22 @@ QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QSt
        [](const QString& p) {
          return SaveHandedOver(p, [] { zu::PrintKBClass().printAllTeaKb(); });
        }},
+      {QStringLiteral("exam-plan"),
+       [](const QString& p) {
+         zu::ExamPlan plan;
+         zu::ResetExamPlan(plan, QDate(2026, 9, 1));
+         zu::ExamRandom random(7);
+         zu::NoExamProgress none;
+         zu::AssignInvigilators(plan, random, none);
+         return zu::BuildExamPlanWorkbook(plan, none)->SaveAs(p);
+       }},
+      {QStringLiteral("timetable.ykb"), [](const QString& p) { return zu::CloseXML(p); }},
   };
   QStringList files;
   bool built = false;
   for (const auto& [what, write] : writers) {
-    const QString path = out + u'/' + tag + u'-' + what + QStringLiteral(".xlsx");
+    const QString path = out + u'/' + tag + u'-' + what +
+                         (what.contains(u'.') ? QString() : QStringLiteral(".xlsx"));
     if (!only.isEmpty() && !path.contains(only)) continue;
     if (!QFileInfo::exists(path)) {
       if (!built) {
@@ -714,6 +801,7 @@ int main(int argc, char** argv) {
       files << a;
   }
   QTemporaryDir tmp;
+  zu::SetUserSetPath(tmp.filePath(QStringLiteral("userset.xml")));
   if (out.isEmpty()) out = tmp.path();
   QDir().mkpath(out);
   const bool made = files.isEmpty();
@@ -745,7 +833,10 @@ int main(int argc, char** argv) {
               "peak MB", "outcome");
   for (const QString& f : files) {
     const qint64 kb = QFileInfo(f).size() / 1024;
-    for (const char* r : kReaders) {
+    static const char* const kYkbReaders[] = {"ykb"};
+    const bool ykb = f.endsWith(QStringLiteral(".ykb"));
+    for (const char* r :
+         ykb ? std::span<const char* const>(kYkbReaders) : std::span<const char* const>(kReaders)) {
       const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
       std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()),
                   kb, r, m.cpu, m.cpu / std::max(1.0, double(kb) / 1024), m.peakMiB,

@@ -1,6 +1,7 @@
 #include "platform/Workbook.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "platform/WorksheetCells.h"
@@ -32,6 +33,20 @@ void PaperSizePoints(int paperSize, double* width, double* height) {
   }
   *width = w;
   *height = h;
+}
+
+// ---- CellStyle ----
+
+const CellFormat& CellStyle::Plain() {
+  static const CellFormat plain;
+  return plain;
+}
+
+void CellStyle::Assign(CellFormat&& f) {
+  if (f == Plain())
+    p_.reset();
+  else
+    p_ = QExplicitlySharedDataPointer<const Shared>(new Shared(std::move(f)));
 }
 
 // ---- Worksheet ----
@@ -161,7 +176,7 @@ void Worksheet::SetColumnWidths(int first, int last, double characters) {
   colWidths_.Set(first, last, characters);
 }
 
-void Worksheet::SetColumnFormats(int first, int last, const CellFormat& f) {
+void Worksheet::SetColumnFormats(int first, int last, const CellStyle& f) {
   if (first < 1 || last > kMaxColumns || first > last) return;
   colFormats_.Set(first, last, f);
 }
@@ -182,20 +197,26 @@ CellValue Worksheet::ValueAt(int row, int column) const {
   return c ? c->value : CellValue();
 }
 
-CellFormat Worksheet::EffectiveFormat(int row, int column) const {
+const CellStyle& Worksheet::EffectiveStyle(int row, int column) const {
   if (const Cell* c = FindCell(row, column)) return c->format;
   if (auto it = rowFormats_.find(row); it != rowFormats_.end()) return it->second;
-  if (const CellFormat* f = colFormats_.Find(column)) return *f;
+  if (const CellStyle* f = colFormats_.Find(column)) return *f;
   return sheetFormat_;
+}
+
+CellFormat Worksheet::EffectiveFormat(int row, int column) const {
+  return *EffectiveStyle(row, column);
 }
 
 Cell& Worksheet::CellAt(int row, int column) {
   const quint64 k = Key(row, column);
-  auto it = cells_.find(k);
-  if (it != cells_.end()) return it->second;
-  Cell c;
-  c.format = EffectiveFormat(row, column);
-  return cells_.emplace(k, std::move(c)).first->second;
+  // Readers and writers go in order: a cell after the last is put at the end.
+  auto at = cells_.end();
+  if (!cells_.empty() && std::prev(at)->first >= k) {
+    at = cells_.lower_bound(k);
+    if (at != cells_.end() && at->first == k) return at->second;
+  }
+  return cells_.emplace_hint(at, k, Cell{CellValue(), EffectiveStyle(row, column)})->second;
 }
 
 void Worksheet::EraseCell(int row, int column) { cells_.erase(Key(row, column)); }
@@ -213,16 +234,48 @@ void Worksheet::PutValue(int row, int column, const CellValue& v) {
     c.value = CellValue(v.TextValue().left(kMaxCellTextLength));
   else
     c.value = v;
-  if (v.IsText() && v.TextValue().contains(u'\n')) c.format.wrap = true;
+  if (v.IsText() && v.TextValue().contains(u'\n') && !c.format->wrap)
+    c.format.Modify([](CellFormat& f) { f.wrap = true; });
 }
 
 void Worksheet::ApplyFormat(const CellRange& r,
-                            const std::function<void(CellFormat&, int, int)>& f) {
+                            const std::function<void(CellFormat&, int, int)>& change,
+                            bool anyPosition) {
+  // Cells come out as one of a few formats (the inside, each edge and
+  // corner): the copies made last serve again.
+  std::array<CellStyle, 9> made;
+  size_t next = 0;
+  // A change that ignores where it stands makes of one format always the
+  // same, so a holder of the format changed last takes its result at once.
+  CellStyle lastIn, lastOut;
+  bool memo = false;
+  const auto f = [&](CellStyle& s, int row, int col) {
+    if (anyPosition && memo && s.Identity() == lastIn.Identity()) {
+      s = lastOut;
+      return;
+    }
+    const CellStyle in = s;
+    CellFormat c = *s;
+    change(c, row, col);
+    if (!(c == *s)) {
+      const auto same = std::find_if(made.begin(), made.end(),
+                                     [&](const CellStyle& m) { return m.Identity() && c == *m; });
+      if (same != made.end()) {
+        s = *same;
+      } else {
+        s = CellStyle(std::move(c));
+        made[next++ % made.size()] = s;
+      }
+    }
+    lastIn = in;
+    lastOut = s;
+    memo = true;
+  };
   // Runs of column formats within r, r's first and last columns apart.
   const auto columnRuns = [&] {
     for (const int c : {r.col1, r.col1 + 1, r.col2, r.col2 + 1})
       if (c <= kMaxColumns) colFormats_.SplitAt(c);
-    auto& runs = const_cast<std::map<int, ColumnRuns<CellFormat>::Run>&>(colFormats_.Runs());
+    auto& runs = const_cast<std::map<int, ColumnRuns<CellStyle>::Run>&>(colFormats_.Runs());
     for (auto it = runs.lower_bound(r.col1); it != runs.end() && it->first <= r.col2; ++it)
       f(it->second.value, 0, it->first);
   };

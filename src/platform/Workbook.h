@@ -18,8 +18,10 @@
 // characters of the standard font (digits of 宋体 11, 7 pixels at 96 dpi
 // plus 5 pixels of padding, the same unit as the .xlsx file).
 
+#include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -87,9 +89,45 @@ struct PageSetup {
 // Paper size in points (portrait) of a paper size code; A4 for unknown codes.
 void PaperSizePoints(int paperSize, double* width, double* height);
 
+// A format held once for every cell, row and column that shows it: a sheet
+// of a million cells keeps as many copies as it has different formats.
+// Reading gives the format; changing one holder's leaves the others'.
+class CellStyle {
+ public:
+  CellStyle() = default;  // the default format
+  explicit CellStyle(const CellFormat& f) { Assign(CellFormat(f)); }
+  explicit CellStyle(CellFormat&& f) { Assign(std::move(f)); }
+  CellStyle& operator=(const CellFormat& f) {
+    Assign(CellFormat(f));
+    return *this;
+  }
+  const CellFormat& operator*() const { return p_ ? p_->format : Plain(); }
+  const CellFormat* operator->() const { return &**this; }
+  operator const CellFormat&() const { return **this; }  // NOLINT: reads as its format
+  bool operator==(const CellStyle& o) const { return p_ == o.p_ || **this == *o; }
+  // The same for every holder of one copy.
+  const void* Identity() const { return p_.data(); }
+  // Applies f to the format; the copy stays shared when f changes nothing.
+  template <class F>
+  void Modify(F f) {
+    CellFormat c = **this;
+    f(c);
+    if (!(c == **this)) Assign(std::move(c));
+  }
+
+ private:
+  struct Shared : QSharedData {
+    explicit Shared(CellFormat&& f) : format(std::move(f)) {}
+    CellFormat format;
+  };
+  static const CellFormat& Plain();
+  void Assign(CellFormat&& f);
+  QExplicitlySharedDataPointer<const Shared> p_;
+};
+
 struct Cell {
   CellValue value;
-  CellFormat format;
+  CellStyle format;
 };
 
 // Header row handling of Sort: No (every row is data), Yes (the first row
@@ -163,7 +201,8 @@ class Range {
   bool WrapText() const;
   CellFormat Format() const;  // effective format of the top-left cell
   // Applies f to the format of every cell covered (rows and columns that
-  // the range spans whole keep it as their row or column format).
+  // the range spans whole keep it as their row or column format); f makes
+  // of one format the same wherever it is applied.
   void ModifyFormat(const std::function<void(CellFormat&)>& f) const;
 
   // Merging. Merge() first undoes every merge the range touches; the values
@@ -476,10 +515,12 @@ class Worksheet {
   // The format the cell shows: its own, else its row's, else its column's,
   // else the sheet's.
   CellFormat EffectiveFormat(int row, int column) const;
+  // The format the cell shows, as held: valid until the sheet changes.
+  const CellStyle& EffectiveStyle(int row, int column) const;
   const std::map<quint64, Cell>& CellMap() const { return cells_; }
-  const std::map<int, CellFormat>& RowFormats() const { return rowFormats_; }
-  const ColumnRuns<CellFormat>& ColumnFormats() const { return colFormats_; }
-  const CellFormat& SheetFormat() const { return sheetFormat_; }
+  const std::map<int, CellStyle>& RowFormats() const { return rowFormats_; }
+  const ColumnRuns<CellStyle>& ColumnFormats() const { return colFormats_; }
+  const CellFormat& SheetFormat() const { return *sheetFormat_; }
   static quint64 Key(int row, int column) { return (quint64(row) << 16) | quint64(column); }
   static int RowOfKey(quint64 k) { return int(k >> 16); }
   static int ColumnOfKey(quint64 k) { return int(k & 0xFFFF); }
@@ -491,11 +532,18 @@ class Worksheet {
   // columns that r spans whole, with its row and column (0 for a row or
   // column format); a run of columns is given once, by its first column,
   // and r's first and last columns are runs of their own.
-  void ApplyFormat(const CellRange& r, const std::function<void(CellFormat&, int row, int col)>& f);
+  // `anyPosition`: f changes a format alike wherever it stands.
+  void ApplyFormat(const CellRange& r, const std::function<void(CellFormat&, int row, int col)>& f,
+                   bool anyPosition = false);
   void SetRowFormat(int row, const CellFormat& f) { rowFormats_[row] = f; }
+  void SetRowFormat(int row, const CellStyle& f) { rowFormats_[row] = f; }
   void SetColumnFormat(int column, const CellFormat& f) { SetColumnFormats(column, column, f); }
-  void SetColumnFormats(int first, int last, const CellFormat& f);
+  void SetColumnFormats(int first, int last, const CellFormat& f) {
+    SetColumnFormats(first, last, CellStyle(f));
+  }
+  void SetColumnFormats(int first, int last, const CellStyle& f);
   void SetSheetFormat(const CellFormat& f) { sheetFormat_ = f; }
+  void SetSheetFormat(const CellStyle& f) { sheetFormat_ = f; }
   void AddMerge(const CellRange& r);
   void RemoveMergesTouching(const CellRange& r);
   void InsertColumns(int column, int count);
@@ -508,9 +556,9 @@ class Worksheet {
   Workbook* parent_;
   QString name_;
   std::map<quint64, Cell> cells_;
-  std::map<int, CellFormat> rowFormats_;
-  ColumnRuns<CellFormat> colFormats_;
-  CellFormat sheetFormat_;
+  std::map<int, CellStyle> rowFormats_;
+  ColumnRuns<CellStyle> colFormats_;
+  CellStyle sheetFormat_;
   std::map<int, double> rowHeights_;
   ColumnRuns<double> colWidths_;
   double standardHeight_ = kStandardRowHeight, standardWidth_ = kStandardColumnWidth;

@@ -260,7 +260,7 @@ SheetLayout::SheetLayout(const Worksheet& ws, int lastRow, int lastColumn) : ws_
     const int r = Worksheet::RowOfKey(k), c = Worksheet::ColumnOfKey(k);
     if (r > lastRow || c > lastColumn || ws.HasRowHeight(r) || cell.value.IsEmpty()) continue;
     if (ws.MergedAreaAt(r, c)) continue;
-    const QString text = DisplayText(cell.value, cell.format.numberFormat);
+    const QString text = DisplayText(cell.value, cell.format->numberFormat);
     const double need = NeededHeight(cell.format, text, ColumnWidth(c));
     heights[size_t(r)] = std::clamp(need, heights[size_t(r)], 409.0);
   }

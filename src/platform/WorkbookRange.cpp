@@ -156,7 +156,8 @@ RangeBorder Range::Borders(BorderIndex index) const { return RangeBorder(*this, 
 
 void Range::ModifyFormat(const std::function<void(CellFormat&)>& f) const {
   if (!Valid()) return;
-  sheet_->ApplyFormat(area_, [&](CellFormat& fmt, int, int) { f(fmt); });
+  sheet_->ApplyFormat(
+      area_, [&](CellFormat& fmt, int, int) { f(fmt); }, true);
 }
 
 CellFormat Range::Format() const {
@@ -258,7 +259,7 @@ bool Range::CopyTo(const Range& destination) const {
   const auto sourceHolds = [&](int r, int c) { return sheet_->FindCell(r, c) != nullptr; };
   ws->ForCells(target, [&](int r, int c, const Cell&) {
     if (!sourceHolds(r - dr, c - dc))
-      block.push_back({{r, c}, Cell{CellValue(), sheet_->EffectiveFormat(r - dr, c - dc)}});
+      block.push_back({{r, c}, Cell{CellValue(), sheet_->EffectiveStyle(r - dr, c - dc)}});
   });
   // Runs of columns whose column formats stay the same on both sides.
   std::vector<std::pair<int, int>> runs;
@@ -271,9 +272,9 @@ bool Range::CopyTo(const Range& destination) const {
   for (int r = a.row1; r <= a.row2; ++r) {
     const auto srcRow = sheet_->rowFormats_.find(r), dstRow = ws->rowFormats_.find(r + dr);
     for (const auto& [first, last] : runs) {
-      const CellFormat* src =
+      const CellStyle* src =
           srcRow != sheet_->rowFormats_.end() ? &srcRow->second : sheet_->colFormats_.Find(first);
-      const CellFormat* dst =
+      const CellStyle* dst =
           dstRow != ws->rowFormats_.end() ? &dstRow->second : ws->colFormats_.Find(first + dc);
       if (!src) src = &sheet_->sheetFormat_;
       if (!dst) dst = &ws->sheetFormat_;
@@ -575,7 +576,8 @@ void RangeBorder::Apply(const std::function<void(BorderLine&)>& g) const {
     const Cell* n = ws->FindCell(nr, nc);
     if (!n) return;
     const BorderLine line = ws->EffectiveFormat(r, c).borders[from];
-    if (n->format.borders[to] != line) ws->CellAt(nr, nc).format.borders[to] = line;
+    if (n->format->borders[to] != line)
+      ws->CellAt(nr, nc).format.Modify([&](CellFormat& f) { f.borders[to] = line; });
   };
   for (BorderIndex idx : which_) {
     if (idx == BorderIndex::EdgeTop && a.row1 > 1)

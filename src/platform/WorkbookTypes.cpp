@@ -91,14 +91,13 @@ std::optional<CellRange> ParseRangeAddress(const QString& address) {
 
 CellValue::CellValue(const QString& text) : type_(CellType::Text), text_(text) {}
 CellValue::CellValue(const char* utf8) : CellValue(QString::fromUtf8(utf8)) {}
-CellValue::CellValue(int value) : type_(CellType::Integer), integer_(value), number_(value) {}
-CellValue::CellValue(qint64 value)
-    : type_(CellType::Integer), integer_(value), number_(double(value)) {}
+CellValue::CellValue(int value) : type_(CellType::Integer), integer_(value) {}
+CellValue::CellValue(qint64 value) : type_(CellType::Integer), integer_(value) {}
 CellValue::CellValue(double value) : type_(CellType::Number), number_(value) {
   if (!std::isfinite(value)) {
     type_ = CellType::Error;
     text_ = QStringLiteral("#NUM!");
-    number_ = 0;
+    integer_ = 0;
   }
 }
 CellValue::CellValue(bool value) : type_(CellType::Logical), integer_(value ? 1 : 0) {}

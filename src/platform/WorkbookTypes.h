@@ -56,9 +56,13 @@ class CellValue {
   // false; "TRUE"/"FALSE" texts in any case likewise; other texts not ok.
   bool ToBool(bool* ok = nullptr) const;
 
-  qint64 IntegerValue() const { return integer_; }
-  double NumberValue() const { return number_; }
-  bool LogicalValue() const { return integer_ != 0; }
+  qint64 IntegerValue() const {
+    return type_ == CellType::Integer || type_ == CellType::Logical ? integer_ : 0;
+  }
+  double NumberValue() const {
+    return type_ == CellType::Integer ? double(integer_) : type_ == CellType::Number ? number_ : 0;
+  }
+  bool LogicalValue() const { return IntegerValue() != 0; }
   const QString& TextValue() const { return text_; }  // text or error code
 
   bool operator==(const CellValue& o) const;
@@ -66,8 +70,10 @@ class CellValue {
 
  private:
   CellType type_ = CellType::Empty;
-  qint64 integer_ = 0;
-  double number_ = 0;
+  union {  // integer_ for integers and logical values, number_ for numbers
+    qint64 integer_ = 0;
+    double number_;
+  };
   QString text_;
 };
 

@@ -128,7 +128,7 @@ const Element& Child(const Element& e, const char* local) {
 bool Capture(XmlPull& x, Element* e, int levels, std::initializer_list<const char*> keep) {
   e->name = x.Name().toByteArray();
   if (e->name.isEmpty()) e->name = "?";
-  e->attrs = x.Attributes();
+  e->attrs = x.TakeAttributes();
   e->value.clear();
   e->children.clear();
   const int depth = x.Depth();

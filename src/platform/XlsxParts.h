@@ -161,7 +161,7 @@ qint64 CellsMerged(const Worksheet& ws, const CellRange& area);
 
 // Reads one sheet's part into `ws`; `cells` and `chars` count the cells
 // and the characters of the texts kept over all sheets.
-bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellFormat>& xfs,
+bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
                qint64* chars, QString* error);
 

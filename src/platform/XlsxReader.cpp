@@ -200,11 +200,14 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     return fail(err);
   }
 
-  std::vector<CellFormat> xfs;
+  std::vector<CellStyle> xfs;
   {
     const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/styles.xml"), &err);
     if (!part && !err.isEmpty()) return fail(err);
-    if (!ReadStyles(part.get(), &xfs, &err)) return fail(err);
+    std::vector<CellFormat> formats;
+    if (!ReadStyles(part.get(), &formats, &err)) return fail(err);
+    xfs.reserve(formats.size());
+    for (CellFormat& f : formats) xfs.emplace_back(std::move(f));
   }
 
   auto book = std::make_shared<Workbook>(0);

@@ -95,7 +95,7 @@ bool PlainNumber(const char* v, qsizetype size, double* out) {
 
 class SheetReader {
  public:
-  SheetReader(Worksheet* ws, const std::vector<CellFormat>& xfs, const QStringList& strings,
+  SheetReader(Worksheet* ws, const std::vector<CellStyle>& xfs, const QStringList& strings,
               const WorkbookReadLimits& limits, qint64* cells, qint64* chars)
       : ws_(ws), xfs_(xfs), strings_(strings), limits_(limits), cells_(cells), chars_(chars) {}
 
@@ -260,7 +260,7 @@ class SheetReader {
   }
 
  private:
-  const CellFormat* Xf(int s) const {
+  const CellStyle* Xf(int s) const {
     if (s < 0 || size_t(s) >= xfs_.size()) return nullptr;
     return &xfs_[size_t(s)];
   }
@@ -270,10 +270,10 @@ class SheetReader {
     const int min = AttrInt(col, "min", 0), max = AttrInt(col, "max", 0);
     if (min < 1 || max < min || max > kMaxColumns) return true;
     const int s = AttrInt(col, "style", -1);
-    const CellFormat* fmt = Xf(s);
+    const CellStyle* fmt = Xf(s);
     // A run cut in two by the next one is kept twice.
     if (!meter_->Charge(ReadLimit::Layout, 2 * kMapNodeCost + 2 * qint64(sizeof(double)) +
-                                               (fmt ? 2 * qint64(sizeof(CellFormat)) : 0)))
+                                               (fmt ? 2 * qint64(sizeof(CellStyle)) : 0)))
       return false;
     if (fmt && max == kMaxColumns) ws_->SetSheetFormat(*fmt);
     const bool customWidth = AttrBool(col, "customWidth");
@@ -292,8 +292,12 @@ class SheetReader {
       Cell* cell = const_cast<Cell*>(ws_->FindCell(r, c));
       if (!cell) continue;
       const auto row = ws_->RowFormats().find(r);
-      const CellFormat* col = ws_->ColumnFormats().Find(c);
-      cell->format = row != ws_->RowFormats().end() ? row->second : col ? *col : ws_->SheetFormat();
+      if (row != ws_->RowFormats().end())
+        cell->format = row->second;
+      else if (const CellStyle* col = ws_->ColumnFormats().Find(c))
+        cell->format = *col;
+      else
+        cell->format = ws_->SheetFormat();
     }
     unstyled_.clear();
     columnsRead_ = true;
@@ -314,13 +318,13 @@ class SheetReader {
         if (h >= 0) ws_->SetRowHeight(rowNo, h);
       }
       if (AttrBool(a, "customFormat"))
-        if (const CellFormat* f = Xf(AttrInt(a, "s", -1))) {
+        if (const CellStyle* f = Xf(AttrInt(a, "s", -1))) {
           // A row's format weighs as much as a cell.
           if (!ws_->RowFormats().count(rowNo) && ++*cells_ > limits_.maxCells) {
             *error = TooManyCells(limits_.maxCells);
             return kStop;
           }
-          if (!meter_->Charge(ReadLimit::Cells, kMapNodeCost + qint64(sizeof(CellFormat))))
+          if (!meter_->Charge(ReadLimit::Cells, kMapNodeCost + qint64(sizeof(CellStyle))))
             return kStop;
           ws_->SetRowFormat(rowNo, *f);
         }
@@ -414,7 +418,7 @@ class SheetReader {
                         kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
       return false;
     Cell& cell = ws_->CellAt(r, col);
-    if (const CellFormat* f = Xf(s))
+    if (const CellStyle* f = Xf(s))
       cell.format = *f;
     else if (!columnsRead_)
       unstyled_.push_back(Worksheet::Key(r, col));
@@ -423,7 +427,7 @@ class SheetReader {
   }
 
   Worksheet* ws_;
-  const std::vector<CellFormat>& xfs_;
+  const std::vector<CellStyle>& xfs_;
   const QStringList& strings_;
   const WorkbookReadLimits& limits_;
   qint64* cells_;
@@ -435,7 +439,7 @@ class SheetReader {
 
 }  // namespace
 
-bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellFormat>& xfs,
+bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
                qint64* chars, QString* error) {
   SheetReader reader(ws, xfs, strings, limits, cells, chars);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <cerrno>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Workbook.h"
@@ -165,10 +166,17 @@ class FormatCache {
     cache_.insert(key, x);
     return x;
   }
+  // Cells sharing one copy of a format are looked up once.
+  lxw_format* Get(const CellStyle& s) {
+    auto [it, added] = shared_.try_emplace(s.Identity(), nullptr);
+    if (added) it->second = Get(*s);
+    return it->second;
+  }
 
  private:
   lxw_workbook* wb_;
   QHash<QString, lxw_format*> cache_;
+  std::unordered_map<const void*, lxw_format*> shared_;
 };
 
 // Why the library failed, in the user's words; `err` is the system's error
@@ -235,7 +243,8 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QSt
   for (int c = 1; c <= kMaxColumns;) {
     const int last = std::min(ws.ColumnWidths().RunEnd(c), ws.ColumnFormats().RunEnd(c));
     const double* w = ws.ColumnWidths().Find(c);
-    const CellFormat* f = ws.ColumnFormats().Find(c);
+    const CellStyle* style = ws.ColumnFormats().Find(c);
+    const CellFormat* f = style ? &**style : nullptr;
     if (!f && sheetFormatted) f = &ws.SheetFormat();
     if (w || f)
       worksheet_set_column(xs, lxw_col_t(c - 1), lxw_col_t(last - 1), w ? *w : LXW_DEF_COL_WIDTH,
@@ -246,7 +255,7 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const Worksheet& ws, QSt
   // Rows with a height or a format of their own.
   std::map<int, std::pair<std::optional<double>, std::optional<CellFormat>>> rows;
   for (const auto& [r, h] : ws.RowHeights()) rows[r].first = h;
-  for (const auto& [r, f] : ws.RowFormats()) rows[r].second = f;
+  for (const auto& [r, f] : ws.RowFormats()) rows[r].second = *f;
   for (const auto& [r, hf] : rows) {
     const double height = hf.first ? *hf.first : LXW_DEF_ROW_HEIGHT;
     worksheet_set_row(xs, lxw_row_t(r - 1), height, hf.second ? formats.Get(*hf.second) : nullptr);

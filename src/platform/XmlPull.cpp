@@ -9,6 +9,8 @@ namespace platform {
 namespace {
 
 constexpr qint64 kChunk = 1 << 16;
+// What one element's attributes may leave held for the next.
+constexpr qsizetype kKeepAttrs = 1 << 14;
 // What an attribute costs besides its bytes: its entry, and the lookups
 // that go through the entries.
 constexpr qint64 kAttributeCost = qint64(3 * sizeof(qsizetype));
@@ -62,12 +64,14 @@ const char* XmlAttrs::Find(const char* local) const {
   return nullptr;
 }
 
+bool XmlAttrs::Large() const {
+  return bytes_.capacity() > kKeepAttrs || entries_.capacity() > size_t(kKeepAttrs) / sizeof(Entry);
+}
+
 void XmlAttrs::Release() {
   // What one element of many attributes took is not kept for the next.
-  constexpr qsizetype kKeep = 1 << 14;
-  if (bytes_.capacity() > kKeep) bytes_ = QByteArray();
+  if (Large()) *this = XmlAttrs();
   bytes_.resize(0);
-  if (entries_.capacity() > size_t(kKeep) / sizeof(Entry)) entries_ = std::vector<Entry>();
   entries_.clear();
 }
 
@@ -79,8 +83,25 @@ void XmlAttrs::AddName(QByteArrayView name) {
   entries_.push_back({at + local, name.size() - local, bytes_.size()});
 }
 
+void XmlAttrs::AddValue(const char* bytes, qsizetype n) {
+  // Grown in place: an append would copy all of a long value each time the
+  // buffer doubles.
+  const qsizetype at = bytes_.size();
+  bytes_.resize(at + n);
+  std::memcpy(bytes_.data() + at, bytes, size_t(n));
+}
+
 XmlPull::XmlPull(Source source, qsizetype maxText, qsizetype maxTag, int maxDepth)
-    : source_(std::move(source)), maxText_(maxText), maxTag_(maxTag), maxDepth_(maxDepth) {}
+    : source_(std::move(source)),
+      maxText_(maxText),
+      maxTag_(maxTag),
+      tagRoom_(maxTag),
+      maxDepth_(maxDepth) {}
+
+XmlAttrs XmlPull::TakeAttributes() {
+  if (!attrs_.Large()) return attrs_;
+  return std::exchange(attrs_, XmlAttrs());
+}
 
 void XmlPull::SetName(QByteArrayView name) {
   name_.assign(name.data(), size_t(name.size()));
@@ -176,7 +197,11 @@ bool XmlPull::Fill(qsizetype need) {
   }
   while (buf_.size() - pos_ < need && !eof_) {
     if (pos_ >= kChunk) {
-      buf_.remove(0, pos_);
+      // Moved to the front of the same block: dropping the front would
+      // leave the block short at its end, and its growth take a new one.
+      const qsizetype rest = buf_.size() - pos_;
+      std::memmove(buf_.data(), buf_.constData() + pos_, size_t(rest));
+      buf_.resize(rest);
       pos_ = 0;
     }
     const qsizetype old = buf_.size();
@@ -192,7 +217,7 @@ bool XmlPull::Fill(qsizetype need) {
 }
 
 char XmlPull::AtFar(qsizetype i) {
-  if (i > maxTag_) {
+  if (i > tagRoom_) {
     tooLarge_ = true;
     return 0;
   }
@@ -380,6 +405,15 @@ XmlPull::Token XmlPull::ReadStartTag() {
   if (tooLarge_) return Give(TooLarge);
   SetName(QByteArrayView(buf_).sliced(pos_ + 1, i - 1));
   attrs_.Clear();
+  // The bytes read are held in the name and the attributes: at the end of
+  // the input read, they go, so a long tag is not held twice. What the tag
+  // may take still counts from its beginning.
+  const auto letGo = [&] {
+    if (pos_ + i < buf_.size()) return;
+    pos_ += i;
+    tagRoom_ -= i;
+    i = 0;
+  };
   bool selfClose = false;
   for (;;) {
     const char c = At(i);
@@ -389,13 +423,14 @@ XmlPull::Token XmlPull::ReadStartTag() {
       break;
     }
     if (c == '/') {
-      if (At(i + 1) != '>') return Give(Broken);
+      if (At(i + 1) != '>') return Give(tooLarge_ ? TooLarge : Broken);
       i += 2;
       selfClose = true;
       break;
     }
     if (!IsSpace(c)) return Give(Broken);
     while (IsSpace(At(i))) ++i;
+    letGo();
     if (!StartSymbol(At(i))) continue;
     const qsizetype nameStart = i;
     while (Symbol(At(i))) ++i;
@@ -410,13 +445,16 @@ XmlPull::Token XmlPull::ReadStartTag() {
     ++i;
     for (;;) {
       // A run of plain bytes, taken at once.
-      if (pos_ + i >= buf_.size()) At(i);
+      if (pos_ + i >= buf_.size()) {
+        letGo();
+        At(i);
+      }
       const char* p = buf_.constData() + pos_;
-      const qsizetype end = std::min(buf_.size() - pos_, maxTag_ + 1);
+      const qsizetype end = std::min(buf_.size() - pos_, tagRoom_ + 1);
       qsizetype j = i;
       while (j < end && p[j] != quote && p[j] != '&' && p[j] != 0 && !IsSpace(p[j])) ++j;
       if (j > i) {
-        value.append(p + i, j - i);
+        attrs_.AddValue(p + i, j - i);
         i = j;
         continue;
       }
@@ -447,6 +485,7 @@ XmlPull::Token XmlPull::ReadStartTag() {
     if (StartSymbol(At(i))) return Give(Broken);
   }
   pos_ += i;
+  tagRoom_ = maxTag_;
   if (!open_.empty()) hasChild_.back() = true;
   if (int(open_.size()) >= maxDepth_) return Give(TooLarge);
   open_.push_back(openNames_.size());

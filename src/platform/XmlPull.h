@@ -47,8 +47,11 @@ class XmlAttrs {
   struct Entry {
     qsizetype name, nameSize, value;  // the name without its prefix
   };
+  // Holds more than is kept for the next element.
+  bool Large() const;
   void Release();
   void AddName(QByteArrayView name);
+  void AddValue(const char* bytes, qsizetype n);
   void EndValue() { bytes_.append('\0'); }
 
   QByteArray bytes_;
@@ -88,9 +91,14 @@ class XmlPull {
   bool Is(QByteArrayView local) const { return Name() == local; }
   int Depth() const { return depth_; }
   const XmlAttrs& Attributes() const { return attrs_; }
+  // The attributes, taken out: the next token has none to read anyway.
+  // Those of many bytes change hands instead of being copied.
+  XmlAttrs TakeAttributes();
   // The text of a Text token. A NUL written as an escape stays in it (the
   // document reader's C strings end there).
   const QByteArray& TextValue() const { return text_; }
+  // The bytes of input it holds now.
+  qsizetype InputHeld() const { return buf_.capacity(); }
 
   // After a Start: reads through its End; false when the reading ends
   // before.
@@ -105,7 +113,7 @@ class XmlPull {
   bool Fill(qsizetype need);
   // Byte i past the position; 0 past the end.
   char At(qsizetype i) {
-    return pos_ + i < buf_.size() && i <= maxTag_ ? buf_.constData()[pos_ + i] : AtFar(i);
+    return pos_ + i < buf_.size() && i <= tagRoom_ ? buf_.constData()[pos_ + i] : AtFar(i);
   }
   char AtFar(qsizetype i);
   qint64 ReadSource(char* to, qint64 max);
@@ -126,6 +134,9 @@ class XmlPull {
   Source source_;
   std::function<bool(qint64)> charge_;
   qsizetype maxText_, maxTag_;
+  // How far past the position the tag being read may reach: less than
+  // maxTag_ once a start tag's bytes read are let go of.
+  qsizetype tagRoom_;
   int maxDepth_;
   QByteArray buf_;
   qsizetype pos_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <tuple>
 
 #include "platform/Workbook.h"
@@ -77,6 +79,80 @@ TEST(WorkbookValues, ConversionsOfEachType) {
   EXPECT_FALSE(CellValue(Q("是")).ToBool(&ok));
   EXPECT_FALSE(ok);
   EXPECT_NE(CellValue(1), CellValue(1.0));  // integer and number stay apart
+}
+
+TEST(WorkbookValues, EachTypeGivesItsOwnNumberIntegerAndLogicalValue) {
+  const struct {
+    CellValue v;
+    qint64 integer;
+    double number;
+    bool logical;
+  } cases[] = {
+      {CellValue(), 0, 0, false},
+      {CellValue(-7), -7, -7, true},
+      {CellValue(qint64(1) << 53), qint64(1) << 53, 9007199254740992.0, true},
+      {CellValue(2.5), 0, 2.5, false},
+      {CellValue(true), 1, 0, true},
+      {CellValue(false), 0, 0, false},
+      {CellValue(Q("12")), 0, 0, false},
+      {CellValue(std::nan("")), 0, 0, false},  // #NUM!
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v.ToText().toStdString());
+    EXPECT_EQ(c.v.IntegerValue(), c.integer);
+    EXPECT_EQ(c.v.NumberValue(), c.number);
+    EXPECT_EQ(c.v.LogicalValue(), c.logical);
+  }
+}
+
+// The copies of the formats a sheet holds.
+size_t FormatCopies(const Worksheet& ws) {
+  std::set<const void*> copies;
+  for (const auto& [k, cell] : ws.CellMap()) copies.insert(cell.format.Identity());
+  for (const auto& [r, f] : ws.RowFormats()) copies.insert(f.Identity());
+  for (const auto& [c, run] : ws.ColumnFormats().Runs()) copies.insert(run.value.Identity());
+  copies.erase(nullptr);  // the default format is no copy
+  return copies.size();
+}
+
+TEST(WorkbookFormats, CellsShowingOneFormatHoldOneCopyAndChangeApart) {
+  Workbook wb;
+  Worksheet* ws = wb.ActiveSheet();
+  ws->Range(Q("A1:J200")).SetValue(1);
+  EXPECT_EQ(FormatCopies(*ws), 0u);
+  ws->Range(Q("A1:J200")).Font().SetBold(true);
+  ws->Range(Q("A1:J200")).SetHorizontalAlignment(-4108);
+  EXPECT_EQ(FormatCopies(*ws), 1u);
+  // Edges differ by where they stand: one copy for each kind of cell.
+  ws->Range(Q("A1:J200")).BorderAround();
+  EXPECT_EQ(FormatCopies(*ws), 9u);
+  ws->Range(Q("A1:J200")).Borders().SetLineStyle(1);
+  EXPECT_EQ(FormatCopies(*ws), 1u);
+  ws->Rows(300).Interior().SetColorIndex(15);
+  ws->Cells(300, 2).SetValue(Q("x"));  // a new cell shares its row's copy
+  EXPECT_EQ(FormatCopies(*ws), 2u);
+
+  // One cell changed leaves the others, and reading one copy gives its format.
+  ws->Cells(5, 5).Font().SetItalic(true);
+  EXPECT_TRUE(ws->EffectiveFormat(5, 5).font.italic);
+  EXPECT_FALSE(ws->EffectiveFormat(5, 6).font.italic);
+  EXPECT_FALSE(ws->EffectiveFormat(6, 5).font.italic);
+  EXPECT_TRUE(ws->EffectiveFormat(6, 5).font.bold);
+  EXPECT_EQ(FormatCopies(*ws), 3u);
+  ws->Cells(5, 5).Font().SetItalic(false);  // back as the others: equal again
+  EXPECT_EQ(ws->EffectiveFormat(5, 5), ws->EffectiveFormat(5, 6));
+  ws->Cells(7, 7).SetValue(Q("两行\n文字"));  // wraps that cell alone
+  EXPECT_TRUE(ws->EffectiveFormat(7, 7).wrap);
+  EXPECT_FALSE(ws->EffectiveFormat(7, 8).wrap);
+
+  // A copy to another workbook shows the same; changing it there leaves
+  // the source.
+  Workbook other;
+  ASSERT_TRUE(ws->Range(Q("A1:J10")).CopyTo(other.ActiveSheet()->Range(Q("B2"))));
+  other.ActiveSheet()->Range(Q("B2:K11")).Font().SetSize(20);
+  EXPECT_EQ(other.ActiveSheet()->EffectiveFormat(3, 3).font.size, 20);
+  EXPECT_EQ(ws->EffectiveFormat(2, 2).font.size, 11);
+  EXPECT_TRUE(other.ActiveSheet()->EffectiveFormat(3, 3).font.bold);
 }
 
 TEST(WorkbookSheets, AddInsertsBeforeTheActiveSheetAndActivatesIt) {

@@ -232,8 +232,8 @@ inline PdfTextFaults ReadBackFaults(const platform::Worksheet& ws) {
         drawn = drawn.mid(at);
       started = drawn.startsWith(whole.left(3)) || whole.startsWith(drawn);
       constexpr double kLastCharacter = 9;  // a character at the least size, and the padding
-      cut = started && !text.contains(u'\n') && !cell.format.Stacked() && whole.startsWith(drawn) &&
-            drawn.size() < whole.size() &&
+      cut = started && !text.contains(u'\n') && !cell.format->Stacked() &&
+            whole.startsWith(drawn) && drawn.size() < whole.size() &&
             (cellRect.isEmpty() || right > cellRect.right() - kLastCharacter);
     }
     if (!started)
@@ -243,7 +243,7 @@ inline PdfTextFaults ReadBackFaults(const platform::Worksheet& ws) {
     // or in its cell when wrapped there. Stacked letters are words of their
     // own.
     if (cut) continue;
-    const QStringList lines = cell.format.Stacked() ? text.split(QString()) : text.split(u'\n');
+    const QStringList lines = cell.format->Stacked() ? text.split(QString()) : text.split(u'\n');
     for (QString line : lines) {
       line.remove(blank);
       if (!line.isEmpty() && !found.contains(line) && !inCell.contains(line))
