@@ -252,21 +252,16 @@ void SkRecClass::EndAction() {
 
 namespace {
 
-// What undo by course names would meet changed: a cell other than its lock
-// (undo leaves locks, and the codes 9 that follow them, as they are), the
-// subjects and their teachers, the preset switch.
-bool lessonsDiffer(const ClassRecord& a, const ClassRecord& b) {
-  if (a.默认预设课表 != b.默认预设课表 || a.课表.size() != b.课表.size() ||
-      a.科目.size() != b.科目.size())
+// What the images of earlier actions hold and put back changed: a cell
+// (its lock too), the subjects, their teachers and requirement codes, the
+// preset switch. Left unrecorded, it would keep those images from fitting.
+bool imagedPartsDiffer(const ClassRecord& a, const ClassRecord& b) {
+  if (a.默认预设课表 != b.默认预设课表 || a.课表 != b.课表 || a.科目.size() != b.科目.size())
     return true;
-  for (qsizetype i = 0; i < a.课表.size(); ++i) {
-    CellRecord k = a.课表[i];
-    k.锁定 = b.课表[i].锁定;
-    k.TempLockLevel = b.课表[i].TempLockLevel;
-    if (!(k == b.课表[i])) return true;
-  }
   for (qsizetype i = 0; i < a.科目.size(); ++i)
-    if (a.科目[i].名称 != b.科目[i].名称 || a.科目[i].教师 != b.科目[i].教师) return true;
+    if (a.科目[i].名称 != b.科目[i].名称 || a.科目[i].教师 != b.科目[i].教师 ||
+        a.科目[i].特殊 != b.科目[i].特殊)
+      return true;
   return false;
 }
 
@@ -275,7 +270,7 @@ bool lessonsDiffer(const ClassRecord& a, const ClassRecord& b) {
 bool SkRecClass::changedSince(const Images& images) {
   for (const ClassImage& i : images.classes) {
     const ClassRecord* c = At(std::as_const(M.Classes), i.ban);
-    if (!c || c->Serial.Value() != i.rec[0].Serial.Value() || lessonsDiffer(*c, i.rec[0]))
+    if (!c || c->Serial.Value() != i.rec[0].Serial.Value() || imagedPartsDiffer(*c, i.rec[0]))
       return true;
   }
   for (const TeacherImage& i : images.teachers) {
@@ -442,22 +437,65 @@ bool mergeValues(QList<T>& now, const QList<T>& want, const QList<T>& other) {
   return mergeList(now, want, other, mergePart<T>);
 }
 
+// A requirement code: as a part, except that a code 9 brought into step
+// with the locks since (a show or a save does it) may already hold `want`.
+bool mergeCode(qint16& now, const qint16& want, const qint16& other) {
+  const auto mustOrNone = [](qint16 c) { return c == 0 || c == 9; };
+  if (now == want && now != other && mustOrNone(want) && mustOrNone(other)) return true;
+  return mergePart(now, want, other);
+}
+
 // Only what the lesson operations write is merged: a subject's teacher and
 // requirement codes, a class's cells, subjects and preset switch, a
 // teacher's bookings. Names, hours, rooms of subjects, locks of classes and
 // teachers and the like change by other edits alone and stay as they stand.
 bool mergeSubject(ClassSubjectRecord& now, const ClassSubjectRecord& want,
                   const ClassSubjectRecord& other) {
-  return mergePart(now.教师, want.教师, other.教师) && mergeValues(now.特殊, want.特殊, other.特殊);
+  return mergePart(now.教师, want.教师, other.教师) &&
+         mergeList(now.特殊, want.特殊, other.特殊, mergeCode);
 }
 
-// A subject list where the action put one subject in another's place is
-// merged as a whole.
+const ClassSubjectRecord* subjectNamed(const QList<ClassSubjectRecord>& list, const QString& name) {
+  for (const ClassSubjectRecord& s : list)
+    if (s.名称 == name) return &s;
+  return nullptr;
+}
+
+// A subject list the action changed in its subjects (one added, deleted or
+// put in another's place) takes `want`'s subjects in its order: each that
+// stands on both sides of the action as it is now, merged, so that edits
+// made since to its hours or room stay; each on `want`'s side alone as
+// `want` has it. Not when a subject came or went since, or one the action
+// brought is changed since.
 bool mergeSubjects(QList<ClassSubjectRecord>& now, const QList<ClassSubjectRecord>& want,
                    const QList<ClassSubjectRecord>& other) {
-  for (qsizetype i = 0; i < want.size() && i < other.size(); ++i)
-    if (want[i].名称 != other[i].名称) return mergePart(now, want, other);
-  return mergeList(now, want, other, mergeSubject);
+  bool sameSubjects = want.size() == other.size();
+  for (qsizetype i = 0; sameSubjects && i < want.size(); ++i)
+    sameSubjects = want[i].名称 == other[i].名称;
+  if (sameSubjects) return mergeList(now, want, other, mergeSubject);
+  QList<ClassSubjectRecord> merged;
+  for (const ClassSubjectRecord& w : want) {
+    const ClassSubjectRecord* o = subjectNamed(other, w.名称);
+    const ClassSubjectRecord* n = subjectNamed(now, w.名称);
+    if (o) {
+      if (!n) return false;
+      ClassSubjectRecord m = *n;
+      if (!mergeSubject(m, w, *o)) return false;
+      merged.append(m);
+    } else {
+      if (n) return false;
+      merged.append(w);
+    }
+  }
+  for (const ClassSubjectRecord& o : other)
+    if (!subjectNamed(want, o.名称)) {
+      const ClassSubjectRecord* n = subjectNamed(now, o.名称);
+      if (!n || !(*n == o)) return false;
+    }
+  for (const ClassSubjectRecord& n : now)
+    if (!subjectNamed(want, n.名称) && !subjectNamed(other, n.名称)) return false;
+  now = merged;
+  return true;
 }
 
 bool mergeClass(ClassRecord& now, const ClassRecord& want, const ClassRecord& other) {

@@ -60,10 +60,10 @@ class SkRecClass : public QObject {
   // first write to its end, and never longer, so that undo gives back what
   // stood before it (marks, locks, codes and bookings too) and redo what
   // stood after it: ClassForChange and SetOccupancy call KeepClass and
-  // KeepTeacher before they write. An action that changed lessons (a cell
-  // other than its lock, the courses or their teachers, a class's preset
-  // switch, a teacher's bookings) but recorded nothing empties the log as it
-  // ends. A write made outside an action is imaged by none; an action where
+  // KeepTeacher before they write. An action that changed what images hold
+  // (a cell, its lock included, the courses, their teachers and codes, a
+  // class's preset switch, a teacher's bookings) but recorded nothing
+  // empties the log as it ends. A write made outside an action is imaged by none; an action where
   // such a write changed the very part it changed is undone by course names
   // instead.
   void BeginAction();
