@@ -737,9 +737,11 @@ QList<StepFn> stepKinds() {
                      .arg(lock ? QStringLiteral("lock") : QStringLiteral("unlock"))
                      .arg(day)
                      .arg(className(ban));
+        // As the grid's 锁定 on a day's header: one command.
+        const UserAction action;
         for (int p = 0; p < M.日课时; ++p)
           for (int w = 0; w < weeks(); ++w)
-            SetCellLock(ban, qint16((p * M.上课天数 + day) * weeks()), lock, qint16(w));
+            SetCellLockAsAction(ban, qint16((p * M.上课天数 + day) * weeks()), lock, qint16(w));
       }
     }
     return o;
@@ -892,15 +894,10 @@ QList<StepFn> stepKinds() {
         break;
       }
       case 1: {
-        ClassRecord& c = M.Classes[ban];
-        const qint16 own = c.默认预设课表 == -1 ? qint16(0) : qint16(-1);
-        bool blank = true;
-        for (const CellRecord& k : c.课表) blank = blank && k.预设.isEmpty();
-        if (own != 0 && blank)
-          for (qsizetype cell = 0; cell < c.课表.size(); ++cell)
-            c.课表[cell].预设 = M.预设课表.value(cell);
-        c.默认预设课表 = own;
-        ClearLessonsWithoutPosition(ban);
+        // As the class dialog stores its switch: one command.
+        const UserAction action;
+        const qint16 own = M.Classes[ban].默认预设课表 == -1 ? qint16(0) : qint16(-1);
+        SetOwnPresets(ban, own);
         o.text = QStringLiteral("class dialog of %1: own presets %2").arg(className(ban)).arg(own);
         qint16 target = ban;
         ApplyClassPresets(target, keepLocks);
@@ -1036,9 +1033,31 @@ QMap<QString, QString> undoView(const SchoolImage& m) {
   return out;
 }
 
-// What differs, at most `limit` lines.
+// The school with the codes 9 of its class subjects brought into step with
+// the locked lessons, as showing or saving a subject's codes does.
+SchoolImage codesInStep(SchoolImage m) {
+  const int weeks = qMax<int>(1, m.plan.weeks);
+  for (ClassRecord& c : m.classes)
+    for (ClassSubjectRecord& sub : c.科目) {
+      if (sub.名称.isEmpty()) continue;
+      for (qsizetype t = 0; t + weeks <= c.课表.size(); t += weeks) {
+        bool agree = true;
+        for (int w = 1; w < weeks; ++w) agree = agree && c.课表[t + w].课程 == c.课表[t].课程;
+        const qsizetype slot = t / weeks;
+        if (!agree || c.课表[t].课程 != sub.名称 || slot >= sub.特殊.size()) continue;
+        if (c.课表[t].锁定 == -1)
+          sub.特殊[slot] = 9;
+        else if (sub.特殊[slot] == 9)
+          sub.特殊[slot] = 0;
+      }
+    }
+  return m;
+}
+
+// What differs, at most `limit` lines; a key whose value in `b` is that in
+// `also` counts as the same.
 QStringList viewChanges(const QMap<QString, QString>& a, const QMap<QString, QString>& b,
-                        int limit = 12) {
+                        int limit = 12, const QMap<QString, QString>& also = {}) {
   QStringList out;
   QStringList keys = a.keys();
   for (const QString& k : b.keys())
@@ -1047,7 +1066,8 @@ QStringList viewChanges(const QMap<QString, QString>& a, const QMap<QString, QSt
     if (out.size() >= limit) break;
     const QString x = a.value(k, QStringLiteral("(none)")),
                   y = b.value(k, QStringLiteral("(none)"));
-    if (x != y) out << k + QStringLiteral(": ") + x + QStringLiteral("  →  ") + y;
+    if (x != y && !(also.contains(k) && also.value(k) == y))
+      out << k + QStringLiteral(": ") + x + QStringLiteral("  →  ") + y;
   }
   return out;
 }
@@ -1117,7 +1137,8 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
         return fail(i, "again",
                     o.text + QStringLiteral(" made again differs:\n") +
                         DescribeChanges(after, TakeSchoolImage()).join(u'\n'));
-    } else if (!isUndo && !isRedo && recorded && ChangeRecord().POINT() == ChangeRecord().Count()) {
+    } else if (!isUndo && !isRedo && recorded && ChangeRecord().Count() > 0 &&
+               ChangeRecord().POINT() == ChangeRecord().Count()) {
       ChangeRecord().MovePre(0);
       if (o.ownStep && !ChangedRecords(before, TakeSchoolImage()).isEmpty())
         return fail(i, "undo",
@@ -1138,7 +1159,10 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
     if (const qint32 at = ChangeRecord().POINT(); checks.wholeLog && at > 0) {
       for (int guard = 0; ChangeRecord().POINT() > 0 && guard <= at; ++guard)
         ChangeRecord().MovePre(0);
-      const QStringList undone = viewChanges(undoView(logStart), undoView(TakeSchoolImage()));
+      // Codes 9 brought into step with the locks since, by a show of them,
+      // are no change of the log's.
+      const QStringList undone = viewChanges(undoView(logStart), undoView(TakeSchoolImage()), 12,
+                                             undoView(codesInStep(logStart)));
       if (!undone.isEmpty())
         return fail(i, "undo-all",
                     o.text +
@@ -1152,7 +1176,8 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
                         problemsUndone.mid(0, 12).join(u'\n'));
       for (int guard = 0; ChangeRecord().POINT() < at && guard <= at; ++guard)
         ChangeRecord().MoveNext(0);
-      if (!ChangedRecords(after, TakeSchoolImage()).isEmpty())
+      // Again up to codes 9 brought into step with the locks since.
+      if (!ChangedRecords(codesInStep(after), codesInStep(TakeSchoolImage())).isEmpty())
         return fail(i, "redo-all",
                     o.text + QStringLiteral(": the whole log undone and redone differs:\n") +
                         DescribeChanges(after, TakeSchoolImage()).join(u'\n'));

@@ -45,22 +45,21 @@ TEST_P(EverydayEditTest, EveryStepKeepsTheSchoolSound) {
 INSTANTIATE_TEST_SUITE_P(Seeds, EverydayEditTest, ::testing::Range(quint32(1), quint32(13)));
 
 // Every command, with the whole log undone and redone after each step and a
-// second run that saves and opens after each step. Left out: the commands
-// whose undo still misses a write (teachers deleted, lessons per cycle, the
-// subject dialog, locks of a day and unlocks, the class dialog's own
-// presets), and the one whose half double keeps its mark.
-const QList<int> kStillLeftOut = {9, 12, 13, 20, 27, 30};
+// second run that saves and opens after each step. Left out: the one whose
+// half double keeps its mark.
+const QList<int> kHalfDoubleKeepsItsMark = {30};
 
 class EveryCommandTest : public ::testing::TestWithParam<quint32> {};
 
 TEST_P(EveryCommandTest, UndoOfTheLogAndTheFileGiveBackTheSchool) {
-  ExpectSound(GetParam(), 120, EditKinds{true, true, kStillLeftOut}, EditChecks{});
+  ExpectSound(GetParam(), 120, EditKinds{true, true, kHalfDoubleKeepsItsMark}, EditChecks{});
 }
 
 // Every command but the one whose half double keeps its mark, saved and
 // opened after each step.
 TEST_P(EveryCommandTest, TheFileKeepsWhatEveryCommandLetsStand) {
-  ExpectSound(GetParam(), 120, EditKinds{true, true, {30}}, EditChecks{false, true});
+  ExpectSound(GetParam(), 120, EditKinds{true, true, kHalfDoubleKeepsItsMark},
+              EditChecks{false, true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EveryCommandTest, ::testing::Range(quint32(1), quint32(5)));
@@ -237,6 +236,75 @@ TEST(EverydayEditFound, SequencesStaySound) {
                                   << "):\n"
                                   << DescribeEditSteps(f.seed, f.steps, checks).toStdString()
                                   << "\n"
+                                  << e.text.toStdString();
+  }
+}
+
+// Shortest sequences the whole-log and file checks found, with those checks.
+TEST(EverydayEditFound, SequencesGiveBackTheLogsSchoolAndTheFile) {
+  const QList<FoundSequence> found = {
+      {"a day locked from the grid after a clear",
+       2,
+       {{14, 3870295125u, 1851504923u, 1951991571u, 3282078154u},
+        {20, 2616666424u, 2881749692u, 404323856u, 3973710320u}}},
+      {"hand-made locks cleared after a clear",
+       4,
+       {{14, 4152254234u, 2960619248u, 3840285715u, 2949006994u},
+        {20, 1155945624u, 3747043364u, 1058628884u, 3291866224u}}},
+      {"the class dialog's own presets after a run",
+       8,
+       {{4, 4029866123u, 1741836674u, 3973551690u, 1274988886u},
+        {27, 3365658872u, 4028203735u, 28711458u, 3868604794u}}},
+      {"the subject dialog shows a combined course's codes",
+       9,
+       {{16, 21964094u, 3308539614u, 2040124464u, 2208792943u},
+        {13, 714644314u, 2541427514u, 2313276362u, 843971597u}}},
+      {"a run after the hand-made locks were cleared",
+       10,
+       {{20, 3604373696u, 3181350005u, 3523166324u, 58498117u},
+        {4, 853159485u, 2366119848u, 1365411881u, 3262599112u}}},
+      {"the subject dialog after the hand-made locks were cleared",
+       60,
+       {{20, 2645626520u, 2092539374u, 2544625023u, 170559613u},
+        {13, 3410885715u, 888162468u, 1129112917u, 3214467873u}}},
+      {"the subject dialog after a subject was deleted",
+       70,
+       {{7, 1813139438u, 1013638679u, 1059956565u, 3473138244u},
+        {13, 4007090291u, 1920055099u, 1139594509u, 1995241661u}}},
+      {"the subject dialog after one week copy was locked",
+       80,
+       {{17, 4179835891u, 3659290826u, 50521022u, 247035071u},
+        {4, 4197357586u, 600740069u, 2794140570u, 3744028120u},
+        {3, 3728623192u, 526665049u, 1428723966u, 3059607299u},
+        {13, 3084090250u, 789669102u, 1734746251u, 822584039u}}},
+      {"requirements cleared after a combined course's subject was deleted",
+       112,
+       {{7, 219290550u, 1965831100u, 373618797u, 3785235515u},
+        {29, 924260194u, 3282865148u, 1619594908u, 2246022316u}}},
+      {"requirements cleared after settings pasted took a combined course's subject",
+       41,
+       {{23, 3580242086u, 1760760981u, 1957983118u, 3469118114u},
+        {29, 1240445256u, 849151892u, 1452497189u, 4195276793u}}},
+      {"a room deleted after a teacher's timetable was cleared",
+       240,
+       {{20, 964824211u, 141381457u, 3512817988u, 1582010083u},
+        {17, 2131763564u, 2290845988u, 4096266655u, 1064525809u},
+        {10, 3999386540u, 728769492u, 735092154u, 1835914778u}}},
+      {"the settings workbook imported after settings pasted",
+       36,
+       {{9, 665475022u, 3763229314u, 4044862297u, 2244900114u},
+        {13, 3820274983u, 3910425310u, 1680430330u, 1846094962u},
+        {7, 1455227292u, 2938138330u, 1170532431u, 1441015705u},
+        {25, 477049372u, 3761709669u, 2377815172u, 1703481046u},
+        {23, 283071849u, 3036058432u, 180037597u, 2422265620u},
+        {23, 1628613421u, 2125436339u, 1322453611u, 2232655906u},
+        {25, 2594626289u, 2215171957u, 3344732378u, 3407197524u}}},
+  };
+  for (const FoundSequence& f : found) {
+    const EditFailure e = RunEditSteps(f.seed, f.steps, EditChecks{});
+    EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
+                                  << "):\n"
+                                  << DescribeEditSteps(f.seed, f.steps).toStdString() << "\n"
                                   << e.text.toStdString();
   }
 }
