@@ -316,6 +316,13 @@ void SkRecClass::sealImages() {
     if (const TeacherRecord* t = At(std::as_const(M.Teachers), i.teacher);
         t && t->Serial.Value() == i.rec[0].Serial.Value())
       i.rec[1] = ownCopy(*t);
+  // Names given within the action stand in the images' after side.
+  const Names now = namesNow();
+  for (auto [table, more] :
+       {std::pair{&open.names.teachers, &now.teachers}, std::pair{&open.names.rooms, &now.rooms},
+        std::pair{&open.names.groups, &now.groups}})
+    for (auto it = more->cbegin(); it != more->cend(); ++it)
+      if (!table->contains(it.key())) table->insert(it.key(), it.value());
 }
 
 SkRecClass::Names SkRecClass::namesNow() {

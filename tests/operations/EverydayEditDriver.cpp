@@ -223,9 +223,19 @@ QString saveChangedMore(const SchoolImage& was, const SchoolImage& saved) {
     for (qsizetype k = 0; k < c.科目.size(); ++k) {
       QList<qint16>& codes = c.科目[k].特殊;
       const QList<qint16>& after = d.科目[k].特殊;
+      // A lesson of the subject locked in every week copy makes its slot's
+      // code 9, whatever it was (a combined lesson over a forbidden slot
+      // too); unlocked, a 9 becomes 0.
+      const int weeks = qMax<int>(1, saved.plan.weeks);
+      auto locked = [&](qsizetype slot) {
+        const qsizetype t = slot * weeks;
+        if (t + weeks > d.课表.size() || d.课表[t].课程 != d.科目[k].名称) return false;
+        for (int w = 1; w < weeks; ++w)
+          if (d.课表[t + w].课程 != d.课表[t].课程) return false;
+        return d.课表[t].锁定 == -1;
+      };
       for (qsizetype i = 0; i < codes.size() && i < after.size(); ++i)
-        if ((codes[i] == 9 && after[i] == 0) || (codes[i] == 0 && after[i] == 9))
-          codes[i] = after[i];
+        if ((codes[i] == 9 && after[i] == 0) || (after[i] == 9 && locked(i))) codes[i] = after[i];
     }
     if (!(c == d)) return RecordName(r);
   }
@@ -986,7 +996,8 @@ bool allowed(const Allowed& a, RecordRef r) {
 // What undo of the whole log must give back, keyed by cell, course and
 // teacher: courses, teachers and rooms by the record they name (a rename
 // since is no change), presets, double marks, locks, combined marks,
-// requirement codes and bookings. A teacher without bookings counts as none.
+// requirement codes and bookings. A teacher without bookings counts as none,
+// and so does the unnamed placeholder.
 QMap<QString, QString> undoView(const SchoolImage& m) {
   QHash<QString, QString> teacher, room, group;
   for (const TeacherRecord& t : m.teachers) teacher.insert(t.姓名, QStringLiteral("T%1").arg(t.ID));
@@ -1020,6 +1031,7 @@ QMap<QString, QString> undoView(const SchoolImage& m) {
     }
   }
   for (const TeacherRecord& t : m.teachers) {
+    if (t.姓名.isEmpty()) continue;  // the placeholder is no teacher
     QString bookings;
     bool any = false;
     for (qsizetype i = 0; i < t.课表.size(); ++i) {

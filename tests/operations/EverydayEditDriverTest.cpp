@@ -71,6 +71,17 @@ struct FoundSequence {
   QList<EditStep> steps;
 };
 
+void ExpectFoundSound(const QList<FoundSequence>& found, EditChecks checks) {
+  for (const FoundSequence& f : found) {
+    const EditFailure e = RunEditSteps(f.seed, f.steps, checks);
+    EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
+                                  << "):\n"
+                                  << DescribeEditSteps(f.seed, f.steps, checks).toStdString()
+                                  << "\n"
+                                  << e.text.toStdString();
+  }
+}
+
 TEST(EverydayEditFound, SequencesStaySound) {
   const QList<FoundSequence> found = {
       {"hand-over after a clear",
@@ -228,16 +239,8 @@ TEST(EverydayEditFound, SequencesStaySound) {
         {8, 3396893943u, 2060641063u, 3171321330u, 3909534655u},
         {13, 929046141u, 1726905547u, 2543651918u, 3244045342u}}},
   };
-  for (const FoundSequence& f : found) {
-    // Kept as they were found: checked step by step.
-    const EditChecks checks{false, false};
-    const EditFailure e = RunEditSteps(f.seed, f.steps, checks);
-    EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
-                                  << "):\n"
-                                  << DescribeEditSteps(f.seed, f.steps, checks).toStdString()
-                                  << "\n"
-                                  << e.text.toStdString();
-  }
+  // Kept as they were found: checked step by step.
+  ExpectFoundSound(found, EditChecks{false, false});
 }
 
 // Shortest sequences the whole-log and file checks found, with those checks.
@@ -290,6 +293,26 @@ TEST(EverydayEditFound, SequencesGiveBackTheLogsSchoolAndTheFile) {
        {{20, 964824211u, 141381457u, 3512817988u, 1582010083u},
         {17, 2131763564u, 2290845988u, 4096266655u, 1064525809u},
         {10, 3999386540u, 728769492u, 735092154u, 1835914778u}}},
+      {"a teacher renamed after his dialog renamed him and took a course away",
+       413,
+       {{9, 284089534u, 2552677656u, 857900698u, 1674622482u},
+        {13, 875266106u, 2319927159u, 4172024242u, 777731746u},
+        {9, 708228677u, 2716037457u, 3185478700u, 1988707233u}}},
+      {"a teacher added into the placeholder the deleted ones left",
+       342,
+       {{8, 3188036701u, 264663370u, 1439363042u, 2588527860u},
+        {8, 781717246u, 1430406533u, 2459983334u, 1112053941u},
+        {9, 893020162u, 1657505374u, 795473480u, 547372994u},
+        {9, 2439837971u, 3064731161u, 3629413758u, 2883894518u},
+        {25, 303962507u, 4213499005u, 4037039081u, 3563961479u},
+        {9, 578140831u, 4194483415u, 684227087u, 454453002u},
+        {25, 3355696958u, 2858098879u, 3225506246u, 599385546u},
+        {1, 1911716680u, 3147312591u, 733679633u, 1209054969u},
+        {9, 3830972036u, 4018981471u, 244847356u, 3370708016u}}},
+      {"a combined course over a slot its subject forbids, saved",
+       1070,
+       {{15, 1741525807u, 2258942786u, 89597599u, 1909029692u},
+        {12, 2910705363u, 1965464028u, 1720244411u, 118837180u}}},
       {"the settings workbook imported after settings pasted",
        36,
        {{9, 665475022u, 3763229314u, 4044862297u, 2244900114u},
@@ -300,13 +323,7 @@ TEST(EverydayEditFound, SequencesGiveBackTheLogsSchoolAndTheFile) {
         {23, 1628613421u, 2125436339u, 1322453611u, 2232655906u},
         {25, 2594626289u, 2215171957u, 3344732378u, 3407197524u}}},
   };
-  for (const FoundSequence& f : found) {
-    const EditFailure e = RunEditSteps(f.seed, f.steps, EditChecks{});
-    EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
-                                  << "):\n"
-                                  << DescribeEditSteps(f.seed, f.steps).toStdString() << "\n"
-                                  << e.text.toStdString();
-  }
+  ExpectFoundSound(found, EditChecks{});
 }
 
 }  // namespace
