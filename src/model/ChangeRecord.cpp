@@ -364,6 +364,19 @@ bool namesThere(const ClassRecord& c) {
   return true;
 }
 
+// Every lesson of the class stands where the presets in force leave a
+// lesson position: one put back where they leave none would go at the next
+// open (an action whose images began after it changed the presets).
+bool lessonsHavePositions(const ClassRecord& c) {
+  for (qsizetype i = 0; i < c.课表.size(); ++i) {
+    const CellRecord& k = c.课表[i];
+    if (k.特殊 != 0 || k.课程.isEmpty()) continue;
+    const QString preset = c.默认预设课表 == -1 ? k.预设 : M.预设课表.value(i);
+    if (preset.isEmpty()) return false;
+  }
+  return true;
+}
+
 // Reads the names an image holds as the records they stood for are named
 // now. A name of a record that is gone, or that was not there when the
 // images were taken, stays as it is.
@@ -580,7 +593,7 @@ bool SkRecClass::restoreOne(const Images& images, int side) {
     if (!c || c->Serial.Value() != i.rec[0].Serial.Value()) return false;
     ClassRecord merged = ownCopy(*c);
     if (!mergeClass(merged, renamed(i.rec[side]), renamed(i.rec[other])) || !namesThere(merged) ||
-        !lessonsNameTheirTeachers(merged, *c))
+        !lessonsHavePositions(merged) || !lessonsNameTheirTeachers(merged, *c))
       return false;
     M.Classes[i.ban] = merged;
   }

@@ -84,8 +84,30 @@ QString driverFile(const QString& name) {
   return dir.filePath(name);
 }
 
+// Codes a show brought into step with the locks, outside the log: undo
+// leaves them, so they stand in the school where the log began too.
+struct SyncedCode {
+  qint16 ban;
+  QString subject;
+  qsizetype slot;
+  qint16 code;
+};
+QList<SyncedCode>& syncedCodes() {
+  static QList<SyncedCode> list;
+  return list;
+}
+
 // ---- The dialogs' store steps: every call the driver makes into them. ----
 namespace dialogs {
+
+// A subject's codes shown, as its dialog loads them.
+void ShowCodes(qint16 ban, qint16 km) {
+  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  const QList<qint16> was = s.特殊;
+  SlotCodesToText(ban, km);
+  for (qsizetype i = 0; i < was.size() && i < s.特殊.size(); ++i)
+    if (was[i] != s.特殊[i]) syncedCodes().append({ban, s.名称, i, s.特殊[i]});
+}
 
 // The teacher dialog stored with a new name and, when `dropCourse` is set,
 // its first course taken away.
@@ -106,6 +128,7 @@ void StoreTeacher(qint16 t, const QString& name, bool dropCourse) {
 // `forbid` >= 0 forbids the subject that slot.
 void StoreSubject(qint16 ban, qint16 km, int hours, int doubles, const QString& teacher,
                   const QString& room, int forbid) {
+  ShowCodes(ban, km);
   EditedSubject e = LoadEditedSubject(ban, km);
   SubjectEditValues v;
   QStringList codes = SlotCodesToText(ban, km).split(u'|');
@@ -1119,12 +1142,18 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
     const SchoolImage before = TakeSchoolImage();
     const qint32 point = ChangeRecord().POINT(), count = ChangeRecord().Count();
     driverUi().answers.clear();
+    syncedCodes().clear();
     const Outcome o = kinds[steps[i].kind % kinds.size()](steps[i]);
     driverUi().answers.clear();
     if (seen) seen(o.text);
     if (!o.problem.isEmpty()) return fail(i, "open", o.text + u'\n' + o.problem);
     const SchoolImage after = TakeSchoolImage();
     if (ChangeRecord().Count() == 0) logStart = after;
+    for (const SyncedCode& c : std::as_const(syncedCodes()))
+      if (ClassRecord* cls = At(logStart.classes, c.ban))
+        for (ClassSubjectRecord& sub : cls->科目)
+          if (sub.名称 == c.subject && c.slot < sub.特殊.size()) sub.特殊[c.slot] = c.code;
+    syncedCodes().clear();
     const QStringList problems = CheckSchool();
     if (!problems.isEmpty())
       return fail(i, "check", o.text + u'\n' + problems.mid(0, 12).join(u'\n'));
