@@ -325,17 +325,47 @@ void SkRecClass::sealImages() {
       if (!table->contains(it.key())) table->insert(it.key(), it.value());
 }
 
+namespace {
+
+// Brings `table` up to date with `list`: records added at its end are read,
+// and all of it when a name or record read before stands no more. With
+// `lastWins` the last of records sharing a name is the one found.
+template <class T, class Read, class Table>
+void readNames(const QList<T>& list, QString T::*field, Read& read, Table& table, bool lastWins,
+               qint64& built) {
+  qsizetype from = read.pinned.size();
+  bool same = list.size() >= from;
+  for (qsizetype i = 0; same && i < from; ++i) {
+    const QString& name = list[i].*field;
+    same = name.constData() == read.pinned[i].constData() && name.size() == read.pinned[i].size() &&
+           list[i].Serial.Value() == read.serials[i];
+  }
+  if (!same) {
+    read.pinned.clear();
+    read.serials.clear();
+    table.clear();
+    from = 0;
+    ++built;
+  }
+  for (qsizetype i = from; i < list.size(); ++i) {
+    const QString& name = list[i].*field;
+    read.pinned.append(name);
+    read.serials.append(list[i].Serial.Value());
+    if (!name.isEmpty() && (lastWins || !table.contains(name)))
+      table.insert(name, list[i].Serial.Value());
+  }
+}
+
+}  // namespace
+
 SkRecClass::Names SkRecClass::namesNow() {
-  Names n;
-  for (const TeacherRecord& t : M.Teachers)
-    if (!t.姓名.isEmpty() && !n.teachers.contains(t.姓名))
-      n.teachers.insert(t.姓名, t.Serial.Value());
-  for (const RoomRecord& r : M.Rooms)
-    if (!r.名称.isEmpty() && !n.rooms.contains(r.名称)) n.rooms.insert(r.名称, r.Serial.Value());
-  // Of groups sharing a name the last is the one found.
-  for (const GroupRecord& g : M.Groups)
-    if (!g.名称.isEmpty()) n.groups.insert(g.名称, g.Serial.Value());
-  return n;
+  readNames(std::as_const(M.Teachers), &TeacherRecord::姓名, teachersRead_, names_.teachers, false,
+            namesBuilt_);
+  readNames(std::as_const(M.Rooms), &RoomRecord::名称, roomsRead_, names_.rooms, false,
+            namesBuilt_);
+  readNames(std::as_const(M.Groups), &GroupRecord::名称, groupsRead_, names_.groups, true,
+            namesBuilt_);
+  return names_;
 }
 
 namespace {
