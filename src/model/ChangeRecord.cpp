@@ -337,8 +337,9 @@ void readNames(const QList<T>& list, QString T::*field, Read& read, Table& table
   bool same = list.size() >= from;
   for (qsizetype i = 0; same && i < from; ++i) {
     const QString& name = list[i].*field;
-    same = name.constData() == read.pinned[i].constData() && name.size() == read.pinned[i].size() &&
-           list[i].Serial.Value() == read.serials[i];
+    const QString& pinned = std::as_const(read.pinned)[i];
+    same = name.constData() == pinned.constData() && name.size() == pinned.size() &&
+           list[i].Serial.Value() == std::as_const(read.serials)[i];
   }
   if (!same) {
     read.pinned.clear();
