@@ -6,6 +6,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
+#include "operations/OperationHelpers.h"
 #include "operations/Presets.h"
 #include "platform/TextConv.h"
 #include "rules/LessonTransaction.h"
@@ -114,6 +115,9 @@ void PasteClassSettings(qint16 source, qint16 target) {
     reapplyCodes(target, k);
   }
   ClearLessonsWithoutPosition(target);
+  // The paste cannot be undone: the codes applied again emptied the log on
+  // the way, so what it recorded since is no whole step.
+  ops::ForgetChanges();
 }
 
 }  // namespace zu

@@ -105,12 +105,6 @@ QPushButton* courseButton(const QString& text, const QString& tip) {
   return b;
 }
 
-bool ownPresetsBlank(const ClassRecord& c) {
-  for (const CellRecord& k : c.课表)
-    if (!k.预设.isEmpty()) return false;
-  return true;
-}
-
 }  // namespace
 
 class SetBan::Busy {
@@ -455,19 +449,7 @@ bool SetBan::ApplyClassEdits(bool ask) {
       fields.Merge(Check2->text(), loadedShortNames_, M.课表简化 != 0, Check2->isChecked()));
   const qint16 own = conv::Flag(fields.Merge(Check1->text(), loaded_.默认预设课表 != 0,
                                              c.默认预设课表 != 0, Check1->isChecked()));
-  if (own != c.默认预设课表) {
-    // The class's own presets are kept while they are off, so switching them
-    // on again brings them back; never set up, they start as the school's.
-    if (own != 0 && ownPresetsBlank(c))
-      for (qint16 cell = 0; cell <= M.LastCell && cell < c.课表.size(); ++cell) {
-        const QString* p = At(M.预设课表, cell);
-        c.课表[cell].预设 = p ? *p : QString();
-      }
-    c.默认预设课表 = own;
-  }
-  // Lessons where the presets now in force leave no position go now, in
-  // sight, rather than at the next open.
-  ClearLessonsWithoutPosition(ban);
+  SetOwnPresets(ban, own);
   loaded_ = M.Classes[ban];
   loadedShortNames_ = M.课表简化 != 0;
   fields.TellRefused();

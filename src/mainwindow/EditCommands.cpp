@@ -1,5 +1,6 @@
 #include "mainwindow/EditCommands.h"
 
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/Presets.h"
@@ -14,6 +15,7 @@ void ClearAutoLessonsAll() {
 }
 
 void UnlockAutoPresetCellsAll() {
+  const UserAction action;
   for (int i = 0; i < M.Classes.size(); ++i) UnlockAutoPresetCells(qint16(i));
 }
 

@@ -252,21 +252,16 @@ void SkRecClass::EndAction() {
 
 namespace {
 
-// What undo by course names would meet changed: a cell other than its lock
-// (undo leaves locks, and the codes 9 that follow them, as they are), the
-// subjects and their teachers, the preset switch.
-bool lessonsDiffer(const ClassRecord& a, const ClassRecord& b) {
-  if (a.默认预设课表 != b.默认预设课表 || a.课表.size() != b.课表.size() ||
-      a.科目.size() != b.科目.size())
+// What the images of earlier actions hold and put back changed: a cell
+// (its lock too), the subjects, their teachers and requirement codes, the
+// preset switch. Left unrecorded, it would keep those images from fitting.
+bool imagedPartsDiffer(const ClassRecord& a, const ClassRecord& b) {
+  if (a.默认预设课表 != b.默认预设课表 || a.课表 != b.课表 || a.科目.size() != b.科目.size())
     return true;
-  for (qsizetype i = 0; i < a.课表.size(); ++i) {
-    CellRecord k = a.课表[i];
-    k.锁定 = b.课表[i].锁定;
-    k.TempLockLevel = b.课表[i].TempLockLevel;
-    if (!(k == b.课表[i])) return true;
-  }
   for (qsizetype i = 0; i < a.科目.size(); ++i)
-    if (a.科目[i].名称 != b.科目[i].名称 || a.科目[i].教师 != b.科目[i].教师) return true;
+    if (a.科目[i].名称 != b.科目[i].名称 || a.科目[i].教师 != b.科目[i].教师 ||
+        a.科目[i].特殊 != b.科目[i].特殊)
+      return true;
   return false;
 }
 
@@ -275,7 +270,7 @@ bool lessonsDiffer(const ClassRecord& a, const ClassRecord& b) {
 bool SkRecClass::changedSince(const Images& images) {
   for (const ClassImage& i : images.classes) {
     const ClassRecord* c = At(std::as_const(M.Classes), i.ban);
-    if (!c || c->Serial.Value() != i.rec[0].Serial.Value() || lessonsDiffer(*c, i.rec[0]))
+    if (!c || c->Serial.Value() != i.rec[0].Serial.Value() || imagedPartsDiffer(*c, i.rec[0]))
       return true;
   }
   for (const TeacherImage& i : images.teachers) {
@@ -321,19 +316,57 @@ void SkRecClass::sealImages() {
     if (const TeacherRecord* t = At(std::as_const(M.Teachers), i.teacher);
         t && t->Serial.Value() == i.rec[0].Serial.Value())
       i.rec[1] = ownCopy(*t);
+  // Names given within the action stand in the images' after side.
+  const Names now = namesNow();
+  for (auto [table, more] :
+       {std::pair{&open.names.teachers, &now.teachers}, std::pair{&open.names.rooms, &now.rooms},
+        std::pair{&open.names.groups, &now.groups}})
+    for (auto it = more->cbegin(); it != more->cend(); ++it)
+      if (!table->contains(it.key())) table->insert(it.key(), it.value());
 }
 
+namespace {
+
+// Brings `table` up to date with `list`: records added at its end are read,
+// and all of it when a name or record read before stands no more. With
+// `lastWins` the last of records sharing a name is the one found.
+template <class T, class Read, class Table>
+void readNames(const QList<T>& list, QString T::*field, Read& read, Table& table, bool lastWins,
+               qint64& built) {
+  qsizetype from = read.pinned.size();
+  bool same = list.size() >= from;
+  for (qsizetype i = 0; same && i < from; ++i) {
+    const QString& name = list[i].*field;
+    const QString& pinned = std::as_const(read.pinned)[i];
+    same = name.constData() == pinned.constData() && name.size() == pinned.size() &&
+           list[i].Serial.Value() == std::as_const(read.serials)[i];
+  }
+  if (!same) {
+    read.pinned.clear();
+    read.serials.clear();
+    table.clear();
+    from = 0;
+    ++built;
+  }
+  for (qsizetype i = from; i < list.size(); ++i) {
+    const QString& name = list[i].*field;
+    read.pinned.append(name);
+    read.serials.append(list[i].Serial.Value());
+    if (!name.isEmpty() && (lastWins || !table.contains(name)))
+      table.insert(name, list[i].Serial.Value());
+  }
+}
+
+}  // namespace
+
 SkRecClass::Names SkRecClass::namesNow() {
-  Names n;
-  for (const TeacherRecord& t : M.Teachers)
-    if (!t.姓名.isEmpty() && !n.teachers.contains(t.姓名))
-      n.teachers.insert(t.姓名, t.Serial.Value());
-  for (const RoomRecord& r : M.Rooms)
-    if (!r.名称.isEmpty() && !n.rooms.contains(r.名称)) n.rooms.insert(r.名称, r.Serial.Value());
-  // Of groups sharing a name the last is the one found.
-  for (const GroupRecord& g : M.Groups)
-    if (!g.名称.isEmpty()) n.groups.insert(g.名称, g.Serial.Value());
-  return n;
+  readNames(std::as_const(M.Teachers), &TeacherRecord::姓名, teachersRead_, names_.teachers, false,
+            namesBuilt_);
+  readNames(std::as_const(M.Rooms), &RoomRecord::名称, roomsRead_, names_.rooms, false,
+            namesBuilt_);
+  readNames(std::as_const(M.Groups), &GroupRecord::名称, groupsRead_, names_.groups, true,
+            namesBuilt_);
+  return names_;
 }
 
 namespace {
@@ -359,6 +392,19 @@ bool namesThere(const ClassRecord& c) {
     if (!teachersThere(k.教师) || !roomThere(k.教室) ||
         (k.特殊 == 0 && !k.课程.isEmpty() && !subjects.contains(k.课程)))
       return false;
+  return true;
+}
+
+// Every lesson of the class stands where the presets in force leave a
+// lesson position: one put back where they leave none would go at the next
+// open (an action whose images began after it changed the presets).
+bool lessonsHavePositions(const ClassRecord& c) {
+  for (qsizetype i = 0; i < c.课表.size(); ++i) {
+    const CellRecord& k = c.课表[i];
+    if (k.特殊 != 0 || k.课程.isEmpty()) continue;
+    const QString preset = c.默认预设课表 == -1 ? k.预设 : M.预设课表.value(i);
+    if (preset.isEmpty()) return false;
+  }
   return true;
 }
 
@@ -442,22 +488,65 @@ bool mergeValues(QList<T>& now, const QList<T>& want, const QList<T>& other) {
   return mergeList(now, want, other, mergePart<T>);
 }
 
+// A requirement code: as a part, except that a code 9 brought into step
+// with the locks since (a show or a save does it) may already hold `want`.
+bool mergeCode(qint16& now, const qint16& want, const qint16& other) {
+  const auto mustOrNone = [](qint16 c) { return c == 0 || c == 9; };
+  if (now == want && now != other && mustOrNone(want) && mustOrNone(other)) return true;
+  return mergePart(now, want, other);
+}
+
 // Only what the lesson operations write is merged: a subject's teacher and
 // requirement codes, a class's cells, subjects and preset switch, a
 // teacher's bookings. Names, hours, rooms of subjects, locks of classes and
 // teachers and the like change by other edits alone and stay as they stand.
 bool mergeSubject(ClassSubjectRecord& now, const ClassSubjectRecord& want,
                   const ClassSubjectRecord& other) {
-  return mergePart(now.教师, want.教师, other.教师) && mergeValues(now.特殊, want.特殊, other.特殊);
+  return mergePart(now.教师, want.教师, other.教师) &&
+         mergeList(now.特殊, want.特殊, other.特殊, mergeCode);
 }
 
-// A subject list where the action put one subject in another's place is
-// merged as a whole.
+const ClassSubjectRecord* subjectNamed(const QList<ClassSubjectRecord>& list, const QString& name) {
+  for (const ClassSubjectRecord& s : list)
+    if (s.名称 == name) return &s;
+  return nullptr;
+}
+
+// A subject list the action changed in its subjects (one added, deleted or
+// put in another's place) takes `want`'s subjects in its order: each that
+// stands on both sides of the action as it is now, merged, so that edits
+// made since to its hours or room stay; each on `want`'s side alone as
+// `want` has it. Not when a subject came or went since, or one the action
+// brought is changed since.
 bool mergeSubjects(QList<ClassSubjectRecord>& now, const QList<ClassSubjectRecord>& want,
                    const QList<ClassSubjectRecord>& other) {
-  for (qsizetype i = 0; i < want.size() && i < other.size(); ++i)
-    if (want[i].名称 != other[i].名称) return mergePart(now, want, other);
-  return mergeList(now, want, other, mergeSubject);
+  bool sameSubjects = want.size() == other.size();
+  for (qsizetype i = 0; sameSubjects && i < want.size(); ++i)
+    sameSubjects = want[i].名称 == other[i].名称;
+  if (sameSubjects) return mergeList(now, want, other, mergeSubject);
+  QList<ClassSubjectRecord> merged;
+  for (const ClassSubjectRecord& w : want) {
+    const ClassSubjectRecord* o = subjectNamed(other, w.名称);
+    const ClassSubjectRecord* n = subjectNamed(now, w.名称);
+    if (o) {
+      if (!n) return false;
+      ClassSubjectRecord m = *n;
+      if (!mergeSubject(m, w, *o)) return false;
+      merged.append(m);
+    } else {
+      if (n) return false;
+      merged.append(w);
+    }
+  }
+  for (const ClassSubjectRecord& o : other)
+    if (!subjectNamed(want, o.名称)) {
+      const ClassSubjectRecord* n = subjectNamed(now, o.名称);
+      if (!n || !(*n == o)) return false;
+    }
+  for (const ClassSubjectRecord& n : now)
+    if (!subjectNamed(want, n.名称) && !subjectNamed(other, n.名称)) return false;
+  now = merged;
+  return true;
 }
 
 bool mergeClass(ClassRecord& now, const ClassRecord& want, const ClassRecord& other) {
@@ -535,7 +624,7 @@ bool SkRecClass::restoreOne(const Images& images, int side) {
     if (!c || c->Serial.Value() != i.rec[0].Serial.Value()) return false;
     ClassRecord merged = ownCopy(*c);
     if (!mergeClass(merged, renamed(i.rec[side]), renamed(i.rec[other])) || !namesThere(merged) ||
-        !lessonsNameTheirTeachers(merged, *c))
+        !lessonsHavePositions(merged) || !lessonsNameTheirTeachers(merged, *c))
       return false;
     M.Classes[i.ban] = merged;
   }

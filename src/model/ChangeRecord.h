@@ -60,16 +60,18 @@ class SkRecClass : public QObject {
   // first write to its end, and never longer, so that undo gives back what
   // stood before it (marks, locks, codes and bookings too) and redo what
   // stood after it: ClassForChange and SetOccupancy call KeepClass and
-  // KeepTeacher before they write. An action that changed lessons (a cell
-  // other than its lock, the courses or their teachers, a class's preset
-  // switch, a teacher's bookings) but recorded nothing empties the log as it
-  // ends. A write made outside an action is imaged by none; an action where
+  // KeepTeacher before they write. An action that changed what images hold
+  // (a cell, its lock included, the courses, their teachers and codes, a
+  // class's preset switch, a teacher's bookings) but recorded nothing
+  // empties the log as it ends. A write made outside an action is imaged by none; an action where
   // such a write changed the very part it changed is undone by course names
   // instead.
   void BeginAction();
   void EndAction();
   void KeepClass(qint16 ban);
   void KeepTeacher(qint16 teacher);
+  // How often a name table was read whole, not brought up to date.
+  qint64 NamesBuilt() const { return namesBuilt_; }
 
  signals:
   // The position after the change; undo is possible while it is above 0,
@@ -118,7 +120,10 @@ class SkRecClass : public QObject {
   bool restoreImages(qint32 lo, qint32 hi, int side);
   // One run of images put back, when it fits the school as it stands.
   bool restoreOne(const Images& images, int side);
-  static Names namesNow();
+  // The names as they stand now, brought up to date from those given
+  // last time: a table whose names and records stand as they did, grown or
+  // not, is not built again.
+  Names namesNow();
   // Entries lo..hi replayed by course names: the records as they stood
   // before and after become their images in place of those that did not
   // fit, so that going the other way and back again is exact.
@@ -126,6 +131,16 @@ class SkRecClass : public QObject {
                    const QList<ClassRecord>& classesAfter,
                    const QList<TeacherRecord>& teachersBefore,
                    const QList<TeacherRecord>& teachersAfter);
+
+  // Each name table as namesNow last read it: every name is pinned (a copy
+  // holds its buffer alive), so a name written since has another buffer.
+  struct NamesRead {
+    QList<QString> pinned;
+    QList<quint64> serials;
+  };
+  Names names_;
+  NamesRead teachersRead_, roomsRead_, groupsRead_;
+  qint64 namesBuilt_ = 0;
 
   QList<Images> images_;
   bool imagesOpen_ = false;

@@ -84,7 +84,17 @@ void rebuild(TeacherNameIndex& x) {
 TeacherNameIndex& currentTeacherIndex() {
   TeacherNameIndex& x = teacherIndex();
   const qsizetype n = M.Teachers.size();
-  if (x.revision != g_teacherNames || x.size != n) {
+  if (x.size >= 0 && n > x.size && namesPinned(x, 0, x.size)) {
+    // Teachers added at the end: those before stand as indexed.
+    for (qsizetype i = x.size; i < n; ++i) {
+      const QString& name = std::as_const(M.Teachers)[i].姓名;
+      x.pinned.append(name);
+      if (!x.first.contains(name)) x.first.insert(name, qint16(i));
+    }
+    x.data = M.Teachers.constData();
+    x.size = n;
+    x.revision = g_teacherNames;
+  } else if (x.revision != g_teacherNames || x.size != n) {
     rebuild(x);
   } else if (x.data != M.Teachers.constData()) {
     // A copy (put back, or detached from a copy): same names, same index.

@@ -18,7 +18,8 @@ qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
     if (week >= 0 && week != k) continue;
     CellRecord* copy = At(c->课表, cell + k);
     if (!copy || copy->特殊 != 0) continue;
-    const qint16 s = FindClassSubject(ban, copy->课程);
+    // No lesson is no subject, not even a class's unnamed placeholder.
+    const qint16 s = copy->课程.isEmpty() ? qint16(-1) : FindClassSubject(ban, copy->课程);
     ClassSubjectRecord* subject = At(c->科目, s);
     if (lock == 1) {
       if (!copy->课程.isEmpty()) copy->锁定 = -1;
@@ -30,19 +31,22 @@ qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
   return 0;
 }
 
+void RecordLockChanges(qint16 ban, const QList<CellRecord>& was) {
+  const ClassRecord* c = At(std::as_const(M.Classes), ban);
+  if (!c) return;
+  const QList<CellRecord>& now = c->课表;
+  for (qsizetype at = 0; at < was.size() && at < now.size(); ++at)
+    if (was[at].锁定 != now[at].锁定)
+      rules::RecordChange(ban, qint16(at), now[at].课程, was[at].课程);
+}
+
 qint16 SetCellLockAsAction(qint16 ban, qint16 cell, qint16 lock, qint16 week) {
   UserAction action;
   const ClassRecord* c = At(std::as_const(M.Classes), ban);
   if (!c || cell < 0) return SetCellLock(ban, cell, lock, week);
   const QList<CellRecord> was = c->课表;
   SetCellLock(ban, cell, lock, week);
-  const QList<CellRecord>& now = std::as_const(M.Classes)[ban].课表;
-  const int weeks = M.周数 > 0 ? M.周数 : 1;
-  for (int k = 0; k < weeks; ++k) {
-    const int at = cell + k;
-    if (at < was.size() && at < now.size() && was[at].锁定 != now[at].锁定)
-      rules::RecordChange(ban, qint16(at), now[at].课程, was[at].课程);
-  }
+  RecordLockChanges(ban, was);
   return 0;
 }
 

@@ -2,7 +2,9 @@
 // Locking one slot of a class, with the subject's requirement code 9 kept in
 // step with the lock.
 
-#include <QtGlobal>
+#include <QList>
+
+#include "model/Records.h"
 
 namespace zu {
 
@@ -15,5 +17,8 @@ qint16 SetCellLock(qint16 ban, qint16 cell, qint16 lock, qint16 week);
 // changes is recorded, its course unchanged, so that the lock is an undo
 // step of its own (or part of the command that holds the action).
 qint16 SetCellLockAsAction(qint16 ban, qint16 cell, qint16 lock, qint16 week);
+// Records each cell of the class whose lock differs from `was` (its cells
+// before a lock command), its course unchanged, in the action that holds it.
+void RecordLockChanges(qint16 ban, const QList<CellRecord>& was);
 
 }  // namespace zu

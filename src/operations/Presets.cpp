@@ -1,5 +1,7 @@
 #include "operations/Presets.h"
 
+#include <algorithm>
+
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -39,11 +41,21 @@ void UnlockAutoPresetCells(qint16 ban) {
   UserAction action;
   ClassRecord* c = rules::ClassForChange(ban);
   if (!c) return;
+  const QList<CellRecord> was = c->课表;
+  const int weeks = qMax<int>(1, M.周数);
   for (qint16 cell = 0; cell < c->课表.size(); ++cell) {
     CellRecord& k = c->课表[cell];
-    if (k.锁定 == -1 && k.特殊 == 0 && PresetCourseOf(ban, cell) == QStringLiteral("自动"))
-      k.锁定 = 0;
+    if (k.锁定 != -1 || k.特殊 != 0 || PresetCourseOf(ban, cell) != QStringLiteral("自动"))
+      continue;
+    k.锁定 = 0;
+    // The code 9 that went with the lock goes too, as SetCellLock unlocks;
+    // left, it would lock the lesson again at the next run.
+    const qint16 s = k.课程.isEmpty() ? qint16(-1) : FindClassSubject(ban, k.课程);
+    if (qint16* code = s < 0 ? nullptr : At(c->科目[s].特殊, cell / weeks); code && *code == 9)
+      *code = 0;
   }
+  // An undo step, as the grid's lock command is.
+  RecordLockChanges(ban, was);
 }
 
 void ClearTimetable() {
@@ -155,6 +167,27 @@ void CopyPresets(qint16 sourceBan, qint16 targetBan) {
   }
   M.Classes[targetBan].默认预设课表 = source.默认预设课表;
   ClearLessonsWithoutPosition(targetBan);
+}
+
+void SetOwnPresets(qint16 ban, qint16 own) {
+  UserAction action;
+  ClassRecord* c = rules::ClassForChange(ban);
+  if (!c) return;
+  if (own != c->默认预设课表) {
+    // The class's own presets are kept while they are off, so switching them
+    // on again brings them back; never set up, they start as the school's.
+    const bool blank = std::all_of(c->课表.cbegin(), c->课表.cend(),
+                                   [](const CellRecord& k) { return k.预设.isEmpty(); });
+    if (own != 0 && blank)
+      for (qint16 cell = 0; cell <= M.LastCell && cell < c->课表.size(); ++cell) {
+        const QString* p = At(M.预设课表, cell);
+        c->课表[cell].预设 = p ? *p : QString();
+      }
+    c->默认预设课表 = own;
+  }
+  // Lessons where the presets now in force leave no position go now, in
+  // sight, rather than at the next open.
+  ClearLessonsWithoutPosition(ban);
 }
 
 void ClearLessonsWithoutPosition(qint16 ban) {

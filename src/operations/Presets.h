@@ -21,5 +21,9 @@ void CopyPresets(qint16 sourceBan, qint16 targetBan);
 // the next open would drop without a word, and names them in a message.
 // For the commands that change a class's presets or its choice of them.
 void ClearLessonsWithoutPosition(qint16 ban);
+// The class's choice of presets stored: its own (`own` -1) or the school's
+// (0). Own presets never set up start as the school's. Lessons the presets
+// then in force leave without a position are cleared as above.
+void SetOwnPresets(qint16 ban, qint16 own);
 
 }  // namespace zu

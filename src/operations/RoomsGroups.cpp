@@ -54,6 +54,7 @@ qint16 DeleteRoom(QString name) {
   UserAction action;
   const qint16 r = FindRoom(name);
   if (r < 0) return -1;
+  bool changed = false;
   for (qsizetype b = 0; b < M.Classes.size(); ++b) {
     const ClassRecord& was = std::as_const(M.Classes)[b];
     const auto names = [&name](const auto& list) {
@@ -65,7 +66,10 @@ qint16 DeleteRoom(QString name) {
       if (s.教室 == name) s.教室.clear();
     for (CellRecord& k : c.课表)
       if (k.教室 == name) k.教室.clear();
+    changed = true;
   }
+  // Undo would put lessons back without the room they had.
+  if (changed) ops::ForgetChanges();
   if (M.Rooms.size() > 1) {
     M.Rooms.removeAt(r);
   } else {

@@ -91,11 +91,13 @@ void placeBack(const SpecialCourseRecord& course) {
 }  // namespace
 
 void ApplySpecialCourses() {
-  for (ClassRecord& c : M.Classes)
-    for (CellRecord& k : c.课表)
-      if (k.特殊 == 1) {
+  QList<std::pair<qsizetype, qsizetype>> unmarked;
+  for (qsizetype l = 0; l < M.Classes.size(); ++l)
+    for (qsizetype c = 0; c < M.Classes[l].课表.size(); ++c)
+      if (CellRecord& k = M.Classes[l].课表[c]; k.特殊 == 1) {
         k.特殊 = 0;
         k.锁定 = 0;
+        unmarked.append({l, c});
       }
   for (TeacherRecord& t : M.Teachers) {
     const qsizetype n = std::min(t.课表.size(), t.大课.size());
@@ -159,6 +161,17 @@ void ApplySpecialCourses() {
           r.课表[c] = qint16(i);
         }
     }
+  }
+  // A combined lesson no course holds again stays as an ordinary lesson only
+  // when its subject is a course of its class (one deleted from the class
+  // leaves its combined lessons standing).
+  for (const auto& [l, c] : std::as_const(unmarked)) {
+    CellRecord& k = M.Classes[l].课表[c];
+    if (k.特殊 != 0 || k.课程.isEmpty() || FindClassSubject(qint16(l), k.课程) >= 0) continue;
+    k.教室.clear();
+    k.课程.clear();
+    k.锁定 = 0;
+    k.教师.clear();
   }
   CheckModel();
   // Combined lessons are no undo step: what undo would give back of the

@@ -364,14 +364,18 @@ void applyV2(const Stage& s, Names& names) {
   }
 }
 
-// Every list by lesson type holds one entry per type, and every special
-// course one code per slot, the placeholder records' too: the file reads
-// them back so.
+// Every list by lesson type holds one entry per type, and every group
+// template and special course one code per slot, the placeholder records'
+// too: the file reads them back so.
 void fitLists() {
   const qsizetype types = M.所有课性质.size();
   for (ClassRecord& c : M.Classes)
     for (ClassSubjectRecord& k : c.科目) k.TypeSettings.resize(types);
-  for (GroupRecord& g : M.Groups) g.Template.TypeSettings.resize(types);
+  const qsizetype codes = qMax(0, M.LastSlot + 1);
+  for (GroupRecord& g : M.Groups) {
+    g.Template.TypeSettings.resize(types);
+    g.Template.特殊.resize(codes);
+  }
   for (SpecialCourseRecord& c : M.SpecialCourses) c.课表.resize(qMax(0, M.LastSlot + 1), 0);
 }
 

@@ -384,6 +384,39 @@ TEST_F(ClassSubjects, SubjectTeacherChangesUndoAndRedoExactly) {
   }
 }
 
+// Teachers given one action after another: the names the log keeps for
+// undo are brought up to date, not read whole for every action; a rename
+// is read, and undo and redo after it still fit.
+TEST_F(ClassSubjects, NamesKeptForUndoAreNotReadWholeForEachAction) {
+  ResetSchool(5, 4, 1);
+  InstallLessonOperations();
+  M.EnforceWeeklyCounts = -1;
+  const QString yw = QStringLiteral("语文");
+  constexpr int kClasses = 30;
+  qint16 waive = 0;
+  for (int i = 0; i < kClasses; ++i) {
+    const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("%1班").arg(i + 1));
+    PlaceLesson(b, 0, AddTinySubject(b, yw, QString(), 2), 0, -1, waive);
+  }
+  ChangeRecord().Clear();
+  const qint64 built = ChangeRecord().NamesBuilt();
+  for (int i = 0; i < kClasses; ++i)
+    AssignSubjectTeacher(qint16(i), QStringLiteral("师%1").arg(i), yw);
+  EXPECT_LE(ChangeRecord().NamesBuilt() - built, 3) << "one reading per name table at most";
+  ASSERT_EQ(M.Classes[kClasses - 1].课表[0].教师, QStringLiteral("师%1").arg(kClasses - 1));
+
+  const qint64 beforeRename = ChangeRecord().NamesBuilt();
+  RenameTeacher(QStringLiteral("师0"), QStringLiteral("新师"));
+  AssignSubjectTeacher(0, QStringLiteral("乙"), yw);
+  EXPECT_GT(ChangeRecord().NamesBuilt(), beforeRename) << "a rename is read";
+  ChangeRecord().MovePre(0);
+  EXPECT_EQ(M.Classes[0].课表[0].教师, QStringLiteral("新师")) << "the renamed teacher is back";
+  ChangeRecord().MoveNext(0);
+  EXPECT_EQ(M.Classes[0].科目[0].教师, QStringLiteral("乙")) << "redo";
+  EXPECT_TRUE(M.Classes[0].课表[0].课程.isEmpty());
+  EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+}
+
 // A lesson the new teacher cannot give where it stands is taken off: no
 // lesson of the subject names a teacher other than the subject's.
 TEST_F(ClassSubjects, AssignSubjectTeacherTakesOffWhatTheNewTeacherCannotGive) {

@@ -84,8 +84,30 @@ QString driverFile(const QString& name) {
   return dir.filePath(name);
 }
 
+// Codes a show brought into step with the locks, outside the log: undo
+// leaves them, so they stand in the school where the log began too.
+struct SyncedCode {
+  qint16 ban;
+  QString subject;
+  qsizetype slot;
+  qint16 code;
+};
+QList<SyncedCode>& syncedCodes() {
+  static QList<SyncedCode> list;
+  return list;
+}
+
 // ---- The dialogs' store steps: every call the driver makes into them. ----
 namespace dialogs {
+
+// A subject's codes shown, as its dialog loads them.
+void ShowCodes(qint16 ban, qint16 km) {
+  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  const QList<qint16> was = s.特殊;
+  SlotCodesToText(ban, km);
+  for (qsizetype i = 0; i < was.size() && i < s.特殊.size(); ++i)
+    if (was[i] != s.特殊[i]) syncedCodes().append({ban, s.名称, i, s.特殊[i]});
+}
 
 // The teacher dialog stored with a new name and, when `dropCourse` is set,
 // its first course taken away.
@@ -106,6 +128,7 @@ void StoreTeacher(qint16 t, const QString& name, bool dropCourse) {
 // `forbid` >= 0 forbids the subject that slot.
 void StoreSubject(qint16 ban, qint16 km, int hours, int doubles, const QString& teacher,
                   const QString& room, int forbid) {
+  ShowCodes(ban, km);
   EditedSubject e = LoadEditedSubject(ban, km);
   SubjectEditValues v;
   QStringList codes = SlotCodesToText(ban, km).split(u'|');
@@ -223,9 +246,19 @@ QString saveChangedMore(const SchoolImage& was, const SchoolImage& saved) {
     for (qsizetype k = 0; k < c.科目.size(); ++k) {
       QList<qint16>& codes = c.科目[k].特殊;
       const QList<qint16>& after = d.科目[k].特殊;
+      // A lesson of the subject locked in every week copy makes its slot's
+      // code 9, whatever it was (a combined lesson over a forbidden slot
+      // too); unlocked, a 9 becomes 0.
+      const int weeks = qMax<int>(1, saved.plan.weeks);
+      auto locked = [&](qsizetype slot) {
+        const qsizetype t = slot * weeks;
+        if (t + weeks > d.课表.size() || d.课表[t].课程 != d.科目[k].名称) return false;
+        for (int w = 1; w < weeks; ++w)
+          if (d.课表[t + w].课程 != d.课表[t].课程) return false;
+        return d.课表[t].锁定 == -1;
+      };
       for (qsizetype i = 0; i < codes.size() && i < after.size(); ++i)
-        if ((codes[i] == 9 && after[i] == 0) || (codes[i] == 0 && after[i] == 9))
-          codes[i] = after[i];
+        if ((codes[i] == 9 && after[i] == 0) || (after[i] == 9 && locked(i))) codes[i] = after[i];
     }
     if (!(c == d)) return RecordName(r);
   }
@@ -737,9 +770,11 @@ QList<StepFn> stepKinds() {
                      .arg(lock ? QStringLiteral("lock") : QStringLiteral("unlock"))
                      .arg(day)
                      .arg(className(ban));
+        // As the grid's 锁定 on a day's header: one command.
+        const UserAction action;
         for (int p = 0; p < M.日课时; ++p)
           for (int w = 0; w < weeks(); ++w)
-            SetCellLock(ban, qint16((p * M.上课天数 + day) * weeks()), lock, qint16(w));
+            SetCellLockAsAction(ban, qint16((p * M.上课天数 + day) * weeks()), lock, qint16(w));
       }
     }
     return o;
@@ -892,15 +927,10 @@ QList<StepFn> stepKinds() {
         break;
       }
       case 1: {
-        ClassRecord& c = M.Classes[ban];
-        const qint16 own = c.默认预设课表 == -1 ? qint16(0) : qint16(-1);
-        bool blank = true;
-        for (const CellRecord& k : c.课表) blank = blank && k.预设.isEmpty();
-        if (own != 0 && blank)
-          for (qsizetype cell = 0; cell < c.课表.size(); ++cell)
-            c.课表[cell].预设 = M.预设课表.value(cell);
-        c.默认预设课表 = own;
-        ClearLessonsWithoutPosition(ban);
+        // As the class dialog stores its switch: one command.
+        const UserAction action;
+        const qint16 own = M.Classes[ban].默认预设课表 == -1 ? qint16(0) : qint16(-1);
+        SetOwnPresets(ban, own);
         o.text = QStringLiteral("class dialog of %1: own presets %2").arg(className(ban)).arg(own);
         qint16 target = ban;
         ApplyClassPresets(target, keepLocks);
@@ -989,7 +1019,8 @@ bool allowed(const Allowed& a, RecordRef r) {
 // What undo of the whole log must give back, keyed by cell, course and
 // teacher: courses, teachers and rooms by the record they name (a rename
 // since is no change), presets, double marks, locks, combined marks,
-// requirement codes and bookings. A teacher without bookings counts as none.
+// requirement codes and bookings. A teacher without bookings counts as none,
+// and so does the unnamed placeholder.
 QMap<QString, QString> undoView(const SchoolImage& m) {
   QHash<QString, QString> teacher, room, group;
   for (const TeacherRecord& t : m.teachers) teacher.insert(t.姓名, QStringLiteral("T%1").arg(t.ID));
@@ -1023,6 +1054,7 @@ QMap<QString, QString> undoView(const SchoolImage& m) {
     }
   }
   for (const TeacherRecord& t : m.teachers) {
+    if (t.姓名.isEmpty()) continue;  // the placeholder is no teacher
     QString bookings;
     bool any = false;
     for (qsizetype i = 0; i < t.课表.size(); ++i) {
@@ -1036,9 +1068,31 @@ QMap<QString, QString> undoView(const SchoolImage& m) {
   return out;
 }
 
-// What differs, at most `limit` lines.
+// The school with the codes 9 of its class subjects brought into step with
+// the locked lessons, as showing or saving a subject's codes does.
+SchoolImage codesInStep(SchoolImage m) {
+  const int weeks = qMax<int>(1, m.plan.weeks);
+  for (ClassRecord& c : m.classes)
+    for (ClassSubjectRecord& sub : c.科目) {
+      if (sub.名称.isEmpty()) continue;
+      for (qsizetype t = 0; t + weeks <= c.课表.size(); t += weeks) {
+        bool agree = true;
+        for (int w = 1; w < weeks; ++w) agree = agree && c.课表[t + w].课程 == c.课表[t].课程;
+        const qsizetype slot = t / weeks;
+        if (!agree || c.课表[t].课程 != sub.名称 || slot >= sub.特殊.size()) continue;
+        if (c.课表[t].锁定 == -1)
+          sub.特殊[slot] = 9;
+        else if (sub.特殊[slot] == 9)
+          sub.特殊[slot] = 0;
+      }
+    }
+  return m;
+}
+
+// What differs, at most `limit` lines; a key whose value in `b` is that in
+// `also` counts as the same.
 QStringList viewChanges(const QMap<QString, QString>& a, const QMap<QString, QString>& b,
-                        int limit = 12) {
+                        int limit = 12, const QMap<QString, QString>& also = {}) {
   QStringList out;
   QStringList keys = a.keys();
   for (const QString& k : b.keys())
@@ -1047,7 +1101,8 @@ QStringList viewChanges(const QMap<QString, QString>& a, const QMap<QString, QSt
     if (out.size() >= limit) break;
     const QString x = a.value(k, QStringLiteral("(none)")),
                   y = b.value(k, QStringLiteral("(none)"));
-    if (x != y) out << k + QStringLiteral(": ") + x + QStringLiteral("  →  ") + y;
+    if (x != y && !(also.contains(k) && also.value(k) == y))
+      out << k + QStringLiteral(": ") + x + QStringLiteral("  →  ") + y;
   }
   return out;
 }
@@ -1087,12 +1142,18 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
     const SchoolImage before = TakeSchoolImage();
     const qint32 point = ChangeRecord().POINT(), count = ChangeRecord().Count();
     driverUi().answers.clear();
+    syncedCodes().clear();
     const Outcome o = kinds[steps[i].kind % kinds.size()](steps[i]);
     driverUi().answers.clear();
     if (seen) seen(o.text);
     if (!o.problem.isEmpty()) return fail(i, "open", o.text + u'\n' + o.problem);
     const SchoolImage after = TakeSchoolImage();
     if (ChangeRecord().Count() == 0) logStart = after;
+    for (const SyncedCode& c : std::as_const(syncedCodes()))
+      if (ClassRecord* cls = At(logStart.classes, c.ban))
+        for (ClassSubjectRecord& sub : cls->科目)
+          if (sub.名称 == c.subject && c.slot < sub.特殊.size()) sub.特殊[c.slot] = c.code;
+    syncedCodes().clear();
     const QStringList problems = CheckSchool();
     if (!problems.isEmpty())
       return fail(i, "check", o.text + u'\n' + problems.mid(0, 12).join(u'\n'));
@@ -1117,7 +1178,8 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
         return fail(i, "again",
                     o.text + QStringLiteral(" made again differs:\n") +
                         DescribeChanges(after, TakeSchoolImage()).join(u'\n'));
-    } else if (!isUndo && !isRedo && recorded && ChangeRecord().POINT() == ChangeRecord().Count()) {
+    } else if (!isUndo && !isRedo && recorded && ChangeRecord().Count() > 0 &&
+               ChangeRecord().POINT() == ChangeRecord().Count()) {
       ChangeRecord().MovePre(0);
       if (o.ownStep && !ChangedRecords(before, TakeSchoolImage()).isEmpty())
         return fail(i, "undo",
@@ -1138,7 +1200,10 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
     if (const qint32 at = ChangeRecord().POINT(); checks.wholeLog && at > 0) {
       for (int guard = 0; ChangeRecord().POINT() > 0 && guard <= at; ++guard)
         ChangeRecord().MovePre(0);
-      const QStringList undone = viewChanges(undoView(logStart), undoView(TakeSchoolImage()));
+      // Codes 9 brought into step with the locks since, by a show of them,
+      // are no change of the log's.
+      const QStringList undone = viewChanges(undoView(logStart), undoView(TakeSchoolImage()), 12,
+                                             undoView(codesInStep(logStart)));
       if (!undone.isEmpty())
         return fail(i, "undo-all",
                     o.text +
@@ -1152,7 +1217,8 @@ EditFailure runSteps(quint32 seed, const QList<EditStep>& steps, bool roundTrip,
                         problemsUndone.mid(0, 12).join(u'\n'));
       for (int guard = 0; ChangeRecord().POINT() < at && guard <= at; ++guard)
         ChangeRecord().MoveNext(0);
-      if (!ChangedRecords(after, TakeSchoolImage()).isEmpty())
+      // Again up to codes 9 brought into step with the locks since.
+      if (!ChangedRecords(codesInStep(after), codesInStep(TakeSchoolImage())).isEmpty())
         return fail(i, "redo-all",
                     o.text + QStringLiteral(": the whole log undone and redone differs:\n") +
                         DescribeChanges(after, TakeSchoolImage()).join(u'\n'));

@@ -45,22 +45,21 @@ TEST_P(EverydayEditTest, EveryStepKeepsTheSchoolSound) {
 INSTANTIATE_TEST_SUITE_P(Seeds, EverydayEditTest, ::testing::Range(quint32(1), quint32(13)));
 
 // Every command, with the whole log undone and redone after each step and a
-// second run that saves and opens after each step. Left out: the commands
-// whose undo still misses a write (teachers deleted, lessons per cycle, the
-// subject dialog, locks of a day and unlocks, the class dialog's own
-// presets), and the one whose half double keeps its mark.
-const QList<int> kStillLeftOut = {9, 12, 13, 20, 27, 30};
+// second run that saves and opens after each step. Left out: the one whose
+// half double keeps its mark.
+const QList<int> kHalfDoubleKeepsItsMark = {30};
 
 class EveryCommandTest : public ::testing::TestWithParam<quint32> {};
 
 TEST_P(EveryCommandTest, UndoOfTheLogAndTheFileGiveBackTheSchool) {
-  ExpectSound(GetParam(), 120, EditKinds{true, true, kStillLeftOut}, EditChecks{});
+  ExpectSound(GetParam(), 120, EditKinds{true, true, kHalfDoubleKeepsItsMark}, EditChecks{});
 }
 
 // Every command but the one whose half double keeps its mark, saved and
 // opened after each step.
 TEST_P(EveryCommandTest, TheFileKeepsWhatEveryCommandLetsStand) {
-  ExpectSound(GetParam(), 120, EditKinds{true, true, {30}}, EditChecks{false, true});
+  ExpectSound(GetParam(), 120, EditKinds{true, true, kHalfDoubleKeepsItsMark},
+              EditChecks{false, true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EveryCommandTest, ::testing::Range(quint32(1), quint32(5)));
@@ -71,6 +70,17 @@ struct FoundSequence {
   quint32 seed;
   QList<EditStep> steps;
 };
+
+void ExpectFoundSound(const QList<FoundSequence>& found, EditChecks checks) {
+  for (const FoundSequence& f : found) {
+    const EditFailure e = RunEditSteps(f.seed, f.steps, checks);
+    EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
+                                  << "):\n"
+                                  << DescribeEditSteps(f.seed, f.steps, checks).toStdString()
+                                  << "\n"
+                                  << e.text.toStdString();
+  }
+}
 
 TEST(EverydayEditFound, SequencesStaySound) {
   const QList<FoundSequence> found = {
@@ -229,16 +239,109 @@ TEST(EverydayEditFound, SequencesStaySound) {
         {8, 3396893943u, 2060641063u, 3171321330u, 3909534655u},
         {13, 929046141u, 1726905547u, 2543651918u, 3244045342u}}},
   };
-  for (const FoundSequence& f : found) {
-    // Kept as they were found: checked step by step.
-    const EditChecks checks{false, false};
-    const EditFailure e = RunEditSteps(f.seed, f.steps, checks);
-    EXPECT_TRUE(e.kind.isEmpty()) << f.what << ", step " << e.step << " (" << e.kind.toStdString()
-                                  << "):\n"
-                                  << DescribeEditSteps(f.seed, f.steps, checks).toStdString()
-                                  << "\n"
-                                  << e.text.toStdString();
-  }
+  // Kept as they were found: checked step by step.
+  ExpectFoundSound(found, EditChecks{false, false});
+}
+
+// Shortest sequences the whole-log and file checks found, with those checks.
+TEST(EverydayEditFound, SequencesGiveBackTheLogsSchoolAndTheFile) {
+  const QList<FoundSequence> found = {
+      {"a day locked from the grid after a clear",
+       2,
+       {{14, 3870295125u, 1851504923u, 1951991571u, 3282078154u},
+        {20, 2616666424u, 2881749692u, 404323856u, 3973710320u}}},
+      {"hand-made locks cleared after a clear",
+       4,
+       {{14, 4152254234u, 2960619248u, 3840285715u, 2949006994u},
+        {20, 1155945624u, 3747043364u, 1058628884u, 3291866224u}}},
+      {"the class dialog's own presets after a run",
+       8,
+       {{4, 4029866123u, 1741836674u, 3973551690u, 1274988886u},
+        {27, 3365658872u, 4028203735u, 28711458u, 3868604794u}}},
+      {"the subject dialog shows a combined course's codes",
+       9,
+       {{16, 21964094u, 3308539614u, 2040124464u, 2208792943u},
+        {13, 714644314u, 2541427514u, 2313276362u, 843971597u}}},
+      {"a run after the hand-made locks were cleared",
+       10,
+       {{20, 3604373696u, 3181350005u, 3523166324u, 58498117u},
+        {4, 853159485u, 2366119848u, 1365411881u, 3262599112u}}},
+      {"the subject dialog after the hand-made locks were cleared",
+       60,
+       {{20, 2645626520u, 2092539374u, 2544625023u, 170559613u},
+        {13, 3410885715u, 888162468u, 1129112917u, 3214467873u}}},
+      {"the subject dialog after a subject was deleted",
+       70,
+       {{7, 1813139438u, 1013638679u, 1059956565u, 3473138244u},
+        {13, 4007090291u, 1920055099u, 1139594509u, 1995241661u}}},
+      {"the subject dialog after one week copy was locked",
+       80,
+       {{17, 4179835891u, 3659290826u, 50521022u, 247035071u},
+        {4, 4197357586u, 600740069u, 2794140570u, 3744028120u},
+        {3, 3728623192u, 526665049u, 1428723966u, 3059607299u},
+        {13, 3084090250u, 789669102u, 1734746251u, 822584039u}}},
+      {"requirements cleared after a combined course's subject was deleted",
+       112,
+       {{7, 219290550u, 1965831100u, 373618797u, 3785235515u},
+        {29, 924260194u, 3282865148u, 1619594908u, 2246022316u}}},
+      {"requirements cleared after settings pasted took a combined course's subject",
+       41,
+       {{23, 3580242086u, 1760760981u, 1957983118u, 3469118114u},
+        {29, 1240445256u, 849151892u, 1452497189u, 4195276793u}}},
+      {"a room deleted after a teacher's timetable was cleared",
+       240,
+       {{20, 964824211u, 141381457u, 3512817988u, 1582010083u},
+        {17, 2131763564u, 2290845988u, 4096266655u, 1064525809u},
+        {10, 3999386540u, 728769492u, 735092154u, 1835914778u}}},
+      {"a teacher renamed after his dialog renamed him and took a course away",
+       413,
+       {{9, 284089534u, 2552677656u, 857900698u, 1674622482u},
+        {13, 875266106u, 2319927159u, 4172024242u, 777731746u},
+        {9, 708228677u, 2716037457u, 3185478700u, 1988707233u}}},
+      {"a teacher added into the placeholder the deleted ones left",
+       342,
+       {{8, 3188036701u, 264663370u, 1439363042u, 2588527860u},
+        {8, 781717246u, 1430406533u, 2459983334u, 1112053941u},
+        {9, 893020162u, 1657505374u, 795473480u, 547372994u},
+        {9, 2439837971u, 3064731161u, 3629413758u, 2883894518u},
+        {25, 303962507u, 4213499005u, 4037039081u, 3563961479u},
+        {9, 578140831u, 4194483415u, 684227087u, 454453002u},
+        {25, 3355696958u, 2858098879u, 3225506246u, 599385546u},
+        {1, 1911716680u, 3147312591u, 733679633u, 1209054969u},
+        {9, 3830972036u, 4018981471u, 244847356u, 3370708016u}}},
+      {"a combined course over a slot its subject forbids, saved",
+       1070,
+       {{15, 1741525807u, 2258942786u, 89597599u, 1909029692u},
+        {12, 2910705363u, 1965464028u, 1720244411u, 118837180u}}},
+      {"the subject dialog shows codes 9 a dissolved combined course left",
+       5017,
+       {{9, 1758637193u, 2098806770u, 544934804u, 1912896354u},
+        {7, 3094890804u, 3993602902u, 903849138u, 1538025662u},
+        {25, 1052781949u, 1700827892u, 206592596u, 4072673324u},
+        {12, 450026691u, 1595968525u, 4008809018u, 4261635758u},
+        {13, 3297969114u, 1248939796u, 160518768u, 312155811u},
+        {14, 4224451252u, 593398118u, 1035776566u, 1802761372u},
+        {8, 1908902790u, 451904903u, 1632565024u, 1573469787u}}},
+      {"undo of settings pasted, whose codes emptied the log before its clears",
+       5077,
+       {{13, 240130811u, 1695002708u, 1669922388u, 737010640u},
+        {9, 3986454844u, 197267062u, 875636249u, 2481924478u},
+        {15, 227034281u, 3848728918u, 1386925989u, 1659483621u},
+        {21, 453519841u, 1148820277u, 1601006386u, 3458097884u},
+        {23, 1993514797u, 2782234037u, 333924148u, 2408696081u},
+        {5, 1282137294u, 3070915859u, 1886060817u, 746187423u},
+        {26, 3891858886u, 1808735969u, 4195790815u, 392303433u}}},
+      {"the settings workbook imported after settings pasted",
+       36,
+       {{9, 665475022u, 3763229314u, 4044862297u, 2244900114u},
+        {13, 3820274983u, 3910425310u, 1680430330u, 1846094962u},
+        {7, 1455227292u, 2938138330u, 1170532431u, 1441015705u},
+        {25, 477049372u, 3761709669u, 2377815172u, 1703481046u},
+        {23, 283071849u, 3036058432u, 180037597u, 2422265620u},
+        {23, 1628613421u, 2125436339u, 1322453611u, 2232655906u},
+        {25, 2594626289u, 2215171957u, 3344732378u, 3407197524u}}},
+  };
+  ExpectFoundSound(found, EditChecks{});
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "operations/CellLocks.h"
+#include "operations/ClassSubjects.h"
+#include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 
@@ -69,6 +72,46 @@ TEST_F(PresetsTest, UnlockAutoPresetCellsKeepsSubjectPresetsAndCombinedLessons) 
   EXPECT_EQ(cell(a, 0).锁定, 0);
   EXPECT_EQ(cell(a, 1).锁定, -1);
   EXPECT_EQ(cell(a, 2).锁定, -1);
+}
+
+// The unlocked lessons lose their codes 9 with their locks, as SetCellLock
+// unlocks; the command is one undo step that gives both back.
+TEST_F(PresetsTest, UnlockAutoPresetCellsIsOneUndoStepAndTakesTheCodes) {
+  InstallLessonOperations();
+  cell(a, 2).预设 = cell(a, 3).预设 = QStringLiteral("自动");
+  // 李四 teaches 数学 in both classes: slot 1 in a, slot 2 in b.
+  const QList<std::pair<qint16, qint16>> locked = {{a, 2}, {b, 4}};
+  for (const auto& [ban, at] : locked) {
+    const qint16 km = FindClassSubject(ban, QStringLiteral("数学"));
+    PlaceLessonAllWeeks(ban, at, km, 0, 0);
+    SetCellLock(ban, at, 1, -1);
+    ASSERT_EQ(M.Classes[ban].科目[km].特殊[at / 2], 9);
+  }
+  ChangeRecord().Clear();
+  const QList<ClassRecord> before = M.Classes;
+  {
+    const UserAction action;
+    UnlockAutoPresetCells(a);
+    UnlockAutoPresetCells(b);
+  }
+  for (const auto& [ban, at] : locked) {
+    EXPECT_EQ(cell(ban, at).锁定, 0);
+    EXPECT_EQ(cell(ban, at + 1).锁定, 0);
+    EXPECT_EQ(M.Classes[ban].科目[FindClassSubject(ban, QStringLiteral("数学"))].特殊[at / 2], 0);
+  }
+  ChangeRecord().MovePre(0);
+  EXPECT_EQ(M.Classes, before);
+  EXPECT_EQ(ChangeRecord().POINT(), 0);
+}
+
+// A lock on an empty cell writes no code, not even on the unnamed subject a
+// class keeps when its last one goes.
+TEST_F(PresetsTest, ALockOnAnEmptyCellWritesNoCode) {
+  ASSERT_GE(DeleteClassSubject(b, QStringLiteral("数学")), 0);
+  ASSERT_TRUE(M.Classes[b].科目[0].名称.isEmpty());
+  SetCellLock(b, 4, 1, -1);
+  EXPECT_EQ(M.Classes[b].科目[0].特殊, QList<qint16>(M.LastSlot + 1, 0));
+  EXPECT_EQ(cell(b, 4).锁定, 0);
 }
 
 TEST_F(PresetsTest, ClearTimetableEmptiesLessonsAndKeepsEmptySchoolPresets) {

@@ -204,5 +204,20 @@ TEST_F(SpecialCourses, ADissolvedCourseLeavesNoLessonItCannotPutBack) {
   EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
 }
 
+// A course no longer held (its slots taken away, as 清除所有特殊要求 does)
+// leaves no ordinary lesson of a subject its class no longer teaches.
+TEST_F(SpecialCourses, ACourseNoLongerHeldLeavesNoLessonOfASubjectTheClassLacks) {
+  AddSpecialCourse(QStringLiteral("2"), subject, mask({2}), -1, QString());  // nobody teaches it
+  DeleteClassSubject(2, QStringLiteral("体育"));
+  ASSERT_EQ(M.Classes[2].课表[4].特殊, 1) << "the course keeps its cells";
+  M.SpecialCourses[0].课表.fill(0);
+  ApplySpecialCourses();
+  for (qint16 cell : {4, 5}) {
+    EXPECT_TRUE(M.Classes[2].课表[cell].课程.isEmpty()) << cell;
+    EXPECT_EQ(M.Classes[2].课表[cell].锁定, 0) << cell;
+  }
+  EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+}
+
 }  // namespace
 }  // namespace zu::test

@@ -405,23 +405,30 @@ TEST_F(LessonOpsTest, UndoKeepsEditsMadeSinceOutsideTheRecord) {
   EXPECT_EQ(Course(ban, sx).特殊[3], 9);
 }
 
-// A write outside any command that changes lessons without recording them
-// empties the log, which could not give them back; one that changes only
-// hours or locks, which undo leaves as they are, keeps it.
+// A write outside any command that changes lessons, locks or codes without
+// recording them empties the log, whose images of earlier actions would no
+// longer fit; one that changes only hours keeps it, and so does a lock
+// command, which is an undo step of its own.
 TEST_F(LessonOpsTest, AChangeLeftOutOfTheLogEmptiesIt) {
   Place(ban, 3, sx, 0, -1);
   ChangeRecord().Clear();
   Place(ban, 0, yw);
   ASSERT_EQ(ChangeRecord().Count(), 1);
   Course(ban, sx).TypeSettings[0].课时 = 3;
-  SetCellLock(ban, 3, 1, -1);
+  SetCellLockAsAction(ban, 3, 1, -1);
   EXPECT_EQ(Cell(ban, 3).锁定, -1);
-  EXPECT_EQ(ChangeRecord().Count(), 1);
+  EXPECT_EQ(ChangeRecord().Count(), 2);
   Place(ban, 2, 99, 0, -1);  // no such course: nothing changes
-  EXPECT_EQ(ChangeRecord().Count(), 1);
+  EXPECT_EQ(ChangeRecord().Count(), 2);
   ASSERT_EQ(Place(ban, 1, yy, 0, -1), -1);
   EXPECT_EQ(ChangeRecord().Count(), 0);
   EXPECT_EQ(Cell(ban, 1).课程, QStringLiteral("英语"));
+
+  Place(ban, 0, sx);
+  ASSERT_GT(ChangeRecord().Count(), 0);
+  SetCellLock(ban, 3, 0, -1);
+  EXPECT_EQ(Cell(ban, 3).锁定, 0);
+  EXPECT_EQ(ChangeRecord().Count(), 0);
 }
 
 // A teacher and a subject renamed since keep their new names through undo
