@@ -120,6 +120,14 @@ CellRecord* neighbour(ClassRecord& c, int cell, int delta) {
   return n >= 0 && n <= M.LastCell ? At(c.课表, n) : nullptr;
 }
 
+// The other half of the double whose half at `cell` goes becomes a single
+// lesson: a lone upper half would count as a double placed.
+void unmarkPartner(ClassRecord& c, int cell) {
+  const CellRecord* k = At(std::as_const(c).课表, cell);
+  const int delta = !k ? 0 : k->连堂 == 1 ? DayStride() : k->连堂 == 2 ? -DayStride() : 0;
+  if (CellRecord* other = delta != 0 ? neighbour(c, cell, delta) : nullptr) other->连堂 = 0;
+}
+
 // Two neighbouring cells may hold the halves of one double lesson.
 bool sameSection(int a, int b) {
   qint16 x = qint16(a), y = qint16(b);
@@ -266,12 +274,7 @@ qint16 ClearLesson(qint16 ban, qint16 cell, qint16, qint16 noRecord, qint16 guar
 
   const qint16 km = FindClassSubject(ban, k->课程);
   const qint16 ti = teacherOfLesson(k->教师, ban, cell);
-  const int stride = DayStride();
-  if (k->连堂 == 1) {
-    if (CellRecord* down = neighbour(*c, cell, stride)) down->连堂 = 0;
-  } else if (k->连堂 == 2) {
-    if (CellRecord* up = neighbour(*c, cell, -stride)) up->连堂 = 0;
-  }
+  unmarkPartner(*c, cell);
   if (noRecord == 0) RecordChange(ban, cell, QString(), k->课程);
   CourseChanged(ban, cell, k->课程, QString());
   k->课程.clear();
@@ -335,6 +338,7 @@ void ClearAutoLessons(qint16 ban, qint16 all) {
     // A locked class or teacher keeps its lessons, as a locked cell does.
     if (k.特殊 != 1 && k.锁定 == 0 && !ownerLocked(*c, k) &&
         (p == autoPreset() || p.isEmpty() || all == -1)) {
+      unmarkPartner(*c, i);
       CourseChanged(ban, i, k.课程, QString());
       k.课程.clear();
       RoomChanged(i, k.教室, QString());

@@ -45,21 +45,16 @@ TEST_P(EverydayEditTest, EveryStepKeepsTheSchoolSound) {
 INSTANTIATE_TEST_SUITE_P(Seeds, EverydayEditTest, ::testing::Range(quint32(1), quint32(13)));
 
 // Every command, with the whole log undone and redone after each step and a
-// second run that saves and opens after each step. Left out: the one whose
-// half double keeps its mark.
-const QList<int> kHalfDoubleKeepsItsMark = {30};
-
+// second run that saves and opens after each step.
 class EveryCommandTest : public ::testing::TestWithParam<quint32> {};
 
 TEST_P(EveryCommandTest, UndoOfTheLogAndTheFileGiveBackTheSchool) {
-  ExpectSound(GetParam(), 120, EditKinds{true, true, kHalfDoubleKeepsItsMark}, EditChecks{});
+  ExpectSound(GetParam(), 120, EditKinds{}, EditChecks{});
 }
 
-// Every command but the one whose half double keeps its mark, saved and
-// opened after each step.
+// Every command, saved and opened after each step.
 TEST_P(EveryCommandTest, TheFileKeepsWhatEveryCommandLetsStand) {
-  ExpectSound(GetParam(), 120, EditKinds{true, true, kHalfDoubleKeepsItsMark},
-              EditChecks{false, true});
+  ExpectSound(GetParam(), 120, EditKinds{}, EditChecks{false, true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EveryCommandTest, ::testing::Range(quint32(1), quint32(5)));

@@ -6,6 +6,7 @@
 #include "operations/CellLocks.h"
 #include "operations/ClassSubjects.h"
 #include "operations/RoomsGroups.h"
+#include "rules/LessonCounters.h"
 #include "rules/LessonTransaction.h"
 
 namespace zu::test {
@@ -292,7 +293,10 @@ TEST_F(LessonOpsTest, ClearAutoLessonsKeepsFixedCombinedAndLocked) {
   ChangeRecord().Clear();
   ClearAutoLessons(ban, 0);
   EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("语文"));
-  EXPECT_EQ(Cell(ban, 0).连堂, 1);  // its partner is gone, the mark stays
+  // Its partner is gone: a single lesson now, not a double still to count.
+  EXPECT_EQ(Cell(ban, 0).连堂, 0);
+  Course(ban, yw).TypeSettings[0].连堂 = 2;
+  EXPECT_EQ(RemainingDoubles(ban, yw, 0), 2);
   EXPECT_TRUE(Cell(ban, 5).课程.isEmpty());
   EXPECT_EQ(Cell(ban, 1).课程, QStringLiteral("数学"));
   EXPECT_EQ(Cell(ban, 2).课程, QStringLiteral("英语"));
