@@ -64,13 +64,10 @@ bool namesPinned(const TeacherNameIndex& x, qsizetype from, qsizetype to) {
   return true;
 }
 
-void rebuild(TeacherNameIndex& x) {
+// Indexes the teachers from `from` on, those before standing as indexed.
+void indexFrom(TeacherNameIndex& x, qsizetype from) {
   const qsizetype n = M.Teachers.size();
-  x.pinned.resize(0);
-  x.pinned.reserve(n);
-  x.first.clear();
-  x.first.reserve(n);
-  for (qsizetype i = 0; i < n; ++i) {
+  for (qsizetype i = from; i < n; ++i) {
     const QString& name = std::as_const(M.Teachers)[i].姓名;
     x.pinned.append(name);
     if (!x.first.contains(name)) x.first.insert(name, qint16(i));
@@ -80,20 +77,21 @@ void rebuild(TeacherNameIndex& x) {
   x.revision = g_teacherNames;
 }
 
+void rebuild(TeacherNameIndex& x) {
+  const qsizetype n = M.Teachers.size();
+  x.pinned.resize(0);
+  x.pinned.reserve(n);
+  x.first.clear();
+  x.first.reserve(n);
+  indexFrom(x, 0);
+}
+
 // The index, brought up to date: O(1) while the list stands as built.
 TeacherNameIndex& currentTeacherIndex() {
   TeacherNameIndex& x = teacherIndex();
   const qsizetype n = M.Teachers.size();
   if (x.size >= 0 && n > x.size && namesPinned(x, 0, x.size)) {
-    // Teachers added at the end: those before stand as indexed.
-    for (qsizetype i = x.size; i < n; ++i) {
-      const QString& name = std::as_const(M.Teachers)[i].姓名;
-      x.pinned.append(name);
-      if (!x.first.contains(name)) x.first.insert(name, qint16(i));
-    }
-    x.data = M.Teachers.constData();
-    x.size = n;
-    x.revision = g_teacherNames;
+    indexFrom(x, x.size);  // teachers added at the end
   } else if (x.revision != g_teacherNames || x.size != n) {
     rebuild(x);
   } else if (x.data != M.Teachers.constData()) {
