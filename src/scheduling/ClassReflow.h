@@ -44,9 +44,6 @@ class ClassReflow {
   // when none do.
   QList<Blocker> Plan(int most) const;
 
-  // Lessons of the type standing in the class's movable cells.
-  int Standing() const { return standing_; }
-
  private:
   void build();
   bool applyOnce(int& failedCell, int& failedCourse);
@@ -66,7 +63,7 @@ class ClassReflow {
   std::vector<int> supply_;
   std::vector<std::vector<int>> dayRoom_;
   std::vector<std::vector<std::array<int, 3>>> halfRoom_;
-  int standing_ = 0;
+  int standing_ = 0;  // lessons of the type in the movable cells
 
   MaxFlow net_;
   int source_ = -1, sink_ = -1;

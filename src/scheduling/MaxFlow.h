@@ -64,24 +64,6 @@ class MaxFlow {
     for (int e : adj_[size_t(v)])
       if (edges_[size_t(e)].capacity > 0) f(edges_[size_t(e)].to, e);
   }
-  // The nodes from which more flow could reach `to`.
-  std::vector<char> ReachedFrom(int to) const {
-    std::vector<char> seen(adj_.size(), 0);
-    std::vector<int> todo{to};
-    seen[size_t(to)] = 1;
-    while (!todo.empty()) {
-      const int v = todo.back();
-      todo.pop_back();
-      for (int e : adj_[size_t(v)]) {
-        // Edge e leads from v; its reverse leads into v.
-        const int from = edges_[size_t(e)].to;
-        if (edges_[size_t(e) ^ 1].capacity <= 0 || seen[size_t(from)]) continue;
-        seen[size_t(from)] = 1;
-        todo.push_back(from);
-      }
-    }
-    return seen;
-  }
 
  private:
   struct Edge {
