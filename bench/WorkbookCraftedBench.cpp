@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <span>
 #include <vector>
 
@@ -496,6 +497,22 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
 // Reads `path` as reader `which` would; one line of outcome.
 QString Read(const QString& which, const QString& path) {
   QString error;
+  if (which == u"ykb-open") {
+    // The open alone, and what the loaded school holds once the memory
+    // the read let go of is given back.
+    QTemporaryDir dir;
+    zu::SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
+    if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
+    malloc_trim(0);
+    long rssKb = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) rssKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    return QStringLiteral("opened, %1 classes; %2 MB held after the open")
+        .arg(zu::M.Classes.size())
+        .arg(rssKb / 1024);
+  }
   if (which == u"ykb") {
     // Opened and saved twice: the first save may complete what the file
     // left out (the day names of a school without them), the second must
@@ -833,7 +850,7 @@ int main(int argc, char** argv) {
               "peak MB", "outcome");
   for (const QString& f : files) {
     const qint64 kb = QFileInfo(f).size() / 1024;
-    static const char* const kYkbReaders[] = {"ykb"};
+    static const char* const kYkbReaders[] = {"ykb-open", "ykb"};
     const bool ykb = f.endsWith(QStringLiteral(".ykb"));
     for (const char* r :
          ykb ? std::span<const char* const>(kYkbReaders) : std::span<const char* const>(kReaders)) {
