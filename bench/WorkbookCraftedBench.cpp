@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <span>
 #include <vector>
 
@@ -494,6 +494,16 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
   return n;
 }
 
+// A line of /proc/self/status in MB ("VmRSS:", "VmHWM:").
+long StatusMiB(const char* key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(key))
+      return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLong() / 1024;
+  return 0;
+}
+
 // Reads `path` as reader `which` would; one line of outcome.
 QString Read(const QString& which, const QString& path) {
   QString error;
@@ -504,14 +514,11 @@ QString Read(const QString& which, const QString& path) {
     zu::SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
     if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
     malloc_trim(0);
-    long rssKb = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-      for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) rssKb = line.mid(6).trimmed().split(' ').value(0).toLong();
-    return QStringLiteral("opened, %1 classes; %2 MB held after the open")
+    return QStringLiteral("opened, %1 classes; %2 MB held after the open; text held %3 KB%4")
         .arg(zu::M.Classes.size())
-        .arg(rssKb / 1024);
+        .arg(StatusMiB("VmRSS:"))
+        .arg(zu::TimetableReading().heldBytes >> 10)
+        .arg(zu::TimetableReading().inPieces ? QString() : QStringLiteral(", read whole"));
   }
   if (which == u"ykb") {
     // Opened and saved twice: the first save may complete what the file
@@ -536,12 +543,16 @@ QString Read(const QString& which, const QString& path) {
     const QString twice = dir.filePath(QStringLiteral("twice.ykb"));
     if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
     const qsizetype classes = zu::M.Classes.size();
+    QStringList peaks = {QString::number(StatusMiB("VmHWM:"))};
     if (!zu::CloseXML(once)) return QStringLiteral("opened, not saved again");
-    if (zu::OpenXML(once) != zu::XmlOpenResult::Opened || !zu::CloseXML(twice))
-      return QStringLiteral("opened, saved, not opened again");
-    return QStringLiteral("opened, %1 classes; saved again %2; once more %3")
+    peaks << QString::number(StatusMiB("VmHWM:"));
+    if (zu::OpenXML(once) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened again");
+    peaks << QString::number(StatusMiB("VmHWM:"));
+    if (!zu::CloseXML(twice)) return QStringLiteral("opened, saved, not saved again");
+    return QStringLiteral("opened, %1 classes (peaks %4 MB); saved again %2; once more %3")
         .arg(classes)
-        .arg(firstDifference(bytes(path), bytes(once)), firstDifference(bytes(once), bytes(twice)));
+        .arg(firstDifference(bytes(path), bytes(once)), firstDifference(bytes(once), bytes(twice)),
+             peaks.join(u'/'));
   }
   if (which == u"settings") {
     zu::StartDefaultSchool();

@@ -61,7 +61,7 @@ bool loadDocument(const QString& path, Document& d) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   d.text = TimetableTextAsUtf8(file.readAll());
-  g_probe.heldBytes = d.text.size();
+  g_probe.heldBytes = qMax(g_probe.heldBytes, qint64(d.text.size()));
   if (d.text.isEmpty()) return false;
   return parseText(d);
 }
