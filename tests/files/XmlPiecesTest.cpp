@@ -159,7 +159,12 @@ TEST_F(XmlPiecesTest, EveryFileReadsInPiecesAsWhole) {
        true},
       {"a second class section",
        replaced(golden, "</课表信息>", "<班><班><班名>多余</班名></班></班></课表信息>"), true},
-      {"an empty class section first", replaced(golden, "</系统>", "</系统><班/>"), 1},
+      // The school before is the golden one: sections read in place of
+      // others would show on another school only.
+      {"an empty class section first", replaced(hand, "</系统>", "</系统><班/>"), 1},
+      {"an empty teacher section first", replaced(hand, "</系统>", "</系统>\n<教师></教师>"), 1},
+      {"a second teacher section", replaced(hand, "</课表信息>", "<教师><教师/></教师></课表信息>"),
+       1},
       {"other elements among the records",
        replaced(replaced(golden, "<班><班>", "<班><其他><班名>x</班名></其他><班>"), "<教师><教师>",
                 "<教师><其他/>\n<教师>"),
