@@ -549,6 +549,8 @@ QString Read(const QString& which, const QString& path) {
     if (zu::OpenXML(once) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened again");
     peaks << QString::number(StatusMiB("VmHWM:"));
     if (!zu::CloseXML(twice)) return QStringLiteral("opened, saved, not saved again");
+    peaks << QString::number(StatusMiB("VmHWM:"));
+    // The peak reported for the whole run also holds the files compared here.
     return QStringLiteral("opened, %1 classes (peaks %4 MB); saved again %2; once more %3")
         .arg(classes)
         .arg(firstDifference(bytes(path), bytes(once)), firstDifference(bytes(once), bytes(twice)),
