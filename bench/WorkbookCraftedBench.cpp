@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -493,9 +494,32 @@ qint64 CellsDiffering(const Workbook& a, const Workbook& b, QString* first) {
   return n;
 }
 
+// A line of /proc/self/status in MB ("VmRSS:", "VmHWM:").
+long StatusMiB(const char* key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(key))
+      return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLong() / 1024;
+  return 0;
+}
+
 // Reads `path` as reader `which` would; one line of outcome.
 QString Read(const QString& which, const QString& path) {
   QString error;
+  if (which == u"ykb-open") {
+    // The open alone, and what the loaded school holds once the memory
+    // the read let go of is given back.
+    QTemporaryDir dir;
+    zu::SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
+    if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
+    malloc_trim(0);
+    return QStringLiteral("opened, %1 classes; %2 MB held after the open; text held %3 KB%4")
+        .arg(zu::M.Classes.size())
+        .arg(StatusMiB("VmRSS:"))
+        .arg(zu::TimetableReading().heldBytes >> 10)
+        .arg(zu::TimetableReading().inPieces ? QString() : QStringLiteral(", read whole"));
+  }
   if (which == u"ykb") {
     // Opened and saved twice: the first save may complete what the file
     // left out (the day names of a school without them), the second must
@@ -519,12 +543,18 @@ QString Read(const QString& which, const QString& path) {
     const QString twice = dir.filePath(QStringLiteral("twice.ykb"));
     if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
     const qsizetype classes = zu::M.Classes.size();
+    QStringList peaks = {QString::number(StatusMiB("VmHWM:"))};
     if (!zu::CloseXML(once)) return QStringLiteral("opened, not saved again");
-    if (zu::OpenXML(once) != zu::XmlOpenResult::Opened || !zu::CloseXML(twice))
-      return QStringLiteral("opened, saved, not opened again");
-    return QStringLiteral("opened, %1 classes; saved again %2; once more %3")
+    peaks << QString::number(StatusMiB("VmHWM:"));
+    if (zu::OpenXML(once) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened again");
+    peaks << QString::number(StatusMiB("VmHWM:"));
+    if (!zu::CloseXML(twice)) return QStringLiteral("opened, saved, not saved again");
+    peaks << QString::number(StatusMiB("VmHWM:"));
+    // The peak reported for the whole run also holds the files compared here.
+    return QStringLiteral("opened, %1 classes (peaks %4 MB); saved again %2; once more %3")
         .arg(classes)
-        .arg(firstDifference(bytes(path), bytes(once)), firstDifference(bytes(once), bytes(twice)));
+        .arg(firstDifference(bytes(path), bytes(once)), firstDifference(bytes(once), bytes(twice)),
+             peaks.join(u'/'));
   }
   if (which == u"settings") {
     zu::StartDefaultSchool();
@@ -833,7 +863,7 @@ int main(int argc, char** argv) {
               "peak MB", "outcome");
   for (const QString& f : files) {
     const qint64 kb = QFileInfo(f).size() / 1024;
-    static const char* const kYkbReaders[] = {"ykb"};
+    static const char* const kYkbReaders[] = {"ykb-open", "ykb"};
     const bool ykb = f.endsWith(QStringLiteral(".ykb"));
     for (const char* r :
          ykb ? std::span<const char* const>(kYkbReaders) : std::span<const char* const>(kReaders)) {

@@ -1,5 +1,6 @@
-// Any bytes as an XML timetable file, opened into the default school; a
-// school that opened is written back.
+// Any bytes as an XML timetable file, opened into the default school read
+// whole and read in pieces of a size the input picks: both give the same
+// outcome and school, and a school that opened is written back.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDate>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 #include "files/FileWindow.h"
 #include "files/UserSet.h"
@@ -40,8 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
     return 0;
   file.close();
-  zu::M = g_start;
-  zu::FileValues() = zu::FileWindowValues{};
-  if (zu::OpenXML(g_path) == zu::XmlOpenResult::Opened) zu::TimetableDocument();
+  auto open = [&](bool whole) {
+    zu::M = g_start;
+    zu::FileValues() = zu::FileWindowValues{};
+    zu::TimetableReading().whole = whole;
+    zu::TimetableReading().pieceBytes = qsizetype(1 + size % 61);
+    const zu::XmlOpenResult r = zu::OpenXML(g_path);
+    return std::make_pair(r, zu::TimetableDocument());
+  };
+  if (open(true) != open(false)) std::abort();
   return 0;
 }

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "files/FileWindow.h"
 #include "files/UserSet.h"
 #include "files/XmlCommon.h"
+#include "files/XmlSections.h"
 #include "files/XmlTimetable.h"
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
@@ -44,18 +45,25 @@ struct Document {
   pugi::xml_document doc;
 };
 
+// A text of blanks only is a text like any other.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes |
+                                   pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+
+bool parseInPlace(pugi::xml_document& doc, char* text, qsizetype size) {
+  return bool(doc.load_buffer_inplace(text, size_t(size), kParseOptions, pugi::encoding_utf8));
+}
+
+bool parseText(Document& d) { return parseInPlace(d.doc, d.text.data(), d.text.size()); }
+
+TimetableReadProbe g_probe;  // NOLINT: the reader's own
+
 bool loadDocument(const QString& path, Document& d) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   d.text = TimetableTextAsUtf8(file.readAll());
+  g_probe.heldBytes = qMax(g_probe.heldBytes, qint64(d.text.size()));
   if (d.text.isEmpty()) return false;
-  const pugi::xml_parse_result r =
-      d.doc.load_buffer_inplace(d.text.data(), size_t(d.text.size()),
-                                // A text of blanks only is a text like any other.
-                                pugi::parse_cdata | pugi::parse_escapes |
-                                    pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
-                                pugi::encoding_utf8);
-  return bool(r);
+  return parseText(d);
 }
 
 // ---- shape ----------------------------------------------------------------
@@ -79,52 +87,80 @@ qsizetype cellsOf(pugi::xml_node c, pugi::xml_node next, ptrdiff_t sectionEnd, b
   return CountChildren(c.child("课表"), "课表");
 }
 
+// The shape the file gives its school, the model's where it gives none.
+struct FileShape {
+  qint32 days = 0, periods = 0, weeks = 0;
+  qsizetype types = 0;
+  qsizetype slotCount() const { return qsizetype(days) * periods; }
+  qsizetype cellCount() const { return slotCount() * weeks; }
+};
+
+// nullopt for a shape beyond what the model can index.
+std::optional<FileShape> fileShape(pugi::xml_node sys, bool v3) {
+  FileShape s;
+  s.days = v3 ? 7 : fileNumber(sys, "上课天数", M.上课天数);
+  s.periods = fileNumber(sys, "日课时", M.日课时);
+  s.weeks = fileNumber(sys, "周数", M.周数);
+  if (s.days < 1 || s.periods < 1 || s.weeks < 1 || s.weeks > 4) return std::nullopt;
+  if (s.cellCount() > kMaxCellIndexes) return std::nullopt;
+  s.types = M.所有课性质.size();
+  if (const pugi::xml_node t = sys.child("所有课性质"))
+    s.types = conv::Split(NodeText(t), QStringLiteral(",")).size();
+  if (s.types < 1 || s.types > kMaxEntries) return std::nullopt;
+  return s;
+}
+
+// The sizes of the classes and teachers, checked as they come, and of the
+// other sections at the end. A check that fails stays failed.
+class ShapeTally {
+ public:
+  explicit ShapeTally(const FileShape& s) : shape_(s) {}
+  // A class of `subjects` subjects and `cells` cells, or a bound of them.
+  bool AddClass(qsizetype subjects, qsizetype cells) {
+    if (++classes_ > kMaxEntries) return false;
+    if (subjects > kMaxEntries || cells > kMaxCellIndexes) return false;
+    subjects_ += qMax<qsizetype>(subjects, 1);
+    classCells_ += qMax(cells, shape_.cellCount());
+    return classCells_ <= kMaxClassCells;
+  }
+  bool AddTeachers(qsizetype n) {
+    teachers_ += n;
+    return teachers_ <= kMaxEntries && teachers_ * shape_.cellCount() <= kMaxTeacherCells;
+  }
+  bool Rest(pugi::xml_node root, pugi::xml_node sys) const {
+    const qsizetype groups = CountChildren(sys.child("科目组"), "科目组");
+    const qsizetype courses = CountChildren(root.child("特殊课程"), "课程");
+    for (qsizetype n :
+         {groups, courses, CountChildren(root.child("年级"), "年级"),
+          CountChildren(root.child("教室"), "教室"), CountChildren(sys.child("课时"), "课时")})
+      if (n > kMaxEntries) return false;
+    if ((subjects_ + groups) * shape_.types > kMaxTypeEntries) return false;
+    return (subjects_ + groups + courses) * shape_.slotCount() <= kMaxSlotEntries;
+  }
+
+ private:
+  FileShape shape_;
+  qsizetype classes_ = 0, subjects_ = 0, classCells_ = 0, teachers_ = 0;
+};
+
 // Checks the sizes the file gives, with the cells of the classes bounded
 // or, unless `exact`, counted; the subjects of each class go to `subjects`.
 // A bound that passes means the counts pass.
-bool saneShape(pugi::xml_node root, pugi::xml_node sys, bool v3, ptrdiff_t textSize, bool exact,
-               std::vector<qsizetype>& subjectCounts) {
-  const qint32 days = v3 ? 7 : fileNumber(sys, "上课天数", M.上课天数);
-  const qint32 periods = fileNumber(sys, "日课时", M.日课时);
-  const qint32 weeks = fileNumber(sys, "周数", M.周数);
-  if (days < 1 || periods < 1 || weeks < 1 || weeks > 4) return false;
-  const qsizetype slotCount = qsizetype(days) * periods;
-  const qsizetype cells = slotCount * weeks;
-  if (cells > kMaxCellIndexes) return false;
-  qsizetype types = M.所有课性质.size();
-  if (const pugi::xml_node t = sys.child("所有课性质"))
-    types = conv::Split(NodeText(t), QStringLiteral(",")).size();
-  if (types < 1 || types > kMaxEntries) return false;
-
-  qsizetype classCells = 0, subjects = 0;
+bool saneShape(pugi::xml_node root, pugi::xml_node sys, const FileShape& shape, ptrdiff_t textSize,
+               bool exact, std::vector<qsizetype>& subjectCounts) {
+  ShapeTally tally(shape);
   const pugi::xml_node classes = root.child("班");
   ptrdiff_t sectionEnd = textSize;
   if (const pugi::xml_node after = classes.next_sibling(); after && after.offset_debug() >= 0)
     sectionEnd = after.offset_debug();
-  qsizetype classCount = 0;
   subjectCounts.clear();
   for (pugi::xml_node c = classes.child("班"), next; c; c = next) {
     next = c.next_sibling("班");
-    if (++classCount > kMaxEntries) return false;
     const qsizetype s = CountChildren(c.child("科目"), "科目");
-    const qsizetype k = cellsOf(c, next, sectionEnd, exact);
-    if (s > kMaxEntries || k > kMaxCellIndexes) return false;
+    if (!tally.AddClass(s, cellsOf(c, next, sectionEnd, exact))) return false;
     subjectCounts.push_back(s);
-    subjects += qMax<qsizetype>(s, 1);
-    classCells += qMax(k, cells);
-    if (classCells > kMaxClassCells) return false;
   }
-  const qsizetype teachers = CountChildren(root.child("教师"), "教师");
-  const qsizetype groups = CountChildren(sys.child("科目组"), "科目组");
-  const qsizetype courses = CountChildren(root.child("特殊课程"), "课程");
-  for (qsizetype n :
-       {teachers, groups, courses, CountChildren(root.child("年级"), "年级"),
-        CountChildren(root.child("教室"), "教室"), CountChildren(sys.child("课时"), "课时")})
-    if (n > kMaxEntries) return false;
-  if (teachers * cells > kMaxTeacherCells) return false;
-  if ((subjects + groups) * types > kMaxTypeEntries) return false;
-  if ((subjects + groups + courses) * slotCount > kMaxSlotEntries) return false;
-  return true;
+  return tally.AddTeachers(CountChildren(root.child("教师"), "教师")) && tally.Rest(root, sys);
 }
 
 // ---- small readers --------------------------------------------------------
@@ -167,10 +203,11 @@ void readList(pugi::xml_node n, const char* name, QStringList& field) {
   if (const auto t = ChildText(n, name)) field = conv::Split(*t, QStringLiteral(","));
 }
 
-// Cells repeat the same few names; equal texts share one string. The keys
-// point into the parsed document, which outlives the cache. A returned text
-// is to be copied before the next call.
+// Cells repeat the same few names; equal texts share one string. A
+// returned text is to be copied before the next call.
 class TextCache {
+  static constexpr size_t kFree = size_t(-1);
+
  public:
   const QString& Get(std::string_view s) {
     if (s.empty()) return empty_;
@@ -183,12 +220,11 @@ class TextCache {
   // The same, first trying the text this memo was last given: neighbouring
   // cells mostly repeat one another.
   struct Memo {
-    const char* key = nullptr;
-    size_t entry = 0;
+    size_t entry = kFree;
   };
   const QString& Get(const char* s, Memo& memo) {
     if (!*s) return empty_;
-    if (!memo.key || !SameName(memo.key, s)) memo = {s, find(s)};
+    if (memo.entry == kFree || !SameName(entries_[memo.entry].key.c_str(), s)) memo.entry = find(s);
     return entries_[memo.entry].text;
   }
 
@@ -236,12 +272,11 @@ class TextCache {
       if (e.hash == h && same(e.key, s)) return slots_[i];
     }
     slots_[i] = entries_.size();
-    entries_.push_back({s, h, QString::fromUtf8(s.data(), qsizetype(s.size()))});
+    entries_.push_back({std::string(s), h, QString::fromUtf8(s.data(), qsizetype(s.size()))});
     return slots_[i];
   }
-  static constexpr size_t kFree = size_t(-1);
   struct Entry {
-    std::string_view key;
+    std::string key;  // the documents read from may go before the cache
     size_t hash;
     QString text;
   };
@@ -318,8 +353,19 @@ struct Reader {
   }
   TextCache::Memo cellMemos[4];  // 课程, 预设, 教室, 教师 of the last cell
   qsizetype slotCount = 0;       // 上课天数 × 日课时 of the file
+  qsizetype cells = 0;           // and × 周数
   qsizetype types = 0;           // lesson types of the file
   bool lackingLimits = false;
+  // Classes and teachers read before the school is replaced, each list in
+  // place of the model's when it holds any.
+  QList<ClassRecord> readClasses;
+  QList<TeacherRecord> readTeachers;
+
+  void useShape(const FileShape& s) {
+    slotCount = s.slotCount();
+    cells = s.cellCount();
+    types = s.types;
+  }
 
   void settings(pugi::xml_node sys, bool v3);
   void limitTables(pugi::xml_node sys);
@@ -329,6 +375,16 @@ struct Reader {
   void gradesAndRooms(pugi::xml_node root);
   void classes(pugi::xml_node root);
   void teachers(pugi::xml_node root);
+  void readClass(pugi::xml_node e, qsizetype k, qsizetype subjectCount, ClassRecord& c);
+  void readTeacher(pugi::xml_node e, TeacherRecord& t);
+  template <class T>
+  static T& nextRecord(QList<T>& read, const QList<T>& model);
+  void takeClass(pugi::xml_node e, qsizetype subjectCount) {
+    ClassRecord& c = nextRecord(readClasses, M.Classes);
+    readClass(e, readClasses.size() - 1, subjectCount, c);
+  }
+  void takeTeacher(pugi::xml_node e) { readTeacher(e, nextRecord(readTeachers, M.Teachers)); }
+  void putReadRecords();
   void storeCodes(pugi::xml_node c, QList<qint16>& codes);
   void cell(pugi::xml_node e, CellRecord& cell);
 };
@@ -350,10 +406,8 @@ void Reader::settings(pugi::xml_node sys, bool v3) {
     readList(sys, "日期名称", M.日期名称);
     M.日期名称.resize(qMax<qsizetype>(0, M.上课天数));
   }
-  const qint64 cells = qint64(M.日课时) * M.上课天数 * M.周数 - 1;
-  if (cells >= -32768 && cells <= 32767) M.LastCell = qint16(cells);
-  slotCount = qsizetype(M.上课天数) * M.日课时;
-  types = M.所有课性质.size();
+  const qint64 last = qint64(M.日课时) * M.上课天数 * M.周数 - 1;
+  if (last >= -32768 && last <= 32767) M.LastCell = qint16(last);
 
   if (sys.child("有效天数"))
     ReadInt16(sys, "有效天数", M.有效天数);
@@ -523,54 +577,73 @@ void Reader::classes(pugi::xml_node root) {
   if (n == 0) return;
   sizeRecords(M.Classes, n);
   qsizetype k = 0;
-  for (pugi::xml_node e = section.child("班"); e; e = e.next_sibling("班"), ++k) {
-    ClassRecord& c = M.Classes[k];
-    ChildIndex f(e);
-    SetText(f("班名"), c.班名);
-    SetText(f("年级名"), c.年级名);
-    SetInt16(f("ID"), c.ID);
-    SetText(f("班名简"), c.班名简);
-    SetText(f("年级名简"), c.年级名简);
-    SetText(f("班主任"), c.班主任);
-    SetFlag(f("默认预设课表"), c.默认预设课表);
-    SetFlag(f("锁定"), c.锁定);
+  for (pugi::xml_node e = section.child("班"); e; e = e.next_sibling("班"), ++k)
+    readClass(e, k, subjectCounts[size_t(k)], M.Classes[k]);
+}
 
-    const pugi::xml_node subjects = f("科目");
-    if (const qsizetype ns = subjectCounts[size_t(k)]) {
-      sizeRecords(c.科目, ns);
-      qsizetype s = 0;
-      for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
-        ClassSubjectRecord& r = c.科目[s];
-        ChildIndex sf(se);
-        text(sf("名称"), r.名称);
-        text(sf("教师"), r.教师);
-        text(sf("教室"), r.教室);
-        storeCodes(sf("特殊"), r.特殊);
-        r.TypeSettings.resize(types);
-        if (!readTypeLists(sf, r.TypeSettings, cache)) lackingLimits = true;
-      }
-    } else if (c.科目.isEmpty()) {
-      // Every class holds at least one subject record, as a new class does.
-      ClassSubjectRecord blank;
-      blank.特殊 = QList<qint16>(slotCount, 0);
-      blank.TypeSettings = QList<LessonTypeSettings>(types);
-      c.科目.append(blank);
-    }
-
-    const pugi::xml_node cells = f("课表");
-    const qsizetype expected = qsizetype(M.LastCell) + 1;
-    qsizetype nc = 0;
-    for (pugi::xml_node ce = cells.child("课表"); ce; ce = ce.next_sibling("课表"), ++nc) {
-      if (nc == 0)
-        sizeRecords(c.课表, qMax<qsizetype>(1, expected));
-      else if (nc == c.课表.size())
-        c.课表.emplace_back();
-      CellRecord& out = c.课表[nc];
-      cell(ce, out);
-      out.OwnerClass = qint16(k);
-    }
-    if (nc > 0 && nc < c.课表.size()) c.课表.resize(nc);
+// As sizeRecords does: record 0 keeps what the model's held, the others
+// start blank.
+template <class T>
+T& Reader::nextRecord(QList<T>& read, const QList<T>& model) {
+  if (read.isEmpty()) {
+    read = model;
+    read.resize(1);
+  } else {
+    read.emplace_back();
   }
+  return read.back();
+}
+
+void Reader::putReadRecords() {
+  if (!readClasses.isEmpty()) M.Classes = std::move(readClasses);
+  if (!readTeachers.isEmpty()) M.Teachers = std::move(readTeachers);
+}
+
+void Reader::readClass(pugi::xml_node e, qsizetype k, qsizetype subjectCount, ClassRecord& c) {
+  ChildIndex f(e);
+  SetText(f("班名"), c.班名);
+  SetText(f("年级名"), c.年级名);
+  SetInt16(f("ID"), c.ID);
+  SetText(f("班名简"), c.班名简);
+  SetText(f("年级名简"), c.年级名简);
+  SetText(f("班主任"), c.班主任);
+  SetFlag(f("默认预设课表"), c.默认预设课表);
+  SetFlag(f("锁定"), c.锁定);
+
+  const pugi::xml_node subjects = f("科目");
+  if (subjectCount) {
+    sizeRecords(c.科目, subjectCount);
+    qsizetype s = 0;
+    for (pugi::xml_node se = subjects.child("科目"); se; se = se.next_sibling("科目"), ++s) {
+      ClassSubjectRecord& r = c.科目[s];
+      ChildIndex sf(se);
+      text(sf("名称"), r.名称);
+      text(sf("教师"), r.教师);
+      text(sf("教室"), r.教室);
+      storeCodes(sf("特殊"), r.特殊);
+      r.TypeSettings.resize(types);
+      if (!readTypeLists(sf, r.TypeSettings, cache)) lackingLimits = true;
+    }
+  } else if (c.科目.isEmpty()) {
+    // Every class holds at least one subject record, as a new class does.
+    ClassSubjectRecord blank;
+    blank.特殊 = QList<qint16>(slotCount, 0);
+    blank.TypeSettings = QList<LessonTypeSettings>(types);
+    c.科目.append(blank);
+  }
+
+  const pugi::xml_node cellList = f("课表");
+  qsizetype nc = 0;
+  for (pugi::xml_node ce = cellList.child("课表"); ce; ce = ce.next_sibling("课表"), ++nc) {
+    if (nc == 0)
+      sizeRecords(c.课表, qMax<qsizetype>(1, cells));
+    else if (nc == c.课表.size())
+      c.课表.emplace_back();
+    CellRecord& out = c.课表[nc];
+    cell(ce, out);
+    out.OwnerClass = qint16(k);
+  }
+  if (nc > 0 && nc < c.课表.size()) c.课表.resize(nc);
 }
 
 // The cells are most of the file: their children are taken in one walk,
@@ -621,30 +694,137 @@ void Reader::teachers(pugi::xml_node root) {
   const qsizetype n = CountChildren(section, "教师");
   if (n == 0) return;
   sizeRecords(M.Teachers, n);
-  const qsizetype cells = qMax<qsizetype>(0, qsizetype(M.LastCell) + 1);
   qsizetype i = 0;
-  for (pugi::xml_node e = section.child("教师"); e; e = e.next_sibling("教师"), ++i) {
-    ChildIndex f(e);
-    {
-      TeacherRecord& t = M.Teachers[i];
-      text(f("姓名"), t.姓名);  // shared with the cells that name the teacher
-      SetInt16(f("ID"), t.ID);
-      SetText(f("拼音码"), t.拼音码);
-      SetInt16(f("性别"), t.性别);
-      SetFlag(f("锁定"), t.锁定);
-      SetText(f("所属组"), t.所属组);
-      SetText(f("特殊情况"), t.特殊情况);
+  for (pugi::xml_node e = section.child("教师"); e; e = e.next_sibling("教师"), ++i)
+    readTeacher(e, M.Teachers[i]);
+}
+
+void Reader::readTeacher(pugi::xml_node e, TeacherRecord& t) {
+  ChildIndex f(e);
+  text(f("姓名"), t.姓名);  // shared with the cells that name the teacher
+  SetInt16(f("ID"), t.ID);
+  SetText(f("拼音码"), t.拼音码);
+  SetInt16(f("性别"), t.性别);
+  SetFlag(f("锁定"), t.锁定);
+  SetText(f("所属组"), t.所属组);
+  SetText(f("特殊情况"), t.特殊情况);
+  if (const pugi::xml_node c = f("课表"); c && *c.child_value())
+    t.课表 = OccupancyOf(c.child_value(), cells);
+  if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
+  t.大课.resize(cells, 0);
+  if (const pugi::xml_node c = f("大课")) {
+    qint16* big = t.大课.data();
+    forEachNumber(c.child_value(), '|', cells, [&](qsizetype m, qint16 v) { big[m] = v; });
+  }
+}
+
+bool knownVersion(const QString& v) {
+  return v == QLatin1String("V3.0") || v == QLatin1String("V6.0");
+}
+
+// The stored password is empty or the one typed.
+bool passwordMatches(pugi::xml_node sys) {
+  const QString stored = conv::Trim(ChildText(sys, "密码").value_or(QString()));
+  return stored.isEmpty() || PasswordMatches(stored, FileValues().TypedPassword);
+}
+
+// What the settings, read before the records, make of them.
+struct PieceRead {
+  enum class Take { Undecided, Nothing, Counts, Records } take = Take::Undecided;
+  std::optional<ShapeTally> tally;
+  std::optional<bool> passwordOk;
+};
+
+enum class PiecesEnd {
+  Parsed,     // the skeleton is in the document, the records in the reader
+  Malformed,  // no document
+  Refused,    // a check of the settings or the sizes failed
+  Unsure,     // to be read whole
+};
+
+// Each outcome but Parsed is known before the rest of the file is read.
+bool decideFromSettings(QByteArray text, Reader& r, PieceRead& p) {
+  pugi::xml_document doc;
+  if (!parseInPlace(doc, text.data(), text.size())) return false;
+  const pugi::xml_node sys = doc.first_child();
+  const pugi::xml_node version = sys.child("版本");
+  if (!version) return false;
+  const QString v = NodeText(version);
+  if (!knownVersion(v)) {
+    // Whether it is a document at all is all that counts.
+    p.take = PieceRead::Take::Nothing;
+    return true;
+  }
+  const auto shape = fileShape(sys, v == QLatin1String("V3.0"));
+  if (!shape) return false;
+  r.useShape(*shape);
+  p.tally.emplace(*shape);
+  p.passwordOk = passwordMatches(sys);
+  p.take = *p.passwordOk ? PieceRead::Take::Records : PieceRead::Take::Counts;
+  return true;
+}
+
+// Reads the file a piece at a time: the skeleton into `d`, the records
+// into the reader, without touching the model.
+PiecesEnd readInPieces(const QString& path, Document& d, Reader& r, PieceRead& p) {
+  TextPieces text;
+  switch (text.Open(path, g_probe.pieceBytes)) {
+    case TextPieces::Opened::Failed:
+      return PiecesEnd::Malformed;
+    case TextPieces::Opened::Unsure:
+      return PiecesEnd::Unsure;
+    case TextPieces::Opened::Ok:
+      break;
+  }
+  SectionCutter cut;
+  pugi::xml_document record;
+  bool atEnd = false;
+  qint64 total = 0;
+  auto held = [&] {
+    g_probe.heldBytes = qMax(g_probe.heldBytes, qint64(cut.BytesHeld() + text.RawBytesHeld()));
+  };
+  for (;;) {
+    const SectionCutter::Event e = cut.Next();
+    if (e == SectionCutter::Event::More) {
+      if (atEnd) break;
+      cut.Compact();
+      const qsizetype before = cut.Text().size();
+      atEnd = !text.Next(cut.Text());
+      const qsizetype added = cut.Text().size() - before;
+      total += added;
+      held();
+      // The parser takes a NUL for the end of its text, where a piece ends
+      // elsewhere than the whole.
+      if (std::memchr(cut.Text().constData() + before, 0, size_t(added))) return PiecesEnd::Unsure;
+      continue;
     }
-    TeacherRecord& t = M.Teachers[i];
-    if (const pugi::xml_node c = f("课表"); c && *c.child_value())
-      t.课表 = OccupancyOf(c.child_value(), cells);
-    if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
-    t.大课.resize(cells, 0);
-    if (const pugi::xml_node c = f("大课")) {
-      qint16* big = t.大课.data();
-      forEachNumber(c.child_value(), '|', cells, [&](qsizetype m, qint16 v) { big[m] = v; });
+    if (e == SectionCutter::Event::Unsure) return PiecesEnd::Unsure;
+    if (e == SectionCutter::Event::System) {
+      if (!decideFromSettings(cut.SystemText(), r, p)) return PiecesEnd::Refused;
+      continue;
+    }
+    if (!parseInPlace(record, cut.RecordData(), cut.RecordSize())) return PiecesEnd::Malformed;
+    const bool isClass = cut.RecordKind() == SectionCutter::Kind::Class;
+    const pugi::xml_node el = record.first_child();
+    if (!cut.RecordInFirstSection() || !SameName(el.name(), isClass ? "班" : "教师")) continue;
+    if (p.take == PieceRead::Take::Undecided) return PiecesEnd::Unsure;  // before 系统
+    if (p.take == PieceRead::Take::Nothing) continue;
+    const bool take = p.take == PieceRead::Take::Records;
+    if (isClass) {
+      const qsizetype subjects = CountChildren(el.child("科目"), "科目");
+      if (!p.tally->AddClass(subjects, CountChildren(el.child("课表"), "课表")))
+        return PiecesEnd::Refused;
+      if (take) r.takeClass(el, subjects);
+    } else {
+      if (!p.tally->AddTeachers(1)) return PiecesEnd::Refused;
+      if (take) r.takeTeacher(el);
     }
   }
+  cut.End();
+  held();
+  if (total == 0) return PiecesEnd::Malformed;
+  d.text = std::move(cut.Skeleton());
+  return parseText(d) ? PiecesEnd::Parsed : PiecesEnd::Malformed;
 }
 
 QString notTimetableText(const QString& path) {
@@ -661,32 +841,17 @@ QString notTimetableText(const QString& path) {
 }  // namespace
 
 QByteArray TimetableTextAsUtf8(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return bytes.mid(3);
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decode(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                       : QStringConverter::Utf16BE);
-    const QString text = decode(bytes.mid(2));
-    return text.toUtf8();
-  }
-  if (bytes.startsWith("<?xml")) {
-    const qsizetype end = bytes.indexOf("?>");
-    const QByteArray decl = bytes.left(end < 0 ? 0 : end).toLower();
-    const qsizetype at = decl.indexOf("encoding");
-    if (at >= 0) {
-      QByteArray name = decl.mid(at + 8);
-      name = name.mid(name.indexOf('=') + 1).trimmed();
-      if (!name.isEmpty() && (name[0] == '"' || name[0] == '\'')) {
-        const qsizetype close = name.indexOf(name[0], 1);
-        name = name.mid(1, close < 0 ? -1 : close - 1).trimmed();
-      }
-      if (name == "gb2312" || name == "gbk" || name == "gb18030" || name == "cp936") {
-        QStringDecoder decode("GB18030");
-        if (decode.isValid()) return QString(decode(bytes)).toUtf8();
-      }
-    }
-  }
-  return bytes;
+  const TextForm form = *TextFormOf(bytes, true);
+  if (form == TextForm::Utf8) return bytes;
+  if (form == TextForm::Utf8Bom) return bytes.mid(3);
+  Utf8Converter convert(form);
+  QByteArray out;
+  convert.Feed(bytes, out);
+  convert.Finish(out);
+  return out;
 }
+
+TimetableReadProbe& TimetableReading() { return g_probe; }
 
 XmlOpenResult OpenXML(const QString& FileName) {
   FileWindowView& view = FileView();
@@ -711,46 +876,63 @@ XmlOpenResult OpenXML(const QString& FileName) {
     ShowTip(notTimetableText(FileName), -1);
     return XmlOpenResult::NotTimetable;
   };
+  g_probe.heldBytes = 0;
   auto d = std::make_unique<Document>();
-  const bool parsed = loadDocument(FileName, *d);
+  auto r = std::make_unique<Reader>();
+  PieceRead pieces;
+  const PiecesEnd end = g_probe.whole ? PiecesEnd::Unsure : readInPieces(FileName, *d, *r, pieces);
+  const bool inPieces = end != PiecesEnd::Unsure;
+  g_probe.inPieces = inPieces;
+  if (!inPieces) {
+    d = std::make_unique<Document>();
+    r = std::make_unique<Reader>();
+    pieces = PieceRead();
+  }
+  const bool parsed = inPieces ? end == PiecesEnd::Parsed : loadDocument(FileName, *d);
   const pugi::xml_node root = d->doc.child("课表信息");
   const pugi::xml_node sys = root.child("系统");
   const pugi::xml_node version = sys.child("版本");
   if (!parsed || !version) return notTimetable();
   const QString v = NodeText(version);
-  if (v != QLatin1String("V3.0") && v != QLatin1String("V6.0")) {
+  if (!knownVersion(v)) {
     ShowTip(QStringLiteral("课表文件的版本不对，不能打开。请下载最新版的软件试试。"), 40);
     view.Close();
     return XmlOpenResult::WrongVersion;
   }
   const bool v3 = v == QLatin1String("V3.0");
+  const std::optional<FileShape> shape = fileShape(sys, v3);
   std::vector<qsizetype> subjectCounts;
   const ptrdiff_t textSize = ptrdiff_t(d->text.size());
-  if (!saneShape(root, sys, v3, textSize, false, subjectCounts) &&
-      !saneShape(root, sys, v3, textSize, true, subjectCounts))
-    return notTimetable();
+  const bool sane =
+      shape && (inPieces ? pieces.tally && pieces.tally->Rest(root, sys)
+                         : saneShape(root, sys, *shape, textSize, false, subjectCounts) ||
+                               saneShape(root, sys, *shape, textSize, true, subjectCounts));
+  if (!sane) return notTimetable();
 
   const QString stored = conv::Trim(ChildText(sys, "密码").value_or(QString()));
   const QString typed = FileValues().TypedPassword;
-  if (!stored.isEmpty() && !PasswordMatches(stored, typed)) {
+  if (!(pieces.passwordOk ? *pieces.passwordOk : passwordMatches(sys))) {
     d.reset();
+    r.reset();
     view.ShowPasswordPrompt();
     return XmlOpenResult::PasswordAsked;
   }
   M.密码 = stored.isEmpty() ? QString() : typed;
 
-  bool lackingLimits = false;
-  {
-    Reader r;
-    r.subjectCounts = std::move(subjectCounts);
-    r.settings(sys, v3);
-    r.courses(root);
-    r.groups(sys);
-    r.gradesAndRooms(root);
-    r.classes(root);
-    r.teachers(root);
-    lackingLimits = r.lackingLimits;
+  r->subjectCounts = std::move(subjectCounts);
+  r->useShape(*shape);
+  r->settings(sys, v3);
+  r->courses(root);
+  r->groups(sys);
+  r->gradesAndRooms(root);
+  if (inPieces) {
+    r->putReadRecords();
+  } else {
+    r->classes(root);
+    r->teachers(root);
   }
+  const bool lackingLimits = r->lackingLimits;
+  r.reset();
   RenewRecordSerials();
   const QStringList renamed = RenameNamesakes();
   // The document is freed with the open: freed here, its memory would be

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 namespace zu {
 
@@ -33,6 +34,18 @@ QByteArray TimetableDocument();
 // `teacher` joined by ","; with any other text the list is parsed from it
 // (and sized to LastCell + 1) and "" is returned.
 QString TeacherKBText(qint16 teacher, const QString& text);
+
+// How the file is read, and what the last open held, for tests and
+// benchmarks. The file is read a piece at a time, the records of its class
+// and teacher sections one at a time; a text outside what that takes with
+// certainty is read whole, as one document.
+struct TimetableReadProbe {
+  qsizetype pieceBytes = qsizetype(1) << 20;  // read from the file at a time
+  bool whole = false;                         // always read the text whole
+  qint64 heldBytes = 0;                       // the most bytes of text held at once
+  bool inPieces = false;                      // the last open read in pieces
+};
+TimetableReadProbe& TimetableReading();
 
 // The bytes of a timetable file as UTF-8: a UTF-8 BOM is dropped, UTF-16
 // with a BOM and documents declaring GB2312, GBK or GB18030 are converted.
