@@ -60,6 +60,17 @@ struct WorkbookReadLimits {
   };
   // Told what the read spent, when set.
   WorkbookReadCost* cost = nullptr;
+
+  // The bounds above are the floor every file gets. A file larger than
+  // `bytesPerCell` bytes for each cell of `maxCells` may hold more: the
+  // cells, the texts, the bytes unpacked, the allowance and each share grow
+  // with its size, to at most `maxGrowth` times the floor. A sheet packs a
+  // cell into no fewer bytes as spreadsheet programs write it, so what an
+  // honest file holds stays within what its size brings, and a small file
+  // costs no more than the floor.
+  qint64 bytesPerCell = 2;
+  qint64 maxGrowth = 4;  // the largest school's timetable, 2,600,000 cells, and more
+  WorkbookReadLimits ForFile(qint64 fileBytes) const;
 };
 
 // The message for a file holding more than `limit` cells.
