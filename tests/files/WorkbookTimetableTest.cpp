@@ -1,6 +1,8 @@
 // The workbook timetable file: round trip, the rows of every sheet, the grid
 // cell codec, and the opens and saves that fail.
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
@@ -198,6 +200,36 @@ TEST_F(WorkbookTimetableTest, RoundTripGivesTheSameSchool) {
     for (const TeacherRecord& t : M.Teachers) EXPECT_EQ(t.大课, QList<qint16>(40, 0));
     M = written;
   }
+}
+
+// A large school runs its sheets past row 32767: the teacher sheet and the
+// grid sheets are read to their ends, so the school comes back whole.
+TEST_F(WorkbookTimetableTest, SheetsPastRow32767ReadBackWhole) {
+  BuildWorkbookSchool();
+  // Copies of the first class, its subjects with it and its cells empty.
+  const ClassRecord first = M.Classes[0];
+  for (int k = 0; k < 9000; ++k) {
+    ClassRecord c = first;
+    c.班名 = QStringLiteral("%1班").arg(k + 100);
+    for (CellRecord& cell : c.课表) {
+      cell = CellRecord{};
+      cell.OwnerClass = qint16(M.Classes.size());
+    }
+    M.Classes.append(c);
+  }
+  const QStringList expected = Carried();
+  const auto book = TimetableWorkbook();
+  for (const char* sheet : {"教师表", "真实课程表", "教室课程表"})
+    ASSERT_GT(book->Sheet(QString::fromUtf8(sheet))->UsedArea().row2, 32767) << sheet;
+  ResetSchool(7, 6, 1);
+  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  const QStringList got = Carried();
+  EXPECT_EQ(got.size(), expected.size());
+  const auto differ = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  if (differ.first != got.end() || differ.second != expected.end())
+    ADD_FAILURE() << "line " << (differ.first - got.begin()) << ": "
+                  << (differ.first != got.end() ? differ.first->toStdString() : "") << " then "
+                  << (differ.second != expected.end() ? differ.second->toStdString() : "");
 }
 
 // A window left open on a teacher or class before the workbook was read
