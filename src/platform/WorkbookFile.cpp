@@ -38,16 +38,12 @@ QString TooLargeToRead() {
 
 WorkbookReadLimits WorkbookReadLimits::ForFile(qint64 fileBytes) const {
   WorkbookReadLimits grown = *this;
-  const qint64 floor = std::max<qint64>(1, maxCells);
-  const qint64 cells =
-      std::clamp(std::max<qint64>(fileBytes, 0) / std::max<qint64>(1, bytesPerCell), floor,
-                 floor * std::max<qint64>(1, maxGrowth));
-  if (cells == floor) return grown;
-  // Each bound in proportion, rounded down, never below the floor.
-  const auto grow = [&](qint64 bound) {
-    return std::max(bound, qint64((__int128(bound) * cells) / floor));
-  };
-  grown.maxCells = cells;
+  const qint64 floor = std::max<qint64>(1, floorBytes);
+  const qint64 bytes = std::clamp(fileBytes, floor, floor * std::max<qint64>(1, maxGrowth));
+  if (bytes == floor) return grown;
+  // Each bound in proportion, rounded down.
+  const auto grow = [&](qint64 bound) { return qint64((__int128(bound) * bytes) / floor); };
+  grown.maxCells = grow(maxCells);
   grown.maxTextChars = grow(maxTextChars);
   grown.maxPartBytes = grow(maxPartBytes);
   grown.maxTotalBytes = grow(maxTotalBytes);

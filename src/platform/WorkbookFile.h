@@ -61,14 +61,14 @@ struct WorkbookReadLimits {
   // Told what the read spent, when set.
   WorkbookReadCost* cost = nullptr;
 
-  // The bounds above are the floor every file gets. A file larger than
-  // `bytesPerCell` bytes for each cell of `maxCells` may hold more: the
-  // cells, the texts, the bytes unpacked, the allowance and each share grow
-  // with its size, to at most `maxGrowth` times the floor. A sheet packs a
-  // cell into no fewer bytes as spreadsheet programs write it, so what an
-  // honest file holds stays within what its size brings, and a small file
-  // costs no more than the floor.
-  qint64 bytesPerCell = 2;
+  // The bounds above are the floor every file of up to `floorBytes` gets.
+  // A larger file may hold more: the cells, the texts, the bytes unpacked,
+  // the allowance and each share grow in proportion to its size, to at most
+  // `maxGrowth` times the floor. The floor's size is that of 1,000,000 cells
+  // packed as tightly as spreadsheet programs pack them (2 bytes a cell),
+  // so what an honest file holds stays within what its size brings, and a
+  // small file costs no more than the floor.
+  qint64 floorBytes = 2'000'000;
   qint64 maxGrowth = 4;  // the largest school's timetable, 2,600,000 cells, and more
   WorkbookReadLimits ForFile(qint64 fileBytes) const;
 };

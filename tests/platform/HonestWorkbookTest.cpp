@@ -158,8 +158,7 @@ TEST(HonestWorkbook, ARefusalNamesTheLimitReached) {
 // allowance grows alike, up to the most any file gets: read at both sides
 // of each bound, with the floor scaled down.
 TEST(HonestWorkbook, ALargerFileMayHoldAsManyCellsAsItsSizeBrings) {
-  constexpr qint64 kFloor = 1000;
-  const qint64 kPerCell = WorkbookReadLimits().bytesPerCell;
+  constexpr qint64 kFloor = 1000, kPerCell = 2;
   const qint64 kMost = kFloor * WorkbookReadLimits().maxGrowth;
   const auto partsOf = [](qint64 cells) {
     QByteArray rows = "<sheetData>";
@@ -208,6 +207,7 @@ TEST(HonestWorkbook, ALargerFileMayHoldAsManyCellsAsItsSizeBrings) {
     limits = {};
     limits.cost = &cost;
     limits.maxCells = kFloor;
+    limits.floorBytes = kPerCell * kFloor;
     if (c.budget) limits.budget = c.budget;
     const auto book = LoadWorkbookData(data, &err, limits);
     if (c.admitted >= c.cells) {
@@ -222,7 +222,9 @@ TEST(HonestWorkbook, ALargerFileMayHoldAsManyCellsAsItsSizeBrings) {
         EXPECT_TRUE(err.startsWith(Q("文件过大：")) && cost.reached) << err.toStdString();
     }
     // The allowance grew as the cells did.
-    EXPECT_EQ(cost.allowance, (c.budget ? c.budget : WorkbookReadLimits().budget) *
-                                  std::max(kFloor, c.admitted) / kFloor);
+    const qint64 budget = c.budget ? c.budget : WorkbookReadLimits().budget;
+    const qint64 cells = std::max(kFloor, c.admitted);
+    EXPECT_GE(cost.allowance, budget * cells / kFloor);
+    EXPECT_LT(cost.allowance, budget * (cells + 1) / kFloor);
   }
 }

@@ -80,10 +80,10 @@ TEST(XlsxSave, AFailedSaveSaysWhyAndKeepsTheOldFile) {
 // readers refuse. A sweep over books that pack ever more cells into a byte
 // finds where it turns, and either side of it agrees.
 TEST(XlsxSave, WhatItSavesOpensAgainAndWhatItRefusesWouldNot) {
-  // Scaled down: cells cost at least 8 bytes past the floor.
+  // Scaled down: past the floor, a cell takes 8 bytes of the file.
   WorkbookReadLimits limits;
   limits.maxCells = 2000;
-  limits.bytesPerCell = 8;
+  limits.floorBytes = 8 * limits.maxCells;
   // 2,000 numbers that do not pack, then `same` cells alike, that do.
   const auto bookOf = [](int same) {
     auto book = std::make_unique<Workbook>(1);
