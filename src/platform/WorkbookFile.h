@@ -44,9 +44,9 @@ struct WorkbookReadLimits {
   // Characters of the texts kept over all sheets: the shared strings once,
   // and the texts cells hold of their own.
   qint64 maxTextChars = 32LL << 20;
-  // What one read may spend (ReadMeter.h), whatever the size of the file:
-  // a workbook within the bounds above, the program's own largest ones
-  // among them, fits; and what each structure may spend of it.
+  // What one read may spend (ReadMeter.h), whatever the packed size of a
+  // file up to the floor's: a workbook within the bounds above fits; and
+  // what each structure may spend of it.
   qint64 budget = 512LL << 20;
   std::array<qint64, kReadLimitCount> shares = {
       192LL << 20,  // content: the markup of 1,000,000 cells and of the longest texts
