@@ -22,7 +22,8 @@
 //
 //   workbook_crafted_bench --honest-only | --crafted-only ...
 //
-// `--crafted-megabytes=N` makes the crafted files near N MB instead of 1:
+// `--honest-cells=N` adds the honest kinds at N cells, past the readers'
+// floor of 1,000,000. `--crafted-megabytes=N` makes the crafted files near N MB instead of 1:
 // past the size up to which every file gets the same bounds, what they may
 // cost grows with them.
 #include <sys/resource.h>
@@ -636,7 +637,7 @@ bool WriteSettingsWorkbook(const QString& ykb, const QString& out) {
 // Honest workbooks at the bound of cells and at sizes schools keep: 2,000
 // and 3,000 pupils' attendance over 100 days, a bordered blank grid of
 // 3,500 × 61.
-QStringList WriteHonest(const QString& out, const QString& only) {
+QStringList WriteHonest(const QString& out, const QString& only, qint64 more) {
   using zu::test::HonestKind;
   struct Size {
     const char* name;
@@ -647,9 +648,12 @@ QStringList WriteHonest(const QString& out, const QString& only) {
                              {"honest-attendance-3000", HonestKind::Attendance, 3002 * 102},
                              {"honest-bordered-blank-3500", HonestKind::BorderedBlank, 3501 * 61}};
   for (const auto& h : zu::test::HonestWorkbooks()) sizes.push_back({h.name, h.kind, 1'000'000});
+  if (more > 0)
+    for (const auto& h : zu::test::HonestWorkbooks()) sizes.push_back({h.name, h.kind, more});
   QStringList files;
   for (const Size& s : sizes) {
     const QString name = s.cells == 1'000'000 ? QStringLiteral("honest-%1-1m").arg(s.name)
+                         : s.cells == more    ? QStringLiteral("honest-%1-%2").arg(s.name).arg(more)
                                               : QString::fromUtf8(s.name);
     if (!only.isEmpty() && !name.contains(only)) continue;
     const QString path = out + u'/' + name + QStringLiteral(".xlsx");
@@ -792,6 +796,7 @@ int main(int argc, char** argv) {
                          QStringLiteral("1500:7:12:2"), QStringLiteral("2300:7:12:4")};
   bool crafted = true, honest = true;
   int megabytes = 1;
+  qint64 honestCells = 0;
   for (const QString& a : args.mid(1)) {
     if (a.startsWith(u"--out="))
       out = a.mid(6);
@@ -799,6 +804,8 @@ int main(int argc, char** argv) {
       only = a.mid(7);
     else if (a.startsWith(u"--schools="))
       schools = a.mid(10).split(u',', Qt::SkipEmptyParts);
+    else if (a.startsWith(u"--honest-cells="))
+      honestCells = a.mid(15).toLongLong();
     else if (a.startsWith(u"--crafted-megabytes="))
       megabytes = std::max(1, a.mid(20).toInt());
     else if (a == u"--honest-only")
@@ -814,7 +821,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   const bool made = files.isEmpty();
   if (made && honest) {
-    files << WriteHonest(out, only);
+    files << WriteHonest(out, only, honestCells);
     for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only);
   }
   if (made && crafted) {
