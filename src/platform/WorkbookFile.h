@@ -69,7 +69,7 @@ struct WorkbookReadLimits {
   // so what an honest file holds stays within what its size brings, and a
   // small file costs no more than the floor.
   qint64 floorBytes = 2'000'000;
-  qint64 maxGrowth = 4;  // the largest school's timetable, 2,600,000 cells, and more
+  qint64 maxGrowth = 4;  // the largest school's timetable: 3,150,000 cells in 12 MB
   WorkbookReadLimits ForFile(qint64 fileBytes) const;
 };
 

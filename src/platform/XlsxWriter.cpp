@@ -460,7 +460,11 @@ bool SaveXlsx(const Workbook& book, const QString& path, QString* error,
     return failed(reason);
   }
   struct stat written {};
-  if (fstat(file.handle(), &written) != 0 || written.st_size > limits.maxFileBytes) {
+  if (fstat(file.handle(), &written) != 0) {
+    file.cancelWriting();
+    return failed(QStringLiteral("无法读出写下的文件"));
+  }
+  if (written.st_size > limits.maxFileBytes) {
     file.cancelWriting();
     return failed(QStringLiteral("文件过大，存下后无法再打开"));
   }
