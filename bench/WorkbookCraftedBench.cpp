@@ -21,6 +21,11 @@
 // cells that differ from the file's; a .ykb is opened and saved again.
 //
 //   workbook_crafted_bench --honest-only | --crafted-only ...
+//
+// `--honest-cells=N` adds the honest kinds at N cells, past the readers'
+// floor of 1,000,000. `--crafted-megabytes=N` makes the crafted files near N MB instead of 1:
+// past the size up to which every file gets the same bounds, what they may
+// cost grows with them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,7 +252,7 @@ const QByteArray kOneStyle =
     "fontId=\"0\"/></cellXfs></styleSheet>";
 
 // A kind of crafted workbook: `make(n)` grows with n, which is chosen so
-// the package is just under 1 MB.
+// the package is just under 1 MB (or the size asked for).
 struct Crafted {
   const char* name;
   std::function<std::vector<PartText>(qint64 n)> make;
@@ -427,10 +432,10 @@ std::vector<Crafted> CraftedKinds() {
   };
 }
 
-// Writes the kind with the n that brings its package just under 1 MB (or
-// its largest, a gigabyte unpacked); the n chosen, or -1.
-qint64 WriteNearOneMegabyte(const Crafted& c, const QString& path) {
-  constexpr qint64 kTarget = (1 << 20) - (16 << 10);
+// Writes the kind with the n that brings its package just under `megabytes`
+// MB (or its largest, a gigabyte unpacked); the n chosen, or -1.
+qint64 WriteNearMegabytes(const Crafted& c, const QString& path, int megabytes) {
+  const qint64 kTarget = (qint64(megabytes) << 20) - (16 << 10);
   qint64 lo = 0, hi = -1, n = c.firstN;
   for (int round = 0; round < 12; ++round) {
     std::vector<PartText> parts = c.make(n);
@@ -584,8 +589,9 @@ QString Read(const QString& which, const QString& path) {
                        double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     QString first;
     const qint64 n = CellsDiffering(*book, *zu::TimetableWorkbook(), &first);
-    return QStringLiteral("read in %1 s, %2 cells differ written again %3")
+    return QStringLiteral("read in %1 s, %2 MB, %3 cells differ written again %4")
         .arg(cpu, 0, 'f', 2)
+        .arg(ru.ru_maxrss / 1024)
         .arg(n)
         .arg(first);
   }
@@ -661,7 +667,7 @@ bool WriteSettingsWorkbook(const QString& ykb, const QString& out) {
 // Honest workbooks at the bound of cells and at sizes schools keep: 2,000
 // and 3,000 pupils' attendance over 100 days, a bordered blank grid of
 // 3,500 × 61.
-QStringList WriteHonest(const QString& out, const QString& only) {
+QStringList WriteHonest(const QString& out, const QString& only, qint64 more) {
   using zu::test::HonestKind;
   struct Size {
     const char* name;
@@ -672,9 +678,12 @@ QStringList WriteHonest(const QString& out, const QString& only) {
                              {"honest-attendance-3000", HonestKind::Attendance, 3002 * 102},
                              {"honest-bordered-blank-3500", HonestKind::BorderedBlank, 3501 * 61}};
   for (const auto& h : zu::test::HonestWorkbooks()) sizes.push_back({h.name, h.kind, 1'000'000});
+  if (more > 0)
+    for (const auto& h : zu::test::HonestWorkbooks()) sizes.push_back({h.name, h.kind, more});
   QStringList files;
   for (const Size& s : sizes) {
     const QString name = s.cells == 1'000'000 ? QStringLiteral("honest-%1-1m").arg(s.name)
+                         : s.cells == more    ? QStringLiteral("honest-%1-%2").arg(s.name).arg(more)
                                               : QString::fromUtf8(s.name);
     if (!only.isEmpty() && !name.contains(only)) continue;
     const QString path = out + u'/' + name + QStringLiteral(".xlsx");
@@ -816,6 +825,8 @@ int main(int argc, char** argv) {
   QStringList schools = {QStringLiteral("480:7:12:2"), QStringLiteral("960:6:10:2"),
                          QStringLiteral("1500:7:12:2"), QStringLiteral("2300:7:12:4")};
   bool crafted = true, honest = true;
+  int megabytes = 1;
+  qint64 honestCells = 0;
   for (const QString& a : args.mid(1)) {
     if (a.startsWith(u"--out="))
       out = a.mid(6);
@@ -823,6 +834,10 @@ int main(int argc, char** argv) {
       only = a.mid(7);
     else if (a.startsWith(u"--schools="))
       schools = a.mid(10).split(u',', Qt::SkipEmptyParts);
+    else if (a.startsWith(u"--honest-cells="))
+      honestCells = a.mid(15).toLongLong();
+    else if (a.startsWith(u"--crafted-megabytes="))
+      megabytes = std::max(1, a.mid(20).toInt());
     else if (a == u"--honest-only")
       crafted = false;
     else if (a == u"--crafted-only")
@@ -836,15 +851,17 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   const bool made = files.isEmpty();
   if (made && honest) {
-    files << WriteHonest(out, only);
+    files << WriteHonest(out, only, honestCells);
     for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only);
   }
   if (made && crafted) {
     for (const Crafted& c : CraftedKinds()) {
       if (!only.isEmpty() && !QString::fromUtf8(c.name).contains(only)) continue;
-      const QString path = out + u'/' + QString::fromUtf8(c.name) + QStringLiteral(".xlsx");
+      const QString path = out + u'/' + QString::fromUtf8(c.name) +
+                           (megabytes > 1 ? QStringLiteral("-%1mb").arg(megabytes) : QString()) +
+                           QStringLiteral(".xlsx");
       if (!QFileInfo::exists(path)) {
-        const qint64 n = WriteNearOneMegabyte(c, path);
+        const qint64 n = WriteNearMegabytes(c, path, megabytes);
         if (n < 0) std::fprintf(stderr, "%s: not written\n", c.name);
         std::fprintf(stderr, "%s: n = %lld\n", c.name, n);
       }

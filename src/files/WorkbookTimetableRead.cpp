@@ -3,6 +3,7 @@
 // shape cannot be followed (a sheet or a closing label missing, a week the
 // model cannot hold) is not read at all: the school is put back as it was.
 
+#include <QHash>
 #include <cmath>
 #include <optional>
 
@@ -28,9 +29,6 @@ using platform::Worksheet;
 // The workbook does not have the shape of a timetable file.
 struct Damaged {};
 
-// Rows are counted in 16 bits.
-constexpr int kLastRow = 32767;
-
 const QString kFullStop = QStringLiteral("．");
 
 void progress(const QString& s) { FileView().SetProgress(s); }
@@ -39,7 +37,8 @@ class SheetReader {
  public:
   explicit SheetReader(const Worksheet* ws) : ws_(ws) {
     if (!ws_) throw Damaged{};
-    lastRow_ = qMin(ws_->IsEmpty() ? 0 : ws_->ValueArea().row2, kLastRow);
+    // The rows past 32767 that a large school fills are read as well.
+    lastRow_ = ws_->IsEmpty() ? 0 : ws_->ValueArea().row2;
   }
   int LastRow() const { return lastRow_; }
   CellValue Value(int r, int c) const { return ws_->ValueAt(r, c); }
@@ -120,6 +119,14 @@ T& recordAt(QList<T>& list, qsizetype k) {
 }
 
 QString withFullStop(const QString& s) { return s.endsWith(kFullStop) ? s : s + kFullStop; }
+
+// The classes by key; of classes sharing a key, the first.
+QHash<QString, qint16> classesByKey() {
+  QHash<QString, qint16> index;
+  index.reserve(M.Classes.size());
+  for (qsizetype k = M.Classes.size() - 1; k >= 0; --k) index.insert(M.Classes[k].Key(), qint16(k));
+  return index;
+}
 
 qsizetype slotCount() { return qMax<qsizetype>(0, qsizetype(M.上课天数) * M.日课时); }
 qsizetype cellCount() { return qMax<qsizetype>(0, qsizetype(M.LastCell) + 1); }
@@ -277,7 +284,7 @@ int readClassesAndTeachers(const SheetReader& s) {
   return r;
 }
 
-void readCourses(const SheetReader& s, int r) {
+void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& classes) {
   const qsizetype types = M.所有课性质.size();
   const qsizetype slotTotal = slotCount();
   r += 1;  // the headers
@@ -285,13 +292,9 @@ void readCourses(const SheetReader& s, int r) {
     const auto key = s.Text(r, 1);
     if (!key) continue;
     if (key->isEmpty() || *key == QStringLiteral("结束")) break;
-    ClassRecord* c = nullptr;
-    for (ClassRecord& cl : M.Classes)
-      if (cl.年级名 + cl.班名 == *key) {
-        c = &cl;
-        break;
-      }
-    if (!c) continue;
+    const auto found = classes.constFind(*key);
+    if (found == classes.cend()) continue;
+    ClassRecord* c = &M.Classes[*found];
     if (c->科目.isEmpty() || !c->科目.last().名称.isEmpty()) c->科目.append(ClassSubjectRecord{});
     ClassSubjectRecord& subject = c->科目.last();
     s.ReadText(r, 2, subject.名称);
@@ -316,7 +319,7 @@ void readCourses(const SheetReader& s, int r) {
   }
 }
 
-void readGrids(const platform::Workbook& book) {
+void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& classes) {
   const SheetReader subjects(book.Sheet(QStringLiteral("真实课程表")));
   const SheetReader teachers(book.Sheet(QStringLiteral("教师课程表")));
   const SheetReader presets(book.Sheet(QStringLiteral("预设课程表")));
@@ -324,15 +327,10 @@ void readGrids(const platform::Workbook& book) {
   const int P = M.日课时, D = M.上课天数;
   const QString read = QStringLiteral("read");
   bool dayNames = false;
-  for (int r = 1; r <= kLastRow; ++r) {
+  for (int r = 1; r <= subjects.LastRow(); ++r) {
     const QString t = subjects.TextOr(r, 1);
     if (t.isEmpty() || t == QStringLiteral("结束")) break;
-    qint16 ban = -1;
-    for (qsizetype k = 0; k < M.Classes.size(); ++k)
-      if (M.Classes[k].年级名 + M.Classes[k].班名 == t) {
-        ban = qint16(k);
-        break;
-      }
+    const qint16 ban = classes.value(t, -1);
     if (ban < 0) continue;
     if (!dayNames) {
       // The day names head every block; the first one gives them back.
@@ -374,8 +372,10 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   try {
     readSettings(SheetReader(settings));
     const SheetReader people(book.Sheet(QStringLiteral("教师表")));
-    readCourses(people, readClassesAndTeachers(people));
-    readGrids(book);
+    const int courses = readClassesAndTeachers(people);
+    const QHash<QString, qint16> classes = classesByKey();
+    readCourses(people, courses, classes);
+    readGrids(book, classes);
   } catch (const Damaged&) {
     M = before;
     return WorkbookReadResult::NotTimetable;

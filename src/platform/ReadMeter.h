@@ -1,11 +1,13 @@
 #pragma once
 // What one read of a workbook may spend, counted in bytes: every byte it
 // unpacks, every structure it keeps and the work of checks whose cost is
-// not in their bytes are charged to one allowance, the same for every
-// file, which the largest workbooks within the readers' bounds fit. Each
-// structure has its share of it besides. Once the allowance or a share is
-// spent the read stops, and the refusal names the structure that reached
-// its limit (for the allowance, the one nearest to its share).
+// not in their bytes are charged to one allowance, which the largest
+// workbooks within the readers' bounds fit: the same for every file up to
+// the floor's size, and beyond it grown with the file (ForFile in
+// WorkbookFile.h). Each structure has its share of it besides. Once the
+// allowance or a share is spent the read stops, and the refusal names the
+// structure that reached its limit (for the allowance, the one nearest to
+// its share).
 
 #include <QString>
 #include <QtGlobal>
@@ -17,7 +19,7 @@ namespace platform {
 
 class ReadMeter {
  public:
-  // The size of the file plays no part in the allowance.
+  // The limits are those of the file's size already.
   explicit ReadMeter(const WorkbookReadLimits& limits, qint64 /*fileBytes*/ = 0)
       : limits_(limits), cost_(limits.cost) {}
   ~ReadMeter() {

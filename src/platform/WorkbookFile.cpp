@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <new>
 
 #include "platform/Workbook.h"
@@ -33,6 +34,22 @@ QString ReadLimitReached(ReadLimit limit) {
 
 QString TooLargeToRead() {
   return QStringLiteral("文件过大：读出其中的内容超出了一次读取所能承担的限度，无法读出这个文件");
+}
+
+WorkbookReadLimits WorkbookReadLimits::ForFile(qint64 fileBytes) const {
+  WorkbookReadLimits grown = *this;
+  const qint64 floor = std::max<qint64>(1, floorBytes);
+  const qint64 bytes = std::clamp(fileBytes, floor, floor * std::max<qint64>(1, maxGrowth));
+  if (bytes == floor) return grown;
+  // Each bound in proportion, rounded down.
+  const auto grow = [&](qint64 bound) { return qint64((__int128(bound) * bytes) / floor); };
+  grown.maxCells = grow(maxCells);
+  grown.maxTextChars = grow(maxTextChars);
+  grown.maxPartBytes = grow(maxPartBytes);
+  grown.maxTotalBytes = grow(maxTotalBytes);
+  grown.budget = grow(budget);
+  for (qint64& share : grown.shares) share = grow(share);
+  return grown;
 }
 
 namespace {
@@ -75,12 +92,15 @@ std::shared_ptr<Workbook> loadWorkbook(const QString& path, QString* error,
         data += more;
       }
       if (data.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
-      book = ReadXlsx(data, error, limits);
+      const WorkbookReadLimits grown = limits.ForFile(data.size());
+      book = ReadXlsx(data, error, grown);
       break;
     }
-    case WorkbookFileKind::Xls:
-      book = ReadXls(path, error, limits);
+    case WorkbookFileKind::Xls: {
+      const WorkbookReadLimits grown = limits.ForFile(fi.size());
+      book = ReadXls(path, error, grown);
       break;
+    }
     case WorkbookFileKind::Unknown:
       return fail(NotAWorkbook());
   }
@@ -95,15 +115,16 @@ std::shared_ptr<Workbook> loadWorkbookData(const QByteArray& data, QString* erro
     return std::shared_ptr<Workbook>();
   };
   if (data.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
+  const WorkbookReadLimits grown = limits.ForFile(data.size());
   switch (SniffWorkbook(data.left(8))) {
     case WorkbookFileKind::Xlsx:
-      return ReadXlsx(data, error, limits);
+      return ReadXlsx(data, error, grown);
     case WorkbookFileKind::Xls: {
       // The binary reader works on files only.
       QTemporaryFile tmp;
       if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
         return fail(QStringLiteral("无法写入临时文件"));
-      return ReadXls(tmp.fileName(), error, limits);
+      return ReadXls(tmp.fileName(), error, grown);
     }
     case WorkbookFileKind::Unknown:
       break;

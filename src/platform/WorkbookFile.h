@@ -44,9 +44,9 @@ struct WorkbookReadLimits {
   // Characters of the texts kept over all sheets: the shared strings once,
   // and the texts cells hold of their own.
   qint64 maxTextChars = 32LL << 20;
-  // What one read may spend (ReadMeter.h), whatever the size of the file:
-  // a workbook within the bounds above, the program's own largest ones
-  // among them, fits; and what each structure may spend of it.
+  // What one read may spend (ReadMeter.h), whatever the packed size of a
+  // file up to the floor's: a workbook within the bounds above fits; and
+  // what each structure may spend of it.
   qint64 budget = 512LL << 20;
   std::array<qint64, kReadLimitCount> shares = {
       192LL << 20,  // content: the markup of 1,000,000 cells and of the longest texts
@@ -60,6 +60,17 @@ struct WorkbookReadLimits {
   };
   // Told what the read spent, when set.
   WorkbookReadCost* cost = nullptr;
+
+  // The bounds above are the floor every file of up to `floorBytes` gets.
+  // A larger file may hold more: the cells, the texts, the bytes unpacked,
+  // the allowance and each share grow in proportion to its size, to at most
+  // `maxGrowth` times the floor. The floor's size is that of 1,000,000 cells
+  // packed as tightly as spreadsheet programs pack them (2 bytes a cell),
+  // so what an honest file holds stays within what its size brings, and a
+  // small file costs no more than the floor.
+  qint64 floorBytes = 2'000'000;
+  qint64 maxGrowth = 4;  // the largest school's timetable: 3,150,000 cells in 12 MB
+  WorkbookReadLimits ForFile(qint64 fileBytes) const;
 };
 
 // The message for a file holding more than `limit` cells.

@@ -1,5 +1,6 @@
 #include "platform/XlsxWriter.h"
 
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -410,15 +411,21 @@ bool WholePackage(const QByteArray& path) {
 
 }  // namespace
 
-bool SaveXlsx(const Workbook& book, const QString& path, QString* error) {
+bool SaveXlsx(const Workbook& book, const QString& path, QString* error,
+              const WorkbookReadLimits& limits) {
   const auto failed = [&](const QString& reason) {
     if (error) *error = QStringLiteral("保存失败：%1（%2）").arg(path, reason);
     return false;
   };
   if (book.Count() == 0) return failed(QStringLiteral("工作簿中没有工作表"));
-  // What the program writes opens again.
-  if (const qint64 limit = WorkbookReadLimits().maxCells; CellsRead(book) > limit)
+  // What the program writes opens again: the readers take as many cells as
+  // the size of the file brings (WorkbookReadLimits::ForFile).
+  const qint64 cells = CellsRead(book);
+  const auto tooManyCells = [&](qint64 limit) {
     return failed(QStringLiteral("工作簿的单元格多于 %1 个，存下后无法再打开").arg(limit));
+  };
+  if (const qint64 most = limits.ForFile(limits.maxFileBytes).maxCells; cells > most)
+    return tooManyCells(most);
   // The library writes to a path of its own choosing; it is given the open
   // save file, so the workbook appears whole under its name or not at all
   // (a save killed midway leaves nothing behind), keeps the old file's
@@ -451,6 +458,19 @@ bool SaveXlsx(const Workbook& book, const QString& path, QString* error) {
   if (!ok) {
     file.cancelWriting();
     return failed(reason);
+  }
+  struct stat written {};
+  if (fstat(file.handle(), &written) != 0) {
+    file.cancelWriting();
+    return failed(QStringLiteral("无法读出写下的文件"));
+  }
+  if (written.st_size > limits.maxFileBytes) {
+    file.cancelWriting();
+    return failed(QStringLiteral("文件过大，存下后无法再打开"));
+  }
+  if (const qint64 limit = limits.ForFile(written.st_size).maxCells; cells > limit) {
+    file.cancelWriting();
+    return tooManyCells(limit);
   }
   if (!file.commit()) return failed(QStringLiteral("无法替换原来的文件"));
   return true;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "platform/WorkbookFile.h"
+
 namespace platform {
 
 class Workbook;
@@ -12,6 +14,9 @@ class Workbook;
 // so a failed save leaves the old file whole; the old file's permissions are
 // kept, and a link has its target replaced. Draft and black-and-white
 // printing are not kept; error values are saved as their code text.
-bool SaveXlsx(const Workbook& book, const QString& path, QString* error = nullptr);
+// Nor is a workbook of more cells than the readers take, under `limits`,
+// from a file of the size it makes.
+bool SaveXlsx(const Workbook& book, const QString& path, QString* error = nullptr,
+              const WorkbookReadLimits& limits = {});
 
 }  // namespace platform

@@ -200,6 +200,46 @@ TEST_F(WorkbookTimetableTest, RoundTripGivesTheSameSchool) {
   }
 }
 
+// A large school runs its sheets past row 32767: the teacher sheet and the
+// grid sheets are read to their ends, so the school comes back whole.
+TEST_F(WorkbookTimetableTest, SheetsPastRow32767ReadBackWhole) {
+  // 2,600 classes of a day of 12 periods, 12 subjects each: 13 grid rows
+  // and 13 rows of the teacher sheet a class.
+  ResetSchool(1, 12, 1);
+  for (int k = 0; k < 2600; ++k) {
+    const qint16 ban = AddTinyClass(QStringLiteral("初一级"), QStringLiteral("%1班").arg(k + 1));
+    for (int i = 0; i < 12; ++i)
+      AddTinySubject(ban, QStringLiteral("科目%1").arg(i + 1), QString(), (k + i) % 5);
+  }
+  // The last class's last cell, far down the grid sheets.
+  M.Classes.last().课表[11].课程 = QStringLiteral("科目3");
+  M.Classes.last().课表[11].教室 = QStringLiteral("实验室");
+  const auto book = TimetableWorkbook();
+  for (const char* sheet : {"教师表", "真实课程表", "教室课程表"})
+    ASSERT_GT(book->Sheet(QString::fromUtf8(sheet))->UsedArea().row2, 32767) << sheet;
+  const School written = M;
+  ResetSchool(7, 6, 1);
+  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  ASSERT_EQ(M.Classes.size(), written.Classes.size());
+  for (const qsizetype k : {qsizetype(0), written.Classes.size() - 1}) {
+    SCOPED_TRACE(k);
+    const ClassRecord& got = M.Classes[k];
+    const ClassRecord& want = written.Classes[k];
+    EXPECT_EQ(got.Key(), want.Key());
+    ASSERT_EQ(got.科目.size(), want.科目.size());
+    for (qsizetype i = 0; i < got.科目.size(); ++i) {
+      EXPECT_EQ(got.科目[i].名称, want.科目[i].名称);
+      EXPECT_EQ(got.科目[i].教师, want.科目[i].教师);
+      EXPECT_EQ(got.科目[i].TypeSettings[0].课时, want.科目[i].TypeSettings[0].课时);
+    }
+    for (qsizetype i = 0; i < got.课表.size(); ++i) {
+      EXPECT_EQ(got.课表[i].课程, want.课表[i].课程) << i;
+      EXPECT_EQ(got.课表[i].教室, want.课表[i].教室) << i;
+    }
+  }
+  EXPECT_EQ(M.Teachers.size(), written.Teachers.size());
+}
+
 // A window left open on a teacher or class before the workbook was read
 // takes none of the records read for it.
 // The program's workbook re-saved as .xls by a spreadsheet program (texts

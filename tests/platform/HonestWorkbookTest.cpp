@@ -43,8 +43,10 @@ namespace {
 
 // A package of the workbook part and one sheet part (the styles part too,
 // when given).
-QByteArray HonestTestPackage(const QByteArray& workbook, const QByteArray& sheet,
-                             const QByteArray& styles = {}, const QByteArray& strings = {}) {
+std::vector<std::pair<QByteArray, QByteArray>> HonestTestParts(const QByteArray& workbook,
+                                                               const QByteArray& sheet,
+                                                               const QByteArray& styles = {},
+                                                               const QByteArray& strings = {}) {
   const QByteArray rels =
       "<Relationships><Relationship Id=\"rId1\" "
       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
@@ -55,7 +57,12 @@ QByteArray HonestTestPackage(const QByteArray& workbook, const QByteArray& sheet
       {"xl/worksheets/sheet1.xml", "<worksheet>" + sheet + "</worksheet>"}};
   if (!styles.isEmpty()) parts.push_back({"xl/styles.xml", styles});
   if (!strings.isEmpty()) parts.push_back({"xl/sharedStrings.xml", strings});
-  return zu::test::ZippedParts(parts);
+  return parts;
+}
+
+QByteArray HonestTestPackage(const QByteArray& workbook, const QByteArray& sheet,
+                             const QByteArray& styles = {}, const QByteArray& strings = {}) {
+  return zu::test::ZippedParts(HonestTestParts(workbook, sheet, styles, strings));
 }
 
 QByteArray HonestRepeat(const QByteArray& unit, int n) {
@@ -144,5 +151,80 @@ TEST(HonestWorkbook, ARefusalNamesTheLimitReached) {
   for (int k = 0; k < kReadLimitCount; ++k) {
     EXPECT_TRUE(ReadLimitReached(ReadLimit(k)).startsWith(Q("文件过大：其中的")));
     EXPECT_FALSE(ReadLimitReached(ReadLimit(k)).contains(Q("文件的大小")));
+  }
+}
+
+// Past the floor, a file holds as many cells as its size brings, and its
+// allowance grows alike, up to the most any file gets: read at both sides
+// of each bound, with the floor scaled down.
+TEST(HonestWorkbook, ALargerFileMayHoldAsManyCellsAsItsSizeBrings) {
+  constexpr qint64 kFloor = 1000, kPerCell = 2;
+  const qint64 kMost = kFloor * WorkbookReadLimits().maxGrowth;
+  const auto partsOf = [](qint64 cells) {
+    QByteArray rows = "<sheetData>";
+    for (qint64 i = 0; i < cells; i += 10) {
+      rows += "<row>";
+      for (qint64 j = i; j < std::min(cells, i + 10); ++j) rows += "<c><v>7</v></c>";
+      rows += "</row>";
+    }
+    return HonestTestParts(kOneSheetBook, rows + "</sheetData>");
+  };
+  // What a read of the floor's cells costs.
+  WorkbookReadCost cost;
+  WorkbookReadLimits limits;
+  limits.cost = &cost;
+  QString err;
+  ASSERT_TRUE(LoadWorkbookData(zu::test::ZippedParts(partsOf(kFloor)), &err, limits));
+  const qint64 floorCost = cost.charged;
+  const struct {
+    const char* name;
+    qint64 cells, bytes;  // no bytes for the package as it packs
+    qint64 budget;        // none for the floor's own
+    qint64 admitted;      // none for a refusal by the allowance
+  } cases[] = {
+      {"the floor's cells in a small file", kFloor, 0, 0, kFloor},
+      {"one more in a file of the floor's size", kFloor + 1, kPerCell * kFloor, 0, kFloor},
+      {"one more in a file a byte short", kFloor + 1, kPerCell * (kFloor + 1) - 1, 0, kFloor},
+      {"one more in a file of their size", kFloor + 1, kPerCell * (kFloor + 1), 0, kFloor + 1},
+      {"3,000 in a file a byte short", 3000, kPerCell * 3000 - 1, 0, 2999},
+      {"3,000 in a file of their size", 3000, kPerCell * 3000, 0, 3000},
+      {"the most in a file of their size", kMost, kPerCell * kMost, 0, kMost},
+      {"one more than the most in a file of their size", kMost + 1, kPerCell * (kMost + 1), 0,
+       kMost},
+      {"an allowance of half their cost in a file of their size", kFloor, kPerCell * kFloor,
+       floorCost / 2, 0},
+      {"the same in a file of thrice their size", kFloor, 3 * kPerCell * kFloor, floorCost / 2,
+       3 * kFloor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray data = c.bytes ? zu::test::ZippedPartsOfSize(partsOf(c.cells), c.bytes)
+                                    : zu::test::ZippedParts(partsOf(c.cells));
+    ASSERT_FALSE(data.isEmpty());
+    if (c.bytes) {
+      ASSERT_EQ(data.size(), c.bytes);
+    }
+    limits = {};
+    limits.cost = &cost;
+    limits.maxCells = kFloor;
+    limits.floorBytes = kPerCell * kFloor;
+    if (c.budget) limits.budget = c.budget;
+    const auto book = LoadWorkbookData(data, &err, limits);
+    if (c.admitted >= c.cells) {
+      ASSERT_TRUE(book) << err.toStdString();
+      EXPECT_EQ(qint64(book->Sheet(1)->CellMap().size()), c.cells);
+      EXPECT_EQ(book->Sheet(1)->ValueAt(1, 1).ToText(), Q("7"));
+    } else {
+      EXPECT_FALSE(book);
+      if (c.admitted)
+        EXPECT_EQ(err, TooManyCells(c.admitted));
+      else
+        EXPECT_TRUE(err.startsWith(Q("文件过大：")) && cost.reached) << err.toStdString();
+    }
+    // The allowance grew as the cells did.
+    const qint64 budget = c.budget ? c.budget : WorkbookReadLimits().budget;
+    const qint64 cells = std::max(kFloor, c.admitted);
+    EXPECT_GE(cost.allowance, budget * cells / kFloor);
+    EXPECT_LT(cost.allowance, budget * (cells + 1) / kFloor);
   }
 }

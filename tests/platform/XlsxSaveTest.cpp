@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "platform/Workbook.h"
+#include "platform/WorkbookFile.h"
+#include "platform/XlsxWriter.h"
 #include "support/FileLimits.h"
 #include "support/Utf8.h"
 
@@ -71,4 +73,68 @@ TEST(XlsxSave, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   // With room it saves.
   QString err;
   EXPECT_TRUE(book.SaveAs(target, &err)) << err.toStdString();
+}
+
+// A save takes the readers' rule of cells by the size of the file it makes:
+// what it saves reads again under the same limits, and what it refuses the
+// readers refuse. A sweep over books that pack ever more cells into a byte
+// finds where it turns, and either side of it agrees.
+TEST(XlsxSave, WhatItSavesOpensAgainAndWhatItRefusesWouldNot) {
+  // Scaled down: past the floor, a cell takes 8 bytes of the file.
+  WorkbookReadLimits limits;
+  limits.maxCells = 2000;
+  limits.floorBytes = 8 * limits.maxCells;
+  // 2,000 numbers that do not pack, then `same` cells alike, that do.
+  const auto bookOf = [](int same) {
+    auto book = std::make_unique<Workbook>(1);
+    Worksheet* ws = book->ActiveSheet();
+    for (int i = 0; i < 2000; ++i)
+      ws->PutValue(i / 10 + 1, i % 10 + 1, CellValue(double(quint32(i) * 2654435761u) / 7.0));
+    for (int i = 0; i < same; ++i) ws->PutValue(i / 10 + 201, i % 10 + 1, CellValue(1));
+    return book;
+  };
+  QTemporaryDir dir;
+  const QString target = dir.filePath(Q("课表.xlsx")), scratch = dir.filePath(Q("scratch.xlsx"));
+  // Whether the book of `same` saves, and when it does not, that the file
+  // it would have written is refused, `far` from the turn (the time of
+  // writing in the file may change its size by a byte).
+  const auto saves = [&](int same, bool far) {
+    SCOPED_TRACE(same);
+    QFile::remove(target);
+    const auto book = bookOf(same);
+    QString err;
+    const bool saved = SaveXlsx(*book, target, &err, limits);
+    QString unread;
+    if (saved) {
+      const auto back = LoadWorkbook(target, &unread, limits);
+      EXPECT_TRUE(back) << unread.toStdString();
+      if (back) {
+        EXPECT_EQ(qint64(back->Sheet(1)->CellMap().size()), 2000 + same);
+      }
+    } else {
+      EXPECT_TRUE(err.contains(Q("单元格多于"))) << err.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(target));
+      if (far) {
+        EXPECT_TRUE(SaveXlsx(*book, scratch, &err)) << err.toStdString();
+        EXPECT_FALSE(LoadWorkbook(scratch, &unread, limits));
+        EXPECT_TRUE(unread.contains(Q("单元格多于"))) << unread.toStdString();
+      }
+    }
+    return saved;
+  };
+  int lo = 0, hi = 8000;
+  ASSERT_TRUE(saves(lo, true));
+  ASSERT_FALSE(saves(hi, true));
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (saves(mid, false) ? lo : hi) = mid;
+  }
+  // Past the floor, and short of the most any file holds.
+  const qint64 most = limits.maxCells * limits.maxGrowth;
+  EXPECT_GT(2000 + lo, limits.maxCells);
+  EXPECT_LT(2000 + hi, most);
+  for (const int same : {lo - 8, lo - 1}) EXPECT_TRUE(saves(same, true));
+  for (const int same : {hi + 8, hi + 100}) EXPECT_FALSE(saves(same, true));
+  // More than any file may hold.
+  EXPECT_FALSE(saves(int(most), true));
 }

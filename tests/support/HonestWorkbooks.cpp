@@ -272,6 +272,25 @@ QByteArray ZippedParts(const std::vector<std::pair<QByteArray, QByteArray>>& par
   return data;
 }
 
+QByteArray ZippedPartsOfSize(std::vector<std::pair<QByteArray, QByteArray>> parts, qint64 bytes) {
+  const QByteArray bare = ZippedParts(parts);
+  if (bare.size() == bytes) return bare;
+  parts.push_back({"docProps/thumbnail.jpeg", QByteArray()});
+  QByteArray& pad = parts.back().second;
+  quint32 seed = 12345;
+  // Deflate keeps such bytes as they are, but for a few of its own each
+  // block: the length is found in a few steps.
+  qint64 want = bytes - bare.size();
+  for (int tries = 0; tries < 32 && want > 0; ++tries) {
+    while (pad.size() < want) pad.append(char((seed = seed * 1103515245u + 12345u) >> 24));
+    pad.truncate(qsizetype(want));
+    const QByteArray made = ZippedParts(parts);
+    if (made.size() == bytes) return made;
+    want += bytes - made.size();
+  }
+  return {};
+}
+
 const std::vector<HonestWorkbook>& HonestWorkbooks() {
   static const std::vector<HonestWorkbook> all = {
       {"attendance", HonestKind::Attendance},        {"score-grid", HonestKind::ScoreGrid},

@@ -27,6 +27,10 @@ QByteArray MakeHonestWorkbook(HonestKind kind, qint64 cells, qint64* held = null
 // A deflated package of the parts, by name.
 QByteArray ZippedParts(const std::vector<std::pair<QByteArray, QByteArray>>& parts);
 
+// The same package made exactly `bytes` long by a part no reader opens (a
+// thumbnail of bytes that do not pack); empty when it is larger already.
+QByteArray ZippedPartsOfSize(std::vector<std::pair<QByteArray, QByteArray>> parts, qint64 bytes);
+
 // The text, number or nothing the workbook of the kind holds at a cell of
 // its first sheet (1-based), as made by MakeHonestWorkbook with `cells`.
 QString HonestCellText(HonestKind kind, qint64 cells, int row, int column);
