@@ -390,9 +390,9 @@ bool FullAutoRun::Run() {
   // A run that leaves a few lessons out after its repair starts again from
   // the school as it was, with the draws where they stand, while the
   // classes missing lessons have the empty cells for them and the work left
-  // holds another attempt as dear as the first; the timetable missing the
-  // fewest is kept. A school the counts proved incomplete is not run again:
-  // no attempt completes it.
+  // holds another attempt as dear as the next is reckoned; the timetable
+  // missing the fewest is kept. A school the counts proved incomplete is not
+  // run again: no attempt completes it.
   QList<ClassRecord> classes = M.Classes;
   QList<TeacherRecord> teachers = M.Teachers;
   const quint64 start = PlacementTestsMade();
@@ -437,12 +437,14 @@ bool FullAutoRun::Run() {
       };
       std::optional<Kept> kept;
       bool stalled = false;
-      for (int r = 0; r < kRepeats && !stalled; ++r) {
+      const int repeats = attempts_ == 1 ? kRepeats : kLaterRepeats;
+      for (int r = 0; r < repeats && !stalled; ++r) {
         repeats_ = r + 1;
         if (!Repeat(r)) {
           kept.reset();
           break;
         }
+        if (attempts_ == 1 && r == 0) firstRepeatTests_ = PlacementTestsMade() - attemptStart;
         if (!kept || MissingLessons() < kept->missing)
           kept.emplace(Kept{M.Classes, M.Teachers, {}, MissingLessons()});
         // Without work left another repeat only clears and fills again.
@@ -465,11 +467,15 @@ bool FullAutoRun::Run() {
       if (MissingLessons() > 0 && !stalled && PlacementTestsMade() + cost > budgetEnd_) Repair();
       missing = MissingLessons();
     }
-    const quint64 spent = PlacementTestsMade() - start;
-    if (attempts_ == 1) firstTests_ = spent;
+    // The next attempt makes fewer repeats: about the first attempt's first
+    // repeat each, and half as much again for the searches after them; then
+    // as dear as the last one.
+    const quint64 next = attempts_ == 1
+                             ? (firstRepeatTests_ + firstRepeatTests_ / 2) * quint64(kLaterRepeats)
+                             : PlacementTestsMade() - attemptStart;
     const bool again = missing > 0 && check_.Completable() &&
                        missing <= qMax(kRestartMissing, planned / kRestartShare) &&
-                       attempts_ < kAttempts && PlacementTestsMade() + firstTests_ <= budgetEnd_ &&
+                       attempts_ < kAttempts && PlacementTestsMade() + next <= budgetEnd_ &&
                        roomForMissing();
     bestStands = best < 0 || missing < best;
     if (bestStands) {
@@ -509,7 +515,11 @@ bool FullAutoRun::Run() {
 
 quint64 FullAutoRun::WorkBudget() {
   const quint64 classWeeks = quint64(M.Classes.size()) * quint64(qMax(1, Weeks()));
-  return kTestsPerClassWeek * qMax(classWeeks, kClassWeeksLeast);
+  // A small school's tests are cheap: up to kSmallClassWeeks it is counted
+  // as kClassWeeksSmall, the count then falling to kClassWeeksLeast.
+  const quint64 over = classWeeks > kSmallClassWeeks ? classWeeks - kSmallClassWeeks : 0;
+  const quint64 least = qMax(kClassWeeksLeast, kClassWeeksSmall - qMin(kClassWeeksSmall, 2 * over));
+  return kTestsPerClassWeek * qMax(classWeeks, least);
 }
 
 bool FullAutoRun::budgetSpent() const { return PlacementTestsMade() >= budgetEnd_; }

@@ -23,7 +23,9 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // followed through one-week cycles only; school 20017 needs three attempts.
 // School 20019 (16-30 classes, exact limits) was left one 数学 lesson
 // short: its teacher, free only where his planted lessons stand, taught
-// other classes at the cells the class could still give it.
+// other classes at the cells the class could still give it. Schools 20023
+// and 20104 (exact limits) complete in the first repeat of a third
+// attempt, which fits their work only once later attempts repeat less.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -49,6 +51,8 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20027, kExact},
                              {7, 15, 20032, kExact},
                              {7, 15, 20017, kExact},
+                             {7, 15, 20023, kExact},
+                             {7, 15, 20104, kExact},
                              {16, 30, 20019, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
