@@ -516,9 +516,10 @@ bool FullAutoRun::Run() {
 quint64 FullAutoRun::WorkBudget() {
   const quint64 classWeeks = quint64(M.Classes.size()) * quint64(qMax(1, Weeks()));
   // A small school's tests are cheap: up to kSmallClassWeeks it is counted
-  // as kClassWeeksSmall, the count then falling to kClassWeeksLeast.
+  // as kClassWeeksSmall, the count then falling by four a class-week to
+  // kClassWeeksLeast.
   const quint64 over = classWeeks > kSmallClassWeeks ? classWeeks - kSmallClassWeeks : 0;
-  const quint64 least = qMax(kClassWeeksLeast, kClassWeeksSmall - qMin(kClassWeeksSmall, 2 * over));
+  const quint64 least = qMax(kClassWeeksLeast, kClassWeeksSmall - qMin(kClassWeeksSmall, 4 * over));
   return kTestsPerClassWeek * qMax(classWeeks, least);
 }
 
