@@ -416,6 +416,13 @@ bool FullAutoRun::Run() {
     }
     int missing = 0;
     const quint64 attemptStart = PlacementTestsMade();
+    // The tests another attempt is reckoned to make, and whether one is
+    // made with `left` lessons missing.
+    quint64 next = 0;
+    const auto another = [&](int left) {
+      return check_.Completable() && left <= qMax(kRestartMissing, planned / kRestartShare) &&
+             attempts_ < kAttempts && PlacementTestsMade() + next <= budgetEnd_ && roomForMissing();
+    };
     {
       // Until the model check of the optimisation, cells change only
       // through the lesson operations.
@@ -462,21 +469,19 @@ bool FullAutoRun::Run() {
       // The flows have the share of the work kept for them.
       budgetEnd_ = fullEnd;
       if (MissingLessons() > 0 && !stalled) ReflowLeftovers();
-      // Repaired where another attempt as dear as this one no longer fits.
+      // Another attempt makes fewer repeats: reckoned at about the first
+      // attempt's first repeat each and half as much again for the searches
+      // after them, at most as dear as the first attempt; then as dear as
+      // the last one.
       const quint64 cost = PlacementTestsMade() - attemptStart;
-      if (MissingLessons() > 0 && !stalled && PlacementTestsMade() + cost > budgetEnd_) Repair();
+      next = attempts_ == 1
+                 ? qMin(cost, (firstRepeatTests_ + firstRepeatTests_ / 2) * quint64(kLaterRepeats))
+                 : cost;
+      // Repaired where no other attempt follows: the work left is its own.
+      if (MissingLessons() > 0 && !stalled && !another(MissingLessons())) Repair();
       missing = MissingLessons();
     }
-    // The next attempt makes fewer repeats: about the first attempt's first
-    // repeat each, and half as much again for the searches after them; then
-    // as dear as the last one.
-    const quint64 next = attempts_ == 1
-                             ? (firstRepeatTests_ + firstRepeatTests_ / 2) * quint64(kLaterRepeats)
-                             : PlacementTestsMade() - attemptStart;
-    const bool again = missing > 0 && check_.Completable() &&
-                       missing <= qMax(kRestartMissing, planned / kRestartShare) &&
-                       attempts_ < kAttempts && PlacementTestsMade() + next <= budgetEnd_ &&
-                       roomForMissing();
+    const bool again = missing > 0 && another(missing);
     bestStands = best < 0 || missing < best;
     if (bestStands) {
       best = missing;
