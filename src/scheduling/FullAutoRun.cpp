@@ -390,9 +390,9 @@ bool FullAutoRun::Run() {
   // A run that leaves a few lessons out after its repair starts again from
   // the school as it was, with the draws where they stand, while the
   // classes missing lessons have the empty cells for them and the work left
-  // holds another attempt as dear as the first; the timetable missing the
-  // fewest is kept. A school the counts proved incomplete is not run again:
-  // no attempt completes it.
+  // holds another attempt as dear as the next is reckoned; the timetable
+  // missing the fewest is kept. A school the counts proved incomplete is not
+  // run again: no attempt completes it.
   QList<ClassRecord> classes = M.Classes;
   QList<TeacherRecord> teachers = M.Teachers;
   const quint64 start = PlacementTestsMade();
@@ -416,6 +416,13 @@ bool FullAutoRun::Run() {
     }
     int missing = 0;
     const quint64 attemptStart = PlacementTestsMade();
+    // The tests another attempt is reckoned to make, and whether one is
+    // made with `left` lessons missing.
+    quint64 next = 0;
+    const auto another = [&](int left) {
+      return check_.Completable() && left <= qMax(kRestartMissing, planned / kRestartShare) &&
+             attempts_ < kAttempts && PlacementTestsMade() + next <= budgetEnd_ && roomForMissing();
+    };
     {
       // Until the model check of the optimisation, cells change only
       // through the lesson operations.
@@ -437,12 +444,14 @@ bool FullAutoRun::Run() {
       };
       std::optional<Kept> kept;
       bool stalled = false;
-      for (int r = 0; r < kRepeats && !stalled; ++r) {
+      const int repeats = attempts_ == 1 ? kRepeats : kLaterRepeats;
+      for (int r = 0; r < repeats && !stalled; ++r) {
         repeats_ = r + 1;
         if (!Repeat(r)) {
           kept.reset();
           break;
         }
+        if (attempts_ == 1 && r == 0) firstRepeatTests_ = PlacementTestsMade() - attemptStart;
         if (!kept || MissingLessons() < kept->missing)
           kept.emplace(Kept{M.Classes, M.Teachers, {}, MissingLessons()});
         // Without work left another repeat only clears and fills again.
@@ -460,17 +469,19 @@ bool FullAutoRun::Run() {
       // The flows have the share of the work kept for them.
       budgetEnd_ = fullEnd;
       if (MissingLessons() > 0 && !stalled) ReflowLeftovers();
-      // Repaired where another attempt as dear as this one no longer fits.
+      // Another attempt makes fewer repeats: reckoned at about the first
+      // attempt's first repeat each and half as much again for the searches
+      // after them, at most as dear as the first attempt; then as dear as
+      // the last one.
       const quint64 cost = PlacementTestsMade() - attemptStart;
-      if (MissingLessons() > 0 && !stalled && PlacementTestsMade() + cost > budgetEnd_) Repair();
+      next = attempts_ == 1
+                 ? qMin(cost, (firstRepeatTests_ + firstRepeatTests_ / 2) * quint64(kLaterRepeats))
+                 : cost;
+      // Repaired where no other attempt follows: the work left is its own.
+      if (MissingLessons() > 0 && !stalled && !another(MissingLessons())) Repair();
       missing = MissingLessons();
     }
-    const quint64 spent = PlacementTestsMade() - start;
-    if (attempts_ == 1) firstTests_ = spent;
-    const bool again = missing > 0 && check_.Completable() &&
-                       missing <= qMax(kRestartMissing, planned / kRestartShare) &&
-                       attempts_ < kAttempts && PlacementTestsMade() + firstTests_ <= budgetEnd_ &&
-                       roomForMissing();
+    const bool again = missing > 0 && another(missing);
     bestStands = best < 0 || missing < best;
     if (bestStands) {
       best = missing;
@@ -509,7 +520,12 @@ bool FullAutoRun::Run() {
 
 quint64 FullAutoRun::WorkBudget() {
   const quint64 classWeeks = quint64(M.Classes.size()) * quint64(qMax(1, Weeks()));
-  return kTestsPerClassWeek * qMax(classWeeks, kClassWeeksLeast);
+  // A small school's tests are cheap: up to kSmallClassWeeks it is counted
+  // as kClassWeeksSmall, the count then falling by four a class-week to
+  // kClassWeeksLeast.
+  const quint64 over = classWeeks > kSmallClassWeeks ? classWeeks - kSmallClassWeeks : 0;
+  const quint64 least = qMax(kClassWeeksLeast, kClassWeeksSmall - qMin(kClassWeeksSmall, 4 * over));
+  return kTestsPerClassWeek * qMax(classWeeks, least);
 }
 
 bool FullAutoRun::budgetSpent() const { return PlacementTestsMade() >= budgetEnd_; }

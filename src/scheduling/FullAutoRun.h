@@ -76,8 +76,10 @@ struct FullAutoOptions {
 
 class FullAutoRun {
  public:
-  // Repeats of the loop at most.
-  static constexpr int kRepeats = 4;
+  // Repeats of the loop at most: in the first attempt, and in each later
+  // one (a later attempt mostly completes in its first repeats or not at
+  // all: fewer repeats let more attempts into the work).
+  static constexpr int kRepeats = 4, kLaterRepeats = 3;
 
   FullAutoRun(FullAutoOptions options, FullAutoReporter& reporter, RandomDraw draw = {});
 
@@ -237,11 +239,13 @@ class FullAutoRun {
   CompletionCheck check_;
   // Attempts at most, and the cells left empty after which another one is
   // made (or one in twenty-five of the lessons planned); another attempt
-  // is made only while the work left holds one as dear as the first.
+  // is made only while the work left holds one as dear as it is reckoned.
   static constexpr int kAttempts = 24, kRestartMissing = 12, kRestartShare = 25;
   // The work budget: placement tests per class and week of the cycle, and
-  // the class-weeks a smaller school is counted as.
+  // the class-weeks a smaller school is counted as; a school of at most
+  // kSmallClassWeeks as kClassWeeksSmall.
   static constexpr quint64 kTestsPerClassWeek = 2800, kClassWeeksLeast = 500;
+  static constexpr quint64 kSmallClassWeeks = 100, kClassWeeksSmall = 700;
   // The share of the budget (one in kFlowShare) that the searches of the
   // first attempt leave to the flows over the classes missing lessons.
   static constexpr quint64 kFlowShare = 4;
@@ -249,7 +253,8 @@ class FullAutoRun {
   // bounds of the last, after which it ends.
   static constexpr int kRepairRounds = 4;
   int attempts_ = 0;
-  quint64 firstTests_ = 0;
+  // The tests of the first attempt up to the end of its first repeat.
+  quint64 firstRepeatTests_ = 0;
   // The end of the run's work (PlacementTestsMade); the searches, the
   // repair and the attempts stop there.
   quint64 budgetEnd_ = ~quint64(0);

@@ -91,7 +91,8 @@ TEST_F(FullAutoInfeasibleTest, TheRunNamesWhatBlocksEachKindAndKeepsTheRules) {
 // teach at once, so their 24 lessons cannot all go into 20 slots, and
 // nothing proves it. A third class with more lessons than cells is proved
 // short: its run stops repeating once its forced passes place nothing,
-// while the run of the school without it searches through every repeat.
+// while the run of the school without it searches through every repeat
+// (of its last attempt: a later attempt makes fewer).
 TEST_F(FullAutoInfeasibleTest, AProvedSchoolRepeatsOnlyWhileItsForcedPassesPlaceLessons) {
   for (const bool proved : {false, true}) {
     Build(1);
@@ -104,7 +105,9 @@ TEST_F(FullAutoInfeasibleTest, AProvedSchoolRepeatsOnlyWhileItsForcedPassesPlace
     FullAutoRun run = SeededRun(1);
     ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.Check().Completable(), !proved);
-    EXPECT_EQ(run.Repeats(), proved ? 1 : FullAutoRun::kRepeats) << proved;
+    // Every repeat its last attempt may make.
+    const int every = run.Attempts() > 1 ? FullAutoRun::kLaterRepeats : FullAutoRun::kRepeats;
+    EXPECT_EQ(run.Repeats(), proved ? 1 : every) << proved;
   }
 }
 

@@ -23,7 +23,9 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // followed through one-week cycles only; school 20017 needs three attempts.
 // School 20019 (16-30 classes, exact limits) was left one 数学 lesson
 // short: its teacher, free only where his planted lessons stand, taught
-// other classes at the cells the class could still give it.
+// other classes at the cells the class could still give it. Schools 20023
+// and 20104 (exact limits) complete in the first repeat of a third
+// attempt, which fits their work only once later attempts repeat less.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -49,6 +51,8 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20027, kExact},
                              {7, 15, 20032, kExact},
                              {7, 15, 20017, kExact},
+                             {7, 15, 20023, kExact},
+                             {7, 15, 20104, kExact},
                              {16, 30, 20019, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
@@ -76,28 +80,40 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   SetUserSetPath(QString());
 }
 
-// A school this run leaves a few week copies short (eight classes, a
-// four-week cycle, every limit exactly at what its timetable uses): the run
-// stops searching at the placement tests its classes and weeks allow, and
-// what follows (the report, the optimisation, the last fill and the list of
-// unfinished courses) tests each cell a few times more at most.
+// Schools this run leaves a few lessons short (every limit exactly at what
+// their timetable uses): eight classes of a four-week cycle, and 23 of a
+// three-week one. The run stops searching at the placement tests its
+// classes and weeks allow, and what follows (the report, the optimisation,
+// the last fill and the list of unfinished courses) tests each cell a few
+// times more at most. It also spends that work: the second school's first
+// attempt once ended where another attempt was reckoned too dear and the
+// repair not needed yet, so half the work went unused.
 TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
-  const bench::PlantedShape shape =
-      bench::BuildPlantedSchool(7, 15, 20006, bench::PlantedLimits::Exact);
-  ASSERT_EQ(shape.plantedViolations, 0);
-  ASSERT_EQ(shape.weeks, 4);
-  M.EnforceWeeklyCounts = -1;
-  CheckModel();
-  const quint64 budget = FullAutoRun::WorkBudget();
-  const quint64 cells = quint64(shape.classes) * quint64(M.LastCell + 1);
-  const quint64 before = PlacementTestsMade();
-  FullAutoRun run = SeededRun(1);
-  ASSERT_TRUE(run.Run());
-  EXPECT_LE(PlacementTestsMade() - before, budget + 20 * cells);
-  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
-  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  struct Case {
+    int fewest, most;
+    quint32 school;
+    int weeks;
+  };
+  for (const Case& c : {Case{7, 15, 20006, 4}, Case{16, 30, 20035, 3}}) {
+    const bench::PlantedShape shape =
+        bench::BuildPlantedSchool(c.fewest, c.most, c.school, bench::PlantedLimits::Exact);
+    ASSERT_EQ(shape.plantedViolations, 0) << c.school;
+    ASSERT_EQ(shape.weeks, c.weeks) << c.school;
+    M.EnforceWeeklyCounts = -1;
+    CheckModel();
+    const quint64 budget = FullAutoRun::WorkBudget();
+    const quint64 cells = quint64(shape.classes) * quint64(M.LastCell + 1);
+    const quint64 before = PlacementTestsMade();
+    FullAutoRun run = SeededRun(1);
+    ASSERT_TRUE(run.Run());
+    ASSERT_GT(run.MissingLessons(), 0) << c.school;
+    EXPECT_LE(PlacementTestsMade() - before, budget + 20 * cells) << c.school;
+    EXPECT_GE(PlacementTestsMade() - before, budget / 20 * 19) << c.school;
+    const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << c.school << Describe(found).toStdString();
+  }
   SetUserSetPath(QString());
 }
 
