@@ -23,7 +23,9 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // followed through one-week cycles only; school 20017 needs three attempts.
 // School 20019 (16-30 classes, exact limits) was left one 数学 lesson
 // short: its teacher, free only where his planted lessons stand, taught
-// other classes at the cells the class could still give it.
+// other classes at the cells the class could still give it. School 20050
+// (7-15 classes, exact limits, three weeks) was left one lesson short: its
+// class's lessons had to move between week copies.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -49,6 +51,7 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20027, kExact},
                              {7, 15, 20032, kExact},
                              {7, 15, 20017, kExact},
+                             {7, 15, 20050, kExact},
                              {16, 30, 20019, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);

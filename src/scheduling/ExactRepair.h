@@ -1,0 +1,76 @@
+#pragma once
+// Places the few lessons a run leaves out by solving a small problem
+// exactly: the movable lessons of the week copies where a class misses
+// lessons are lifted, with those of the other classes whose lessons stand
+// in its way, and all of them are placed again, with the missing ones, by
+// depth-first search: the lesson with the fewest cells left first, and
+// after each placement the cells left to the lessons of its class, teacher
+// and room counted again, a step back as soon as one has none. Every
+// placement passes the placement test; nothing changes unless the whole
+// problem is solved.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace zu {
+
+class ExactRepair {
+ public:
+  // The searches end once PlacementTestsMade() reaches `end`.
+  explicit ExactRepair(quint64 end) : end_(end) {}
+
+  // Each class and lesson type with lessons missing in turn, its problem
+  // drawn wider (more classes) while it is not solved. The lessons placed.
+  int Run();
+
+  // Places the lessons missing of the type in the class, drawing in at most
+  // `classes` classes; true when every one was placed.
+  bool Solve(qint16 ban, qint16 type, int classes);
+
+ private:
+  struct Lesson {
+    qint16 ban, km;
+    QString teacher, room;
+    int from;           // the cell it was lifted from, -1 for a missing one
+    QList<int> cells;   // the cells it may still take
+    int at = -1;        // where it stands in the search, -1 not yet
+    qint64 weight = 1;  // the dead ends it was part of, plus one
+    quint32 tie = 0;    // its turn among lessons of equal rank
+  };
+  bool search();
+  bool searchWithRestarts();
+  // The lessons of the class of `l` and of its teacher still to place can
+  // each have a cell of their own.
+  bool matchable(const Lesson& l);
+  bool augment(qsizetype v);
+  // The lessons of the course of `l` in its class still to place fit its
+  // day maximum on the days their cells lie in.
+  bool dayRoom(const Lesson& l);
+  // The search's tests and the matchings' steps reach its end.
+  bool spent() const;
+  // Placement tests made, with the matchings' steps counted as tests.
+  quint64 used() const;
+  quint32 nextDraw();
+  // Keeps the cells of the lesson that pass the placement test now; with
+  // `day` >= 0 only the cells of that day (x % stride) are tested again.
+  void narrow(Lesson& l, int day = -1, int stride = 1);
+  // Classes whose lessons refuse the pending lessons most often.
+  QList<qint16> inTheWay(const QList<qint16>& drawn, qint16 type) const;
+
+  quint64 end_, searchEnd_ = 0;
+  qint16 type_ = 0;
+  quint64 nodes_ = 0, nodeEnd_ = 0;
+  quint32 draw_ = 1;
+  // The matching: the lessons of the group, the member holding each cell,
+  // the cells seen by the augmenting path in progress (stamp_); its steps.
+  QList<qsizetype> members_;
+  std::vector<qsizetype> owner_;
+  std::vector<quint32> seen_;
+  quint32 stamp_ = 0;
+  quint64 work_ = 0;
+  QList<Lesson> lessons_;
+};
+
+}  // namespace zu
