@@ -92,12 +92,20 @@ bool ExactRepair::matchable(const Lesson& l) {
     if (members_.size() < 2) continue;
     for (qsizetype m : std::as_const(members_))
       for (int x : std::as_const(lessons_[m].cells)) owner_[x] = -1;
-    bool ok = true;
-    for (qsizetype m = 0; m < members_.size() && ok; ++m) {
+    for (qsizetype m = 0; m < members_.size(); ++m) {
       ++stamp_;
-      ok = augment(m);
+      if (augment(m)) continue;
+      // The lessons that share too few cells among them: the ones the next
+      // classes drawn in are to help.
+      ++lessons_[members_[m]].weight;
+      for (qsizetype k = 0; k < members_.size(); ++k)
+        for (int x : std::as_const(lessons_[members_[k]].cells))
+          if (seen_[x] == stamp_ && owner_[x] == k) {
+            ++lessons_[members_[k]].weight;
+            break;
+          }
+      return false;
     }
-    if (!ok) return false;
   }
   return true;
 }
@@ -218,11 +226,14 @@ quint32 ExactRepair::nextDraw() {
 
 QList<qint16> ExactRepair::inTheWay(const QList<qint16>& drawn, qint16 type) const {
   const int W = Weeks(), stride = rules::DayStride();
-  QHash<qint16, int> votes;
+  QHash<qint16, qint64> votes;
+  qint64 weight = 1;
   const auto vote = [&](qint16 c) {
-    if (c >= 0 && c < M.Classes.size() && !drawn.contains(c) && !ClassLocked(c)) ++votes[c];
+    if (c >= 0 && c < M.Classes.size() && !drawn.contains(c) && !ClassLocked(c)) votes[c] += weight;
   };
   for (const Lesson& l : lessons_) {
+    // Each refusal counts as often as its lesson met a dead end.
+    weight = l.weight;
     const ClassRecord& cls = M.Classes[l.ban];
     const TeacherRecord* t = At(std::as_const(M.Teachers), FindTeacher(l.teacher));
     for (int x = 0; x <= lastCellOf(cls); ++x) {
@@ -291,6 +302,8 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
         const qint16 km = FindClassSubject(c, cellAt(c, x).课程);
         if (km < 0) continue;
         ClearLesson(c, qint16(x), 0, 0, -1);
+        // A lift and its taking back, counted as a test each.
+        work_ += 2 * kStepsPerTest;
         broken = !cellAt(c, x).课程.isEmpty();
         lessons_ << courseOf(c, km, x);
       }
