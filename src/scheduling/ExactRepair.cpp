@@ -309,7 +309,9 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
       }
     if (broken) return false;
     for (Lesson& l : lessons_) reach(l);
-    bool room = true;
+    // Lessons with no cell, or too few cells for the class's lessons or a
+    // course's day maximum: no search.
+    bool room = matchable(lessons_[0]);
     for (const Lesson& l : std::as_const(lessons_)) room = room && !l.cells.isEmpty() && dayRoom(l);
     const quint64 now = used();
     searchEnd_ = qMin(end_, now + qMax(kSearchLeast, (end_ > now ? end_ - now : 0) / kSearchShare));
