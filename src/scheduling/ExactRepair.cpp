@@ -22,7 +22,7 @@ namespace {
 constexpr int kDrawnSteps[] = {1, 2, 3, 5, 8, 12, 16};
 
 // One search's share of the tests left, and the least it is given.
-constexpr quint64 kSearchShare = 6, kSearchLeast = 20000;
+constexpr quint64 kSearchShare = 2, kSearchLeast = 20000;
 
 // Steps of the matchings and of the choice of a lesson counted as one
 // placement test.
