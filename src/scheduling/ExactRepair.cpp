@@ -39,8 +39,8 @@ int missingInClass(qint16 ban, qint16 type) {
   return n;
 }
 
-// A lesson the search may lift: neither locked, combined, half of a double
-// nor one the guarded clear refuses.
+// A lesson the search may lift: neither locked, combined, half of a double,
+// fixed by the run for itself, nor one the guarded clear refuses.
 bool liftableAt(qint16 ban, int x) {
   const CellRecord& k = cellAt(ban, x);
   return !k.课程.isEmpty() && k.锁定 != -1 && k.特殊 == 0 && k.连堂 == 0 && k.TempLockLevel == 0 &&

@@ -1,13 +1,19 @@
 #pragma once
 // Places the few lessons a run leaves out by solving a small problem
-// exactly: the movable lessons of the week copies where a class misses
-// lessons are lifted, with those of the other classes whose lessons stand
-// in its way, and all of them are placed again, with the missing ones, by
-// depth-first search: the lesson with the fewest cells left first, and
-// after each placement the cells left to the lessons of its class, teacher
-// and room counted again, a step back as soon as one has none. Every
-// placement passes the placement test; nothing changes unless the whole
-// problem is solved.
+// exactly: the movable lessons of the class missing lessons are lifted in
+// every week copy, with those of other classes whose lessons stand in its
+// way in the copies where it has an empty cell, and all are placed again,
+// the missing ones with them, by depth-first search: the lesson with the
+// fewest cells left (for the dead ends it met) first; after each placement
+// the cells of the lessons of its class, teacher and room are tested again,
+// and the search steps back as soon as one has none, or the lessons of a
+// class or teacher cannot each have a cell of their own, or a course's day
+// maximum leaves too few. The searches restart with growing bounds, and
+// the problem draws in more classes while it is not solved: those that
+// refuse the lessons of its dead ends. Every placement passes the placement
+// test; nothing changes unless the whole problem is solved. The work is
+// counted in placement tests (its own steps converted), so the same seed
+// gives the same timetable.
 
 #include <QList>
 #include <QString>
@@ -56,7 +62,8 @@ class ExactRepair {
   // Keeps the cells of the lesson that pass the placement test now; with
   // `day` >= 0 only the cells of that day (x % stride) are tested again.
   void narrow(Lesson& l, int day = -1, int stride = 1);
-  // Classes whose lessons refuse the pending lessons most often.
+  // Classes whose lessons refuse the lessons to place, the most often (by
+  // the dead ends of those lessons) first.
   QList<qint16> inTheWay(const QList<qint16>& drawn, qint16 type) const;
 
   quint64 end_, searchEnd_ = 0;
