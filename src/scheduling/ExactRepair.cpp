@@ -336,18 +336,26 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
 
 int ExactRepair::Run() {
   const qint16 types = qint16(M.所有课性质.size());
+  const quint64 end = end_;
   int placed = 0;
-  for (bool again = true; again && used() < end_;) {
+  for (bool again = true; again && used() < end;) {
     again = false;
-    for (qint16 c = 0; c < M.Classes.size() && used() < end_; ++c)
-      for (qint16 t = 0; t < types && used() < end_; ++t) {
-        const int before = missingInClass(c, t);
-        if (before == 0) continue;
-        Solve(c, t, kDrawnSteps[std::size(kDrawnSteps) - 1]);
-        const int gained = before - missingInClass(c, t);
-        placed += gained;
-        again = again || gained > 0;
-      }
+    QList<std::pair<qint16, qint16>> problems;
+    for (qint16 c = 0; c < M.Classes.size(); ++c)
+      for (qint16 t = 0; t < types; ++t)
+        if (missingInClass(c, t) > 0) problems.append({c, t});
+    // Each problem has its share of the work left.
+    for (qsizetype i = 0; i < problems.size() && used() < end; ++i) {
+      const auto [c, t] = problems[i];
+      const int before = missingInClass(c, t);
+      if (before == 0) continue;
+      end_ = used() + (end - used()) / quint64(problems.size() - i);
+      Solve(c, t, kDrawnSteps[std::size(kDrawnSteps) - 1]);
+      const int gained = before - missingInClass(c, t);
+      placed += gained;
+      again = again || gained > 0;
+    }
+    end_ = end;
   }
   return placed;
 }

@@ -27,8 +27,9 @@ class ExactRepair {
   // The searches end once PlacementTestsMade() reaches `end`.
   explicit ExactRepair(quint64 end) : end_(end) {}
 
-  // Each class and lesson type with lessons missing in turn, its problem
-  // drawn wider (more classes) while it is not solved. The lessons placed.
+  // Each class and lesson type with lessons missing in turn, with an equal
+  // share of the work left, its problem drawn wider (more classes) while it
+  // is not solved; again while lessons are placed. The lessons placed.
   int Run();
 
   // Places the lessons missing of the type in the class, drawing in at most
