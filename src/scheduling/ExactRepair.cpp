@@ -260,28 +260,23 @@ QList<qint16> ExactRepair::inTheWay(const QList<qint16>& drawn, qint16 type) con
 bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
   if (ClassLocked(ban)) return false;
   type_ = type;
-  const int W = Weeks();
   const ClassRecord& cls = M.Classes[ban];
-  // The week copies with an empty cell of the type: the lessons of the
-  // other classes drawn in are lifted there only, those of the class in
-  // every copy.
-  QSet<int> copies;
-  for (int x = 0; x <= lastCellOf(cls); ++x)
-    if (TypeOf(x) == type && openCell(ban, x)) copies.insert(x % W);
-  if (copies.isEmpty()) return false;
+  // An empty cell of the type for the missing lessons.
+  bool open = false;
+  for (int x = 0; x <= lastCellOf(cls) && !open; ++x) open = TypeOf(x) == type && openCell(ban, x);
+  if (!open) return false;
   QList<qint16> missing;
   for (qint16 k = 0; k < cls.科目.size(); ++k)
     if (!cls.科目[k].名称.isEmpty())
       for (int r = RemainingByType(ban, k, type); r > 0; --r) missing << k;
   if (missing.isEmpty()) return false;
 
-  // The cells of the type a lesson may take, in any copy where its class's
-  // lessons were lifted.
+  // The empty cells of the type a lesson may take in its class, of any
+  // week copy: lessons may move between copies.
   const auto reach = [&](Lesson& l) {
     l.cells.clear();
     for (int x = 0; x <= lastCellOf(M.Classes[l.ban]); ++x)
-      if (TypeOf(x) == type && openCell(l.ban, x) && (l.ban == ban || copies.contains(x % W)))
-        l.cells << x;
+      if (TypeOf(x) == type && openCell(l.ban, x)) l.cells << x;
     narrow(l);
   };
   QList<qint16> drawn{ban};
@@ -297,8 +292,7 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     bool broken = false;
     for (qint16 c : std::as_const(drawn))
       for (int x = 0; x <= lastCellOf(M.Classes[c]) && !broken; ++x) {
-        if (TypeOf(x) != type || (c != ban && !copies.contains(x % W)) || !liftableAt(c, x))
-          continue;
+        if (TypeOf(x) != type || !liftableAt(c, x)) continue;
         const qint16 km = FindClassSubject(c, cellAt(c, x).课程);
         if (km < 0) continue;
         ClearLesson(c, qint16(x), 0, 0, -1);

@@ -1,9 +1,9 @@
 #pragma once
 // Places the few lessons a run leaves out by solving a small problem
-// exactly: the movable lessons of the class missing lessons are lifted in
-// every week copy, with those of other classes whose lessons stand in its
-// way in the copies where it has an empty cell, and all are placed again,
-// the missing ones with them, by depth-first search: the lesson with the
+// exactly: the movable lessons of the class missing lessons are lifted,
+// with those of other classes whose lessons stand in its way, every week
+// copy, and all are placed again in their classes, in any copy, the missing
+// ones with them, by depth-first search: the lesson with the
 // fewest cells left (for the dead ends it met) first; after each placement
 // the cells of the lessons of its class, teacher and room are tested again,
 // and the search steps back as soon as one has none, or the lessons of a
