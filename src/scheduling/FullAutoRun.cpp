@@ -14,6 +14,7 @@
 #include "rules/RuleHelpers.h"
 #include "rules/RunRandom.h"
 #include "rules/ScheduleClass.h"
+#include "scheduling/ExactRepair.h"
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/RunGuard.h"
 
@@ -396,8 +397,10 @@ bool FullAutoRun::Run() {
   QList<ClassRecord> classes = M.Classes;
   QList<TeacherRecord> teachers = M.Teachers;
   const quint64 start = PlacementTestsMade();
-  const quint64 fullEnd = start + WorkBudget();
-  budgetEnd_ = fullEnd - WorkBudget() / kFlowShare;
+  // The attempts' share of the work; the exact repair has the rest.
+  const quint64 searches = WorkBudget() - WorkBudget() / kExactShare;
+  const quint64 fullEnd = start + searches;
+  budgetEnd_ = fullEnd - searches / kFlowShare;
   QList<ClassRecord> bestClasses;
   QList<TeacherRecord> bestTeachers;
   int best = -1;
@@ -505,6 +508,11 @@ bool FullAutoRun::Run() {
   {
     const rules::KeptRoomCounts rooms;
     if (!bestStands) CountRemaining();
+    // The few lessons left: placed by an exact search over the lessons
+    // around them, in the last share of the work.
+    if (MissingLessons() > 0 && MissingLessons() <= kExactMissing && check_.Completable() &&
+        ExactRepair(start + WorkBudget()).Run() > 0)
+      CountRemaining();
     ProblemReport();
   }
   Optimise();

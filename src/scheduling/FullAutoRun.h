@@ -244,11 +244,16 @@ class FullAutoRun {
   // The work budget: placement tests per class and week of the cycle, and
   // the class-weeks a smaller school is counted as; a school of at most
   // kSmallClassWeeks as kClassWeeksSmall.
-  static constexpr quint64 kTestsPerClassWeek = 2800, kClassWeeksLeast = 500;
+  static constexpr quint64 kTestsPerClassWeek = 3500, kClassWeeksLeast = 500;
   static constexpr quint64 kSmallClassWeeks = 100, kClassWeeksSmall = 700;
-  // The share of the budget (one in kFlowShare) that the searches of the
-  // first attempt leave to the flows over the classes missing lessons.
+  // The share of the attempts' work (one in kFlowShare) that the searches
+  // of the first attempt leave to the flows over the classes missing
+  // lessons.
   static constexpr quint64 kFlowShare = 4;
+  // The exact repair: the lessons missing at most for it to run, and its
+  // share of the budget (one in kExactShare), after the attempts.
+  static constexpr int kExactMissing = 60;
+  static constexpr quint64 kExactShare = 5;
   // Rounds of the repair without a placement, each with four times the
   // bounds of the last, after which it ends.
   static constexpr int kRepairRounds = 4;

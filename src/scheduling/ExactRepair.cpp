@@ -1,0 +1,357 @@
+#include "scheduling/ExactRepair.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+#include "model/Lookups.h"
+#include "rules/LessonCounters.h"
+#include "rules/LessonTransaction.h"
+#include "rules/RuleHelpers.h"
+#include "scheduling/FullAutoCells.h"
+
+namespace zu {
+
+using rules::TypeOf;
+using rules::Weeks;
+using namespace fullauto;
+
+namespace {
+
+// The classes a problem draws in, step by step while it is not solved.
+constexpr int kDrawnSteps[] = {1, 2, 3, 5, 8, 12, 16};
+
+// One search's share of the tests left, and the least it is given.
+constexpr quint64 kSearchShare = 2, kSearchLeast = 20000;
+
+// Steps of the matchings and of the choice of a lesson counted as one
+// placement test.
+constexpr quint64 kStepsPerTest = 8;
+
+// The steps of the first of a problem's searches.
+constexpr quint64 kFirstSteps = 200;
+
+int missingInClass(qint16 ban, qint16 type) {
+  int n = 0;
+  const ClassRecord& c = M.Classes[ban];
+  for (qint16 k = 0; k < c.科目.size(); ++k)
+    if (!c.科目[k].名称.isEmpty()) n += qMax<int>(0, RemainingByType(ban, k, type));
+  return n;
+}
+
+// A lesson the search may lift: neither locked, combined, half of a double,
+// fixed by the run for itself, nor one the guarded clear refuses.
+bool liftableAt(qint16 ban, int x) {
+  const CellRecord& k = cellAt(ban, x);
+  return !k.课程.isEmpty() && k.锁定 != -1 && k.特殊 == 0 && k.连堂 == 0 && k.TempLockLevel == 0 &&
+         !ClearRefused(ban, qint16(x));
+}
+
+bool openCell(qint16 ban, int x) {
+  return cellAt(ban, x).课程.isEmpty() && !rules::PresetEmpty(M.Classes[ban], x);
+}
+
+}  // namespace
+
+void ExactRepair::narrow(Lesson& l, int day, int stride) {
+  QList<int> left;
+  for (int x : std::as_const(l.cells))
+    if ((day >= 0 && x % stride != day) || (openCell(l.ban, x) && canPlace(l.ban, x, l.km) == 0))
+      left << x;
+  l.cells = left;
+}
+
+bool ExactRepair::augment(qsizetype v) {
+  for (int x : std::as_const(lessons_[members_[v]].cells)) {
+    if (seen_[x] == stamp_) continue;
+    seen_[x] = stamp_;
+    ++work_;
+    if (owner_[x] < 0 || augment(owner_[x])) {
+      owner_[x] = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExactRepair::matchable(const Lesson& l) {
+  // The lessons of the class, and those of the teacher: each group's
+  // lessons still to place need cells of their own (augmenting paths).
+  const size_t cells = size_t(M.LastCell) + 1;
+  if (owner_.size() < cells) {
+    owner_.assign(cells, -1);
+    seen_.assign(cells, 0);
+  }
+  for (int group = 0; group < 2; ++group) {
+    if (group == 1 && l.teacher.isEmpty()) break;
+    members_.clear();
+    for (qsizetype i = 0; i < lessons_.size(); ++i)
+      if (lessons_[i].at < 0 &&
+          (group == 0 ? lessons_[i].ban == l.ban : lessons_[i].teacher == l.teacher))
+        members_ << i;
+    if (members_.size() < 2) continue;
+    for (qsizetype m : std::as_const(members_))
+      for (int x : std::as_const(lessons_[m].cells)) owner_[x] = -1;
+    for (qsizetype m = 0; m < members_.size(); ++m) {
+      ++stamp_;
+      if (augment(m)) continue;
+      // The lessons that share too few cells among them: the ones the next
+      // classes drawn in are to help.
+      ++lessons_[members_[m]].weight;
+      for (qsizetype k = 0; k < members_.size(); ++k)
+        for (int x : std::as_const(lessons_[members_[k]].cells))
+          if (seen_[x] == stamp_ && owner_[x] == k) {
+            ++lessons_[members_[k]].weight;
+            break;
+          }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ExactRepair::dayRoom(const Lesson& l) {
+  const ClassRecord& c = M.Classes[l.ban];
+  const LessonTypeSettings* ts = At(c.科目[l.km].TypeSettings, type_);
+  if (!ts || ts->日最大课时 <= 0) return true;
+  const int stride = rules::DayStride();
+  // The cells left to the course's lessons still to place, by day.
+  QHash<int, QSet<int>> byDay;
+  int members = 0;
+  for (const Lesson& u : std::as_const(lessons_))
+    if (u.at < 0 && u.ban == l.ban && u.km == l.km) {
+      ++members;
+      for (int x : u.cells) byDay[x % stride].insert(x);
+      work_ += quint64(u.cells.size());
+    }
+  const QString& name = c.科目[l.km].名称;
+  int room = 0;
+  for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
+    int placed = 0;
+    for (int z = it.key(); z <= lastCellOf(c); z += stride)
+      placed += TypeOf(z) == type_ && c.课表[z].课程 == name;
+    work_ += quint64(lastCellOf(c) / stride + 1);
+    room += qMin(qMax(0, ts->日最大课时 - placed), int(it.value().size()));
+  }
+  return room >= members;
+}
+
+bool ExactRepair::search() {
+  if (spent() || ++nodes_ > nodeEnd_) return false;
+  work_ += quint64(lessons_.size()) / kStepsPerTest;
+  qsizetype pick = -1;
+  for (qsizetype i = 0; i < lessons_.size(); ++i) {
+    const Lesson& l = lessons_[i];
+    if (l.at >= 0) continue;
+    if (pick < 0) {
+      pick = i;
+      continue;
+    }
+    // The fewest cells for its weight (wipe-outs it took part in) first.
+    const Lesson& p = lessons_[pick];
+    const qint64 a = qint64(l.cells.size()) * p.weight, b = qint64(p.cells.size()) * l.weight;
+    if (a < b || (a == b && l.tie < p.tie)) pick = i;
+  }
+  if (pick < 0) return true;
+  QList<int> order = lessons_[pick].cells;
+  for (qsizetype i = order.size() - 1; i > 0; --i)
+    order.swapItemsAt(i, qsizetype(nextDraw() % quint32(i + 1)));
+  // Where it stood first: the search keeps what it can.
+  if (const qsizetype f = order.indexOf(lessons_[pick].from); f > 0) order.move(f, 0);
+  const qint16 ban = lessons_[pick].ban, km = lessons_[pick].km;
+  const int stride = rules::DayStride();
+  const QString name = M.Classes[ban].科目[km].名称;
+  for (int x : std::as_const(order)) {
+    if (spent() || nodes_ > nodeEnd_) return false;
+    if (!openCell(ban, x) || canPlace(ban, x, km) != 0) continue;
+    qint16 waive = 0;
+    PlaceLesson(ban, qint16(x), km, 0, 0, waive);
+    if (cellAt(ban, x).课程 != name) return false;
+    lessons_[pick].at = x;
+    // The cells of the lessons narrowed here, to be given back.
+    QList<std::pair<qsizetype, QList<int>>> kept;
+    bool ok = true;
+    const Lesson& l = lessons_[pick];
+    for (qsizetype i = 0; i < lessons_.size(); ++i) {
+      Lesson& u = lessons_[i];
+      if (u.at >= 0) continue;
+      const bool mate = u.ban == ban, colleague = !u.teacher.isEmpty() && u.teacher == l.teacher;
+      const bool inRoom = !u.room.isEmpty() && SameText(u.room, l.room);
+      // The course's and the teacher's day limits: that day again.
+      const bool day = colleague || (mate && u.km == km);
+      if (!day && !((mate || inRoom) && u.cells.contains(x))) continue;
+      kept.append({i, u.cells});
+      if (mate || colleague || canPlace(u.ban, x, u.km) != 0) u.cells.removeOne(x);
+      if (day) narrow(u, x % stride, stride);
+      if (u.cells.isEmpty()) {
+        ++u.weight;
+        ++lessons_[pick].weight;
+        ok = false;
+        break;
+      }
+    }
+    ok = ok && matchable(lessons_[pick]) && dayRoom(lessons_[pick]);
+    if (ok && search()) return true;
+    ClearLesson(ban, qint16(x), 0, 0, -1);
+    if (!cellAt(ban, x).课程.isEmpty()) return false;
+    lessons_[pick].at = -1;
+    for (const auto& [i, cells] : std::as_const(kept)) lessons_[i].cells = cells;
+  }
+  return false;
+}
+
+bool ExactRepair::searchWithRestarts() {
+  // Each search ends after a number of steps that grows by half each time;
+  // the weights carry over, the draws of the value order change.
+  quint64 steps = kFirstSteps;
+  while (!spent()) {
+    for (qsizetype k = 0; k < lessons_.size(); ++k) lessons_[k].tie = nextDraw();
+    nodes_ = 0;
+    nodeEnd_ = steps;
+    if (search()) return true;
+    if (nodes_ <= steps) return false;  // the whole tree was searched
+    steps += steps / 2;
+  }
+  return false;
+}
+
+quint64 ExactRepair::used() const { return PlacementTestsMade() + work_ / kStepsPerTest; }
+
+bool ExactRepair::spent() const { return used() >= searchEnd_; }
+
+quint32 ExactRepair::nextDraw() {
+  draw_ = draw_ * 1664525u + 1013904223u;
+  return draw_ >> 8;
+}
+
+QList<qint16> ExactRepair::inTheWay(const QList<qint16>& drawn, qint16 type) const {
+  const int W = Weeks(), stride = rules::DayStride();
+  QHash<qint16, qint64> votes;
+  qint64 weight = 1;
+  const auto vote = [&](qint16 c) {
+    if (c >= 0 && c < M.Classes.size() && !drawn.contains(c) && !ClassLocked(c)) votes[c] += weight;
+  };
+  for (const Lesson& l : lessons_) {
+    // Each refusal counts as often as its lesson met a dead end.
+    weight = l.weight;
+    const ClassRecord& cls = M.Classes[l.ban];
+    const TeacherRecord* t = At(std::as_const(M.Teachers), FindTeacher(l.teacher));
+    for (int x = 0; x <= lastCellOf(cls); ++x) {
+      if (TypeOf(x) != type || !openCell(l.ban, x) || l.cells.contains(x)) continue;
+      const qint16 code = canPlace(l.ban, x, l.km);
+      if (code == 77 && t) {
+        vote(rules::OccupancyAt(*t, x));
+      } else if (code >= 10 && code <= 13 && t) {
+        for (int z = x % stride; z <= M.LastCell; z += stride)
+          if (z != x && z % W == x % W) vote(rules::OccupancyAt(*t, z));
+      } else if (code == 60) {
+        for (qint16 c = 0; c < M.Classes.size(); ++c)
+          if (c != l.ban && x <= lastCellOf(M.Classes[c]) && SameText(cellAt(c, x).教室, l.room))
+            vote(c);
+      }
+    }
+  }
+  QList<qint16> found = votes.keys();
+  std::sort(found.begin(), found.end(),
+            [&](qint16 a, qint16 b) { return votes[a] != votes[b] ? votes[a] > votes[b] : a < b; });
+  return found;
+}
+
+bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
+  if (ClassLocked(ban)) return false;
+  type_ = type;
+  const ClassRecord& cls = M.Classes[ban];
+  // An empty cell of the type for the missing lessons.
+  bool open = false;
+  for (int x = 0; x <= lastCellOf(cls) && !open; ++x) open = TypeOf(x) == type && openCell(ban, x);
+  if (!open) return false;
+  QList<qint16> missing;
+  for (qint16 k = 0; k < cls.科目.size(); ++k)
+    if (!cls.科目[k].名称.isEmpty())
+      for (int r = RemainingByType(ban, k, type); r > 0; --r) missing << k;
+  if (missing.isEmpty()) return false;
+
+  // The empty cells of the type a lesson may take in its class, of any
+  // week copy: lessons may move between copies.
+  const auto reach = [&](Lesson& l) {
+    l.cells.clear();
+    for (int x = 0; x <= lastCellOf(M.Classes[l.ban]); ++x)
+      if (TypeOf(x) == type && openCell(l.ban, x)) l.cells << x;
+    narrow(l);
+  };
+  QList<qint16> drawn{ban};
+  for (size_t i = 0; i < std::size(kDrawnSteps); ++i) {
+    if (used() >= end_) return false;
+    rules::LessonTransaction tx;
+    lessons_.clear();
+    const auto courseOf = [](qint16 c, qint16 km, int from) {
+      const ClassSubjectRecord& s = M.Classes[c].科目[km];
+      return Lesson{c, km, s.教师, s.教室, from, {}, -1, 1, 0};
+    };
+    for (qint16 km : missing) lessons_ << courseOf(ban, km, -1);
+    bool broken = false;
+    for (qint16 c : std::as_const(drawn))
+      for (int x = 0; x <= lastCellOf(M.Classes[c]) && !broken; ++x) {
+        if (TypeOf(x) != type || !liftableAt(c, x)) continue;
+        const qint16 km = FindClassSubject(c, cellAt(c, x).课程);
+        if (km < 0) continue;
+        ClearLesson(c, qint16(x), 0, 0, -1);
+        // A lift and its taking back, counted as a test each.
+        work_ += 2 * kStepsPerTest;
+        broken = !cellAt(c, x).课程.isEmpty();
+        lessons_ << courseOf(c, km, x);
+      }
+    if (broken) return false;
+    for (Lesson& l : lessons_) reach(l);
+    // Lessons with no cell, or too few cells for the class's lessons or a
+    // course's day maximum: no search.
+    bool room = matchable(lessons_[0]);
+    for (const Lesson& l : std::as_const(lessons_)) room = room && !l.cells.isEmpty() && dayRoom(l);
+    const quint64 now = used();
+    searchEnd_ = qMin(end_, now + qMax(kSearchLeast, (end_ > now ? end_ - now : 0) / kSearchShare));
+    const bool found = room && searchWithRestarts();
+    if (found) {
+      tx.Commit();
+      return true;
+    }
+    // Back where the search began: the classes whose lessons refused the
+    // lessons most often are drawn in next.
+    for (Lesson& l : lessons_) reach(l);
+    if (i + 1 >= std::size(kDrawnSteps) || drawn.size() >= classes) break;
+    const qsizetype had = drawn.size();
+    for (qint16 c : inTheWay(drawn, type)) {
+      if (drawn.size() >= qMin(kDrawnSteps[i + 1], classes)) break;
+      drawn << c;
+    }
+    if (drawn.size() == had) break;
+  }
+  return false;
+}
+
+int ExactRepair::Run() {
+  const qint16 types = qint16(M.所有课性质.size());
+  const quint64 end = end_;
+  int placed = 0;
+  for (bool again = true; again && used() < end;) {
+    again = false;
+    QList<std::pair<qint16, qint16>> problems;
+    for (qint16 c = 0; c < M.Classes.size(); ++c)
+      for (qint16 t = 0; t < types; ++t)
+        if (missingInClass(c, t) > 0) problems.append({c, t});
+    // Each problem has its share of the work left.
+    for (qsizetype i = 0; i < problems.size() && used() < end; ++i) {
+      const auto [c, t] = problems[i];
+      const int before = missingInClass(c, t);
+      if (before == 0) continue;
+      end_ = used() + (end - used()) / quint64(problems.size() - i);
+      Solve(c, t, kDrawnSteps[std::size(kDrawnSteps) - 1]);
+      const int gained = before - missingInClass(c, t);
+      placed += gained;
+      again = again || gained > 0;
+    }
+    end_ = end;
+  }
+  return placed;
+}
+
+}  // namespace zu

@@ -1,0 +1,84 @@
+#pragma once
+// Places the few lessons a run leaves out by solving a small problem
+// exactly: the movable lessons of the class missing lessons are lifted,
+// with those of other classes whose lessons stand in its way, every week
+// copy, and all are placed again in their classes, in any copy, the missing
+// ones with them, by depth-first search: the lesson with the
+// fewest cells left (for the dead ends it met) first; after each placement
+// the cells of the lessons of its class, teacher and room are tested again,
+// and the search steps back as soon as one has none, or the lessons of a
+// class or teacher cannot each have a cell of their own, or a course's day
+// maximum leaves too few. The searches restart with growing bounds, and
+// the problem draws in more classes while it is not solved: those that
+// refuse the lessons of its dead ends. Every placement passes the placement
+// test; nothing changes unless the whole problem is solved. The work is
+// counted in placement tests (its own steps converted), so the same seed
+// gives the same timetable.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace zu {
+
+class ExactRepair {
+ public:
+  // The searches end once PlacementTestsMade() reaches `end`.
+  explicit ExactRepair(quint64 end) : end_(end) {}
+
+  // Each class and lesson type with lessons missing in turn, with an equal
+  // share of the work left, its problem drawn wider (more classes) while it
+  // is not solved; again while lessons are placed. The lessons placed.
+  int Run();
+
+  // Places the lessons missing of the type in the class, drawing in at most
+  // `classes` classes; true when every one was placed.
+  bool Solve(qint16 ban, qint16 type, int classes);
+
+ private:
+  struct Lesson {
+    qint16 ban, km;
+    QString teacher, room;
+    int from;           // the cell it was lifted from, -1 for a missing one
+    QList<int> cells;   // the cells it may still take
+    int at = -1;        // where it stands in the search, -1 not yet
+    qint64 weight = 1;  // the dead ends it was part of, plus one
+    quint32 tie = 0;    // its turn among lessons of equal rank
+  };
+  bool search();
+  bool searchWithRestarts();
+  // The lessons of the class of `l` and of its teacher still to place can
+  // each have a cell of their own.
+  bool matchable(const Lesson& l);
+  bool augment(qsizetype v);
+  // The lessons of the course of `l` in its class still to place fit its
+  // day maximum on the days their cells lie in.
+  bool dayRoom(const Lesson& l);
+  // The search's tests and the matchings' steps reach its end.
+  bool spent() const;
+  // Placement tests made, with the matchings' steps counted as tests.
+  quint64 used() const;
+  quint32 nextDraw();
+  // Keeps the cells of the lesson that pass the placement test now; with
+  // `day` >= 0 only the cells of that day (x % stride) are tested again.
+  void narrow(Lesson& l, int day = -1, int stride = 1);
+  // Classes whose lessons refuse the lessons to place, the most often (by
+  // the dead ends of those lessons) first.
+  QList<qint16> inTheWay(const QList<qint16>& drawn, qint16 type) const;
+
+  quint64 end_, searchEnd_ = 0;
+  qint16 type_ = 0;
+  quint64 nodes_ = 0, nodeEnd_ = 0;
+  quint32 draw_ = 1;
+  // The matching: the lessons of the group, the member holding each cell,
+  // the cells seen by the augmenting path in progress (stamp_); its steps.
+  QList<qsizetype> members_;
+  std::vector<qsizetype> owner_;
+  std::vector<quint32> seen_;
+  quint32 stamp_ = 0;
+  quint64 work_ = 0;
+  QList<Lesson> lessons_;
+};
+
+}  // namespace zu
