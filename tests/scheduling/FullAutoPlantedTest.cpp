@@ -88,9 +88,9 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
 // three-week one. The run stops searching at the placement tests its
 // classes and weeks allow, and what follows (the report, the optimisation,
 // the last fill and the list of unfinished courses) tests each cell a few
-// times more at most. It also spends that work: the second school's first
-// attempt once ended where another attempt was reckoned too dear and the
-// repair not needed yet, so half the work went unused.
+// times more at most. It also spends the attempts' work: the second
+// school's first attempt once ended where another attempt was reckoned too
+// dear and the repair not needed yet, so half the work went unused.
 TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -113,7 +113,9 @@ TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
     ASSERT_TRUE(run.Run());
     ASSERT_GT(run.MissingLessons(), 0) << c.school;
     EXPECT_LE(PlacementTestsMade() - before, budget + 20 * cells) << c.school;
-    EXPECT_GE(PlacementTestsMade() - before, budget / 20 * 19) << c.school;
+    // The attempts have four fifths of it; the exact repair after them may
+    // end before its fifth is spent.
+    EXPECT_GE(PlacementTestsMade() - before, budget / 5 * 4 / 20 * 19) << c.school;
     const auto found = ValidateTimetable(nullptr, {.gapDays = false});
     EXPECT_TRUE(found.isEmpty()) << c.school << Describe(found).toStdString();
   }
