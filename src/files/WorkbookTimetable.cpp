@@ -146,14 +146,19 @@ bool SaveWorkbookTimetable(const QString& FileName) {
   view.Show();
   FileValues().WorkbookPath = FileName;
   bool stored = false;
+  QString why;
   try {
-    stored = TimetableWorkbook()->SaveAs(FileName);
+    stored = TimetableWorkbook()->SaveAs(FileName, &why);
   } catch (const std::bad_alloc&) {
     stored = false;
   }
   if (!stored) {
     view.Close();
-    UI().MessageBox(QStringLiteral("未知原因导致操作失败!"), MsgButtons::Ok);
+    // The cause, where the workbook layer names it, follows on a line of its
+    // own, as an open that fails gives it.
+    QString text = QStringLiteral("未知原因导致操作失败!");
+    if (!why.isEmpty()) text += u'\n' + why;
+    UI().MessageBox(text, MsgButtons::Ok);
     return false;
   }
   // The caller makes the path the current file.

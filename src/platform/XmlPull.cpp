@@ -14,6 +14,9 @@ constexpr qsizetype kKeepAttrs = 1 << 14;
 // What an attribute costs besides its bytes: its entry, and the lookups
 // that go through the entries.
 constexpr qint64 kAttributeCost = qint64(3 * sizeof(qsizetype));
+// What an element costs besides its bytes: the work of its start and end,
+// which a short tag does not pay for in bytes.
+constexpr qint64 kElementCost = qint64(sizeof(qsizetype));
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool StartSymbol(char c) {
@@ -486,6 +489,7 @@ XmlPull::Token XmlPull::ReadStartTag() {
   }
   pos_ += i;
   tagRoom_ = maxTag_;
+  if (charge_ && !charge_(kElementCost)) return Give(TooLarge);
   if (!open_.empty()) hasChild_.back() = true;
   if (int(open_.size()) >= maxDepth_) return Give(TooLarge);
   open_.push_back(openNames_.size());

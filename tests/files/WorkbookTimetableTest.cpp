@@ -666,7 +666,11 @@ TEST_F(WorkbookTimetableTest, FailedSaveSaysSoAndKeepsTheOldFile) {
   const QString path = Write(QStringLiteral("keep.lkb"), "old content");
   ui->answers = {MsgAnswer::Ok};
   EXPECT_FALSE(SaveSystem(Path(QStringLiteral("no/such/folder/a.lkb"))));
-  EXPECT_EQ(ui->Messages(), QStringList({QStringLiteral("Ok|未知原因导致操作失败!")}));
+  // The fixed text, and the cause on a line of its own.
+  EXPECT_EQ(
+      ui->Messages(),
+      QStringList({QStringLiteral("Ok|未知原因导致操作失败!\n保存失败：%1（无法写入这个位置）")
+                       .arg(Path(QStringLiteral("no/such/folder/a.lkb")))}));
   EXPECT_TRUE(UserSet().isEmpty());
 
   // The folder cannot take the temporary file: the old file stays whole.

@@ -197,9 +197,9 @@ qint64 Allowance() { return WorkbookReadLimits().budget; }
 // Millions of empty elements in one or in four parts: passed over as they
 // are read, nothing of them kept (a tree of them took 17 bytes a byte), and
 // no more of them unpacked than the allowance: with one of 96 MB the four
-// parts of 32 MB are not all read.
+// parts of 12 MB, charged for their elements besides, are not all read.
 TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
-  constexpr qint64 kElements = 8'000'000;  // 32 MB of "<x/>" a part
+  constexpr qint64 kElements = 3'000'000;  // 12 MB of "<x/>" a part
   const auto filled = [&](const char* head, const char* tail) {
     return Generated{QByteArray(head), QByteArray("<x/>"), QByteArray(tail), kElements};
   };
@@ -230,10 +230,11 @@ TEST(WorkbookMemory, EmptyElementsAreReadInLittleMemory) {
         EXPECT_EQ(r.error, ReadLimitReached(ReadLimit::Content)) << r.error.toStdString();
       }
       EXPECT_LT(r.peakMiB, 40 + kSanitizerMiB) << parts->size() << " parts";
-      // Every byte unpacked is charged, and no more is unpacked once the
+      // Every byte unpacked is charged, each element besides (a short tag
+      // costs more work than its bytes), and no more is unpacked once the
       // allowance is spent.
       EXPECT_EQ(r.cost.allowance, budget);
-      EXPECT_GE(r.cost.charged, 4 * kElements) << parts->size() << " parts";
+      EXPECT_GE(r.cost.charged, (4 + 8) * kElements) << parts->size() << " parts";
       EXPECT_LE(r.cost.charged, r.cost.allowance + kPiece) << parts->size() << " parts";
     }
   }
