@@ -92,6 +92,7 @@ qint16 RenameGrade(QString oldName, QString newNameIn) {
   for (qsizetype i = 0; i < M.Classes.size(); ++i)
     if (M.Classes[i].年级名 == oldName) members.append(i);
   for (qsizetype i : members) M.Classes[i].年级名 = newName;
+  ClassNamesChanged();
   M.Grades[g].名称 = newName;
   for (SpecialCourseRecord& course : M.SpecialCourses)
     for (qsizetype i : members) {
@@ -159,7 +160,10 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
 
   qsizetype b = 0;
   while (b < M.Classes.size() && !M.Classes[b].班名.isEmpty()) ++b;
-  if (b == M.Classes.size()) M.Classes.append(ClassRecord{});
+  if (b == M.Classes.size())
+    M.Classes.append(ClassRecord{});
+  else
+    ClassNamesChanged();  // a free record within the list takes the names
   ClassRecord& c = M.Classes[b];
   c.Serial.Renew();
   c.课表 = QList<CellRecord>(cellCount());
@@ -191,6 +195,7 @@ qint16 RenameClass(qint16 ban, QString newNameIn) {
   const QString oldKey = c->Key();
   UI().TreeSetNode(QStringLiteral("Sba") + oldKey, QStringLiteral("Sba") + newKey, name);
   c->班名 = name;
+  ClassNamesChanged();
   for (SpecialCourseRecord& course : M.SpecialCourses)
     ops::ReplaceEntries(course.班级, oldKey, newKey);
   NoticeRenumbered();  // windows that show class keys follow
@@ -217,6 +222,7 @@ qint16 SwapClasses(qint16 a, qint16 b) {
         t.课表[c] = a;
     }
   M.Classes.swapItemsAt(a, b);
+  ClassNamesChanged();
   // The cells follow their class to its new place.
   for (CellRecord& k : M.Classes[a].课表) k.OwnerClass = a;
   for (CellRecord& k : M.Classes[b].课表) k.OwnerClass = b;
@@ -252,6 +258,7 @@ qint16 DeleteClass(qint16 ban) {
     c.年级名简.clear();
     c.班名.clear();
     c.班名简.clear();
+    ClassNamesChanged();
     c.科目 = {ops::NewClassSubject()};
     c.课表 = QList<CellRecord>(cellCount());
   }
