@@ -47,17 +47,9 @@ void releaseClasslessCourses() {
 
 }  // namespace
 
-qint16 NextGradeId() {
-  QList<qint16> ids;
-  for (const GradeRecord& g : M.Grades) ids.append(g.ID);
-  return ops::NextId(ids);
-}
+qint16 NextGradeId() { return ops::NextIdOf(std::as_const(M.Grades)); }
 
-qint16 NextClassId() {
-  QList<qint16> ids;
-  for (const ClassRecord& c : M.Classes) ids.append(c.ID);
-  return ops::NextId(ids);
-}
+qint16 NextClassId() { return ops::NextIdOf(std::as_const(M.Classes)); }
 
 qint16 AddGrade(QString nameIn) {
   QString name = conv::Trim(nameIn);
