@@ -332,15 +332,24 @@ namespace {
 // `lastWins` the last of records sharing a name is the one found.
 template <class T, class Read, class Table>
 void readNames(const QList<T>& list, QString T::*field, Read& read, Table& table, bool lastWins,
-               qint64& built) {
+               qint64& built, qint64& checked) {
   qsizetype from = read.pinned.size();
-  bool same = list.size() >= from;
-  for (qsizetype i = 0; same && i < from; ++i) {
+  const auto pinnedAt = [&](qsizetype i) {
+    ++checked;
     const QString& name = list[i].*field;
     const QString& pinned = std::as_const(read.pinned)[i];
-    same = name.constData() == pinned.constData() && name.size() == pinned.size() &&
+    return name.constData() == pinned.constData() && name.size() == pinned.size() &&
            list[i].Serial.Value() == std::as_const(read.serials)[i];
-  }
+  };
+  // The list as read, no name said to have changed: its ends tell names
+  // read into the records in place.
+  if (list.constData() == read.data && list.size() == from && read.revision == NamesRevision() &&
+      (from == 0 || (pinnedAt(0) && pinnedAt(from - 1))))
+    return;
+  read.data = list.constData();
+  read.revision = NamesRevision();
+  bool same = list.size() >= from;
+  for (qsizetype i = 0; same && i < from; ++i) same = pinnedAt(i);
   if (!same) {
     read.pinned.clear();
     read.serials.clear();
@@ -361,11 +370,11 @@ void readNames(const QList<T>& list, QString T::*field, Read& read, Table& table
 
 SkRecClass::Names SkRecClass::namesNow() {
   readNames(std::as_const(M.Teachers), &TeacherRecord::姓名, teachersRead_, names_.teachers, false,
-            namesBuilt_);
-  readNames(std::as_const(M.Rooms), &RoomRecord::名称, roomsRead_, names_.rooms, false,
-            namesBuilt_);
+            namesBuilt_, namesChecked_);
+  readNames(std::as_const(M.Rooms), &RoomRecord::名称, roomsRead_, names_.rooms, false, namesBuilt_,
+            namesChecked_);
   readNames(std::as_const(M.Groups), &GroupRecord::名称, groupsRead_, names_.groups, true,
-            namesBuilt_);
+            namesBuilt_, namesChecked_);
   return names_;
 }
 

@@ -72,6 +72,8 @@ class SkRecClass : public QObject {
   void KeepTeacher(qint16 teacher);
   // How often a name table was read whole, not brought up to date.
   qint64 NamesBuilt() const { return namesBuilt_; }
+  // How many records the name tables looked at to tell they stand as read.
+  qint64 NamesChecked() const { return namesChecked_; }
 
  signals:
   // The position after the change; undo is possible while it is above 0,
@@ -137,10 +139,13 @@ class SkRecClass : public QObject {
   struct NamesRead {
     QList<QString> pinned;
     QList<quint64> serials;
+    const void* data = nullptr;  // the list's buffer
+    quint64 revision = 0;        // NamesRevision() when read
   };
   Names names_;
   NamesRead teachersRead_, roomsRead_, groupsRead_;
   qint64 namesBuilt_ = 0;
+  qint64 namesChecked_ = 0;
 
   QList<Images> images_;
   bool imagesOpen_ = false;

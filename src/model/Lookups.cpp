@@ -34,23 +34,48 @@ qint16 WeekOfCell(qint16 cell) { return qint16(cell % weeks()); }
 
 namespace {
 
-// Teacher names to the first index that bears each, over the list as it
-// stood when built. Every name is pinned (a copy holds its buffer alive), so
-// a name written since has another buffer; the list's own buffer and size
-// tell a replaced or resized list. Stale when any of those moved or when
-// the operations said the names changed.
-struct TeacherNameIndex {
-  const TeacherRecord* data = nullptr;
+// Names to the first index that bears each, over the list as it stood when
+// built. Every name is pinned (a copy holds its buffer alive), so a name
+// written since has another buffer; the list's own buffer and size tell a
+// replaced or resized list. Stale when any of those moved or when the
+// operations said the names changed. `Names` gives the list, the names of a
+// record that make its key, and the key.
+quint64 g_teacherNames = 1;
+quint64 g_classNames = 1;
+quint64 g_placeNames = 1;
+
+template <class Names>
+struct NameIndex {
+  using Record = typename Names::Record;
+  const Record* data = nullptr;
   qsizetype size = -1;
   quint64 revision = 0;
-  QList<QString> pinned;
+  QList<QString> pinned;  // Names::kParts a record
   QHash<QString, qint16> first;
+  qint64 built = 0;
 };
 
-quint64 g_teacherNames = 1;
+struct TeacherNames {
+  using Record = TeacherRecord;
+  static constexpr qsizetype kParts = 1;
+  static const QList<Record>& list() { return M.Teachers; }
+  static const QString& part(const Record& t, qsizetype) { return t.姓名; }
+  static QString key(const Record& t) { return t.姓名; }
+  static quint64 revision() { return g_teacherNames; }
+};
 
-TeacherNameIndex& teacherIndex() {
-  static TeacherNameIndex index;
+struct ClassNames {
+  using Record = ClassRecord;
+  static constexpr qsizetype kParts = 2;
+  static const QList<Record>& list() { return M.Classes; }
+  static const QString& part(const Record& c, qsizetype i) { return i == 0 ? c.年级名 : c.班名; }
+  static QString key(const Record& c) { return c.Key(); }
+  static quint64 revision() { return g_classNames; }
+};
+
+template <class Names>
+NameIndex<Names>& nameIndex() {
+  static NameIndex<Names> index;
   return index;
 }
 
@@ -58,69 +83,85 @@ bool sameBuffer(const QString& now, const QString& pinned) {
   return now.constData() == pinned.constData() && now.size() == pinned.size();
 }
 
-bool namesPinned(const TeacherNameIndex& x, qsizetype from, qsizetype to) {
+template <class Names>
+bool namesPinned(const NameIndex<Names>& x, qsizetype from, qsizetype to) {
+  const QList<typename Names::Record>& list = Names::list();
   for (qsizetype i = from; i < to; ++i)
-    if (!sameBuffer(std::as_const(M.Teachers)[i].姓名, x.pinned[i])) return false;
+    for (qsizetype p = 0; p < Names::kParts; ++p)
+      if (!sameBuffer(Names::part(list[i], p), x.pinned[i * Names::kParts + p])) return false;
   return true;
 }
 
-// Indexes the teachers from `from` on, those before standing as indexed.
-void indexFrom(TeacherNameIndex& x, qsizetype from) {
-  const qsizetype n = M.Teachers.size();
+// Indexes the records from `from` on, those before standing as indexed.
+template <class Names>
+void indexFrom(NameIndex<Names>& x, qsizetype from) {
+  const QList<typename Names::Record>& list = Names::list();
+  const qsizetype n = list.size();
   for (qsizetype i = from; i < n; ++i) {
-    const QString& name = std::as_const(M.Teachers)[i].姓名;
-    x.pinned.append(name);
-    if (!x.first.contains(name)) x.first.insert(name, qint16(i));
+    for (qsizetype p = 0; p < Names::kParts; ++p) x.pinned.append(Names::part(list[i], p));
+    const QString key = Names::key(list[i]);
+    if (!x.first.contains(key)) x.first.insert(key, qint16(i));
   }
-  x.data = M.Teachers.constData();
+  x.data = list.constData();
   x.size = n;
-  x.revision = g_teacherNames;
+  x.revision = Names::revision();
 }
 
-void rebuild(TeacherNameIndex& x) {
-  const qsizetype n = M.Teachers.size();
+template <class Names>
+void rebuild(NameIndex<Names>& x) {
+  const qsizetype n = Names::list().size();
   x.pinned.resize(0);
-  x.pinned.reserve(n);
+  x.pinned.reserve(n * Names::kParts);
   x.first.clear();
   x.first.reserve(n);
+  ++x.built;
   indexFrom(x, 0);
 }
 
 // The index, brought up to date: O(1) while the list stands as built.
-TeacherNameIndex& currentTeacherIndex() {
-  TeacherNameIndex& x = teacherIndex();
-  const qsizetype n = M.Teachers.size();
+template <class Names>
+NameIndex<Names>& currentIndex() {
+  NameIndex<Names>& x = nameIndex<Names>();
+  const QList<typename Names::Record>& list = Names::list();
+  const qsizetype n = list.size();
   if (x.size >= 0 && n > x.size && namesPinned(x, 0, x.size)) {
-    indexFrom(x, x.size);  // teachers added at the end
-  } else if (x.revision != g_teacherNames || x.size != n) {
+    indexFrom(x, x.size);  // records added at the end
+  } else if (x.revision != Names::revision() || x.size != n) {
     rebuild(x);
-  } else if (x.data != M.Teachers.constData()) {
+  } else if (x.data != list.constData()) {
     // A copy (put back, or detached from a copy): same names, same index.
     if (!namesPinned(x, 0, n)) rebuild(x);
-    x.data = M.Teachers.constData();
+    x.data = list.constData();
   } else if (n > 0 && !(namesPinned(x, 0, 1) && namesPinned(x, n - 1, n))) {
     rebuild(x);  // names read into the records in place
   }
   return x;
 }
 
-}  // namespace
-
-void TeacherNamesChanged() { ++g_teacherNames; }
-
-qint16 FindTeacher(const QString& name) {
-  TeacherNameIndex& x = currentTeacherIndex();
-  const auto it = x.first.constFind(name);
+template <class Names>
+qint16 findByIndex(const QString& key) {
+  NameIndex<Names>& x = currentIndex<Names>();
+  const auto it = x.first.constFind(key);
   if (it != x.first.cend()) {
     const qint16 i = it.value();
-    if (std::as_const(M.Teachers)[i].姓名 == name) return i;
+    if (Names::key(Names::list()[i]) == key) return i;
   } else if (namesPinned(x, 0, x.size)) {
     return -1;  // a miss looks at every buffer, comparing no text
   }
   // A name was written behind the index's back.
   rebuild(x);
-  return x.first.value(name, qint16(-1));
+  return x.first.value(key, qint16(-1));
 }
+
+}  // namespace
+
+void TeacherNamesChanged() { ++g_teacherNames; }
+void ClassNamesChanged() { ++g_classNames; }
+void PlaceNamesChanged() { ++g_placeNames; }
+quint64 NamesRevision() { return g_teacherNames + g_placeNames; }
+qint64 ClassIndexBuilt() { return nameIndex<ClassNames>().built; }
+
+qint16 FindTeacher(const QString& name) { return findByIndex<TeacherNames>(name); }
 
 qint16 FindTeacherByPinyin(const QString& code) {
   return findFirst(
@@ -132,10 +173,7 @@ qint16 FindGrade(const QString& name) {
       M.Grades, [](const GradeRecord& g) -> const QString& { return g.名称; }, name);
 }
 
-qint16 FindClass(const QString& classKey) {
-  return findFirst(
-      M.Classes, [](const ClassRecord& c) { return c.Key(); }, classKey);
-}
+qint16 FindClass(const QString& classKey) { return findByIndex<ClassNames>(classKey); }
 
 qint16 FindRoom(const QString& name) {
   if (conv::Trim(name).isEmpty()) return -1;

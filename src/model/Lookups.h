@@ -35,9 +35,17 @@ qint16 FindTeacher(const QString& name);
 // A resized or replaced list, and names read into the first or last record,
 // are seen without it.
 void TeacherNamesChanged();
+// The same for class names (年级名, 班名), and for room and group names.
+void ClassNamesChanged();
+void PlaceNamesChanged();
+// Moves whenever teacher, room or group names are said to have changed.
+quint64 NamesRevision();
+// How often the class index was built whole, not brought up to date.
+qint64 ClassIndexBuilt();
 qint16 FindTeacherByPinyin(const QString& code);
 qint16 FindGrade(const QString& name);
-qint16 FindClass(const QString& classKey);   // 年级名 & 班名
+// 年级名 & 班名; through an index as FindTeacher.
+qint16 FindClass(const QString& classKey);
 qint16 FindRoom(const QString& name);        // -1 for a blank name
 qint16 FindGroup(const QString& name);       // the last match
 qint16 FindLessonType(const QString& name);  // 0 when none

@@ -145,11 +145,7 @@ qint16 DeleteClassSubject(qint16 ban, QString name) {
   return i;
 }
 
-qint16 NextTeacherId() {
-  QList<qint16> ids;
-  for (const TeacherRecord& t : M.Teachers) ids.append(t.ID);
-  return ops::NextId(ids);
-}
+qint16 NextTeacherId() { return ops::NextIdOf(std::as_const(M.Teachers)); }
 
 qint16 AddTeacher(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;

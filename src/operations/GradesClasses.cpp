@@ -47,17 +47,9 @@ void releaseClasslessCourses() {
 
 }  // namespace
 
-qint16 NextGradeId() {
-  QList<qint16> ids;
-  for (const GradeRecord& g : M.Grades) ids.append(g.ID);
-  return ops::NextId(ids);
-}
+qint16 NextGradeId() { return ops::NextIdOf(std::as_const(M.Grades)); }
 
-qint16 NextClassId() {
-  QList<qint16> ids;
-  for (const ClassRecord& c : M.Classes) ids.append(c.ID);
-  return ops::NextId(ids);
-}
+qint16 NextClassId() { return ops::NextIdOf(std::as_const(M.Classes)); }
 
 qint16 AddGrade(QString nameIn) {
   QString name = conv::Trim(nameIn);
@@ -92,6 +84,7 @@ qint16 RenameGrade(QString oldName, QString newNameIn) {
   for (qsizetype i = 0; i < M.Classes.size(); ++i)
     if (M.Classes[i].年级名 == oldName) members.append(i);
   for (qsizetype i : members) M.Classes[i].年级名 = newName;
+  ClassNamesChanged();
   M.Grades[g].名称 = newName;
   for (SpecialCourseRecord& course : M.SpecialCourses)
     for (qsizetype i : members) {
@@ -159,7 +152,10 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
 
   qsizetype b = 0;
   while (b < M.Classes.size() && !M.Classes[b].班名.isEmpty()) ++b;
-  if (b == M.Classes.size()) M.Classes.append(ClassRecord{});
+  if (b == M.Classes.size())
+    M.Classes.append(ClassRecord{});
+  else
+    ClassNamesChanged();  // a free record within the list takes the names
   ClassRecord& c = M.Classes[b];
   c.Serial.Renew();
   c.课表 = QList<CellRecord>(cellCount());
@@ -191,6 +187,7 @@ qint16 RenameClass(qint16 ban, QString newNameIn) {
   const QString oldKey = c->Key();
   UI().TreeSetNode(QStringLiteral("Sba") + oldKey, QStringLiteral("Sba") + newKey, name);
   c->班名 = name;
+  ClassNamesChanged();
   for (SpecialCourseRecord& course : M.SpecialCourses)
     ops::ReplaceEntries(course.班级, oldKey, newKey);
   NoticeRenumbered();  // windows that show class keys follow
@@ -217,6 +214,7 @@ qint16 SwapClasses(qint16 a, qint16 b) {
         t.课表[c] = a;
     }
   M.Classes.swapItemsAt(a, b);
+  ClassNamesChanged();
   // The cells follow their class to its new place.
   for (CellRecord& k : M.Classes[a].课表) k.OwnerClass = a;
   for (CellRecord& k : M.Classes[b].课表) k.OwnerClass = b;
@@ -252,6 +250,7 @@ qint16 DeleteClass(qint16 ban) {
     c.年级名简.clear();
     c.班名.clear();
     c.班名简.clear();
+    ClassNamesChanged();
     c.科目 = {ops::NewClassSubject()};
     c.课表 = QList<CellRecord>(cellCount());
   }

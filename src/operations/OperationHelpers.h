@@ -24,6 +24,19 @@ ClassSubjectRecord NewClassSubject();
 // Next free identifier over `ids`: one more than the largest, at least 1; the
 // lowest unused positive value when the largest is already 32767.
 qint16 NextId(const QList<qint16>& ids);
+// NextId over the records' ID fields, gathering them only when the largest
+// is already 32767.
+template <class Record>
+qint16 NextIdOf(const QList<Record>& records) {
+  int next = 1;
+  for (const Record& r : records)
+    if (r.ID >= next) next = r.ID + 1;
+  if (next <= 32767) return qint16(next);
+  QList<qint16> ids;
+  ids.reserve(records.size());
+  for (const Record& r : records) ids.append(r.ID);
+  return NextId(ids);
+}
 
 // Empties the change record without opening a closed one: its entries name
 // classes and cells whose numbers no longer hold.

@@ -43,6 +43,7 @@ qint16 RenameRoom(QString oldNameIn, QString& newNameIn) {
   if (r < 0 || FindRoom(newName) >= 0) return -1;
   ops::RenameInClasses(&ClassSubjectRecord::教室, &CellRecord::教室, oldName, newName);
   M.Rooms[r].名称 = newName;
+  PlaceNamesChanged();
   M.Rooms[r].拼音码 = PinyinInitials(newName);
   UI().TreeView1Rename(oldName, QStringLiteral("Sjs"), newName);
   // Views of the room show it under its new name.
@@ -114,6 +115,7 @@ qint16 RenameGroup(QString& oldNameIn, QString& newNameIn) {
   const qint16 g = FindGroup(oldName);
   if (g < 0) return -1;
   M.Groups[g].名称 = newName;
+  PlaceNamesChanged();
   M.Groups[g].Template.名称 = newName;
   ops::ReplaceEntries(M.预设课表, oldName, newName);
   for (ClassRecord& c : M.Classes) {
@@ -141,6 +143,7 @@ qint16 RenameGroup(QString& oldNameIn, QString& newNameIn) {
 qint16 SwapGroups(qint16 a, qint16 b) {
   if (At(M.Groups, a) && At(M.Groups, b)) {
     M.Groups.swapItemsAt(a, b);
+    PlaceNamesChanged();
     NoticeRenumbered();
   }
   return -1;

@@ -417,6 +417,33 @@ TEST_F(ClassSubjects, NamesKeptForUndoAreNotReadWholeForEachAction) {
   EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
 }
 
+// Actions that give names the school already has: the log's name tables
+// are told to stand as read from their ends, not from every record.
+TEST_F(ClassSubjects, NamesKeptForUndoAreNotCheckedWholeForEachAction) {
+  ResetSchool(5, 4, 1);
+  InstallLessonOperations();
+  M.EnforceWeeklyCounts = -1;
+  const QString yw = QStringLiteral("语文");
+  constexpr int kClasses = 60;
+  qint16 waive = 0;
+  for (int i = 0; i < kClasses; ++i) {
+    const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("%1班").arg(i + 1));
+    PlaceLesson(b, 0, AddTinySubject(b, yw, QString(), 2), 0, -1, waive);
+    AssignSubjectTeacher(b, QStringLiteral("师%1").arg(i), yw);
+  }
+  ChangeRecord().Clear();
+  const qint64 checked = ChangeRecord().NamesChecked();
+  for (int i = 0; i < kClasses; ++i)
+    AssignSubjectTeacher(qint16(i), QStringLiteral("师%1").arg((i + 1) % kClasses), yw);
+  const qint64 names = M.Teachers.size() + M.Rooms.size() + M.Groups.size();
+  EXPECT_LE(ChangeRecord().NamesChecked() - checked, 2 * names + 16 * kClasses)
+      << "each action looks at the ends of the tables only";
+  ASSERT_EQ(M.Classes[0].科目[0].教师, QStringLiteral("师1"));
+  ChangeRecord().MovePre(0);
+  EXPECT_EQ(M.Classes[kClasses - 1].科目[0].教师, QStringLiteral("师%1").arg(kClasses - 1))
+      << "undo";
+}
+
 // A lesson the new teacher cannot give where it stands is taken off: no
 // lesson of the subject names a teacher other than the subject's.
 TEST_F(ClassSubjects, AssignSubjectTeacherTakesOffWhatTheNewTeacherCannotGive) {

@@ -2,6 +2,7 @@
 
 #include "OpsFixture.h"
 #include "model/Lookups.h"
+#include "operations/ClassSubjects.h"
 #include "operations/SpecialCourses.h"
 
 namespace zu::test {
@@ -66,6 +67,48 @@ TEST_F(GradesClasses, AddClassCreatesTheGradeAndFillsTheEmptyRecord) {
   EXPECT_EQ(AddClass(QStringLiteral(""), QStringLiteral("5")), -1);
   EXPECT_EQ(AddClass(QStringLiteral("高一"), QStringLiteral("5|6")), -1);
   EXPECT_EQ(M.Classes.size(), 2);
+}
+
+// Classes added one after another: the class index is brought up to date,
+// not built again for each class, and what it finds is what a scan of the
+// list finds: the first of namesakes, names written behind its back too.
+TEST_F(GradesClasses, FindClassKeepsItsIndexAcrossAddsAndSeesNamesWrittenInPlace) {
+  constexpr int kClasses = 200;
+  const qint64 built = ClassIndexBuilt();
+  for (int i = 0; i < kClasses; ++i) {
+    AddTeacher(QStringLiteral("师%1").arg(i), QString());  // teacher names change between
+    ASSERT_EQ(AddClass(QStringLiteral("高一"), QString::number(i + 1)), i);
+  }
+  EXPECT_LE(ClassIndexBuilt() - built, 3) << "brought up to date, not built for each class";
+  for (int i = 0; i < kClasses; ++i)
+    EXPECT_EQ(FindClass(QStringLiteral("高一级%1班").arg(i + 1)), i);
+  EXPECT_EQ(FindClass(QStringLiteral("高一级0班")), -1);
+
+  struct Case {
+    const char* what;
+    int ban;
+    const char* grade;
+    const char* name;
+    const char* key;
+    int found;
+  };
+  const Case cases[] = {
+      {"a class renamed in place is found by its new name", 50, "高一级", "新班", "高一级新班", 50},
+      {"and no longer by its old one", 50, "高一级", "新班", "高一级51班", -1},
+      {"a namesake after the first is not taken", 150, "高一级", "3班", "高一级3班", 2},
+      {"a namesake before the first is taken", 0, "高一级", "9班", "高一级9班", 0},
+      {"the last record written in place", kClasses - 1, "高二级", "1班", "高二级1班",
+       kClasses - 1},
+  };
+  for (const Case& c : cases) {
+    M.Classes[c.ban].年级名 = QString::fromUtf8(c.grade);
+    M.Classes[c.ban].班名 = QString::fromUtf8(c.name);
+    if (c.ban == 0) ClassNamesChanged();  // a rename the operations would announce
+    EXPECT_EQ(FindClass(QString::fromUtf8(c.key)), c.found) << c.what;
+  }
+  RenameClass(10, QStringLiteral("甲"));
+  EXPECT_EQ(FindClass(QStringLiteral("高一级甲班")), 10);
+  EXPECT_EQ(FindClass(QStringLiteral("高一级11班")), -1);
 }
 
 // Five classes, a teacher booked in each of them and once by a combined
