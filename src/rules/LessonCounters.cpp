@@ -158,6 +158,15 @@ qint16 RemainingByType(qint16 ban, qint16 km, qint16 type) {
   return qint16(plannedOf(*s, type) - countPlaced(ban, *c, *s, type));
 }
 
+int MissingOfType(qint16 ban, qint16 type) {
+  const ClassRecord* c = At(std::as_const(M.Classes), ban);
+  if (!c) return 0;
+  int n = 0;
+  for (qint16 k = 0; k < c->科目.size(); ++k)
+    if (!c->科目[k].名称.isEmpty()) n += qMax<int>(0, RemainingByType(ban, k, type));
+  return n;
+}
+
 qint16 RemainingBySlotType(qint16 ban, qint16 km, qint16 type, qint16 cell) {
   const ClassRecord* c = nullptr;
   const ClassSubjectRecord* s = courseOf(ban, km, &c);

@@ -14,6 +14,8 @@ qint16 PlacedCount(qint16 ban, qint16 km, qint16 type);
 // The course's 课时 of the type minus the cells of that type holding it; 0
 // when an argument is negative or names nothing.
 qint16 RemainingByType(qint16 ban, qint16 km, qint16 type);
+// The lessons of the type the class still misses over its named courses.
+int MissingOfType(qint16 ban, qint16 type);
 // As RemainingByType for the lesson type of `cell` when it is 0 or more.
 qint16 RemainingBySlotType(qint16 ban, qint16 km, qint16 type, qint16 cell);
 // The course's 连堂 of the type minus twice the doubles per week placed.

@@ -31,14 +31,6 @@ constexpr quint64 kStepsPerTest = 8;
 // The steps of the first of a problem's searches.
 constexpr quint64 kFirstSteps = 200;
 
-int missingInClass(qint16 ban, qint16 type) {
-  int n = 0;
-  const ClassRecord& c = M.Classes[ban];
-  for (qint16 k = 0; k < c.科目.size(); ++k)
-    if (!c.科目[k].名称.isEmpty()) n += qMax<int>(0, RemainingByType(ban, k, type));
-  return n;
-}
-
 // A lesson the search may lift: neither locked, combined, half of a double,
 // fixed by the run for itself, nor one the guarded clear refuses.
 bool liftableAt(qint16 ban, int x) {
@@ -337,15 +329,15 @@ int ExactRepair::Run() {
     QList<std::pair<qint16, qint16>> problems;
     for (qint16 c = 0; c < M.Classes.size(); ++c)
       for (qint16 t = 0; t < types; ++t)
-        if (missingInClass(c, t) > 0) problems.append({c, t});
+        if (MissingOfType(c, t) > 0) problems.append({c, t});
     // Each problem has its share of the work left.
     for (qsizetype i = 0; i < problems.size() && used() < end; ++i) {
       const auto [c, t] = problems[i];
-      const int before = missingInClass(c, t);
+      const int before = MissingOfType(c, t);
       if (before == 0) continue;
       end_ = used() + (end - used()) / quint64(problems.size() - i);
       Solve(c, t, kDrawnSteps[std::size(kDrawnSteps) - 1]);
-      const int gained = before - missingInClass(c, t);
+      const int gained = before - MissingOfType(c, t);
       placed += gained;
       again = again || gained > 0;
     }

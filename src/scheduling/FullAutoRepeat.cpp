@@ -1132,15 +1132,6 @@ namespace {
 constexpr int kReflowRounds = 4, kReflowPlans = 8, kPlanCells = 3;
 constexpr int kPlanClasses = 6, kPlanRounds = 6;
 
-// Lessons of the type the class still misses.
-int missingOfType(qint16 c, qint16 t) {
-  int n = 0;
-  const ClassRecord& cls = M.Classes[c];
-  for (qint16 k = 0; k < cls.科目.size(); ++k)
-    if (!cls.科目[k].名称.isEmpty()) n += qMax<int>(0, RemainingByType(c, k, t));
-  return n;
-}
-
 // Lifts the plan's lessons of other classes out of their cells, then lets
 // every class drawn in flow again, round by round: a class still short
 // lifts the lessons its own plan names in turn. Kept once the classes
@@ -1149,7 +1140,7 @@ int missingOfType(qint16 c, qint16 t) {
 bool liftAndReflow(qint16 c, qint16 t, const QList<ClassReflow::Blocker>& plan, quint64 end) {
   rules::LessonTransaction step;
   QList<qint16> drawn{c};
-  int before = missingOfType(c, t);
+  int before = MissingOfType(c, t);
   // A lifted lesson does not come back to its cell.
   QList<ClassReflow::Blocker> kept;
   const auto lift = [&](const ClassReflow::Blocker& b) {
@@ -1159,7 +1150,7 @@ bool liftAndReflow(qint16 c, qint16 t, const QList<ClassReflow::Blocker>& plan, 
     if (!drawn.contains(b.other)) {
       if (drawn.size() >= kPlanClasses) return false;
       drawn << b.other;
-      before += missingOfType(b.other, t);
+      before += MissingOfType(b.other, t);
     }
     ClearLesson(b.other, qint16(b.cell), 0, 0, -1);
     kept.append({b.cell, km, b.other, b.cell});
@@ -1171,17 +1162,17 @@ bool liftAndReflow(qint16 c, qint16 t, const QList<ClassReflow::Blocker>& plan, 
     QList<ClassReflow::Blocker> more;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
       const qint16 k = drawn[i];
-      if (missingOfType(k, t) == 0) continue;
+      if (MissingOfType(k, t) == 0) continue;
       ClassReflow flow(k, t);
       for (const ClassReflow::Blocker& b : kept)
         if (b.other == k) flow.Ban(b.cell, b.km);
       flow.Apply(1);
-      if (missingOfType(k, t) == 0) continue;
+      if (MissingOfType(k, t) == 0) continue;
       flow.Gain();
       more << flow.Plan(kPlanCells);
     }
     int after = 0;
-    for (qint16 k : drawn) after += missingOfType(k, t);
+    for (qint16 k : drawn) after += MissingOfType(k, t);
 
     if (after < before) {
       step.Commit();
@@ -1205,14 +1196,14 @@ int FullAutoRun::ReflowLeftovers() {
     for (qint16 c = 0; c < M.Classes.size() && !budgetSpent(); ++c) {
       if (ClassLocked(c)) continue;
       for (qint16 t = 0; t < types && !budgetSpent(); ++t) {
-        if (missingOfType(c, t) == 0) continue;
-        const int missing = missingOfType(c, t);
+        if (MissingOfType(c, t) == 0) continue;
+        const int missing = MissingOfType(c, t);
         std::optional<ClassReflow> flow;
         flow.emplace(c, t);
         flow->Apply(1);
         // Cells other classes hold: their lessons make way, and every class
         // drawn in flows again.
-        for (int p = 0; p < kReflowPlans && missingOfType(c, t) > 0 && !budgetSpent(); ++p) {
+        for (int p = 0; p < kReflowPlans && MissingOfType(c, t) > 0 && !budgetSpent(); ++p) {
           flow->Gain();
           const QList<ClassReflow::Blocker> plan = flow->Plan(kPlanCells);
           if (plan.isEmpty()) break;
@@ -1222,7 +1213,7 @@ int FullAutoRun::ReflowLeftovers() {
           }
           for (const ClassReflow::Blocker& b : plan) flow->Ban(b.at, b.km);
         }
-        gained += missing - missingOfType(c, t);
+        gained += missing - MissingOfType(c, t);
       }
     }
     if (gained <= 0) break;

@@ -384,20 +384,27 @@ TEST_F(ClassSubjects, SubjectTeacherChangesUndoAndRedoExactly) {
   }
 }
 
+// Classes of one 语文 lesson each, its teacher 师i when `teachers`; the log
+// takes actions from here on.
+void ClassesOfOneLesson(int classes, bool teachers) {
+  ResetSchool(5, 4, 1);
+  InstallLessonOperations();
+  M.EnforceWeeklyCounts = -1;
+  qint16 waive = 0;
+  for (int i = 0; i < classes; ++i) {
+    const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("%1班").arg(i + 1));
+    PlaceLesson(b, 0, AddTinySubject(b, QStringLiteral("语文"), QString(), 2), 0, -1, waive);
+    if (teachers) AssignSubjectTeacher(b, QStringLiteral("师%1").arg(i), QStringLiteral("语文"));
+  }
+}
+
 // Teachers given one action after another: the names the log keeps for
 // undo are brought up to date, not read whole for every action; a rename
 // is read, and undo and redo after it still fit.
 TEST_F(ClassSubjects, NamesKeptForUndoAreNotReadWholeForEachAction) {
-  ResetSchool(5, 4, 1);
-  InstallLessonOperations();
-  M.EnforceWeeklyCounts = -1;
   const QString yw = QStringLiteral("语文");
   constexpr int kClasses = 30;
-  qint16 waive = 0;
-  for (int i = 0; i < kClasses; ++i) {
-    const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("%1班").arg(i + 1));
-    PlaceLesson(b, 0, AddTinySubject(b, yw, QString(), 2), 0, -1, waive);
-  }
+  ClassesOfOneLesson(kClasses, false);
   ChangeRecord().Clear();
   const qint64 built = ChangeRecord().NamesBuilt();
   for (int i = 0; i < kClasses; ++i)
@@ -420,17 +427,9 @@ TEST_F(ClassSubjects, NamesKeptForUndoAreNotReadWholeForEachAction) {
 // Actions that give names the school already has: the log's name tables
 // are told to stand as read from their ends, not from every record.
 TEST_F(ClassSubjects, NamesKeptForUndoAreNotCheckedWholeForEachAction) {
-  ResetSchool(5, 4, 1);
-  InstallLessonOperations();
-  M.EnforceWeeklyCounts = -1;
   const QString yw = QStringLiteral("语文");
   constexpr int kClasses = 60;
-  qint16 waive = 0;
-  for (int i = 0; i < kClasses; ++i) {
-    const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("%1班").arg(i + 1));
-    PlaceLesson(b, 0, AddTinySubject(b, yw, QString(), 2), 0, -1, waive);
-    AssignSubjectTeacher(b, QStringLiteral("师%1").arg(i), yw);
-  }
+  ClassesOfOneLesson(kClasses, true);
   ChangeRecord().Clear();
   const qint64 checked = ChangeRecord().NamesChecked();
   for (int i = 0; i < kClasses; ++i)
