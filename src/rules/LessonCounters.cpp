@@ -117,6 +117,14 @@ int KeptClassesInRoom(const QString& room, int cell) {
   return cell >= 0 && cell < it->size() ? it->at(cell) : 0;
 }
 
+int ClassesInRoom(const QString& room, int cell) {
+  if (const int kept = KeptClassesInRoom(room, cell); kept >= 0) return kept;
+  int n = 0;
+  for (const ClassRecord& c : M.Classes)
+    n += cell < c.课表.size() && SameText(c.课表[cell].教室, room);
+  return n;
+}
+
 void RoomChanged(int cell, const QString& from, const QString& to) {
   if (!g_rooms || SameText(from, to) || cell < 0) return;
   for (const QString* name : {&from, &to}) {

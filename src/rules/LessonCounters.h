@@ -60,6 +60,9 @@ class KeptRoomCounts {
 
 // Classes in the room at the cell as kept; -1 when the room is not kept.
 int KeptClassesInRoom(const QString& room, int cell);
+// Classes whose lesson at the cell stands in the room: the kept count while
+// one is kept, counted otherwise.
+int ClassesInRoom(const QString& room, int cell);
 
 // The lesson operations report every change of a cell's 教室.
 void RoomChanged(int cell, const QString& from, const QString& to);

@@ -160,12 +160,7 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
   if (!s->教室.isEmpty()) {
     const RoomRecord* room = At(M.Rooms, RoomNamed(s->教室));
     if (room && room->班数 > 0) {
-      int n = KeptClassesInRoom(s->教室, cell);
-      if (n < 0) {
-        n = 0;
-        for (const ClassRecord& c : M.Classes)
-          if (cell < c.课表.size() && SameText(c.课表[cell].教室, s->教室)) ++n;
-      }
+      const int n = ClassesInRoom(s->教室, cell);
       if (n >= room->班数) {
         Verdict() << room->名称 << u"已经有" << n << u"个班在上课了，不能再增加班了。";
         return 60;

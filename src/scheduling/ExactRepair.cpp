@@ -31,18 +31,6 @@ constexpr quint64 kStepsPerTest = 8;
 // The steps of the first of a problem's searches.
 constexpr quint64 kFirstSteps = 200;
 
-// A lesson the search may lift: neither locked, combined, half of a double,
-// fixed by the run for itself, nor one the guarded clear refuses.
-bool liftableAt(qint16 ban, int x) {
-  const CellRecord& k = cellAt(ban, x);
-  return !k.课程.isEmpty() && k.锁定 != -1 && k.特殊 == 0 && k.连堂 == 0 && k.TempLockLevel == 0 &&
-         !ClearRefused(ban, qint16(x));
-}
-
-bool openCell(qint16 ban, int x) {
-  return cellAt(ban, x).课程.isEmpty() && !rules::PresetEmpty(M.Classes[ban], x);
-}
-
 }  // namespace
 
 void ExactRepair::narrow(Lesson& l, int day, int stride) {

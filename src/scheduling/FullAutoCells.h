@@ -4,6 +4,7 @@
 
 #include "model/School.h"
 #include "rules/LessonOps.h"
+#include "rules/RuleHelpers.h"
 
 namespace zu::fullauto {
 
@@ -13,6 +14,19 @@ inline int lastCellOf(const ClassRecord& c) {
 
 // Read afresh each time: an exchange may put back a whole kept timetable.
 inline CellRecord& cellAt(qint16 ban, int cell) { return M.Classes[ban].课表[cell]; }
+
+// A lesson a repair may lift: neither locked, combined, half of a double,
+// fixed by the run for itself, nor one the guarded clear refuses.
+inline bool liftableAt(qint16 ban, int x) {
+  const CellRecord& k = cellAt(ban, x);
+  return !k.课程.isEmpty() && k.锁定 != -1 && k.特殊 == 0 && k.连堂 == 0 && k.TempLockLevel == 0 &&
+         !ClearRefused(ban, qint16(x));
+}
+
+// An empty cell that is a lesson position.
+inline bool openCell(qint16 ban, int x) {
+  return cellAt(ban, x).课程.isEmpty() && !rules::PresetEmpty(M.Classes[ban], x);
+}
 
 inline qint16 canPlace(qint16 ban, int cell, qint16 km, qint16 level = -1) {
   if (ClassLocked(ban)) return 61;

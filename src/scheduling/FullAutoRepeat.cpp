@@ -39,21 +39,11 @@ qint16 codeOf(const ClassSubjectRecord& s, int slot) { return rules::CodeAt(s.�
 
 bool fixedCell(const CellRecord& k) { return k.锁定 == -1 || k.TempLockLevel != 0; }
 
-// Classes whose lesson at the cell stands in the room: the kept count of a
-// shared room while one is kept, counted otherwise.
-int classesInRoom(const QString& room, int cell) {
-  if (const int kept = rules::KeptClassesInRoom(room, cell); kept >= 0) return kept;
-  int n = 0;
-  for (const ClassRecord& c : M.Classes)
-    n += cell < c.课表.size() && SameText(c.课表[cell].教室, room);
-  return n;
-}
-
 // The lesson stands in a shared room that holds more classes at its cell
 // than the room's limit.
 bool overRoomLimit(const CellRecord& k, int cell) {
   const qint16 r = rules::RoomNamed(k.教室);
-  return r >= 0 && M.Rooms[r].班数 > 0 && classesInRoom(k.教室, cell) > M.Rooms[r].班数;
+  return r >= 0 && M.Rooms[r].班数 > 0 && rules::ClassesInRoom(k.教室, cell) > M.Rooms[r].班数;
 }
 
 // The room of the course is a shared room whose class limit is the only
@@ -380,7 +370,7 @@ static bool roomOverfull() {
   for (const RoomRecord& room : M.Rooms) {
     if (room.班数 <= 0 || room.名称.isEmpty()) continue;
     for (int cell = 0; cell <= M.LastCell; ++cell)
-      if (classesInRoom(room.名称, cell) > room.班数) return true;
+      if (rules::ClassesInRoom(room.名称, cell) > room.班数) return true;
   }
   return false;
 }
@@ -494,7 +484,7 @@ bool FullAutoRun::freeElsewhere(qint16 ban, int d, qint16 km) {
   // the room has space.
   QList<int> inRoom(qMax(0, M.LastCell + 1), 0);
   if (room >= 0 && M.Rooms[room].班数 > 0) {
-    for (int y = 0; y < inRoom.size(); ++y) inRoom[y] = classesInRoom(s.教室, y);
+    for (int y = 0; y < inRoom.size(); ++y) inRoom[y] = rules::ClassesInRoom(s.教室, y);
     for (int x = 0; x <= lastCellOf(M.Classes[ban]); x += W) {
       if (canPlaceAll(ban, x, km) != 60 || !onlyTheRoomIsFull(ban, x, km)) continue;
       for (qint16 c = 0; c < M.Classes.size(); ++c)

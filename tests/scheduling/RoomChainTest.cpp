@@ -1,0 +1,72 @@
+#include "FullAutoFixture.h"
+#include "rules/LessonCounters.h"
+#include "scheduling/RoomChain.h"
+
+namespace zu::test {
+namespace {
+
+class RoomChainTest : public FullAutoFixture {};
+
+// 机房 holds one class. 一班 misses its 信息, whose teacher may teach at
+// cell 0 only, where 二班 has 信息; 二班's teacher may also teach at 1,
+// where 三班 has it, and 三班's at the cells listed. The lessons of the
+// room move along that chain to a cell the room has free, or nothing
+// changes.
+TEST_F(RoomChainTest, LessonsOfASharedRoomMoveOnToMakeAPlace) {
+  struct Case {
+    const char* name;
+    QList<int> second;      // cells 二班's teacher may teach at
+    QList<int> third;       // and 三班's
+    bool locked;            // 三班's 信息
+    int secondAt, thirdAt;  // where they stand after, when placed
+  };
+  const Case cases[] = {
+      {"one move", {0, 3}, {1}, false, 3, 1},
+      {"two moves", {0, 1}, {1, 2}, false, 1, 2},
+      {"the far end locked", {0, 1}, {1, 2}, true, 0, 1},
+      {"no free place at the far end", {0, 1}, {1}, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Build(1);
+    const QString room = AddTinyRoom(QStringLiteral("机房"), 1);
+    const qint16 third = AddTinyClass(QStringLiteral("一年级"), QStringLiteral("三班"));
+    const QString teachers[] = {QStringLiteral("赵一"), QStringLiteral("钱二"),
+                                QStringLiteral("孙三")};
+    const QList<int> allowed[] = {{0}, c.second, c.third};
+    const qint16 bans[] = {ban, other, third};
+    qint16 kms[3];
+    for (int i = 0; i < 3; ++i) {
+      kms[i] = AddTinySubject(bans[i], QStringLiteral("信息"), teachers[i], 1);
+      Course(bans[i], kms[i]).教室 = room;
+      QStringList entries(20, QStringLiteral("1"));
+      for (int x : allowed[i]) entries[x] = QString();
+      Teacher(FindTeacher(teachers[i])).特殊情况 = entries.join(u'|');
+    }
+    // Only the 信息 lessons: the other courses have none.
+    for (qint16 b : bans)
+      for (ClassSubjectRecord& s : Cls(b).科目)
+        if (s.名称 != QStringLiteral("信息")) s.TypeSettings[0].课时 = 0;
+    Place(other, 0, kms[1]);
+    Place(third, 1, kms[2]);
+    if (c.locked) Cell(third, 1).锁定 = -1;
+    ASSERT_EQ(Cell(other, 0).课程, QStringLiteral("信息")) << c.name;
+    ASSERT_EQ(Cell(third, 1).课程, QStringLiteral("信息")) << c.name;
+    ASSERT_NE(Test(0, kms[0]), 0) << c.name;
+
+    const bool placed = c.secondAt != 0;
+    RoomChain chain(PlacementTestsMade() + 100000);
+    EXPECT_EQ(chain.Place(ban, kms[0], 0), placed) << c.name;
+    EXPECT_EQ(Count(ban, QStringLiteral("信息")), placed ? 1 : 0) << c.name;
+    if (placed) {
+      EXPECT_EQ(Cell(ban, 0).课程, QStringLiteral("信息")) << c.name;
+    }
+    EXPECT_EQ(Cell(other, c.secondAt).课程, QStringLiteral("信息")) << c.name;
+    EXPECT_EQ(Cell(third, c.thirdAt).课程, QStringLiteral("信息")) << c.name;
+    EXPECT_EQ(Count(other, QStringLiteral("信息")), 1) << c.name;
+    EXPECT_EQ(Count(third, QStringLiteral("信息")), 1) << c.name;
+    ExpectValid();
+  }
+}
+
+}  // namespace
+}  // namespace zu::test
