@@ -16,7 +16,7 @@
 #include "rules/ScheduleClass.h"
 #include "scheduling/ExactRepair.h"
 #include "scheduling/FullAutoCells.h"
-#include "scheduling/RoomChain.h"
+#include "scheduling/LessonChain.h"
 #include "scheduling/RunGuard.h"
 
 namespace zu {
@@ -509,18 +509,19 @@ bool FullAutoRun::Run() {
   {
     const rules::KeptRoomCounts rooms;
     if (!bestStands) CountRemaining();
-    // The few lessons left: placed by an exact search over the lessons
-    // around them, in the last share of the work.
-    // Lessons whose room is full where they could stand: chains of moves
-    // over the room's classes, in at most half the work left.
+    // Lessons whose room is full or whose teacher is busy where they could
+    // stand: chains of moves over the room's or the teacher's classes, in
+    // at most half the work left.
     if (MissingLessons() > 0 && check_.Completable()) {
       // An empty cell keeps no mark of the run's: the repairs may fill it.
       for (ClassRecord& c : M.Classes)
         for (CellRecord& k : c.课表)
           if (k.课程.isEmpty()) k.TempLockLevel = 0;
       const quint64 now = PlacementTestsMade(), end = start + WorkBudget();
-      if (end > now && RoomChain(now + (end - now) / 2).Run() > 0) CountRemaining();
+      if (end > now && LessonChain(now + (end - now) / 2).Run() > 0) CountRemaining();
     }
+    // The few lessons left: placed by an exact search over the lessons
+    // around them, in the last share of the work.
     if (MissingLessons() > 0 && MissingLessons() <= kExactMissing && check_.Completable() &&
         ExactRepair(start + WorkBudget()).Run() > 0)
       CountRemaining();

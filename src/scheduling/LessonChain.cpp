@@ -1,4 +1,4 @@
-#include "scheduling/RoomChain.h"
+#include "scheduling/LessonChain.h"
 
 #include "model/Lookups.h"
 #include "rules/LessonCounters.h"
@@ -17,13 +17,6 @@ namespace {
 // Classes the exact search of the class draws in, at most.
 constexpr int kDrawn = 3;
 
-bool placeAt(qint16 ban, int x, qint16 km) {
-  if (!openCell(ban, x) || canPlace(ban, x, km) != 0) return false;
-  qint16 waive = 0;
-  PlaceLesson(ban, qint16(x), km, 0, 0, waive);
-  return SameText(cellAt(ban, x).课程, M.Classes[ban].科目[km].名称);
-}
-
 bool lift(qint16 ban, int x) {
   if (cellAt(ban, x).课程.isEmpty()) return true;
   ClearLesson(ban, qint16(x), 0, 0, -1);
@@ -36,21 +29,49 @@ qint16 limitedRoom(qint16 ban, qint16 km) {
   return r >= 0 && M.Rooms[r].班数 > 0 ? r : qint16(-1);
 }
 
-// The room one class larger while it lives.
-class Widened {
+}  // namespace
+
+// The room one class larger, or the teacher's lessons free of his other
+// classes, while it lives.
+class LessonChain::Widened {
  public:
-  explicit Widened(qint16 room) : room_(room) { ++M.Rooms[room_].班数; }
-  ~Widened() { --M.Rooms[room_].班数; }
+  explicit Widened(LessonChain& chain) : chain_(chain) {
+    if (chain_.room_ >= 0) ++M.Rooms[chain_.room_].班数;
+    ++chain_.widened_;
+  }
+  ~Widened() {
+    if (chain_.room_ >= 0) --M.Rooms[chain_.room_].班数;
+    --chain_.widened_;
+  }
   Widened(const Widened&) = delete;
   Widened& operator=(const Widened&) = delete;
 
  private:
-  qint16 room_;
+  LessonChain& chain_;
 };
 
-}  // namespace
+bool LessonChain::placeAt(qint16 ban, int x, qint16 km) const {
+  if (!openCell(ban, x) || ClassLocked(ban)) return false;
+  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  qint16 partner = -99, mode = -1, level = -1;
+  if (widened_ > 0 && teacher_ >= 0 && FindTeacher(s.教师) == teacher_) mode = 100;
+  if (CanPlaceLesson(ban, qint16(x), km, partner, mode, level) != 0) return false;
+  qint16 waive = 0;
+  PlaceLesson(ban, qint16(x), km, 0, 0, waive);
+  return SameText(cellAt(ban, x).课程, s.名称);
+}
 
-bool RoomChain::make(const Move& m) {
+bool LessonChain::hasPlace(int x) const {
+  if (teacher_ >= 0) return rules::OccupancyAt(M.Teachers[teacher_], x) < 0;
+  return rules::ClassesInRoom(M.Rooms[room_].名称, x) < M.Rooms[room_].班数;
+}
+
+bool LessonChain::holds(qint16 b, int x) const {
+  if (teacher_ >= 0) return SameText(cellAt(b, x).教师, M.Teachers[teacher_].姓名);
+  return SameText(cellAt(b, x).教室, M.Rooms[room_].名称);
+}
+
+bool LessonChain::make(const Move& m) {
   qint16 other = -1;
   if (m.cell != m.from && !cellAt(m.ban, m.cell).课程.isEmpty()) {
     if (!liftableAt(m.ban, m.cell)) return false;
@@ -61,13 +82,13 @@ bool RoomChain::make(const Move& m) {
   return placeAt(m.ban, m.cell, m.km) && (other < 0 || placeAt(m.ban, m.from, other));
 }
 
-bool RoomChain::passes(const Move& m) {
+bool LessonChain::passes(const Move& m) {
   const rules::LessonTransaction tx;
-  const Widened wider(room_);
+  const Widened wider(*this);
   return make(m);
 }
 
-bool RoomChain::chain(qsizetype last) {
+bool LessonChain::chain(qsizetype last) {
   rules::LessonTransaction tx;
   for (qsizetype i = last; i >= 0; i = moves_[i].prev)
     if (!make(moves_[i])) return false;
@@ -75,29 +96,36 @@ bool RoomChain::chain(qsizetype last) {
   return true;
 }
 
-bool RoomChain::reach(const Move& m) {
+bool LessonChain::reach(const Move& m) {
   seen_[size_t(m.cell)] = 1;
   moves_ << m;
-  return rules::ClassesInRoom(M.Rooms[room_].名称, m.cell) < M.Rooms[room_].班数 &&
-         chain(moves_.size() - 1);
+  return hasPlace(m.cell) && chain(moves_.size() - 1);
 }
 
-bool RoomChain::spread(qsizetype head) {
-  const QString name = M.Rooms[room_].名称;
+bool LessonChain::spread(qsizetype head) {
   for (; head < moves_.size() && PlacementTestsMade() < end_; ++head) {
     const int x = moves_[head].cell;
     // A root stands for its cell alone: nothing to make.
     const qsizetype prev = moves_[head].ban < 0 ? -1 : head;
-    for (qint16 b = 0; b < M.Classes.size() && PlacementTestsMade() < end_; ++b) {
-      if (b == ban_ || ClassLocked(b) || x > lastCellOf(M.Classes[b])) continue;
-      if (!SameText(cellAt(b, x).教室, name) || !liftableAt(b, x)) continue;
+    // The classes holding the room or the teacher there.
+    QList<qint16> holders;
+    if (teacher_ >= 0) {
+      holders << rules::OccupancyAt(M.Teachers[teacher_], x);
+    } else {
+      for (qint16 b = 0; b < M.Classes.size(); ++b) holders << b;
+    }
+    for (qint16 b : std::as_const(holders)) {
+      if (PlacementTestsMade() >= end_) break;
+      if (b < 0 || b >= M.Classes.size() || b == ban_ || ClassLocked(b)) continue;
+      if (x > lastCellOf(M.Classes[b]) || !holds(b, x) || !liftableAt(b, x)) continue;
       const qint16 kb = FindClassSubject(b, cellAt(b, x).课程);
       if (kb < 0) continue;
       const TeacherRecord* t =
           At(std::as_const(M.Teachers), FindTeacher(M.Classes[b].科目[kb].教师));
+      if (teacher_ >= 0) t = nullptr;  // his other classes are the chain
       for (int y = 0; y <= lastCellOf(M.Classes[b]) && PlacementTestsMade() < end_; ++y) {
         if (seen_[size_t(y)] || TypeOf(y) != type_) continue;
-        if (!openCell(b, y) && (!liftableAt(b, y) || SameText(cellAt(b, y).教室, name))) continue;
+        if (!openCell(b, y) && (!liftableAt(b, y) || holds(b, y))) continue;
         if (t && rules::OccupancyAt(*t, y) >= 0 && rules::OccupancyAt(*t, y) != b) continue;
         const Move m{y, prev, b, kb, x};
         if (passes(m) && reach(m)) return true;
@@ -107,7 +135,7 @@ bool RoomChain::spread(qsizetype head) {
   return false;
 }
 
-bool RoomChain::relieve(int cell) {
+bool LessonChain::relieve(int cell) {
   // A root standing for the cell itself, its chain ending there.
   moves_.clear();
   seen_.assign(size_t(qMax(0, M.LastCell + 1)), 0);
@@ -116,15 +144,22 @@ bool RoomChain::relieve(int cell) {
   return spread(0);
 }
 
-bool RoomChain::begin(qint16 ban, qint16 km) {
-  room_ = limitedRoom(ban, km);
+bool LessonChain::Place(qint16 ban, qint16 km, qint16 type) {
+  if (ClassLocked(ban)) return false;
   ban_ = ban;
-  return room_ >= 0 && !ClassLocked(ban);
+  type_ = type;
+  teacher_ = -1;
+  room_ = limitedRoom(ban, km);
+  if (room_ >= 0 && (search(km) || rearrange(ban, type))) return true;
+  room_ = -1;
+  teacher_ = FindTeacher(M.Classes[ban].科目[km].教师);
+  const bool placed = teacher_ >= 0 && search(km);
+  teacher_ = -1;
+  return placed;
 }
 
-bool RoomChain::Place(qint16 ban, qint16 km, qint16 type) {
-  if (!begin(ban, km)) return false;
-  type_ = type;
+bool LessonChain::search(qint16 km) {
+  const qint16 ban = ban_, type = type_;
   QList<int> open;
   for (int x = 0; x <= lastCellOf(M.Classes[ban]); ++x)
     if (TypeOf(x) == type && openCell(ban, x)) open << x;
@@ -144,15 +179,16 @@ bool RoomChain::Place(qint16 ban, qint16 km, qint16 type) {
       if (reach(m)) return true;
     }
   }
-  // Where the room is full: another class's lesson of the room moves on.
-  return spread(0) || rearrange(ban, type);
+  // Where the room is full or the teacher busy: another class's lesson
+  // moves on.
+  return spread(0);
 }
 
-bool RoomChain::rearrange(qint16 ban, qint16 type) {
+bool LessonChain::rearrange(qint16 ban, qint16 type) {
   if (PlacementTestsMade() >= end_) return false;
   rules::LessonTransaction tx;
   {
-    const Widened wider(room_);
+    const Widened wider(*this);
     const quint64 now = PlacementTestsMade();
     if (!ExactRepair(now + (end_ - now) / 2).Solve(ban, type, kDrawn)) return false;
   }
@@ -164,7 +200,7 @@ bool RoomChain::rearrange(qint16 ban, qint16 type) {
   return true;
 }
 
-int RoomChain::Run() {
+int LessonChain::Run() {
   const qint16 types = qint16(M.所有课性质.size());
   int placed = 0;
   for (bool again = true; again && PlacementTestsMade() < end_;) {
@@ -173,7 +209,7 @@ int RoomChain::Run() {
       for (qint16 t = 0; t < types; ++t) {
         if (MissingOfType(c, t) == 0) continue;
         for (qint16 km = 0; km < M.Classes[c].科目.size(); ++km) {
-          if (M.Classes[c].科目[km].名称.isEmpty() || limitedRoom(c, km) < 0) continue;
+          if (M.Classes[c].科目[km].名称.isEmpty()) continue;
           for (int n = RemainingByType(c, km, t); n > 0 && Place(c, km, t); --n) {
             ++placed;
             again = true;

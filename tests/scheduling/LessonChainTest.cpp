@@ -1,30 +1,37 @@
 #include "FullAutoFixture.h"
 #include "rules/LessonCounters.h"
-#include "scheduling/RoomChain.h"
+#include "scheduling/LessonChain.h"
 
 namespace zu::test {
 namespace {
 
-class RoomChainTest : public FullAutoFixture {};
+class LessonChainTest : public FullAutoFixture {};
 
-// 机房 holds one class. 一班 misses its 信息, whose teacher may teach at
-// cell 0 only, where 二班 has 信息; 二班's teacher may also teach at 1,
-// where 三班 has it, and 三班's at the cells listed. The lessons of the
-// room move along that chain to a cell the room has free, or nothing
+// 机房 holds one class. 一班 misses its 信息, which may stand at cell 0
+// only, where 二班 has 信息; 二班's may also stand at 1, where 三班 has it,
+// and 三班's at the cells listed. With a room, each class has its own
+// teacher, free at those cells only; with one teacher for the three, no
+// room, the course's own requirements allow those cells. The lessons move
+// along that chain to a cell the room or the teacher has free, or nothing
 // changes.
-TEST_F(RoomChainTest, LessonsOfASharedRoomMoveOnToMakeAPlace) {
+TEST_F(LessonChainTest, LessonsOfASharedRoomOrTeacherMoveOnToMakeAPlace) {
   struct Case {
     const char* name;
+    bool teacher;           // one teacher for the three, no room
     QList<int> second;      // cells 二班's teacher may teach at
     QList<int> third;       // and 三班's
     bool locked;            // 三班's 信息
     int secondAt, thirdAt;  // where they stand after, when placed
   };
   const Case cases[] = {
-      {"one move", {0, 3}, {1}, false, 3, 1},
-      {"two moves", {0, 1}, {1, 2}, false, 1, 2},
-      {"the far end locked", {0, 1}, {1, 2}, true, 0, 1},
-      {"no free place at the far end", {0, 1}, {1}, false, 0, 1},
+      {"room: one move", false, {0, 3}, {1}, false, 3, 1},
+      {"room: two moves", false, {0, 1}, {1, 2}, false, 1, 2},
+      {"room: the far end locked", false, {0, 1}, {1, 2}, true, 0, 1},
+      {"room: no free place at the far end", false, {0, 1}, {1}, false, 0, 1},
+      {"teacher: one move", true, {0, 3}, {1}, false, 3, 1},
+      {"teacher: two moves", true, {0, 1}, {1, 2}, false, 1, 2},
+      {"teacher: the far end locked", true, {0, 1}, {1, 2}, true, 0, 1},
+      {"teacher: no free place at the far end", true, {0, 1}, {1}, false, 0, 1},
   };
   for (const Case& c : cases) {
     Build(1);
@@ -36,7 +43,13 @@ TEST_F(RoomChainTest, LessonsOfASharedRoomMoveOnToMakeAPlace) {
     const qint16 bans[] = {ban, other, third};
     qint16 kms[3];
     for (int i = 0; i < 3; ++i) {
-      kms[i] = AddTinySubject(bans[i], QStringLiteral("信息"), teachers[i], 1);
+      kms[i] = AddTinySubject(bans[i], QStringLiteral("信息"), teachers[c.teacher ? 0 : i], 1);
+      if (c.teacher) {
+        ClassSubjectRecord& s = Course(bans[i], kms[i]);
+        s.特殊 = QList<qint16>(20, 1);
+        for (int x : allowed[i]) s.特殊[x] = 0;
+        continue;
+      }
       Course(bans[i], kms[i]).教室 = room;
       QStringList entries(20, QStringLiteral("1"));
       for (int x : allowed[i]) entries[x] = QString();
@@ -54,7 +67,7 @@ TEST_F(RoomChainTest, LessonsOfASharedRoomMoveOnToMakeAPlace) {
     ASSERT_NE(Test(0, kms[0]), 0) << c.name;
 
     const bool placed = c.secondAt != 0;
-    RoomChain chain(PlacementTestsMade() + 100000);
+    LessonChain chain(PlacementTestsMade() + 100000);
     EXPECT_EQ(chain.Place(ban, kms[0], 0), placed) << c.name;
     EXPECT_EQ(Count(ban, QStringLiteral("信息")), placed ? 1 : 0) << c.name;
     if (placed) {
