@@ -127,6 +127,10 @@ bool LessonChain::spread(qsizetype head) {
         if (seen_[size_t(y)] || TypeOf(y) != type_) continue;
         if (!openCell(b, y) && (!liftableAt(b, y) || holds(b, y))) continue;
         if (t && rules::OccupancyAt(*t, y) >= 0 && rules::OccupancyAt(*t, y) != b) continue;
+        // The lesson there goes to x: its teacher is to be free there.
+        if (const TeacherRecord* u = At(std::as_const(M.Teachers), FindTeacher(cellAt(b, y).教师));
+            u && rules::OccupancyAt(*u, x) >= 0 && rules::OccupancyAt(*u, x) != b)
+          continue;
         const Move m{y, prev, b, kb, x};
         if (passes(m) && reach(m)) return true;
       }
