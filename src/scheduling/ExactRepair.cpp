@@ -38,7 +38,22 @@ void ExactRepair::narrow(Lesson& l, int day, int stride) {
   for (int x : std::as_const(l.cells))
     if ((day >= 0 && x % stride != day) || (openCell(l.ban, x) && canPlace(l.ban, x, l.km) == 0))
       left << x;
+    else
+      dropped(l, x);
   l.cells = left;
+}
+
+qsizetype ExactRepair::ownerOf(int x) const { return ownedIn_[x] == round_ ? owner_[x] : -1; }
+
+void ExactRepair::own(int x, qsizetype v) {
+  ownedIn_[x] = round_;
+  owner_[x] = v;
+  lessons_[members_[v]].match[group_] = x;
+}
+
+void ExactRepair::dropped(Lesson& u, int x) {
+  for (int& m : u.match)
+    if (m == x) m = -1;
 }
 
 bool ExactRepair::augment(qsizetype v) {
@@ -46,8 +61,8 @@ bool ExactRepair::augment(qsizetype v) {
     if (seen_[x] == stamp_) continue;
     seen_[x] = stamp_;
     ++work_;
-    if (owner_[x] < 0 || augment(owner_[x])) {
-      owner_[x] = v;
+    if (ownerOf(x) < 0 || augment(owner_[x])) {
+      own(x, v);
       return true;
     }
   }
@@ -60,30 +75,41 @@ bool ExactRepair::matchable(const Lesson& l) {
   const size_t cells = size_t(M.LastCell) + 1;
   if (owner_.size() < cells) {
     owner_.assign(cells, -1);
+    ownedIn_.assign(cells, 0);
     seen_.assign(cells, 0);
   }
-  for (int group = 0; group < 2; ++group) {
-    if (group == 1 && l.teacher.isEmpty()) break;
+  for (group_ = 0; group_ < 2; ++group_) {
+    if (group_ == 1 && l.teacher.isEmpty()) break;
     members_.clear();
-    for (qsizetype i = 0; i < lessons_.size(); ++i)
-      if (lessons_[i].at < 0 &&
-          (group == 0 ? lessons_[i].ban == l.ban : lessons_[i].teacher == l.teacher))
-        members_ << i;
+    for (qsizetype i : std::as_const(groups_[l.in[group_]]))
+      if (lessons_[i].at < 0) members_ << i;
+    work_ += quint64(groups_[l.in[group_]].size());
     if (members_.size() < 2) continue;
-    for (qsizetype m : std::as_const(members_))
-      for (int x : std::as_const(lessons_[m].cells)) owner_[x] = -1;
+    // The matching of the last test is the start (a lesson's cell in it is
+    // one it still has): only the members it leaves out look for a path.
+    ++round_;
     for (qsizetype m = 0; m < members_.size(); ++m) {
+      int& x = lessons_[members_[m]].match[group_];
+      if (x >= 0 && ownerOf(x) < 0)
+        own(x, m);
+      else
+        x = -1;
+    }
+    for (qsizetype m = 0; m < members_.size(); ++m) {
+      if (lessons_[members_[m]].match[group_] >= 0) continue;
       ++stamp_;
       if (augment(m)) continue;
       // The lessons that share too few cells among them: the ones the next
       // classes drawn in are to help.
       ++lessons_[members_[m]].weight;
-      for (qsizetype k = 0; k < members_.size(); ++k)
+      for (qsizetype k = 0; k < members_.size(); ++k) {
+        work_ += quint64(lessons_[members_[k]].cells.size());
         for (int x : std::as_const(lessons_[members_[k]].cells))
-          if (seen_[x] == stamp_ && owner_[x] == k) {
+          if (seen_[x] == stamp_ && ownerOf(x) == k) {
             ++lessons_[members_[k]].weight;
             break;
           }
+      }
       return false;
     }
   }
@@ -95,23 +121,28 @@ bool ExactRepair::dayRoom(const Lesson& l) {
   const LessonTypeSettings* ts = At(c.科目[l.km].TypeSettings, type_);
   if (!ts || ts->日最大课时 <= 0) return true;
   const int stride = rules::DayStride();
-  // The cells left to the course's lessons still to place, by day.
-  QHash<int, QSet<int>> byDay;
+  // The cells left to the course's lessons still to place, by day: those
+  // lessons share their cells, so one of them tells.
+  const Lesson* one = nullptr;
   int members = 0;
-  for (const Lesson& u : std::as_const(lessons_))
-    if (u.at < 0 && u.ban == l.ban && u.km == l.km) {
+  for (qsizetype i : std::as_const(groups_[l.in[0]]))
+    if (const Lesson& u = lessons_[i]; u.at < 0 && u.km == l.km) {
       ++members;
-      for (int x : u.cells) byDay[x % stride].insert(x);
-      work_ += quint64(u.cells.size());
+      one = &u;
     }
+  if (!one) return true;
+  std::vector<int> byDay(size_t(stride), 0);
+  for (int x : one->cells) ++byDay[size_t(x % stride)];
+  work_ += quint64(one->cells.size());
   const QString& name = c.科目[l.km].名称;
   int room = 0;
-  for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
+  for (int d = 0; d < stride; ++d) {
+    if (byDay[size_t(d)] == 0) continue;
     int placed = 0;
-    for (int z = it.key(); z <= lastCellOf(c); z += stride)
+    for (int z = d; z <= lastCellOf(c); z += stride)
       placed += TypeOf(z) == type_ && c.课表[z].课程 == name;
     work_ += quint64(lastCellOf(c) / stride + 1);
-    room += qMin(qMax(0, ts->日最大课时 - placed), int(it.value().size()));
+    room += qMin(qMax(0, ts->日最大课时 - placed), byDay[size_t(d)]);
   }
   return room >= members;
 }
@@ -150,9 +181,17 @@ bool ExactRepair::search() {
     lessons_[pick].at = x;
     // The cells of the lessons narrowed here, to be given back.
     QList<std::pair<qsizetype, QList<int>>> kept;
+    QList<qsizetype> narrowed;
     bool ok = true;
     const Lesson& l = lessons_[pick];
-    for (qsizetype i = 0; i < lessons_.size(); ++i) {
+    // The lessons of its class, teacher and room, in their order.
+    QList<qsizetype> near;
+    for (int g : l.in)
+      if (g >= 0) near << groups_[g];
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    work_ += quint64(near.size());
+    for (qsizetype i : std::as_const(near)) {
       Lesson& u = lessons_[i];
       if (u.at >= 0) continue;
       const bool mate = u.ban == ban, colleague = !u.teacher.isEmpty() && u.teacher == l.teacher;
@@ -161,8 +200,23 @@ bool ExactRepair::search() {
       const bool day = colleague || (mate && u.km == km);
       if (!day && !((mate || inRoom) && u.cells.contains(x))) continue;
       kept.append({i, u.cells});
-      if (mate || colleague || canPlace(u.ban, x, u.km) != 0) u.cells.removeOne(x);
-      if (day) narrow(u, x % stride, stride);
+      // Lessons of one course in a class keep the same cells: the first
+      // one narrowed here serves the others.
+      const auto same = std::find_if(narrowed.cbegin(), narrowed.cend(), [&](qsizetype f) {
+        return lessons_[f].ban == u.ban && lessons_[f].km == u.km;
+      });
+      if (same != narrowed.cend()) {
+        u.cells = lessons_[*same].cells;
+        for (int& m : u.match)
+          if (m >= 0 && !u.cells.contains(m)) m = -1;
+      } else {
+        if (mate || colleague || canPlace(u.ban, x, u.km) != 0) {
+          u.cells.removeOne(x);
+          dropped(u, x);
+        }
+        if (day) narrow(u, x % stride, stride);
+        narrowed << i;
+      }
       if (u.cells.isEmpty()) {
         ++u.weight;
         ++lessons_[pick].weight;
@@ -202,6 +256,26 @@ bool ExactRepair::spent() const { return used() >= searchEnd_; }
 quint32 ExactRepair::nextDraw() {
   draw_ = draw_ * 1664525u + 1013904223u;
   return draw_ >> 8;
+}
+
+void ExactRepair::gather() {
+  groups_.clear();
+  QHash<qint16, int> classes;
+  QHash<QString, int> teachers, rooms;
+  const auto groupOf = [&](auto& index, const auto& key) {
+    const auto it = index.constFind(key);
+    if (it != index.cend()) return *it;
+    groups_.append(QList<qsizetype>());
+    return index[key] = int(groups_.size() - 1);
+  };
+  for (qsizetype i = 0; i < lessons_.size(); ++i) {
+    Lesson& l = lessons_[i];
+    l.in[0] = groupOf(classes, l.ban);
+    l.in[1] = l.teacher.isEmpty() ? -1 : groupOf(teachers, l.teacher);
+    l.in[2] = l.room.isEmpty() ? -1 : groupOf(rooms, l.room);
+    for (int g : l.in)
+      if (g >= 0) groups_[g] << i;
+  }
 }
 
 QList<qint16> ExactRepair::inTheWay(const QList<qint16>& drawn, qint16 type) const {
@@ -252,12 +326,21 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
   if (missing.isEmpty()) return false;
 
   // The empty cells of the type a lesson may take in its class, of any
-  // week copy: lessons may move between copies.
+  // week copy: lessons may move between copies. The lessons of one course
+  // in a class reach the same cells: they are tested once.
+  QHash<std::pair<qint16, qint16>, QList<int>> reached;
   const auto reach = [&](Lesson& l) {
+    l.match[0] = l.match[1] = -1;
+    const auto known = reached.constFind({l.ban, l.km});
+    if (known != reached.cend()) {
+      l.cells = *known;
+      return;
+    }
     l.cells.clear();
     for (int x = 0; x <= lastCellOf(M.Classes[l.ban]); ++x)
       if (TypeOf(x) == type && openCell(l.ban, x)) l.cells << x;
     narrow(l);
+    reached.insert({l.ban, l.km}, l.cells);
   };
   QList<qint16> drawn{ban};
   for (size_t i = 0; i < std::size(kDrawnSteps); ++i) {
@@ -266,13 +349,19 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     lessons_.clear();
     const auto courseOf = [](qint16 c, qint16 km, int from) {
       const ClassSubjectRecord& s = M.Classes[c].科目[km];
-      return Lesson{c, km, s.教师, s.教室, from, {}, -1, 1, 0};
+      return Lesson{c, km, s.教师, s.教室, from, {}, -1, 1, 0, {-1, -1}, {-1, -1, -1}};
     };
     for (qint16 km : missing) lessons_ << courseOf(ban, km, -1);
     bool broken = false;
     for (qint16 c : std::as_const(drawn))
       for (int x = 0; x <= lastCellOf(M.Classes[c]) && !broken; ++x) {
-        if (TypeOf(x) != type || !liftableAt(c, x)) continue;
+        if (TypeOf(x) != type) continue;
+        // A lesson the run fixed for itself moves as any other, and an open
+        // cell it fixed is open to all.
+        if (cellAt(c, x).TempLockLevel != 0 && cellAt(c, x).锁定 != -1 &&
+            (liftableAt(c, x, true) || openCell(c, x)))
+          rules::ClassForChange(c)->课表[x].TempLockLevel = 0;
+        if (!liftableAt(c, x, true)) continue;
         const qint16 km = FindClassSubject(c, cellAt(c, x).课程);
         if (km < 0) continue;
         ClearLesson(c, qint16(x), 0, 0, -1);
@@ -282,11 +371,20 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
         lessons_ << courseOf(c, km, x);
       }
     if (broken) return false;
+    gather();
+    reached.clear();
     for (Lesson& l : lessons_) reach(l);
     // Lessons with no cell, or too few cells for the class's lessons or a
-    // course's day maximum: no search.
+    // course's day maximum (tested once a course): no search.
     bool room = matchable(lessons_[0]);
-    for (const Lesson& l : std::as_const(lessons_)) room = room && !l.cells.isEmpty() && dayRoom(l);
+    QSet<std::pair<qint16, qint16>> tested;
+    for (const Lesson& l : std::as_const(lessons_)) {
+      room = room && !l.cells.isEmpty();
+      if (room && !tested.contains({l.ban, l.km})) {
+        tested.insert({l.ban, l.km});
+        room = dayRoom(l);
+      }
+    }
     const quint64 now = used();
     searchEnd_ = qMin(end_, now + qMax(kSearchLeast, (end_ > now ? end_ - now : 0) / kSearchShare));
     const bool found = room && searchWithRestarts();
@@ -296,6 +394,7 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     }
     // Back where the search began: the classes whose lessons refused the
     // lessons most often are drawn in next.
+    reached.clear();
     for (Lesson& l : lessons_) reach(l);
     if (i + 1 >= std::size(kDrawnSteps) || drawn.size() >= classes) break;
     const qsizetype had = drawn.size();

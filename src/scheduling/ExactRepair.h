@@ -45,6 +45,8 @@ class ExactRepair {
     int at = -1;        // where it stands in the search, -1 not yet
     qint64 weight = 1;  // the dead ends it was part of, plus one
     quint32 tie = 0;    // its turn among lessons of equal rank
+    int match[2];       // its cell in the matchings of its class and teacher
+    int in[3];          // its groups: of its class, teacher (-1: none), room
   };
   bool search();
   bool searchWithRestarts();
@@ -52,6 +54,10 @@ class ExactRepair {
   // each have a cell of their own.
   bool matchable(const Lesson& l);
   bool augment(qsizetype v);
+  qsizetype ownerOf(int x) const;
+  void own(int x, qsizetype v);
+  // `x` is no longer a cell of `u`: out of its matchings.
+  static void dropped(Lesson& u, int x);
   // The lessons of the course of `l` in its class still to place fit its
   // day maximum on the days their cells lie in.
   bool dayRoom(const Lesson& l);
@@ -74,11 +80,17 @@ class ExactRepair {
   // The matching: the lessons of the group, the member holding each cell,
   // the cells seen by the augmenting path in progress (stamp_); its steps.
   QList<qsizetype> members_;
+  // Owners hold in the round they were set in (ownedIn_), group_ 0 for the
+  // class's matching, 1 for the teacher's.
   std::vector<qsizetype> owner_;
-  std::vector<quint32> seen_;
-  quint32 stamp_ = 0;
+  std::vector<quint32> ownedIn_, seen_;
+  quint32 stamp_ = 0, round_ = 0;
+  int group_ = 0;
   quint64 work_ = 0;
   QList<Lesson> lessons_;
+  // The lessons of each class, teacher and room (Lesson::in).
+  QList<QList<qsizetype>> groups_;
+  void gather();
 };
 
 }  // namespace zu

@@ -16,11 +16,12 @@ inline int lastCellOf(const ClassRecord& c) {
 inline CellRecord& cellAt(qint16 ban, int cell) { return M.Classes[ban].课表[cell]; }
 
 // A lesson a repair may lift: neither locked, combined, half of a double,
-// fixed by the run for itself, nor one the guarded clear refuses.
-inline bool liftableAt(qint16 ban, int x) {
+// fixed by the run for itself (unless `runFixedToo`: the exact repair frees
+// those of that mark when it lifts them), nor one the guarded clear refuses.
+inline bool liftableAt(qint16 ban, int x, bool runFixedToo = false) {
   const CellRecord& k = cellAt(ban, x);
-  return !k.课程.isEmpty() && k.锁定 != -1 && k.特殊 == 0 && k.连堂 == 0 && k.TempLockLevel == 0 &&
-         !ClearRefused(ban, qint16(x));
+  return !k.课程.isEmpty() && k.锁定 != -1 && k.特殊 == 0 && k.连堂 == 0 &&
+         (runFixedToo || k.TempLockLevel == 0) && !ClearRefused(ban, qint16(x));
 }
 
 // An empty cell that is a lesson position.

@@ -11,7 +11,8 @@ class ExactRepairTest : public FullAutoFixture {};
 // moves into the empty cell of the first copy and 语文 takes its place.
 // With one week, 张三 may teach day 4 only in its last period, where 二班
 // has his 语文: 二班's lesson moves (a second class drawn in); locked, it
-// cannot, and nothing changes.
+// cannot, and nothing changes. A lesson or an empty cell the run fixed for
+// itself is no lock: the lesson moves, the cell takes a lesson.
 TEST_F(ExactRepairTest, TheMissingLessonTakesACellOthersGiveUp) {
   struct Case {
     const char* name;
@@ -19,12 +20,15 @@ TEST_F(ExactRepairTest, TheMissingLessonTakesACellOthersGiveUp) {
     int classes;  // drawn in at most
     bool locked;  // 二班's 语文
     bool solved;
+    bool fixed = false;  // by the run: 二班's 语文, or with two weeks the empty cell
   };
   const Case cases[] = {
       {"another week copy", 2, 1, false, true},
       {"another class, not drawn in", 1, 1, false, false},
       {"another class", 1, 2, false, true},
       {"another class's lesson locked", 1, 2, true, false},
+      {"another class's lesson fixed by the run", 1, 2, false, true, true},
+      {"an empty cell fixed by the run", 2, 1, false, true, true},
   };
   for (const Case& c : cases) {
     Build(c.weeks);
@@ -48,6 +52,7 @@ TEST_F(ExactRepairTest, TheMissingLessonTakesACellOthersGiveUp) {
       Type0(other, 0).课时 = 1;
       Place(other, qint16(empty), 0);
       if (c.locked) Cell(other, empty).锁定 = -1;
+      if (c.fixed) Cell(other, empty).TempLockLevel = 1;
     }
     // 英语 and 数学 period by period (no doubles) in the cells left but the
     // empty one.
@@ -57,6 +62,7 @@ TEST_F(ExactRepairTest, TheMissingLessonTakesACellOthersGiveUp) {
         Place(ban, qint16(x), x / (5 * W) % 2 ? sx : yy);
     Type0(ban, sx).课时 = qint16(Count(ban, 数学));
     Type0(ban, yy).课时 = qint16(Count(ban, 英语));
+    if (c.fixed && W == 2) Cell(ban, empty).TempLockLevel = 1;
     ASSERT_EQ(Count(ban, 语文), 5 * W - 1) << c.name;
     const QList<CellRecord> before = Cls(ban).课表, otherBefore = Cls(other).课表;
 
