@@ -31,10 +31,20 @@ qint16 SlotOfCell(qint16 cell);  // cell / 周数
 
 // Constant time through a name index kept over M.Teachers.
 qint16 FindTeacher(const QString& name);
-// Tells the index that teacher names were written or reordered in place.
-// A resized or replaced list, and names read into the first or last record,
-// are seen without it.
+// Tells the index that teacher names or IDs were written, or records
+// reordered, removed or replaced, in place. Every such write says so: the
+// index does not look between the ends of the list otherwise. Records
+// added at the end, a list replaced by one of another size, and names read
+// into the first or last record are seen without it.
 void TeacherNamesChanged();
+// The largest teacher ID (0 for none), through the same index.
+int LargestTeacherId();
+// Records the teacher index has looked at.
+qint64 TeacherIndexWork();
+// With the audit on, every lookup that takes names as said checks them
+// all, and a write that did not say so stops the program.
+void SetNameAudit(bool on);
+bool NameAudit();
 // The same for class names (年级名, 班名), and for room and group names.
 void ClassNamesChanged();
 void PlaceNamesChanged();

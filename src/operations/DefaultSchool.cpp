@@ -113,6 +113,7 @@ void BuildDefaultSchool(qint16 sample, QDate today) {
   teacher.课表 = QList<qint16>(M.LastCell + 1, 0);
   teacher.大课 = QList<qint16>(M.LastCell + 1, 0);
   M.Teachers = {teacher};
+  TeacherNamesChanged();
   M.Rooms = {RoomRecord{}};
   GroupRecord group;
   group.Template.TypeSettings = QList<LessonTypeSettings>(3);

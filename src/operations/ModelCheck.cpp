@@ -248,6 +248,9 @@ qint16 CheckModel() {
       count.add();
     }
 
+  // IDs given here follow one another from the largest; the index hears of
+  // them once, at the end.
+  int largest = -1;
   for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
     if (teachers()[i].课表.size() != cellCount) {
       M.Teachers[i].课表.resize(cellCount);  // new entries 0, settled below
@@ -255,11 +258,18 @@ qint16 CheckModel() {
     }
     if (teachers()[i].大课.size() != cellCount) M.Teachers[i].大课.resize(cellCount);
     if (teachers()[i].ID <= 0) {
-      const qint16 id = NextTeacherId();
+      if (largest < 0) largest = std::max(LargestTeacherId(), 0);
+      qint16 id = qint16(largest + 1);
+      if (largest >= 32767) {
+        TeacherNamesChanged();  // the lowest free ID, from the list as it stands
+        id = NextTeacherId();
+      }
+      largest = std::max<int>(largest, id);
       M.Teachers[i].ID = id;
     }
     if (!teachers()[i].姓名.isEmpty()) checkTeacherEntries(i, count);
   }
+  if (largest >= 0) TeacherNamesChanged();
 
   for (qsizetype b = 0; b < M.Classes.size(); ++b) {
     if (classes()[b].课表.size() != cellCount) {

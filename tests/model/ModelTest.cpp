@@ -1,6 +1,8 @@
 // The school model: reset, cell arithmetic and lookups.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 
 #include "model/ChangeRecord.h"
@@ -130,7 +132,7 @@ TEST_F(LookupsTest, AnEmptyNameFindsThePlaceholderRecord) {
 }
 
 // FindTeacher answers as a walk over the list would, whatever was done to
-// the list since the last lookup.
+// the list since the last lookup, a name written between its ends said.
 TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
   auto walk = [](const QString& name) -> qint16 {
     for (qsizetype i = 0; i < M.Teachers.size(); ++i)
@@ -184,7 +186,11 @@ TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
          rename(1, "午");
          M.Teachers = kept;
        }},
-      {"a middle name written with nobody told", [&] { rename(2, "未"); }},
+      {"a middle name written and said",
+       [&] {
+         rename(2, "未");
+         TeacherNamesChanged();
+       }},
       {"the first and last names emptied",
        [&] {
          rename(0, "");
@@ -197,12 +203,53 @@ TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
     for (const TeacherRecord& t : M.Teachers) asked << t.姓名;
     for (const QString& n : asked) FindTeacher(n);  // the index stands for the list as it was
     c.change();
-    // Names that hit first: a miss would look at the whole list anyway.
+    // Names that hit first, then the misses.
     QStringList now;
     for (const TeacherRecord& t : M.Teachers) now << t.姓名;
     asked = now + asked;
     for (const QString& n : asked)
       EXPECT_EQ(FindTeacher(n), walk(n)) << c.what << ": " << n.toStdString();
+  }
+}
+
+// A teacher name written between the ends of the list without a word: the
+// index and the undo log's name tables take the list as said, so the audit
+// the tests run with stops the program at the next lookup that trusts it.
+TEST(TeacherNameIndexDeathTest, ANameWrittenUnsaidStopsTheAudit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto school = [] {
+    test::ResetSchool();
+    for (const char* n : {"甲", "乙", "丙", "丁"}) test::AddTinyTeacher(QString::fromUtf8(n));
+    TeacherNamesChanged();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> lookUp;
+  };
+  const Case cases[] = {
+      {"a miss", [] { FindTeacher(QStringLiteral("无此人")); }},
+      {"a teacher added",
+       [] {
+         M.Teachers.append(TeacherRecord{});
+         FindTeacher(QString());
+       }},
+  };
+  for (const Case& c : cases) {
+    school();
+    c.lookUp();
+    EXPECT_EXIT(
+        {
+          M.Teachers[1].姓名 = QStringLiteral("戊");
+          c.lookUp();
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGABRT), "teacher names written in place without saying so")
+        << c.what;
+    M.Teachers[1].姓名 = QStringLiteral("戊");
+    TeacherNamesChanged();
+    c.lookUp();
+    EXPECT_EQ(FindTeacher(QStringLiteral("戊")), 1) << c.what << ", said";
+    EXPECT_EQ(FindTeacher(QStringLiteral("乙")), -1) << c.what << ", said";
   }
 }
 
