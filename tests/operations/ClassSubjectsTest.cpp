@@ -557,6 +557,7 @@ TEST_F(ClassSubjects, EveryTeacherNameWriterIsSeenByTheIndex) {
     for (const TeacherRecord& t : M.Teachers) before << t.姓名;
     for (const QString& n : before) ASSERT_GE(FindTeacher(n), 0) << c.what;
     c.write();
+    EXPECT_EQ(FindTeacher(QStringLiteral("无此人")), -1) << c.what;  // a miss trusts the list
     QStringList after;
     int largest = 0;
     for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
