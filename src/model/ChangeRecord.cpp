@@ -628,6 +628,7 @@ bool SkRecClass::restoreImages(qint32 lo, qint32 hi, int side) {
       M.Classes = classes;
       M.Teachers = teachers;
       TeacherNamesChanged();
+      ClassNamesChanged();
       return false;
     }
   UI().RefreshTimetableViews();

@@ -60,13 +60,13 @@ struct NameIndex {
   qint64 looked = 0;  // records looked at
 };
 
-// Teacher names (and IDs) are written in place only where the operations
+// Names (and teacher IDs) are written in place only where the operations
 // say so: the records between the ends of a list that stands at its
-// revision are taken as indexed.
+// revision are taken as indexed. The teacher index keeps the largest ID.
 struct TeacherNames {
   using Record = TeacherRecord;
   static constexpr qsizetype kParts = 1;
-  static constexpr bool kTrusted = true;
+  static constexpr bool kLargestId = true;
   static constexpr const char* kWhat = "teacher";
   static const QList<Record>& list() { return M.Teachers; }
   static const QString& part(const Record& t, qsizetype) { return t.姓名; }
@@ -77,7 +77,7 @@ struct TeacherNames {
 struct ClassNames {
   using Record = ClassRecord;
   static constexpr qsizetype kParts = 2;
-  static constexpr bool kTrusted = false;
+  static constexpr bool kLargestId = false;
   static constexpr const char* kWhat = "class";
   static const QList<Record>& list() { return M.Classes; }
   static const QString& part(const Record& c, qsizetype i) { return i == 0 ? c.年级名 : c.班名; }
@@ -111,27 +111,24 @@ bool endsPinned(NameIndex<Names>& x, qsizetype n) {
   return n == 0 || (namesPinned(x, 0, 1) && namesPinned(x, n - 1, n));
 }
 
-// The records between the ends are taken as indexed when nobody said
+// The records between the ends are taken as indexed, nobody having said
 // otherwise (asked once the ends stand); with the audit on, a name written
 // there unsaid stops the program.
 template <class Names>
-bool trusted(const NameIndex<Names>& x) {
-  if (!Names::kTrusted || x.revision != Names::revision()) return false;
-  if (g_audit) {
-    const QList<typename Names::Record>& list = Names::list();
-    for (qsizetype i = 0; i < x.size; ++i)
-      for (qsizetype p = 0; p < Names::kParts; ++p)
-        if (Names::part(list[i], p) != x.pinned[i * Names::kParts + p])
-          qFatal("%s names written in place without saying so", Names::kWhat);
-  }
-  return true;
+void auditMiddle(const NameIndex<Names>& x) {
+  if (!g_audit) return;
+  const QList<typename Names::Record>& list = Names::list();
+  for (qsizetype i = 0; i < x.size; ++i)
+    for (qsizetype p = 0; p < Names::kParts; ++p)
+      if (Names::part(list[i], p) != x.pinned[i * Names::kParts + p])
+        qFatal("%s names written in place without saying so", Names::kWhat);
 }
 
 // The largest ID of the first `n` records read again, where the index
 // keeps it.
 template <class Names>
 void readLargestId(NameIndex<Names>& x, qsizetype n) {
-  if constexpr (Names::kTrusted) {
+  if constexpr (Names::kLargestId) {
     x.largestId = 0;
     for (qsizetype i = 0; i < n; ++i) x.largestId = std::max<int>(x.largestId, Names::list()[i].ID);
   }
@@ -147,7 +144,7 @@ void indexFrom(NameIndex<Names>& x, qsizetype from) {
     for (qsizetype p = 0; p < Names::kParts; ++p) x.pinned.append(Names::part(list[i], p));
     const QString key = Names::key(list[i]);
     if (!x.first.contains(key)) x.first.insert(key, qint16(i));
-    if constexpr (Names::kTrusted) x.largestId = std::max<int>(x.largestId, list[i].ID);
+    if constexpr (Names::kLargestId) x.largestId = std::max<int>(x.largestId, list[i].ID);
   }
   x.data = list.constData();
   x.size = n;
@@ -172,11 +169,13 @@ NameIndex<Names>& currentIndex() {
   NameIndex<Names>& x = nameIndex<Names>();
   const QList<typename Names::Record>& list = Names::list();
   const qsizetype n = list.size();
-  const bool said = Names::kTrusted && x.revision == Names::revision();
-  if (x.size >= 0 && n > x.size &&
-      (said ? endsPinned(x, x.size) && trusted(x) : namesPinned(x, 0, x.size))) {
-    if (!said) readLargestId(x, x.size);  // IDs may have been written
-    indexFrom(x, x.size);                 // records added at the end
+  const bool said = x.revision == Names::revision();
+  if (x.size >= 0 && n > x.size && (said ? endsPinned(x, x.size) : namesPinned(x, 0, x.size))) {
+    if (said)
+      auditMiddle(x);
+    else
+      readLargestId(x, x.size);  // IDs may have been written
+    indexFrom(x, x.size);        // records added at the end
   } else if (x.revision != Names::revision() || x.size != n) {
     rebuild(x);
   } else if (x.data != list.constData()) {
@@ -196,12 +195,11 @@ template <class Names>
 qint16 findByIndex(const QString& key) {
   NameIndex<Names>& x = currentIndex<Names>();
   const auto it = x.first.constFind(key);
-  if (it != x.first.cend()) {
-    const qint16 i = it.value();
-    if (Names::key(Names::list()[i]) == key) return i;
-  } else if (trusted(x) || namesPinned(x, 0, x.size)) {
-    return -1;  // an untrusted miss looks at every buffer, comparing no text
+  if (it == x.first.cend()) {
+    auditMiddle(x);  // the list stands as indexed
+    return -1;
   }
+  if (Names::key(Names::list()[it.value()]) == key) return it.value();
   // A name was written behind the index's back.
   rebuild(x);
   return x.first.value(key, qint16(-1));
@@ -215,6 +213,7 @@ void PlaceNamesChanged() { ++g_placeNames; }
 quint64 NamesRevision() { return g_teacherNames + g_placeNames; }
 qint64 ClassIndexBuilt() { return nameIndex<ClassNames>().built; }
 qint64 TeacherIndexWork() { return nameIndex<TeacherNames>().looked; }
+qint64 ClassIndexWork() { return nameIndex<ClassNames>().looked; }
 void SetNameAudit(bool on) { g_audit = on; }
 bool NameAudit() { return g_audit; }
 

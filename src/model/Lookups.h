@@ -37,21 +37,24 @@ qint16 FindTeacher(const QString& name);
 // added at the end, a list replaced by one of another size, and names read
 // into the first or last record are seen without it.
 void TeacherNamesChanged();
-// The largest teacher ID (0 for none), through the same index.
-int LargestTeacherId();
-// Records the teacher index has looked at.
-qint64 TeacherIndexWork();
+// The same for class names (年级名, 班名), which the class index takes
+// alike, and for room and group names (the undo log's name tables).
+void ClassNamesChanged();
+void PlaceNamesChanged();
 // With the audit on, every lookup that takes names as said checks them
 // all, and a write that did not say so stops the program.
 void SetNameAudit(bool on);
 bool NameAudit();
-// The same for class names (年级名, 班名), and for room and group names.
-void ClassNamesChanged();
-void PlaceNamesChanged();
+// The largest teacher ID (0 for none), through the teacher index.
+int LargestTeacherId();
+// Records the teacher index has looked at.
+qint64 TeacherIndexWork();
 // Moves whenever teacher, room or group names are said to have changed.
 quint64 NamesRevision();
-// How often the class index was built whole, not brought up to date.
+// How often the class index was built whole, not brought up to date, and
+// the records it has looked at.
 qint64 ClassIndexBuilt();
+qint64 ClassIndexWork();
 qint16 FindTeacherByPinyin(const QString& code);
 qint16 FindGrade(const QString& name);
 // 年级名 & 班名; through an index as FindTeacher.

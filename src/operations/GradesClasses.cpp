@@ -238,6 +238,7 @@ qint16 DeleteClass(qint16 ban) {
           --entry;
       }
     M.Classes.removeAt(ban);
+    ClassNamesChanged();
     for (qsizetype i = ban; i < M.Classes.size(); ++i)
       for (CellRecord& k : M.Classes[i].课表) k.OwnerClass = qint16(i);
   } else {

@@ -212,44 +212,62 @@ TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
   }
 }
 
-// A teacher name written between the ends of the list without a word: the
-// index and the undo log's name tables take the list as said, so the audit
-// the tests run with stops the program at the next lookup that trusts it.
-TEST(TeacherNameIndexDeathTest, ANameWrittenUnsaidStopsTheAudit) {
+// A teacher or class name written between the ends of its list without a
+// word: the indexes and the undo log's name tables take the list as said,
+// so the audit the tests run with stops the program at the next lookup
+// that trusts it.
+TEST(NameIndexDeathTest, ANameWrittenUnsaidStopsTheAudit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto school = [] {
-    test::ResetSchool();
-    for (const char* n : {"甲", "乙", "丙", "丁"}) test::AddTinyTeacher(QString::fromUtf8(n));
-    TeacherNamesChanged();
-  };
   struct Case {
     const char* what;
-    std::function<void()> lookUp;
+    std::function<void()> write, say, lookUp;
+    std::function<bool()> seen;
+    const char* message;
   };
   const Case cases[] = {
-      {"a miss", [] { FindTeacher(QStringLiteral("无此人")); }},
-      {"a teacher added",
+      {"a teacher miss", [] { M.Teachers[1].姓名 = QStringLiteral("戊"); }, TeacherNamesChanged,
+       [] { FindTeacher(QStringLiteral("无此人")); },
+       [] {
+         return FindTeacher(QStringLiteral("戊")) == 1 && FindTeacher(QStringLiteral("乙")) < 0;
+       },
+       "teacher names written in place without saying so"},
+      {"a teacher added", [] { M.Teachers[1].姓名 = QStringLiteral("戊"); }, TeacherNamesChanged,
        [] {
          M.Teachers.append(TeacherRecord{});
          FindTeacher(QString());
-       }},
+       },
+       [] {
+         return FindTeacher(QStringLiteral("戊")) == 1 && FindTeacher(QStringLiteral("乙")) < 0;
+       },
+       "teacher names written in place without saying so"},
+      {"a class miss", [] { M.Classes[1].班名 = QStringLiteral("9班"); }, ClassNamesChanged,
+       [] { FindClass(QStringLiteral("无此班")); },
+       [] {
+         return FindClass(QStringLiteral("高一9班")) == 1 &&
+                FindClass(QStringLiteral("高一2班")) < 0;
+       },
+       "class names written in place without saying so"},
   };
   for (const Case& c : cases) {
-    school();
+    test::ResetSchool();
+    for (const char* n : {"甲", "乙", "丙", "丁"}) test::AddTinyTeacher(QString::fromUtf8(n));
+    for (const char* n : {"1班", "2班", "3班"})
+      test::AddTinyClass(QStringLiteral("高一"), QString::fromUtf8(n));
+    TeacherNamesChanged();
+    ClassNamesChanged();
     c.lookUp();
     EXPECT_EXIT(
         {
-          M.Teachers[1].姓名 = QStringLiteral("戊");
+          c.write();
           c.lookUp();
           std::exit(0);
         },
-        ::testing::KilledBySignal(SIGABRT), "teacher names written in place without saying so")
+        ::testing::KilledBySignal(SIGABRT), c.message)
         << c.what;
-    M.Teachers[1].姓名 = QStringLiteral("戊");
-    TeacherNamesChanged();
+    c.write();
+    c.say();
     c.lookUp();
-    EXPECT_EQ(FindTeacher(QStringLiteral("戊")), 1) << c.what << ", said";
-    EXPECT_EQ(FindTeacher(QStringLiteral("乙")), -1) << c.what << ", said";
+    EXPECT_TRUE(c.seen()) << c.what << ", said";
   }
 }
 

@@ -70,16 +70,18 @@ TEST_F(GradesClasses, AddClassCreatesTheGradeAndFillsTheEmptyRecord) {
 }
 
 // Classes added one after another: the class index is brought up to date,
-// not built again for each class, and what it finds is what a scan of the
-// list finds: the first of namesakes, names written behind its back too.
+// not built again for each class nor looked at whole for each miss, and
+// what it finds is what a scan of the list finds: the first of namesakes,
+// names written in place (and said so) too.
 TEST_F(GradesClasses, FindClassKeepsItsIndexAcrossAddsAndSeesNamesWrittenInPlace) {
   constexpr int kClasses = 200;
-  const qint64 built = ClassIndexBuilt();
+  const qint64 built = ClassIndexBuilt(), looked = ClassIndexWork();
   for (int i = 0; i < kClasses; ++i) {
     AddTeacher(QStringLiteral("师%1").arg(i), QString());  // teacher names change between
     ASSERT_EQ(AddClass(QStringLiteral("高一"), QString::number(i + 1)), i);
   }
   EXPECT_LE(ClassIndexBuilt() - built, 3) << "brought up to date, not built for each class";
+  EXPECT_LE(ClassIndexWork() - looked, 30 * kClasses) << "records looked at, per class added";
   for (int i = 0; i < kClasses; ++i)
     EXPECT_EQ(FindClass(QStringLiteral("高一级%1班").arg(i + 1)), i);
   EXPECT_EQ(FindClass(QStringLiteral("高一级0班")), -1);
@@ -103,7 +105,7 @@ TEST_F(GradesClasses, FindClassKeepsItsIndexAcrossAddsAndSeesNamesWrittenInPlace
   for (const Case& c : cases) {
     M.Classes[c.ban].年级名 = QString::fromUtf8(c.grade);
     M.Classes[c.ban].班名 = QString::fromUtf8(c.name);
-    if (c.ban == 0) ClassNamesChanged();  // a rename the operations would announce
+    if (c.ban != kClasses - 1) ClassNamesChanged();  // as the writers say; the last is seen
     EXPECT_EQ(FindClass(QString::fromUtf8(c.key)), c.found) << c.what;
   }
   RenameClass(10, QStringLiteral("甲"));
