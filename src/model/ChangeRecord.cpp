@@ -291,6 +291,7 @@ void SkRecClass::KeepClass(qint16 ban) {
     if (i.ban == ban) return;
   const ClassRecord copy = ownCopy(*c);
   open.classes.append(ClassImage{ban, {copy, copy}});
+  ++imagesKept_;
 }
 
 void SkRecClass::KeepTeacher(qint16 teacher) {
@@ -302,6 +303,7 @@ void SkRecClass::KeepTeacher(qint16 teacher) {
     if (i.teacher == teacher) return;
   const TeacherRecord copy = ownCopy(*t);
   open.teachers.append(TeacherImage{teacher, {copy, copy}});
+  ++imagesKept_;
 }
 
 void SkRecClass::sealImages() {

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -439,6 +440,15 @@ std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* cod
 QList<Refusal> ApplyStage(const Stage& s) {
   StartDefaultSchool();
   ResetModel();
+  // The school is built anew: none of its steps is one undo could take
+  // back, so the log keeps no images of them and starts afresh at the end.
+  struct Unrecorded {
+    Unrecorded() { ChangeRecord().SetREC(0); }
+    ~Unrecorded() {
+      ChangeRecord().Clear();
+      ChangeRecord().SetREC(-1);
+    }
+  } unrecorded;
   Names names;
   if (s.v3)
     applyV3(s, names);
