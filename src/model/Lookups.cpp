@@ -55,7 +55,8 @@ struct NameIndex {
   quint64 revision = 0;
   QList<QString> pinned;  // Names::kParts a record
   QHash<QString, qint16> first;
-  int largestId = 0;  // over the records indexed
+  int largestId = 0;         // over the records indexed
+  qsizetype firstFree = -1;  // the first record without a name
   qint64 built = 0;
   qint64 looked = 0;  // records looked at
 };
@@ -67,6 +68,7 @@ struct TeacherNames {
   using Record = TeacherRecord;
   static constexpr qsizetype kParts = 1;
   static constexpr bool kLargestId = true;
+  static constexpr bool kFirstFree = false;
   static constexpr const char* kWhat = "teacher";
   static const QList<Record>& list() { return M.Teachers; }
   static const QString& part(const Record& t, qsizetype) { return t.姓名; }
@@ -78,7 +80,9 @@ struct ClassNames {
   using Record = ClassRecord;
   static constexpr qsizetype kParts = 2;
   static constexpr bool kLargestId = false;
+  static constexpr bool kFirstFree = true;
   static constexpr const char* kWhat = "class";
+  static bool free(const Record& c) { return c.班名.isEmpty(); }
   static const QList<Record>& list() { return M.Classes; }
   static const QString& part(const Record& c, qsizetype i) { return i == 0 ? c.年级名 : c.班名; }
   static QString key(const Record& c) { return c.Key(); }
@@ -145,6 +149,8 @@ void indexFrom(NameIndex<Names>& x, qsizetype from) {
     const QString key = Names::key(list[i]);
     if (!x.first.contains(key)) x.first.insert(key, qint16(i));
     if constexpr (Names::kLargestId) x.largestId = std::max<int>(x.largestId, list[i].ID);
+    if constexpr (Names::kFirstFree)
+      if (x.firstFree < 0 && Names::free(list[i])) x.firstFree = i;
   }
   x.data = list.constData();
   x.size = n;
@@ -159,6 +165,7 @@ void rebuild(NameIndex<Names>& x) {
   x.first.clear();
   x.first.reserve(n);
   x.largestId = 0;
+  x.firstFree = -1;
   ++x.built;
   indexFrom(x, 0);
 }
@@ -214,6 +221,18 @@ quint64 NamesRevision() { return g_teacherNames + g_placeNames; }
 qint64 ClassIndexBuilt() { return nameIndex<ClassNames>().built; }
 qint64 TeacherIndexWork() { return nameIndex<TeacherNames>().looked; }
 qint64 ClassIndexWork() { return nameIndex<ClassNames>().looked; }
+
+qint16 FirstFreeClass() {
+  const qsizetype free = currentIndex<ClassNames>().firstFree;
+  if (g_audit) {
+    qsizetype b = 0;
+    while (b < M.Classes.size() && !ClassNames::free(std::as_const(M.Classes)[b])) ++b;
+    if (b != (free < 0 ? M.Classes.size() : free))
+      qFatal("class names written in place without saying so: free record %lld, not %lld",
+             qlonglong(b), qlonglong(free));
+  }
+  return qint16(free);
+}
 void SetNameAudit(bool on) { g_audit = on; }
 bool NameAudit() { return g_audit; }
 

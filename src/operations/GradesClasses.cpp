@@ -150,12 +150,13 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
   const qint16 found = FindClass(grade + name);
   if (found >= 0) return found;
 
-  qsizetype b = 0;
-  while (b < M.Classes.size() && !M.Classes[b].班名.isEmpty()) ++b;
-  if (b == M.Classes.size())
+  qsizetype b = FirstFreeClass();
+  if (b < 0) {
+    b = M.Classes.size();
     M.Classes.append(ClassRecord{});
-  else
+  } else {
     ClassNamesChanged();  // a free record within the list takes the names
+  }
   ClassRecord& c = M.Classes[b];
   c.Serial.Renew();
   c.课表 = QList<CellRecord>(cellCount());
