@@ -1,5 +1,7 @@
 #include "operations/GradesClasses.h"
 
+#include <functional>
+
 #include "OpsFixture.h"
 #include "model/Lookups.h"
 #include "operations/ClassSubjects.h"
@@ -111,6 +113,44 @@ TEST_F(GradesClasses, FindClassKeepsItsIndexAcrossAddsAndSeesNamesWrittenInPlace
   RenameClass(10, QStringLiteral("甲"));
   EXPECT_EQ(FindClass(QStringLiteral("高一级甲班")), 10);
   EXPECT_EQ(FindClass(QStringLiteral("高一级11班")), -1);
+}
+
+// A class added takes the first record without a 班名, wherever it stands,
+// and is appended when there is none.
+TEST_F(GradesClasses, AddClassTakesTheFirstFreeRecord) {
+  struct Case {
+    const char* what;
+    std::function<void()> free;
+    int taken;
+  };
+  const Case cases[] = {
+      {"none free", [] {}, 5},
+      {"one in the middle",
+       [] {
+         M.Classes[2].班名.clear();
+         ClassNamesChanged();
+       },
+       2},
+      {"the first and the last",
+       [] {
+         M.Classes[4].班名.clear();
+         M.Classes[0].班名.clear();
+         ClassNamesChanged();
+       },
+       0},
+      {"the last only, unsaid (an end)", [] { M.Classes[4].班名.clear(); }, 4},
+  };
+  for (const Case& c : cases) {
+    ResetSchool(5, 4, 1);
+    for (int i = 0; i < 5; ++i) AddClass(QStringLiteral("高一"), QString::number(i + 1));
+    ASSERT_EQ(FindClass(QStringLiteral("高一级5班")), 4);
+    c.free();
+    EXPECT_EQ(AddClass(QStringLiteral("高二"), QStringLiteral("1")), c.taken) << c.what;
+    EXPECT_EQ(FindClass(QStringLiteral("高二级1班")), c.taken) << c.what;
+    EXPECT_EQ(AddClass(QStringLiteral("高二"), QStringLiteral("2")),
+              c.taken == 5 ? 6 : (c.taken == 0 ? 4 : 5))
+        << c.what << ", the next";
+  }
 }
 
 // Five classes, a teacher booked in each of them and once by a combined
