@@ -63,7 +63,7 @@ struct NameIndex {
 
 // Names (and teacher IDs) are written in place only where the operations
 // say so: the records between the ends of a list that stands at its
-// revision are taken as indexed. The teacher index keeps the largest ID.
+// revision are taken as indexed. Each index keeps the largest ID.
 struct TeacherNames {
   using Record = TeacherRecord;
   static constexpr qsizetype kParts = 1;
@@ -79,7 +79,7 @@ struct TeacherNames {
 struct ClassNames {
   using Record = ClassRecord;
   static constexpr qsizetype kParts = 2;
-  static constexpr bool kLargestId = false;
+  static constexpr bool kLargestId = true;
   static constexpr bool kFirstFree = true;
   static constexpr const char* kWhat = "class";
   static bool free(const Record& c) { return c.班名.isEmpty(); }
@@ -237,6 +237,7 @@ void SetNameAudit(bool on) { g_audit = on; }
 bool NameAudit() { return g_audit; }
 
 int LargestTeacherId() { return currentIndex<TeacherNames>().largestId; }
+int LargestClassId() { return currentIndex<ClassNames>().largestId; }
 
 qint16 FindTeacher(const QString& name) { return findByIndex<TeacherNames>(name); }
 

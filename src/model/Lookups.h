@@ -55,8 +55,10 @@ quint64 NamesRevision();
 // the records it has looked at.
 qint64 ClassIndexBuilt();
 qint64 ClassIndexWork();
-// The first class without a 班名 (-1 for none), through the class index.
+// The first class without a 班名 (-1 for none), and the largest class ID,
+// through the class index.
 qint16 FirstFreeClass();
+int LargestClassId();
 qint16 FindTeacherByPinyin(const QString& code);
 qint16 FindGrade(const QString& name);
 // 年级名 & 班名; through an index as FindTeacher.

@@ -145,16 +145,7 @@ qint16 DeleteClassSubject(qint16 ban, QString name) {
   return i;
 }
 
-qint16 NextTeacherId() {
-  const int largest = LargestTeacherId();
-  if (largest >= 32767) return ops::NextIdOf(std::as_const(M.Teachers));
-  const qint16 next = qint16(std::max(largest, 0) + 1);
-  if (NameAudit())
-    if (const qint16 walked = ops::NextIdOf(std::as_const(M.Teachers)); walked != next)
-      qFatal("teacher IDs written in place without saying so: next %d, not %d", int(walked),
-             int(next));
-  return next;
-}
+qint16 NextTeacherId() { return ops::NextIdAfter(LargestTeacherId(), std::as_const(M.Teachers)); }
 
 qint16 AddTeacher(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;

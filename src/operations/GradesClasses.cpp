@@ -49,7 +49,7 @@ void releaseClasslessCourses() {
 
 qint16 NextGradeId() { return ops::NextIdOf(std::as_const(M.Grades)); }
 
-qint16 NextClassId() { return ops::NextIdOf(std::as_const(M.Classes)); }
+qint16 NextClassId() { return ops::NextIdAfter(LargestClassId(), std::as_const(M.Classes)); }
 
 qint16 AddGrade(QString nameIn) {
   QString name = conv::Trim(nameIn);
@@ -150,6 +150,8 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
   const qint16 found = FindClass(grade + name);
   if (found >= 0) return found;
 
+  // Taken before the list changes, so that the index has seen every ID.
+  const qint16 id = NextClassId();
   qsizetype b = FirstFreeClass();
   if (b < 0) {
     b = M.Classes.size();
@@ -165,7 +167,7 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
   c.年级名简 = M.Grades[g].简称;
   c.班名 = name;
   c.班名简 = QString(name).remove(kBan);
-  c.ID = NextClassId();
+  c.ID = id;
   for (qsizetype j = 0; j < c.课表.size(); ++j) {
     c.课表[j].OwnerClass = qint16(b);
     const QString* preset = At(M.预设课表, j);
