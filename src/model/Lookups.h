@@ -37,8 +37,8 @@ qint16 FindTeacher(const QString& name);
 // added at the end, a list replaced by one of another size, and names read
 // into the first or last record are seen without it.
 void TeacherNamesChanged();
-// The same for class names (年级名, 班名), which the class index takes
-// alike, and for room and group names (the undo log's name tables).
+// The same for class names (年级名, 班名) and IDs, which the class index
+// takes alike, and for room and group names (the undo log's name tables).
 void ClassNamesChanged();
 void PlaceNamesChanged();
 // With the audit on, every lookup that takes names as said checks them
