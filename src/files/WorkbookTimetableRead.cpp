@@ -281,6 +281,7 @@ int readClassesAndTeachers(const SheetReader& s) {
     if (t.课表.isEmpty()) t.课表 = QList<qint16>(cells, -1);
     t.课表.resize(cells, -1);
   }
+  TeacherNamesChanged();
   return r;
 }
 

@@ -18,6 +18,7 @@
 #include "files/XmlTimetable.h"
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/Prompts.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
@@ -597,6 +598,7 @@ T& Reader::nextRecord(QList<T>& read, const QList<T>& model) {
 void Reader::putReadRecords() {
   if (!readClasses.isEmpty()) M.Classes = std::move(readClasses);
   if (!readTeachers.isEmpty()) M.Teachers = std::move(readTeachers);
+  TeacherNamesChanged();
 }
 
 void Reader::readClass(pugi::xml_node e, qsizetype k, qsizetype subjectCount, ClassRecord& c) {
@@ -697,6 +699,7 @@ void Reader::teachers(pugi::xml_node root) {
   qsizetype i = 0;
   for (pugi::xml_node e = section.child("教师"); e; e = e.next_sibling("教师"), ++i)
     readTeacher(e, M.Teachers[i]);
+  TeacherNamesChanged();
 }
 
 void Reader::readTeacher(pugi::xml_node e, TeacherRecord& t) {

@@ -291,6 +291,7 @@ void SkRecClass::KeepClass(qint16 ban) {
     if (i.ban == ban) return;
   const ClassRecord copy = ownCopy(*c);
   open.classes.append(ClassImage{ban, {copy, copy}});
+  ++imagesKept_;
 }
 
 void SkRecClass::KeepTeacher(qint16 teacher) {
@@ -302,6 +303,7 @@ void SkRecClass::KeepTeacher(qint16 teacher) {
     if (i.teacher == teacher) return;
   const TeacherRecord copy = ownCopy(*t);
   open.teachers.append(TeacherImage{teacher, {copy, copy}});
+  ++imagesKept_;
 }
 
 void SkRecClass::sealImages() {
@@ -341,15 +343,23 @@ void readNames(const QList<T>& list, QString T::*field, Read& read, Table& table
     return name.constData() == pinned.constData() && name.size() == pinned.size() &&
            list[i].Serial.Value() == std::as_const(read.serials)[i];
   };
-  // The list as read, no name said to have changed: its ends tell names
-  // read into the records in place.
-  if (list.constData() == read.data && list.size() == from && read.revision == NamesRevision() &&
-      (from == 0 || (pinnedAt(0) && pinnedAt(from - 1))))
+  // No name said to have changed: the ends of the records read tell names
+  // read into them in place, and those between stand as read.
+  const bool said = read.revision == NamesRevision() && list.size() >= from &&
+                    (from == 0 || (pinnedAt(0) && pinnedAt(from - 1)));
+  if (said && NameAudit())
+    for (qsizetype i = 0; i < from; ++i)
+      if (list[i].*field != std::as_const(read.pinned)[i] ||
+          list[i].Serial.Value() != std::as_const(read.serials)[i])
+        qFatal("names or records written in place without saying so");
+  if (said && list.size() == from) {
+    read.data = list.constData();
     return;
+  }
   read.data = list.constData();
   read.revision = NamesRevision();
-  bool same = list.size() >= from;
-  for (qsizetype i = 0; same && i < from; ++i) same = pinnedAt(i);
+  bool same = said || list.size() >= from;
+  for (qsizetype i = 0; !said && same && i < from; ++i) same = pinnedAt(i);
   if (!same) {
     read.pinned.clear();
     read.serials.clear();
@@ -619,6 +629,8 @@ bool SkRecClass::restoreImages(qint32 lo, qint32 hi, int side) {
     if (!restoreOne(*i, side)) {
       M.Classes = classes;
       M.Teachers = teachers;
+      TeacherNamesChanged();
+      ClassNamesChanged();
       return false;
     }
   UI().RefreshTimetableViews();

@@ -74,6 +74,8 @@ class SkRecClass : public QObject {
   qint64 NamesBuilt() const { return namesBuilt_; }
   // How many records the name tables looked at to tell they stand as read.
   qint64 NamesChecked() const { return namesChecked_; }
+  // How many class and teacher records were copied into images.
+  qint64 ImagesKept() const { return imagesKept_; }
 
  signals:
   // The position after the change; undo is possible while it is above 0,
@@ -146,6 +148,7 @@ class SkRecClass : public QObject {
   NamesRead teachersRead_, roomsRead_, groupsRead_;
   qint64 namesBuilt_ = 0;
   qint64 namesChecked_ = 0;
+  qint64 imagesKept_ = 0;
 
   QList<Images> images_;
   bool imagesOpen_ = false;

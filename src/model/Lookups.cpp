@@ -1,6 +1,7 @@
 #include "model/Lookups.h"
 
 #include <QHash>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,8 @@ quint64 g_teacherNames = 1;
 quint64 g_classNames = 1;
 quint64 g_placeNames = 1;
 
+bool g_audit = false;
+
 template <class Names>
 struct NameIndex {
   using Record = typename Names::Record;
@@ -53,12 +56,21 @@ struct NameIndex {
   quint64 revision = 0;
   QList<QString> pinned;  // Names::kParts a record
   QHash<QString, qint16> first;
+  int largestId = 0;         // over the records indexed
+  qsizetype firstFree = -1;  // the first record without a name
   qint64 built = 0;
+  qint64 looked = 0;  // records looked at
 };
 
+// Names (and teacher IDs) are written in place only where the operations
+// say so: the records between the ends of a list that stands at its
+// revision are taken as indexed. Each index keeps the largest ID.
 struct TeacherNames {
   using Record = TeacherRecord;
   static constexpr qsizetype kParts = 1;
+  static constexpr bool kLargestId = true;
+  static constexpr bool kFirstFree = false;
+  static constexpr const char* kWhat = "teacher";
   static const QList<Record>& list() { return M.Teachers; }
   static const QString& part(const Record& t, qsizetype) { return t.姓名; }
   static QString key(const Record& t) { return t.姓名; }
@@ -68,6 +80,10 @@ struct TeacherNames {
 struct ClassNames {
   using Record = ClassRecord;
   static constexpr qsizetype kParts = 2;
+  static constexpr bool kLargestId = true;
+  static constexpr bool kFirstFree = true;
+  static constexpr const char* kWhat = "class";
+  static bool free(const Record& c) { return c.班名.isEmpty(); }
   static const QList<Record>& list() { return M.Classes; }
   static const QString& part(const Record& c, qsizetype i) { return i == 0 ? c.年级名 : c.班名; }
   static QString key(const Record& c) { return c.Key(); }
@@ -85,7 +101,8 @@ bool sameBuffer(const QString& now, const QString& pinned) {
 }
 
 template <class Names>
-bool namesPinned(const NameIndex<Names>& x, qsizetype from, qsizetype to) {
+bool namesPinned(NameIndex<Names>& x, qsizetype from, qsizetype to) {
+  x.looked += to - from;
   const QList<typename Names::Record>& list = Names::list();
   for (qsizetype i = from; i < to; ++i)
     for (qsizetype p = 0; p < Names::kParts; ++p)
@@ -93,15 +110,48 @@ bool namesPinned(const NameIndex<Names>& x, qsizetype from, qsizetype to) {
   return true;
 }
 
+// The first and last of the `n` records indexed stand as indexed.
+template <class Names>
+bool endsPinned(NameIndex<Names>& x, qsizetype n) {
+  return n == 0 || (namesPinned(x, 0, 1) && namesPinned(x, n - 1, n));
+}
+
+// The records between the ends are taken as indexed, nobody having said
+// otherwise (asked once the ends stand); with the audit on, a name written
+// there unsaid stops the program.
+template <class Names>
+void auditMiddle(const NameIndex<Names>& x) {
+  if (!g_audit) return;
+  const QList<typename Names::Record>& list = Names::list();
+  for (qsizetype i = 0; i < x.size; ++i)
+    for (qsizetype p = 0; p < Names::kParts; ++p)
+      if (Names::part(list[i], p) != x.pinned[i * Names::kParts + p])
+        qFatal("%s names written in place without saying so", Names::kWhat);
+}
+
+// The largest ID of the first `n` records read again, where the index
+// keeps it.
+template <class Names>
+void readLargestId(NameIndex<Names>& x, qsizetype n) {
+  if constexpr (Names::kLargestId) {
+    x.largestId = 0;
+    for (qsizetype i = 0; i < n; ++i) x.largestId = std::max<int>(x.largestId, Names::list()[i].ID);
+  }
+}
+
 // Indexes the records from `from` on, those before standing as indexed.
 template <class Names>
 void indexFrom(NameIndex<Names>& x, qsizetype from) {
   const QList<typename Names::Record>& list = Names::list();
   const qsizetype n = list.size();
+  x.looked += n - from;
   for (qsizetype i = from; i < n; ++i) {
     for (qsizetype p = 0; p < Names::kParts; ++p) x.pinned.append(Names::part(list[i], p));
     const QString key = Names::key(list[i]);
     if (!x.first.contains(key)) x.first.insert(key, qint16(i));
+    if constexpr (Names::kLargestId) x.largestId = std::max<int>(x.largestId, list[i].ID);
+    if constexpr (Names::kFirstFree)
+      if (x.firstFree < 0 && Names::free(list[i])) x.firstFree = i;
   }
   x.data = list.constData();
   x.size = n;
@@ -115,6 +165,8 @@ void rebuild(NameIndex<Names>& x) {
   x.pinned.reserve(n * Names::kParts);
   x.first.clear();
   x.first.reserve(n);
+  x.largestId = 0;
+  x.firstFree = -1;
   ++x.built;
   indexFrom(x, 0);
 }
@@ -125,15 +177,23 @@ NameIndex<Names>& currentIndex() {
   NameIndex<Names>& x = nameIndex<Names>();
   const QList<typename Names::Record>& list = Names::list();
   const qsizetype n = list.size();
-  if (x.size >= 0 && n > x.size && namesPinned(x, 0, x.size)) {
-    indexFrom(x, x.size);  // records added at the end
+  const bool said = x.revision == Names::revision();
+  if (x.size >= 0 && n > x.size && (said ? endsPinned(x, x.size) : namesPinned(x, 0, x.size))) {
+    if (said)
+      auditMiddle(x);
+    else
+      readLargestId(x, x.size);  // IDs may have been written
+    indexFrom(x, x.size);        // records added at the end
   } else if (x.revision != Names::revision() || x.size != n) {
     rebuild(x);
   } else if (x.data != list.constData()) {
     // A copy (put back, or detached from a copy): same names, same index.
-    if (!namesPinned(x, 0, n)) rebuild(x);
+    if (namesPinned(x, 0, n))
+      readLargestId(x, n);
+    else
+      rebuild(x);
     x.data = list.constData();
-  } else if (n > 0 && !(namesPinned(x, 0, 1) && namesPinned(x, n - 1, n))) {
+  } else if (!endsPinned(x, n)) {
     rebuild(x);  // names read into the records in place
   }
   return x;
@@ -143,12 +203,11 @@ template <class Names>
 qint16 findByIndex(const QString& key) {
   NameIndex<Names>& x = currentIndex<Names>();
   const auto it = x.first.constFind(key);
-  if (it != x.first.cend()) {
-    const qint16 i = it.value();
-    if (Names::key(Names::list()[i]) == key) return i;
-  } else if (namesPinned(x, 0, x.size)) {
-    return -1;  // a miss looks at every buffer, comparing no text
+  if (it == x.first.cend()) {
+    auditMiddle(x);  // the list stands as indexed
+    return -1;
   }
+  if (Names::key(Names::list()[it.value()]) == key) return it.value();
   // A name was written behind the index's back.
   rebuild(x);
   return x.first.value(key, qint16(-1));
@@ -161,6 +220,25 @@ void ClassNamesChanged() { ++g_classNames; }
 void PlaceNamesChanged() { ++g_placeNames; }
 quint64 NamesRevision() { return g_teacherNames + g_placeNames; }
 qint64 ClassIndexBuilt() { return nameIndex<ClassNames>().built; }
+qint64 TeacherIndexWork() { return nameIndex<TeacherNames>().looked; }
+qint64 ClassIndexWork() { return nameIndex<ClassNames>().looked; }
+
+qint16 FirstFreeClass() {
+  const qsizetype free = currentIndex<ClassNames>().firstFree;
+  if (g_audit) {
+    qsizetype b = 0;
+    while (b < M.Classes.size() && !ClassNames::free(std::as_const(M.Classes)[b])) ++b;
+    if (b != (free < 0 ? M.Classes.size() : free))
+      qFatal("class names written in place without saying so: free record %lld, not %lld",
+             qlonglong(b), qlonglong(free));
+  }
+  return qint16(free);
+}
+void SetNameAudit(bool on) { g_audit = on; }
+bool NameAudit() { return g_audit; }
+
+int LargestTeacherId() { return currentIndex<TeacherNames>().largestId; }
+int LargestClassId() { return currentIndex<ClassNames>().largestId; }
 
 namespace {
 

@@ -31,17 +31,34 @@ qint16 SlotOfCell(qint16 cell);  // cell / 周数
 
 // Constant time through a name index kept over M.Teachers.
 qint16 FindTeacher(const QString& name);
-// Tells the index that teacher names were written or reordered in place.
-// A resized or replaced list, and names read into the first or last record,
-// are seen without it.
+// Tells the index that teacher names or IDs were written, or records
+// reordered, removed or replaced, in place. Every such write says so: the
+// index does not look between the ends of the list otherwise. Records
+// added at the end, a list replaced by one of another size, and names read
+// into the first or last record are seen without it.
 void TeacherNamesChanged();
-// The same for class names (年级名, 班名), and for room and group names.
+// The same for class names (年级名, 班名) and IDs, which the class index
+// takes alike, and for room and group names (the undo log's name tables).
 void ClassNamesChanged();
 void PlaceNamesChanged();
+// With the audit on, every lookup that takes names as said checks them
+// all, and a write that did not say so stops the program.
+void SetNameAudit(bool on);
+bool NameAudit();
+// The largest teacher ID (0 for none), through the teacher index.
+int LargestTeacherId();
+// Records the teacher index has looked at.
+qint64 TeacherIndexWork();
 // Moves whenever teacher, room or group names are said to have changed.
 quint64 NamesRevision();
-// How often the class index was built whole, not brought up to date.
+// How often the class index was built whole, not brought up to date, and
+// the records it has looked at.
 qint64 ClassIndexBuilt();
+qint64 ClassIndexWork();
+// The first class without a 班名 (-1 for none), and the largest class ID,
+// through the class index.
+qint16 FirstFreeClass();
+int LargestClassId();
 qint16 FindTeacherByPinyin(const QString& code);
 qint16 FindGrade(const QString& name);
 // 年级名 & 班名; through an index as FindTeacher.

@@ -54,6 +54,9 @@ quint64 g_schoolSerial = 1;
 
 void SchoolReplaced() {
   ++g_schoolSerial;
+  TeacherNamesChanged();
+  ClassNamesChanged();
+  PlaceNamesChanged();
   ChangeRecord().Clear();
   ChangeRecord().SetREC(-1);
 }

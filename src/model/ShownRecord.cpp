@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "model/Lookups.h"
 #include "model/School.h"
 
 namespace zu {
@@ -161,6 +162,9 @@ void RenewRecordSerials() {
   for (RoomRecord& r : M.Rooms) r.Serial.Renew();
   for (GroupRecord& r : M.Groups) r.Serial.Renew();
   for (SpecialCourseRecord& r : M.SpecialCourses) r.Serial.Renew();
+  // The undo log's name tables hold serials.
+  TeacherNamesChanged();
+  PlaceNamesChanged();
 }
 
 }  // namespace zu

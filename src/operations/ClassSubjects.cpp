@@ -145,12 +145,14 @@ qint16 DeleteClassSubject(qint16 ban, QString name) {
   return i;
 }
 
-qint16 NextTeacherId() { return ops::NextIdOf(std::as_const(M.Teachers)); }
+qint16 NextTeacherId() { return ops::NextIdAfter(LargestTeacherId(), std::as_const(M.Teachers)); }
 
 qint16 AddTeacher(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindTeacher(name);
   if (found >= 0) return found;
+  // Taken before the list changes, so that the index has seen every ID.
+  const qint16 id = NextTeacherId();
   qsizetype t = 0;
   if (M.Teachers.isEmpty()) {
     M.Teachers.append(TeacherRecord{});
@@ -167,8 +169,7 @@ qint16 AddTeacher(QString name, QString pinyin) {
   r.课表 = QList<qint16>(classCellCount(), -1);
   r.大课 = QList<qint16>(classCellCount(), 0);
   r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
-  r.ID = NextTeacherId();
-  TeacherNamesChanged();
+  r.ID = id;  // the first or last record: the index sees it without a word
   UI().Treeview1Add(name, QStringLiteral("Ste"), QStringLiteral("Mte"), QString());
   return qint16(t);
 }

@@ -108,11 +108,13 @@ void BuildDefaultSchool(qint16 sample, QDate today) {
   cls.科目 = {subject};
   cls.课表 = QList<CellRecord>(M.LastCell + 1);
   M.Classes = {cls};
+  ClassNamesChanged();
   M.Grades = {GradeRecord{}};
   TeacherRecord teacher;
   teacher.课表 = QList<qint16>(M.LastCell + 1, 0);
   teacher.大课 = QList<qint16>(M.LastCell + 1, 0);
   M.Teachers = {teacher};
+  TeacherNamesChanged();
   M.Rooms = {RoomRecord{}};
   GroupRecord group;
   group.Template.TypeSettings = QList<LessonTypeSettings>(3);

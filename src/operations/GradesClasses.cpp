@@ -49,7 +49,7 @@ void releaseClasslessCourses() {
 
 qint16 NextGradeId() { return ops::NextIdOf(std::as_const(M.Grades)); }
 
-qint16 NextClassId() { return ops::NextIdOf(std::as_const(M.Classes)); }
+qint16 NextClassId() { return ops::NextIdAfter(LargestClassId(), std::as_const(M.Classes)); }
 
 qint16 AddGrade(QString nameIn) {
   QString name = conv::Trim(nameIn);
@@ -150,12 +150,15 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
   const qint16 found = FindClass(grade + name);
   if (found >= 0) return found;
 
-  qsizetype b = 0;
-  while (b < M.Classes.size() && !M.Classes[b].班名.isEmpty()) ++b;
-  if (b == M.Classes.size())
+  // Taken before the list changes, so that the index has seen every ID.
+  const qint16 id = NextClassId();
+  qsizetype b = FirstFreeClass();
+  if (b < 0) {
+    b = M.Classes.size();
     M.Classes.append(ClassRecord{});
-  else
+  } else {
     ClassNamesChanged();  // a free record within the list takes the names
+  }
   ClassRecord& c = M.Classes[b];
   c.Serial.Renew();
   c.课表 = QList<CellRecord>(cellCount());
@@ -164,7 +167,7 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
   c.年级名简 = M.Grades[g].简称;
   c.班名 = name;
   c.班名简 = QString(name).remove(kBan);
-  c.ID = NextClassId();
+  c.ID = id;
   for (qsizetype j = 0; j < c.课表.size(); ++j) {
     c.课表[j].OwnerClass = qint16(b);
     const QString* preset = At(M.预设课表, j);
@@ -238,6 +241,7 @@ qint16 DeleteClass(qint16 ban) {
           --entry;
       }
     M.Classes.removeAt(ban);
+    ClassNamesChanged();
     for (qsizetype i = ban; i < M.Classes.size(); ++i)
       for (CellRecord& k : M.Classes[i].课表) k.OwnerClass = qint16(i);
   } else {

@@ -248,27 +248,21 @@ qint16 CheckModel() {
       count.add();
     }
 
+  ops::GiveMissingIds(M.Teachers, LargestTeacherId, NextTeacherId, TeacherNamesChanged);
   for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
     if (teachers()[i].课表.size() != cellCount) {
       M.Teachers[i].课表.resize(cellCount);  // new entries 0, settled below
       count.add();
     }
     if (teachers()[i].大课.size() != cellCount) M.Teachers[i].大课.resize(cellCount);
-    if (teachers()[i].ID <= 0) {
-      const qint16 id = NextTeacherId();
-      M.Teachers[i].ID = id;
-    }
     if (!teachers()[i].姓名.isEmpty()) checkTeacherEntries(i, count);
   }
 
+  ops::GiveMissingIds(M.Classes, LargestClassId, NextClassId, ClassNamesChanged);
   for (qsizetype b = 0; b < M.Classes.size(); ++b) {
     if (classes()[b].课表.size() != cellCount) {
       M.Classes[b].课表.resize(cellCount);
       count.add();
-    }
-    if (classes()[b].ID <= 0) {
-      const qint16 id = NextClassId();
-      M.Classes[b].ID = id;
     }
     for (qsizetype s = 0; s < classes()[b].科目.size(); ++s)
       if (!classes()[b].科目[s].名称.isEmpty()) checkSubjectSettings(b, s, count);

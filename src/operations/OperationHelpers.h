@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
+#include "model/Lookups.h"
 #include "model/Records.h"
 
 namespace zu::ops {
@@ -36,6 +40,38 @@ qint16 NextIdOf(const QList<Record>& records) {
   ids.reserve(records.size());
   for (const Record& r : records) ids.append(r.ID);
   return NextId(ids);
+}
+
+// The next ID after `largest`, the largest of the records' IDs as an index
+// keeps it; with the name audit on, checked against the records.
+template <class Record>
+qint16 NextIdAfter(int largest, const QList<Record>& records) {
+  if (largest >= 32767) return NextIdOf(records);
+  const qint16 next = qint16(std::max(largest, 0) + 1);
+  if (NameAudit())
+    if (const qint16 walked = NextIdOf(records); walked != next)
+      qFatal("IDs written in place without saying so: next %d, not %d", int(walked), int(next));
+  return next;
+}
+
+// IDs for the records without one, one after another from the largest; the
+// index hears of them once, at the end.
+template <class Record>
+void GiveMissingIds(QList<Record>& records, int (*largestOf)(), qint16 (*next)(),
+                    void (*changed)()) {
+  int largest = -1;
+  for (qsizetype i = 0; i < records.size(); ++i) {
+    if (std::as_const(records)[i].ID > 0) continue;
+    if (largest < 0) largest = std::max(largestOf(), 0);
+    qint16 id = qint16(largest + 1);
+    if (largest >= 32767) {
+      changed();  // the lowest free ID, from the list as it stands
+      id = next();
+    }
+    largest = std::max<int>(largest, id);
+    records[i].ID = id;
+  }
+  if (largest >= 0) changed();
 }
 
 // Empties the change record without opening a closed one: its entries name

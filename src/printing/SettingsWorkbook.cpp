@@ -8,6 +8,7 @@
 #include <new>
 
 #include "model/Frontend.h"
+#include "model/Lookups.h"
 #include "model/School.h"
 #include "platform/WorkbookFile.h"
 #include "printing/PrintProgress.h"
@@ -48,6 +49,9 @@ QString importStage(const platform::Workbook& book, bool v3) {
     refused = settings::ApplyStage(*stage);
   } catch (const std::bad_alloc&) {
     M = before;
+    TeacherNamesChanged();  // every list put back whole
+    ClassNamesChanged();
+    PlaceNamesChanged();
     UI().WriteTreeview1();
     return importError(settings::kTooLarge);
   }

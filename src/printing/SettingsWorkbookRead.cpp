@@ -1,9 +1,11 @@
 // Reading the settings workbook into a stage, and rebuilding the school from
 // the stage through the add operations.
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
 
+#include "model/ChangeRecord.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
@@ -222,12 +224,16 @@ void gradeAndClassTable(const Stage& s, Names& names) {
         if (!subject->TypeSettings.isEmpty()) subject->TypeSettings[0].课时 = 0;
     }
   }
+  // The classes of each grade, for the grade rows below (which add none).
+  QHash<QString, QList<qsizetype>> ofGrade;
+  for (qsizetype b = 0; b < M.Classes.size(); ++b) ofGrade[M.Classes[b].年级名].append(b);
   for (int i = 0; i < s.rows.size(); ++i) {
     const QStringList& row = s.rows[i];
     if (row.value(0).isEmpty() || !row.value(1).isEmpty() || !nameOk(i, 1, row[0])) continue;
     const qint16 g = AddGrade(row[0]);
     if (g < 0) continue;
     const QString grade = M.Grades[g].名称;
+    const QList<qsizetype> members = ofGrade.value(grade);
     Progress(QStringLiteral("正在设置") + grade + QStringLiteral("……"));
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
@@ -236,12 +242,10 @@ void gradeAndClassTable(const Stage& s, Names& names) {
       if (gp < 0 || !HeadingGroup(h).subject || n < 1) continue;
       if (!M.Groups[gp].Template.TypeSettings.isEmpty())
         M.Groups[gp].Template.TypeSettings[0].课时 = n;
-      for (ClassRecord& cls : M.Classes) {
-        if (cls.年级名 != grade) continue;
-        for (ClassSubjectRecord& subject : cls.科目)
+      for (qsizetype b : members)
+        for (ClassSubjectRecord& subject : M.Classes[b].科目)
           if (subject.名称 == h && !subject.TypeSettings.isEmpty())
             subject.TypeSettings[0].课时 = n;
-      }
     }
   }
 }
@@ -436,6 +440,15 @@ std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* cod
 QList<Refusal> ApplyStage(const Stage& s) {
   StartDefaultSchool();
   ResetModel();
+  // The school is built anew: none of its steps is one undo could take
+  // back, so the log keeps no images of them and starts afresh at the end.
+  struct Unrecorded {
+    Unrecorded() { ChangeRecord().SetREC(0); }
+    ~Unrecorded() {
+      ChangeRecord().Clear();
+      ChangeRecord().SetREC(-1);
+    }
+  } unrecorded;
   Names names;
   if (s.v3)
     applyV3(s, names);

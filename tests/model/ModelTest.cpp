@@ -1,6 +1,8 @@
 // The school model: reset, cell arithmetic and lookups.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 
 #include "model/ChangeRecord.h"
@@ -130,7 +132,7 @@ TEST_F(LookupsTest, AnEmptyNameFindsThePlaceholderRecord) {
 }
 
 // FindTeacher answers as a walk over the list would, whatever was done to
-// the list since the last lookup.
+// the list since the last lookup, a name written between its ends said.
 TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
   auto walk = [](const QString& name) -> qint16 {
     for (qsizetype i = 0; i < M.Teachers.size(); ++i)
@@ -184,7 +186,11 @@ TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
          rename(1, "午");
          M.Teachers = kept;
        }},
-      {"a middle name written with nobody told", [&] { rename(2, "未"); }},
+      {"a middle name written and said",
+       [&] {
+         rename(2, "未");
+         TeacherNamesChanged();
+       }},
       {"the first and last names emptied",
        [&] {
          rename(0, "");
@@ -197,12 +203,71 @@ TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
     for (const TeacherRecord& t : M.Teachers) asked << t.姓名;
     for (const QString& n : asked) FindTeacher(n);  // the index stands for the list as it was
     c.change();
-    // Names that hit first: a miss would look at the whole list anyway.
+    // Names that hit first, then the misses.
     QStringList now;
     for (const TeacherRecord& t : M.Teachers) now << t.姓名;
     asked = now + asked;
     for (const QString& n : asked)
       EXPECT_EQ(FindTeacher(n), walk(n)) << c.what << ": " << n.toStdString();
+  }
+}
+
+// A teacher or class name written between the ends of its list without a
+// word: the indexes and the undo log's name tables take the list as said,
+// so the audit the tests run with stops the program at the next lookup
+// that trusts it.
+TEST(NameIndexDeathTest, ANameWrittenUnsaidStopsTheAudit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* what;
+    std::function<void()> write, say, lookUp;
+    std::function<bool()> seen;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a teacher miss", [] { M.Teachers[1].姓名 = QStringLiteral("戊"); }, TeacherNamesChanged,
+       [] { FindTeacher(QStringLiteral("无此人")); },
+       [] {
+         return FindTeacher(QStringLiteral("戊")) == 1 && FindTeacher(QStringLiteral("乙")) < 0;
+       },
+       "teacher names written in place without saying so"},
+      {"a teacher added", [] { M.Teachers[1].姓名 = QStringLiteral("戊"); }, TeacherNamesChanged,
+       [] {
+         M.Teachers.append(TeacherRecord{});
+         FindTeacher(QString());
+       },
+       [] {
+         return FindTeacher(QStringLiteral("戊")) == 1 && FindTeacher(QStringLiteral("乙")) < 0;
+       },
+       "teacher names written in place without saying so"},
+      {"a class miss", [] { M.Classes[1].班名 = QStringLiteral("9班"); }, ClassNamesChanged,
+       [] { FindClass(QStringLiteral("无此班")); },
+       [] {
+         return FindClass(QStringLiteral("高一9班")) == 1 &&
+                FindClass(QStringLiteral("高一2班")) < 0;
+       },
+       "class names written in place without saying so"},
+  };
+  for (const Case& c : cases) {
+    test::ResetSchool();
+    for (const char* n : {"甲", "乙", "丙", "丁"}) test::AddTinyTeacher(QString::fromUtf8(n));
+    for (const char* n : {"1班", "2班", "3班"})
+      test::AddTinyClass(QStringLiteral("高一"), QString::fromUtf8(n));
+    TeacherNamesChanged();
+    ClassNamesChanged();
+    c.lookUp();
+    EXPECT_EXIT(
+        {
+          c.write();
+          c.lookUp();
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGABRT), c.message)
+        << c.what;
+    c.write();
+    c.say();
+    c.lookUp();
+    EXPECT_TRUE(c.seen()) << c.what << ", said";
   }
 }
 

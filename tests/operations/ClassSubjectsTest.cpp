@@ -5,7 +5,9 @@
 #include "OpsFixture.h"
 #include "model/Lookups.h"
 #include "model/Pinyin.h"
+#include "operations/DefaultSchool.h"
 #include "operations/GradesClasses.h"
+#include "operations/ModelCheck.h"
 #include "operations/RoomsGroups.h"
 #include "rules/LessonOps.h"
 #include "support/SchoolChecker.h"
@@ -157,6 +159,7 @@ TEST_F(ClassSubjects, AddTeacher) {
   M.Teachers.append(TeacherRecord{});
   M.Teachers[2].姓名 = QStringLiteral("王五");
   M.Teachers[2].ID = 3;
+  TeacherNamesChanged();  // IDs written in place, as a file reader says
   EXPECT_EQ(NextTeacherId(), 6);
 }
 
@@ -441,6 +444,137 @@ TEST_F(ClassSubjects, NamesKeptForUndoAreNotCheckedWholeForEachAction) {
   ChangeRecord().MovePre(0);
   EXPECT_EQ(M.Classes[kClasses - 1].科目[0].教师, QStringLiteral("师%1").arg(kClasses - 1))
       << "undo";
+}
+
+// Teachers added one after another, each a name not yet there, as the
+// settings import adds them: the name index (the miss before each add, the
+// next ID) and the log's name tables look at the records added, not at
+// every teacher for each one; undo and redo still give every teacher back.
+TEST_F(ClassSubjects, TeachersAddedOneByOneAreNotLookedAtWholeForEach) {
+  const QString yw = QStringLiteral("语文");
+  constexpr int kTeachers = 300;
+  ClassesOfOneLesson(kTeachers, false);
+  ChangeRecord().Clear();
+  const qint64 index = TeacherIndexWork(), tables = ChangeRecord().NamesChecked();
+  auto name = [](int i) { return QStringLiteral("师%1").arg(i); };
+  for (int i = 0; i < kTeachers; ++i) {
+    ASSERT_EQ(FindTeacher(name(i)), -1);
+    ASSERT_EQ(AddTeacher(name(i), QString()), i);
+    AssignSubjectTeacher(qint16(i), name(i), yw);
+  }
+  EXPECT_LE(TeacherIndexWork() - index, 30 * kTeachers) << "the teacher index, per teacher added";
+  EXPECT_LE(ChangeRecord().NamesChecked() - tables, 30 * kTeachers)
+      << "the log's name tables, per teacher added";
+  for (int i = 0; i < kTeachers; ++i) {
+    EXPECT_EQ(FindTeacher(name(i)), i);
+    EXPECT_EQ(M.Teachers[i].ID, i + 1) << "IDs one after another";
+  }
+  EXPECT_EQ(FindTeacher(name(kTeachers)), -1);
+  EXPECT_EQ(NextTeacherId(), kTeachers + 1);
+
+  // A lesson of each teacher taken off, one action each: undo gives back
+  // every lesson with its teacher, redo takes them off again.
+  const SchoolImage added = TakeSchoolImage();
+  for (int i = 0; i < kTeachers; ++i) {
+    UserAction action;
+    qint16 waive = -1;
+    PlaceLesson(qint16(i), 0, -1, 0, 0, waive);
+  }
+  const SchoolImage cleared = TakeSchoolImage();
+  ASSERT_GE(ChangeRecord().Count(), kTeachers);
+  const auto differs = [](const SchoolImage& want) {
+    return DescribeChanges(want, TakeSchoolImage()).join(u'\n').toStdString();
+  };
+  while (ChangeRecord().POINT() > 0) ChangeRecord().MovePre(0);
+  EXPECT_EQ(differs(added), "") << "undo";
+  while (ChangeRecord().POINT() < ChangeRecord().Count()) ChangeRecord().MoveNext(0);
+  EXPECT_EQ(differs(cleared), "") << "redo";
+  EXPECT_EQ(CheckSchool().join(u'\n').toStdString(), "");
+}
+
+// Every operation that writes teacher names: afterwards the index finds
+// each new name where the list holds it and no name that went, and the next
+// ID is one more than the largest (with the audit on, a write that did not
+// say so would stop the program).
+TEST_F(ClassSubjects, EveryTeacherNameWriterIsSeenByTheIndex) {
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"added into the empty first record",
+       [] {
+         M.Teachers = {TeacherRecord{}};
+         AddTeacher(QStringLiteral("新"), QString());
+       }},
+      {"added at the end", [] { AddTeacher(QStringLiteral("新"), QString()); }},
+      {"added into an empty last record",
+       [] {
+         M.Teachers.append(TeacherRecord{});
+         FindTeacher(QStringLiteral("无"));
+         AddTeacher(QStringLiteral("新"), QString());
+       }},
+      {"renamed by name", [] { RenameTeacher(QStringLiteral("乙"), QStringLiteral("新")); }},
+      {"renamed by place", [] { RenameTeacherAt(1, QStringLiteral("新")); }},
+      {"the first renamed", [] { RenameTeacherAt(0, QStringLiteral("新")); }},
+      {"deleted from the middle", [] { DeleteTeacher(QStringLiteral("乙")); }},
+      {"the last deleted", [] { DeleteTeacher(QStringLiteral("丁")); }},
+      {"the only one deleted",
+       [] {
+         for (const char* n : {"甲", "乙", "丙", "丁"}) DeleteTeacher(QString::fromUtf8(n));
+       }},
+      {"swapped", [] { SwapTeachers(1, 2); }},
+      {"namesakes renamed",
+       [] {
+         M.Teachers[2].姓名 = QStringLiteral("乙");
+         TeacherNamesChanged();
+         FindTeacher(QStringLiteral("无"));
+         RenameNamesakes();
+       }},
+      {"an unnamed teacher among others, deleted by the check",
+       [] {
+         M.Teachers[1].姓名.clear();
+         TeacherNamesChanged();
+         FindTeacher(QStringLiteral("无"));
+         CheckModel();
+       }},
+      {"IDs missing, given by the check",
+       [] {
+         for (TeacherRecord& t : M.Teachers) t.ID = 0;
+         TeacherNamesChanged();
+         FindTeacher(QStringLiteral("无"));
+         CheckModel();
+       }},
+      {"the school emptied", [] { ResetModel(); }},
+      {"a default school", [] { StartDefaultSchool(); }},
+  };
+  for (const Case& c : cases) {
+    ResetSchool(5, 4, 1);
+    for (const char* n : {"甲", "乙", "丙", "丁"}) AddTeacher(QString::fromUtf8(n), QString());
+    M.Teachers[1].ID = 7;  // not in order
+    TeacherNamesChanged();
+    QStringList before;
+    for (const TeacherRecord& t : M.Teachers) before << t.姓名;
+    for (const QString& n : before) ASSERT_GE(FindTeacher(n), 0) << c.what;
+    c.write();
+    EXPECT_EQ(FindTeacher(QStringLiteral("无此人")), -1) << c.what;  // a miss trusts the list
+    QStringList after;
+    int largest = 0;
+    for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
+      const TeacherRecord& t = M.Teachers[i];
+      after << t.姓名;
+      largest = std::max<int>(largest, t.ID);
+      if (!t.姓名.isEmpty()) {
+        EXPECT_EQ(FindTeacher(t.姓名), after.indexOf(t.姓名)) << c.what;
+      }
+    }
+    for (const QString& n : before) {
+      if (!n.isEmpty() && !after.contains(n)) {
+        EXPECT_EQ(FindTeacher(n), -1) << c.what;
+      }
+    }
+    EXPECT_EQ(NextTeacherId(), std::max(largest, 0) + 1) << c.what;
+  }
 }
 
 // A lesson the new teacher cannot give where it stands is taken off: no

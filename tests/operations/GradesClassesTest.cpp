@@ -1,5 +1,7 @@
 #include "operations/GradesClasses.h"
 
+#include <functional>
+
 #include "OpsFixture.h"
 #include "model/Lookups.h"
 #include "operations/ClassSubjects.h"
@@ -70,16 +72,18 @@ TEST_F(GradesClasses, AddClassCreatesTheGradeAndFillsTheEmptyRecord) {
 }
 
 // Classes added one after another: the class index is brought up to date,
-// not built again for each class, and what it finds is what a scan of the
-// list finds: the first of namesakes, names written behind its back too.
+// not built again for each class nor looked at whole for each miss, and
+// what it finds is what a scan of the list finds: the first of namesakes,
+// names written in place (and said so) too.
 TEST_F(GradesClasses, FindClassKeepsItsIndexAcrossAddsAndSeesNamesWrittenInPlace) {
   constexpr int kClasses = 200;
-  const qint64 built = ClassIndexBuilt();
+  const qint64 built = ClassIndexBuilt(), looked = ClassIndexWork();
   for (int i = 0; i < kClasses; ++i) {
     AddTeacher(QStringLiteral("师%1").arg(i), QString());  // teacher names change between
     ASSERT_EQ(AddClass(QStringLiteral("高一"), QString::number(i + 1)), i);
   }
   EXPECT_LE(ClassIndexBuilt() - built, 3) << "brought up to date, not built for each class";
+  EXPECT_LE(ClassIndexWork() - looked, 30 * kClasses) << "records looked at, per class added";
   for (int i = 0; i < kClasses; ++i)
     EXPECT_EQ(FindClass(QStringLiteral("高一级%1班").arg(i + 1)), i);
   EXPECT_EQ(FindClass(QStringLiteral("高一级0班")), -1);
@@ -103,12 +107,50 @@ TEST_F(GradesClasses, FindClassKeepsItsIndexAcrossAddsAndSeesNamesWrittenInPlace
   for (const Case& c : cases) {
     M.Classes[c.ban].年级名 = QString::fromUtf8(c.grade);
     M.Classes[c.ban].班名 = QString::fromUtf8(c.name);
-    if (c.ban == 0) ClassNamesChanged();  // a rename the operations would announce
+    if (c.ban != kClasses - 1) ClassNamesChanged();  // as the writers say; the last is seen
     EXPECT_EQ(FindClass(QString::fromUtf8(c.key)), c.found) << c.what;
   }
   RenameClass(10, QStringLiteral("甲"));
   EXPECT_EQ(FindClass(QStringLiteral("高一级甲班")), 10);
   EXPECT_EQ(FindClass(QStringLiteral("高一级11班")), -1);
+}
+
+// A class added takes the first record without a 班名, wherever it stands,
+// and is appended when there is none.
+TEST_F(GradesClasses, AddClassTakesTheFirstFreeRecord) {
+  struct Case {
+    const char* what;
+    std::function<void()> free;
+    int taken;
+  };
+  const Case cases[] = {
+      {"none free", [] {}, 5},
+      {"one in the middle",
+       [] {
+         M.Classes[2].班名.clear();
+         ClassNamesChanged();
+       },
+       2},
+      {"the first and the last",
+       [] {
+         M.Classes[4].班名.clear();
+         M.Classes[0].班名.clear();
+         ClassNamesChanged();
+       },
+       0},
+      {"the last only, unsaid (an end)", [] { M.Classes[4].班名.clear(); }, 4},
+  };
+  for (const Case& c : cases) {
+    ResetSchool(5, 4, 1);
+    for (int i = 0; i < 5; ++i) AddClass(QStringLiteral("高一"), QString::number(i + 1));
+    ASSERT_EQ(FindClass(QStringLiteral("高一级5班")), 4);
+    c.free();
+    EXPECT_EQ(AddClass(QStringLiteral("高二"), QStringLiteral("1")), c.taken) << c.what;
+    EXPECT_EQ(FindClass(QStringLiteral("高二级1班")), c.taken) << c.what;
+    EXPECT_EQ(AddClass(QStringLiteral("高二"), QStringLiteral("2")),
+              c.taken == 5 ? 6 : (c.taken == 0 ? 4 : 5))
+        << c.what << ", the next";
+  }
 }
 
 // Five classes, a teacher booked in each of them and once by a combined

@@ -8,9 +8,11 @@
 #include <functional>
 
 #include "files/XmlTimetable.h"
+#include "model/ChangeRecord.h"
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "operations/ClassSubjects.h"
+#include "operations/DefaultSchool.h"
 #include "operations/GradesClasses.h"
 #include "operations/RoomsGroups.h"
 #include "platform/Workbook.h"
@@ -18,6 +20,7 @@
 #include "printing/PrintProgress.h"
 #include "printing/SettingsWorkbook.h"
 #include "printing/SettingsWorkbookStage.h"
+#include "rules/LessonOps.h"
 #include "support/FakeFrontend.h"
 #include "support/TinySchool.h"
 
@@ -486,6 +489,38 @@ TEST_F(SettingsWorkbookTest, RoundTripEveryStyle) {
     if (style == 3) {
       EXPECT_EQ(lessons(QStringLiteral("初三级1班"), QStringLiteral("理科组")), 3);
     }
+  }
+}
+
+// The import builds the school anew: past the default school it starts
+// from, the log copies no record for undo while it runs, and is empty after
+// it; undo and redo of what follows work.
+TEST_F(SettingsWorkbookTest, TheImportKeepsNoUndoImages) {
+  InstallLessonOperations();
+  qint64 kept = ChangeRecord().ImagesKept();
+  StartDefaultSchool();
+  const qint64 start = ChangeRecord().ImagesKept() - kept;
+  for (int style : {1, 2, 3}) {
+    buildSchool();
+    const QString path = exported(style);
+    kept = ChangeRecord().ImagesKept();
+    InPutSet(path);
+    EXPECT_EQ(ChangeRecord().ImagesKept() - kept, start) << style;
+    EXPECT_EQ(ChangeRecord().Count(), 0) << style;
+    const qint16 ban = FindClass(QStringLiteral("高一级1班"));
+    ASSERT_GE(ban, 0) << style;
+    const qint16 km = FindClassSubject(ban, QStringLiteral("语文"));
+    ASSERT_GE(km, 0) << style;
+    {
+      UserAction action;
+      qint16 waive = -1;
+      ASSERT_EQ(PlaceLesson(ban, 0, km, 0, 0, waive), -1) << style;
+    }
+    EXPECT_GT(ChangeRecord().ImagesKept() - kept, 0) << style << ": an action after it";
+    ChangeRecord().MovePre(0);
+    EXPECT_TRUE(M.Classes[ban].课表[0].课程.isEmpty()) << style << ": undo";
+    ChangeRecord().MoveNext(0);
+    EXPECT_EQ(M.Classes[ban].课表[0].课程, QStringLiteral("语文")) << style << ": redo";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "model/Lookups.h"
 #include "platform/AppSetup.h"
 #include "rules/LessonTransaction.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   platform::SetUpApplication(app, QStringLiteral("Lumo排课系统单机版"));
   // A lesson change that a transaction would not put back stops the test.
   zu::rules::SetTransactionAudit(true);
+  // So does a teacher name written in place without saying so.
+  zu::SetNameAudit(true);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -60,6 +60,10 @@ void ResetSchool(int days, int periods, int weeks) {
   M.SpecialCourses = {course};
   ChangeRecord().Clear();
   ChangeRecord().SetREC(-1);
+  // Every list replaced, as a reload says.
+  TeacherNamesChanged();
+  ClassNamesChanged();
+  PlaceNamesChanged();
 }
 
 qint16 AddTinyClass(const QString& grade, const QString& name) {
