@@ -4,8 +4,10 @@
 #include "files/WorkbookTimetable.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "files/FileWindow.h"
+#include "files/SharedCopies.h"
 #include "files/UserSet.h"
 #include "model/Frontend.h"
 #include "model/School.h"
@@ -65,12 +67,14 @@ bool storeField(CellRecord& c, qint16 kind, const QString& v) {
 }  // namespace
 
 QString GridCellText(qint16 ban, qint16 day, qint16 period, qint16 kind, const QString& text,
-                     const QString& mode) {
-  ClassRecord* c = At(M.Classes, ban);
+                     const QString& mode, files::SharedCopies<QString>* shared) {
   const qsizetype W = M.周数;
-  if (!c || W < 1 || day < 0 || period < 0) return QString();
+  if (W < 1 || day < 0 || period < 0) return QString();
   const qsizetype s = (qsizetype(period) * M.上课天数 + day) * W;
   if (mode == QStringLiteral("write")) {
+    // Read only: the cells the snapshot shares are not copied.
+    const ClassRecord* c = At(std::as_const(M.Classes), ban);
+    if (!c) return QString();
     QStringList v;
     for (qsizetype i = 0; i < W; ++i) {
       const CellRecord* cell = At(c->课表, s + i);
@@ -81,6 +85,8 @@ QString GridCellText(qint16 ban, qint16 day, qint16 period, qint16 kind, const Q
       if (v[i - 1] != v[i]) return v.join(kCrLf);
     return v[0];
   }
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c) return QString();
   QStringList values;
   if (text.isEmpty())
     values = QStringList(W);
@@ -90,7 +96,7 @@ QString GridCellText(qint16 ban, qint16 day, qint16 period, qint16 kind, const Q
     values = text.split(kCrLf);
   for (qsizetype i = 0; i < W && i < values.size(); ++i) {
     CellRecord* cell = At(c->课表, s + i);
-    if (!cell || !storeField(*cell, kind, values[i])) break;
+    if (!cell || !storeField(*cell, kind, shared ? shared->Share(values[i]) : values[i])) break;
   }
   return QString();
 }

@@ -9,6 +9,7 @@
 
 #include "files/DayLimits.h"
 #include "files/FileWindow.h"
+#include "files/SharedCopies.h"
 #include "files/WorkbookTimetable.h"
 #include "files/XmlTimetable.h"
 #include "model/Frontend.h"
@@ -284,7 +285,8 @@ int readClassesAndTeachers(const SheetReader& s) {
   return r;
 }
 
-void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& classes) {
+void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& classes,
+                 files::SharedCopies<QList<qint16>>& lists) {
   const qsizetype types = M.所有课性质.size();
   const qsizetype slotTotal = slotCount();
   r += 1;  // the headers
@@ -307,7 +309,7 @@ void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& clas
     const QStringList pieces = conv::Split(s.TextOr(r, 7), QStringLiteral("|"));
     for (qsizetype i = 0; i < slotTotal && i < pieces.size(); ++i)
       codes[i] = conv::ToInt16(pieces[i]).value_or(0);
-    subject.特殊 = codes;
+    subject.特殊 = lists.Share(codes);
     subject.TypeSettings.resize(types);
     auto typeList = [&](int column, qint16 LessonTypeSettings::*field) {
       const QStringList parts = conv::Split(s.TextOr(r, column), QStringLiteral(","));
@@ -319,7 +321,8 @@ void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& clas
   }
 }
 
-void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& classes) {
+void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& classes,
+               files::SharedCopies<QString>& texts) {
   const SheetReader subjects(book.Sheet(QStringLiteral("真实课程表")));
   const SheetReader teachers(book.Sheet(QStringLiteral("教师课程表")));
   const SheetReader presets(book.Sheet(QStringLiteral("预设课程表")));
@@ -345,11 +348,11 @@ void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& cla
       for (int d = 0; d < D; ++d) {
         const int col = d + 2;
         const qint16 dd = qint16(d), pp = qint16(p);
-        GridCellText(ban, dd, pp, 1, subjects.TextOr(row, col), read);
-        GridCellText(ban, dd, pp, 2, teachers.TextOr(row, col), read);
-        GridCellText(ban, dd, pp, 3, presets.TextOr(row, col), read);
+        GridCellText(ban, dd, pp, 1, subjects.TextOr(row, col), read, &texts);
+        GridCellText(ban, dd, pp, 2, teachers.TextOr(row, col), read, &texts);
+        GridCellText(ban, dd, pp, 3, presets.TextOr(row, col), read, &texts);
         const QStringList parts = rooms.TextOr(row, col).split(u',');
-        GridCellText(ban, dd, pp, 4, parts.value(0), read);
+        GridCellText(ban, dd, pp, 4, parts.value(0), read, &texts);
         GridCellText(ban, dd, pp, 5, parts.value(1), read);
       }
     }
@@ -369,13 +372,16 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   if (!a2.IsText() || a2.TextValue() != kWorkbookVersion) return WorkbookReadResult::WrongVersion;
 
   const School before = M;  // lists share their data until written
+  // Equal texts and lists read share one copy.
+  files::SharedCopies<QString> texts;
+  files::SharedCopies<QList<qint16>> lists;
   try {
     readSettings(SheetReader(settings));
     const SheetReader people(book.Sheet(QStringLiteral("教师表")));
     const int courses = readClassesAndTeachers(people);
     const QHash<QString, qint16> classes = classesByKey();
-    readCourses(people, courses, classes);
-    readGrids(book, classes);
+    readCourses(people, courses, classes, lists);
+    readGrids(book, classes, texts);
   } catch (const Damaged&) {
     M = before;
     return WorkbookReadResult::NotTimetable;
@@ -391,7 +397,8 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   course.班级 = {QString()};
   course.课表 = QList<qint16>(slotCount(), 0);
   M.SpecialCourses = {course};
-  for (TeacherRecord& t : M.Teachers) t.大课 = QList<qint16>(cellCount(), 0);
+  const QList<qint16> noCourses(cellCount(), 0);
+  for (TeacherRecord& t : M.Teachers) t.大课 = noCourses;
   for (ClassRecord& c : M.Classes)
     for (CellRecord& cell : c.课表) cell.特殊 = 0;
   const QStringList given = RenameNamesakes();

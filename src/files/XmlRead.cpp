@@ -12,6 +12,7 @@
 #include "files/DayLimits.h"
 #include "files/FilePassword.h"
 #include "files/FileWindow.h"
+#include "files/SharedCopies.h"
 #include "files/UserSet.h"
 #include "files/XmlCommon.h"
 #include "files/XmlSections.h"
@@ -340,7 +341,8 @@ void sizeRecords(QList<T>& list, qsizetype n) {
 
 struct Reader {
   TextCache cache;
-  std::vector<qsizetype> subjectCounts;  // from the shape check
+  files::SharedCopies<QList<qint16>> lists;  // codes and combined-course marks
+  std::vector<qsizetype> subjectCounts;      // from the shape check
   void text(pugi::xml_node c, QString& field) {
     if (c) textOf(c.child_value(), field);
   }
@@ -519,7 +521,7 @@ void Reader::courses(pugi::xml_node root) {
 // that they describe come from their own sections.
 void Reader::storeCodes(pugi::xml_node c, QList<qint16>& codes) {
   if (!c) return;
-  if (auto read = RequirementCodes(c.child_value(), slotCount)) codes = std::move(*read);
+  if (auto read = RequirementCodes(c.child_value(), slotCount)) codes = lists.Share(*read);
 }
 
 void Reader::groups(pugi::xml_node sys) {
@@ -716,6 +718,7 @@ void Reader::readTeacher(pugi::xml_node e, TeacherRecord& t) {
     qint16* big = t.大课.data();
     forEachNumber(c.child_value(), '|', cells, [&](qsizetype m, qint16 v) { big[m] = v; });
   }
+  t.大课 = lists.Share(t.大课);
 }
 
 bool knownVersion(const QString& v) {

@@ -380,14 +380,17 @@ bool writeDocument(QIODevice& device) {
 }  // namespace
 
 QString TeacherKBText(qint16 teacher, const QString& text) {
-  TeacherRecord* t = At(M.Teachers, teacher);
-  if (!t) return QString();
   if (text.isEmpty()) {
+    // Read only: the lists the snapshot shares are not copied.
+    const TeacherRecord* t = At(std::as_const(M.Teachers), teacher);
+    if (!t) return QString();
     QStringList parts;
     parts.reserve(t->课表.size());
     for (qint16 v : std::as_const(t->课表)) parts.append(QString::number(v));
     return parts.join(u',');
   }
+  TeacherRecord* t = At(M.Teachers, teacher);
+  if (!t) return QString();
   t->课表 = xmlfile::OccupancyOf(text.toUtf8().constData(), qsizetype(M.LastCell) + 1);
   return QString();
 }
