@@ -6,6 +6,18 @@
 
 #include <QSet>
 
+#include "model/Records.h"
+
+namespace zu {
+
+// The settings of a lesson type as a key of the copies shared.
+inline size_t qHash(const LessonTypeSettings& t, size_t seed = 0) {
+  return qHashMulti(seed, t.课时, t.折算, t.连堂, t.日最大课时, t.间隔天数, t.上午最大课时数,
+                    t.下午最大课时数, t.分组, t.课时分布, t.尽量排);
+}
+
+}  // namespace zu
+
 namespace zu::files {
 
 template <class T>

@@ -286,7 +286,8 @@ int readClassesAndTeachers(const SheetReader& s) {
 }
 
 void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& classes,
-                 files::SharedCopies<QList<qint16>>& lists) {
+                 files::SharedCopies<QList<qint16>>& lists,
+                 files::SharedCopies<QList<LessonTypeSettings>>& typeLists) {
   const qsizetype types = M.所有课性质.size();
   const qsizetype slotTotal = slotCount();
   r += 1;  // the headers
@@ -318,6 +319,7 @@ void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& clas
     };
     typeList(4, &LessonTypeSettings::课时);
     typeList(5, &LessonTypeSettings::连堂);
+    subject.TypeSettings = typeLists.Share(subject.TypeSettings);
   }
 }
 
@@ -375,12 +377,13 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   // Equal texts and lists read share one copy.
   files::SharedCopies<QString> texts;
   files::SharedCopies<QList<qint16>> lists;
+  files::SharedCopies<QList<LessonTypeSettings>> typeLists;
   try {
     readSettings(SheetReader(settings));
     const SheetReader people(book.Sheet(QStringLiteral("教师表")));
     const int courses = readClassesAndTeachers(people);
     const QHash<QString, qint16> classes = classesByKey();
-    readCourses(people, courses, classes, lists);
+    readCourses(people, courses, classes, lists, typeLists);
     readGrids(book, classes, texts);
   } catch (const Damaged&) {
     M = before;

@@ -342,7 +342,8 @@ void sizeRecords(QList<T>& list, qsizetype n) {
 struct Reader {
   TextCache cache;
   files::SharedCopies<QList<qint16>> lists;  // codes and combined-course marks
-  std::vector<qsizetype> subjectCounts;      // from the shape check
+  files::SharedCopies<QList<LessonTypeSettings>> typeLists;
+  std::vector<qsizetype> subjectCounts;  // from the shape check
   void text(pugi::xml_node c, QString& field) {
     if (c) textOf(c.child_value(), field);
   }
@@ -625,6 +626,7 @@ void Reader::readClass(pugi::xml_node e, qsizetype k, qsizetype subjectCount, Cl
       storeCodes(sf("特殊"), r.特殊);
       r.TypeSettings.resize(types);
       if (!readTypeLists(sf, r.TypeSettings, cache)) lackingLimits = true;
+      r.TypeSettings = typeLists.Share(r.TypeSettings);
     }
   } else if (c.科目.isEmpty()) {
     // Every class holds at least one subject record, as a new class does.

@@ -1,5 +1,6 @@
 // A school read from either kind of timetable file holds each distinct cell
-// text, requirement code list and combined-course mark list once, and a
+// text, requirement code list, lesson-type list and combined-course mark
+// list once, and a
 // save after the open copies none of what the read school shares.
 
 #include <QSet>
@@ -7,6 +8,7 @@
 #include "FilesFixture.h"
 #include "LargeSchool.h"
 #include "files/FileWindow.h"
+#include "files/SharedCopies.h"  // the hash of lesson-type settings
 #include "model/School.h"
 #include "support/SchoolMemory.h"
 #include "support/TinySchool.h"
@@ -46,6 +48,13 @@ Sharing subjectCodes() {
   return n.Got();
 }
 
+Sharing typeLists() {
+  SharingCount<QList<LessonTypeSettings>> n;
+  for (const ClassRecord& c : std::as_const(M.Classes))
+    for (const ClassSubjectRecord& s : c.科目) n.Add(s.TypeSettings);
+  return n.Got();
+}
+
 Sharing courseMarks() {
   SharingCount<QList<qint16>> n;
   for (const TeacherRecord& t : std::as_const(M.Teachers)) n.Add(t.大课);
@@ -74,6 +83,7 @@ TEST_F(ReadSharingTest, EqualTextsAndListsReadShareOneCopy) {
   const Case cases[] = {
       {"cell texts", cellTexts, 10 + 40 + 1 + 1},  // subjects, teachers, preset, room
       {"requirement codes", subjectCodes, 3},
+      {"lesson-type lists", typeLists, 1},
       {"combined-course marks", courseMarks, 1},
   };
   for (const char* file : kFiles) {
