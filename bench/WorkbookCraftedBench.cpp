@@ -19,6 +19,10 @@
 // the class division of 3,000 pupils and Velmo's export of 2,000 comments.
 // The timetable reader writes the school it read again and counts the
 // cells that differ from the file's; a .ykb is opened and saved again.
+// The timetable reader, the .ykb open and the settings import tell what the
+// school holds once the read has let go of its memory: the resident size,
+// and the school's heap blocks by structure (cell records, cell texts and
+// how many blocks hold them, class subjects, teacher lists, the rest).
 //
 //   workbook_crafted_bench --honest-only | --crafted-only ...
 //
