@@ -37,7 +37,9 @@ using namespace xmlfile;
 constexpr qsizetype kMaxEntries = 32767;
 constexpr qsizetype kMaxCellIndexes = 32768;
 constexpr qsizetype kMaxClassCells = qsizetype(1) << 21;
-constexpr qsizetype kMaxTeacherCells = qsizetype(1) << 22;
+// As many teachers as the indexes hold at the week of 7 days × 12 periods
+// × 4 weeks: their two lists take 42 MB at most.
+constexpr qsizetype kMaxTeacherCells = kMaxEntries * 7 * 12 * 4;
 constexpr qsizetype kMaxTypeEntries = qsizetype(1) << 21;
 constexpr qsizetype kMaxSlotEntries = qsizetype(1) << 23;
 
