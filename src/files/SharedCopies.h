@@ -26,7 +26,6 @@ class SharedCopies {
   // The copy kept of a value equal to `v`; `v` itself the first time and
   // when empty (a null text stays null, an empty one empty).
   const T& Share(const T& v) { return v.isEmpty() ? v : *set_.insert(v); }
-  qsizetype Count() const { return set_.size(); }
 
  private:
   QSet<T> set_;
