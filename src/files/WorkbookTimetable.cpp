@@ -9,6 +9,7 @@
 #include "files/FileWindow.h"
 #include "files/SharedCopies.h"
 #include "files/UserSet.h"
+#include "files/XmlCommon.h"
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "operations/LimitTables.h"
@@ -54,7 +55,7 @@ bool storeField(CellRecord& c, qint16 kind, const QString& v) {
       c.教室 = v;
       return true;
     case 5:
-      if (const auto n = conv::ToInt16(v)) {
+      if (const auto n = xmlfile::Int16Of(v)) {
         c.连堂 = *n;
         return true;
       }

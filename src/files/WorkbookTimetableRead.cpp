@@ -11,6 +11,7 @@
 #include "files/FileWindow.h"
 #include "files/SharedCopies.h"
 #include "files/WorkbookTimetable.h"
+#include "files/XmlCommon.h"
 #include "files/XmlTimetable.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -307,15 +308,17 @@ void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& clas
     s.ReadText(r, 6, subject.教室);
     // One code per slot; pieces that are no codes count 0.
     QList<qint16> codes(slotTotal, 0);
-    const QStringList pieces = conv::Split(s.TextOr(r, 7), QStringLiteral("|"));
+    const QString codeText = s.TextOr(r, 7);
+    const QList<QStringView> pieces = QStringView(codeText).split(u'|');
     for (qsizetype i = 0; i < slotTotal && i < pieces.size(); ++i)
-      codes[i] = conv::ToInt16(pieces[i]).value_or(0);
+      codes[i] = xmlfile::Int16Of(pieces[i]).value_or(0);
     subject.特殊 = lists.Share(codes);
     subject.TypeSettings.resize(types);
     auto typeList = [&](int column, qint16 LessonTypeSettings::*field) {
-      const QStringList parts = conv::Split(s.TextOr(r, column), QStringLiteral(","));
+      const QString text = s.TextOr(r, column);
+      const QList<QStringView> parts = QStringView(text).split(u',');
       for (qsizetype j = 0; j < types && j < parts.size(); ++j)
-        if (const auto v = conv::ToInt16(parts[j])) subject.TypeSettings[j].*field = *v;
+        if (const auto v = xmlfile::Int16Of(parts[j])) subject.TypeSettings[j].*field = *v;
     };
     typeList(4, &LessonTypeSettings::课时);
     typeList(5, &LessonTypeSettings::连堂);

@@ -7,9 +7,11 @@
 
 #include "FilesFixture.h"
 #include "files/FileWindow.h"
+#include "files/XmlCommon.h"
 #include "files/XmlTimetable.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
+#include "platform/TextConv.h"
 #include "support/TinySchool.h"
 
 namespace zu::test {
@@ -467,6 +469,22 @@ TEST_F(XmlReadTest, NumbersOfEveryLengthInSubjectLists) {
   ResetSchool(5, 7, 1);
   Open(k5x7 + k3Types, subject(QStringLiteral("<特殊>1|32768</特殊>") + kAllLimits));
   EXPECT_EQ(M.Classes[0].科目[0].特殊.count(1), 0);
+}
+
+// Plain integers are read in place; every text, plain or not, reads as
+// the full conversion reads it.
+TEST(WholeNumbers, ReadInPlaceAsTheFullConversionReadsThem) {
+  const char* const texts[] = {"0",     "7",      "-0",    "0012",   "9999",      "-9999",
+                               "32767", "-32768", "32768", "-32769", "000000012", "1234567890",
+                               "",      "-",      "+5",    " 5",     "5 ",        "1.5",
+                               "2.5",   "1e3",    "&H10",  "5a",     "--5",       "１２"};
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    const QString s = QString::fromUtf8(t);
+    EXPECT_EQ(xmlfile::Int16Of(s), conv::ToInt16(s));
+    EXPECT_EQ(xmlfile::Int16Of(QStringView(s).mid(0)), conv::ToInt16(s));
+    EXPECT_EQ(xmlfile::Int16OfPiece(std::string_view(t)), conv::ToInt16(s));
+  }
 }
 
 TEST_F(FilesTest, OccupancyNumbersOfEveryLength) {
