@@ -88,17 +88,23 @@ QString GridCellText(qint16 ban, qint16 day, qint16 period, qint16 kind, const Q
   }
   ClassRecord* c = At(M.Classes, ban);
   if (!c) return QString();
-  QStringList values;
-  if (text.isEmpty())
-    values = QStringList(W);
-  else if (!text.contains(kCrLf))
-    values = QStringList(W, text);
-  else
-    values = text.split(kCrLf);
-  for (qsizetype i = 0; i < W && i < values.size(); ++i) {
-    CellRecord* cell = At(c->课表, s + i);
-    if (!cell || !storeField(*cell, kind, shared ? shared->Share(values[i]) : values[i])) break;
+  const auto store = [&](qsizetype week, const QString& v) {
+    CellRecord* cell = At(c->课表, s + week);
+    return cell && storeField(*cell, kind, v);
+  };
+  const auto share = [&](const QString& v) -> const QString& {
+    return shared ? shared->Share(v) : v;
+  };
+  if (!text.contains(u'\r') || !text.contains(kCrLf)) {
+    // One text for every week; an empty one is stored as no text.
+    const QString one = text.isEmpty() ? QString() : share(text);
+    for (qsizetype i = 0; i < W; ++i)
+      if (!store(i, one)) break;
+    return QString();
   }
+  const QStringList values = text.split(kCrLf);
+  for (qsizetype i = 0; i < W && i < values.size(); ++i)
+    if (!store(i, share(values[i]))) break;
   return QString();
 }
 

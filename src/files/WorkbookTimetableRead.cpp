@@ -122,6 +122,20 @@ T& recordAt(QList<T>& list, qsizetype k) {
 
 QString withFullStop(const QString& s) { return s.endsWith(kFullStop) ? s : s + kFullStop; }
 
+// Calls f(index, piece) for the `sep`-joined pieces of `text`, at most
+// `max` of them; an empty text is one empty piece.
+template <class F>
+void forEachPart(const QString& text, QChar sep, qsizetype max, F f) {
+  const QStringView t(text);
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < max; ++i) {
+    const qsizetype at = t.indexOf(sep, from);
+    f(i, at < 0 ? t.mid(from) : t.mid(from, at - from));
+    if (at < 0) return;
+    from = at + 1;
+  }
+}
+
 // The classes by key; of classes sharing a key, the first.
 QHash<QString, qint16> classesByKey() {
   QHash<QString, qint16> index;
@@ -308,17 +322,15 @@ void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& clas
     s.ReadText(r, 6, subject.教室);
     // One code per slot; pieces that are no codes count 0.
     QList<qint16> codes(slotTotal, 0);
-    const QString codeText = s.TextOr(r, 7);
-    const QList<QStringView> pieces = QStringView(codeText).split(u'|');
-    for (qsizetype i = 0; i < slotTotal && i < pieces.size(); ++i)
-      codes[i] = xmlfile::Int16Of(pieces[i]).value_or(0);
+    forEachPart(s.TextOr(r, 7), u'|', slotTotal, [&](qsizetype i, QStringView piece) {
+      codes[i] = xmlfile::Int16Of(piece).value_or(0);
+    });
     subject.特殊 = lists.Share(codes);
     subject.TypeSettings.resize(types);
     auto typeList = [&](int column, qint16 LessonTypeSettings::*field) {
-      const QString text = s.TextOr(r, column);
-      const QList<QStringView> parts = QStringView(text).split(u',');
-      for (qsizetype j = 0; j < types && j < parts.size(); ++j)
-        if (const auto v = xmlfile::Int16Of(parts[j])) subject.TypeSettings[j].*field = *v;
+      forEachPart(s.TextOr(r, column), u',', types, [&](qsizetype j, QStringView piece) {
+        if (const auto v = xmlfile::Int16Of(piece)) subject.TypeSettings[j].*field = *v;
+      });
     };
     typeList(4, &LessonTypeSettings::课时);
     typeList(5, &LessonTypeSettings::连堂);
