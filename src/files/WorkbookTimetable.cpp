@@ -13,7 +13,6 @@
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "operations/LimitTables.h"
-#include "platform/TextConv.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 
