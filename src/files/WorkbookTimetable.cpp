@@ -166,11 +166,7 @@ bool SaveWorkbookTimetable(const QString& FileName) {
   }
   if (!stored) {
     view.Close();
-    // The cause, where the workbook layer names it, follows on a line of its
-    // own, as an open that fails gives it.
-    QString text = QStringLiteral("未知原因导致操作失败!");
-    if (!why.isEmpty()) text += u'\n' + why;
-    UI().MessageBox(text, MsgButtons::Ok);
+    UI().MessageBox(SaveFailedText(why), MsgButtons::Ok);
     return false;
   }
   // The caller makes the path the current file.

@@ -406,6 +406,12 @@ bool CloseXML(const QString& FileName) {
   FileWindowView& view = FileView();
   view.SetCaption(QStringLiteral("正在保存课表文件，请稍侯..."));
   view.Show();
+  // A school the reader would refuse is not written: the old file stays.
+  if (const QString why = TimetableFileRefusal(); !why.isEmpty()) {
+    view.Close();
+    UI().MessageBox(SaveFailedText(why), MsgButtons::Ok);
+    return false;
+  }
   QSaveFile file(FileName);
   // The flush is checked here: the last bytes may still be buffered, and a
   // short write there (a full disk) gets past commit().
@@ -413,7 +419,7 @@ bool CloseXML(const QString& FileName) {
       file.open(QIODevice::WriteOnly) && writeDocument(file) && file.flush() && file.commit();
   if (!stored) {
     view.Close();
-    UI().MessageBox(QStringLiteral("未知原因导致操作失败!"), MsgButtons::Ok);
+    UI().MessageBox(SaveFailedText(QString()), MsgButtons::Ok);
     return false;
   }
   M.CurrentFile = FileName;
