@@ -106,8 +106,8 @@ TEST_F(ReadSharingTest, EqualTextsAndListsReadShareOneCopy) {
   }
 }
 
-// The cells and teacher lists of a school just read are shared with its
-// snapshots; saving either kind of file only reads them.
+// The cells, class subjects and teacher lists of a school just read are
+// shared with its snapshots; saving either kind of file only reads them.
 TEST_F(ReadSharingTest, SavingAfterAnOpenCopiesNothingShared) {
   for (const char* from : kFiles)
     for (const char* to : kFiles) {
@@ -120,7 +120,8 @@ TEST_F(ReadSharingTest, SavingAfterAnOpenCopiesNothingShared) {
       ASSERT_EQ(before[HeldPart::CellRecords].blocks, M.Classes.size());
       ASSERT_TRUE(SaveSystem(Path(QStringLiteral("again-") + QString::fromUtf8(to))));
       const SchoolMemory after = MeasureSchool(M);
-      for (HeldPart p : {HeldPart::CellRecords, HeldPart::CellTexts, HeldPart::TeacherLists}) {
+      for (HeldPart p : {HeldPart::CellRecords, HeldPart::CellTexts, HeldPart::ClassSubjects,
+                         HeldPart::TeacherLists}) {
         SCOPED_TRACE(HeldPartName(p));
         EXPECT_EQ(after[p].blocks, before[p].blocks);
         EXPECT_EQ(after[p].bytes, before[p].bytes);
