@@ -19,6 +19,10 @@
 // the class division of 3,000 pupils and Velmo's export of 2,000 comments.
 // The timetable reader writes the school it read again and counts the
 // cells that differ from the file's; a .ykb is opened and saved again.
+// The timetable reader, the .ykb open and the settings import tell what the
+// school holds once the read has let go of its memory: the resident size,
+// and the school's heap blocks by structure (cell records, cell texts and
+// how many blocks hold them, class subjects, teacher lists, the rest).
 //
 //   workbook_crafted_bench --honest-only | --crafted-only ...
 //
@@ -63,6 +67,7 @@
 #include "printing/PrintKBClass.h"
 #include "printing/SettingsWorkbook.h"
 #include "support/HonestWorkbooks.h"
+#include "support/SchoolMemory.h"
 
 using namespace platform;
 
@@ -509,6 +514,25 @@ long StatusMiB(const char* key) {
   return 0;
 }
 
+// What the school holds once what the read let go of is given back: the
+// resident size, and the school's blocks by structure.
+QString Held() {
+  malloc_trim(0);
+  const zu::test::SchoolMemory m = zu::test::MeasureSchool(zu::M);
+  using zu::test::HeldPart;
+  const auto mb = [](qint64 b) { return QString::number(double(b) / (1 << 20), 'f', 1); };
+  QStringList parts;
+  for (int p = 0; p < int(HeldPart::Count); ++p)
+    parts << QStringLiteral("%1 %2").arg(QString::fromUtf8(HeldPartName(HeldPart(p))),
+                                         mb(m.parts[size_t(p)].bytes));
+  const zu::test::HeldCount& t = m[HeldPart::CellTexts];
+  return QStringLiteral("%1 MB held (school %2 MB: %3; %4 cell texts in %5 blocks)")
+      .arg(StatusMiB("VmRSS:"))
+      .arg(mb(m.Bytes()), parts.join(QStringLiteral(", ")))
+      .arg(t.values)
+      .arg(t.blocks);
+}
+
 // Reads `path` as reader `which` would; one line of outcome.
 QString Read(const QString& which, const QString& path) {
   QString error;
@@ -518,10 +542,9 @@ QString Read(const QString& which, const QString& path) {
     QTemporaryDir dir;
     zu::SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
     if (zu::OpenXML(path) != zu::XmlOpenResult::Opened) return QStringLiteral("not opened");
-    malloc_trim(0);
-    return QStringLiteral("opened, %1 classes; %2 MB held after the open; text held %3 KB%4")
+    return QStringLiteral("opened, %1 classes; %2 after the open; text held %3 KB%4")
         .arg(zu::M.Classes.size())
-        .arg(StatusMiB("VmRSS:"))
+        .arg(Held())
         .arg(zu::TimetableReading().heldBytes >> 10)
         .arg(zu::TimetableReading().inPieces ? QString() : QStringLiteral(", read whole"));
   }
@@ -564,12 +587,12 @@ QString Read(const QString& which, const QString& path) {
   if (which == u"settings") {
     zu::StartDefaultSchool();
     zu::InPutSet(path);
-    return QStringLiteral("done");
+    return QStringLiteral("done, peak %1 MB; %2").arg(StatusMiB("VmHWM:")).arg(Held());
   }
   WorkbookReadCost cost;
   WorkbookReadLimits limits;
   limits.cost = &cost;
-  const std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
+  std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
   std::printf("[spent %lld of %lld MB:", cost.charged >> 20, cost.allowance >> 20);
   static const char* const kinds[kReadLimitCount] = {"content", "cells",  "texts", "styles",
                                                      "layout",  "merges", "names", "sheets"};
@@ -589,11 +612,12 @@ QString Read(const QString& which, const QString& path) {
                        double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     QString first;
     const qint64 n = CellsDiffering(*book, *zu::TimetableWorkbook(), &first);
-    return QStringLiteral("read in %1 s, %2 MB, %3 cells differ written again %4")
+    book.reset();
+    return QStringLiteral("read in %1 s, %2 MB, %3 cells differ written again %4; %5")
         .arg(cpu, 0, 'f', 2)
         .arg(ru.ru_maxrss / 1024)
         .arg(n)
-        .arg(first);
+        .arg(first, Held());
   }
   if (which == u"template") {
     const Worksheet* t = book->Sheet(QString::fromUtf16(zu::kTemplateSheet));
@@ -887,7 +911,7 @@ int main(int argc, char** argv) {
       const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
       std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()),
                   kb, r, m.cpu, m.cpu / std::max(1.0, double(kb) / 1024), m.peakMiB,
-                  qPrintable(m.outcome.left(110)));
+                  qPrintable(m.outcome.left(400)));
       std::fflush(stdout);
     }
   }

@@ -31,6 +31,12 @@ FileWindowValues& FileValues() {
   return values;
 }
 
+QString SaveFailedText(const QString& why) {
+  QString text = QStringLiteral("未知原因导致操作失败!");
+  if (!why.isEmpty()) text += u'\n' + why;
+  return text;
+}
+
 bool IsXmlTimetableName(const QString& FileName) {
   const QString ext = conv::Right(FileName, 4).toUpper();
   return ext == QLatin1String(".XML") || ext == QLatin1String(".YKB");

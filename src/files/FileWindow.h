@@ -49,6 +49,10 @@ bool SaveSystem(const QString& FileName);
 // shared a name and the later ones were given the names `renamed`.
 void TellOfRenamedTeachers(const QStringList& renamed);
 
+// The message of a failed save: "未知原因导致操作失败!", then the cause,
+// where one is known, on a line of its own.
+QString SaveFailedText(const QString& why);
+
 // The format test both entry points use.
 bool IsXmlTimetableName(const QString& FileName);
 

@@ -4,13 +4,15 @@
 #include "files/WorkbookTimetable.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "files/FileWindow.h"
+#include "files/SharedCopies.h"
 #include "files/UserSet.h"
+#include "files/XmlCommon.h"
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "operations/LimitTables.h"
-#include "platform/TextConv.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 
@@ -52,7 +54,7 @@ bool storeField(CellRecord& c, qint16 kind, const QString& v) {
       c.教室 = v;
       return true;
     case 5:
-      if (const auto n = conv::ToInt16(v)) {
+      if (const auto n = xmlfile::Int16Of(v)) {
         c.连堂 = *n;
         return true;
       }
@@ -65,12 +67,14 @@ bool storeField(CellRecord& c, qint16 kind, const QString& v) {
 }  // namespace
 
 QString GridCellText(qint16 ban, qint16 day, qint16 period, qint16 kind, const QString& text,
-                     const QString& mode) {
-  ClassRecord* c = At(M.Classes, ban);
+                     const QString& mode, files::SharedCopies<QString>* shared) {
   const qsizetype W = M.周数;
-  if (!c || W < 1 || day < 0 || period < 0) return QString();
+  if (W < 1 || day < 0 || period < 0) return QString();
   const qsizetype s = (qsizetype(period) * M.上课天数 + day) * W;
   if (mode == QStringLiteral("write")) {
+    // Read only: the cells the snapshot shares are not copied.
+    const ClassRecord* c = At(std::as_const(M.Classes), ban);
+    if (!c) return QString();
     QStringList v;
     for (qsizetype i = 0; i < W; ++i) {
       const CellRecord* cell = At(c->课表, s + i);
@@ -81,17 +85,25 @@ QString GridCellText(qint16 ban, qint16 day, qint16 period, qint16 kind, const Q
       if (v[i - 1] != v[i]) return v.join(kCrLf);
     return v[0];
   }
-  QStringList values;
-  if (text.isEmpty())
-    values = QStringList(W);
-  else if (!text.contains(kCrLf))
-    values = QStringList(W, text);
-  else
-    values = text.split(kCrLf);
-  for (qsizetype i = 0; i < W && i < values.size(); ++i) {
-    CellRecord* cell = At(c->课表, s + i);
-    if (!cell || !storeField(*cell, kind, values[i])) break;
+  ClassRecord* c = At(M.Classes, ban);
+  if (!c) return QString();
+  const auto store = [&](qsizetype week, const QString& v) {
+    CellRecord* cell = At(c->课表, s + week);
+    return cell && storeField(*cell, kind, v);
+  };
+  const auto share = [&](const QString& v) -> const QString& {
+    return shared ? shared->Share(v) : v;
+  };
+  if (!text.contains(u'\r') || !text.contains(kCrLf)) {
+    // One text for every week; an empty one is stored as no text.
+    const QString one = text.isEmpty() ? QString() : share(text);
+    for (qsizetype i = 0; i < W; ++i)
+      if (!store(i, one)) break;
+    return QString();
   }
+  const QStringList values = text.split(kCrLf);
+  for (qsizetype i = 0; i < W && i < values.size(); ++i)
+    if (!store(i, share(values[i]))) break;
   return QString();
 }
 
@@ -154,11 +166,7 @@ bool SaveWorkbookTimetable(const QString& FileName) {
   }
   if (!stored) {
     view.Close();
-    // The cause, where the workbook layer names it, follows on a line of its
-    // own, as an open that fails gives it.
-    QString text = QStringLiteral("未知原因导致操作失败!");
-    if (!why.isEmpty()) text += u'\n' + why;
-    UI().MessageBox(text, MsgButtons::Ok);
+    UI().MessageBox(SaveFailedText(why), MsgButtons::Ok);
     return false;
   }
   // The caller makes the path the current file.

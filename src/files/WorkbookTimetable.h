@@ -11,6 +11,10 @@
 namespace platform {
 class Workbook;
 }
+namespace zu::files {
+template <class T>
+class SharedCopies;
+}
 
 namespace zu {
 
@@ -44,7 +48,9 @@ void TellOfTimetableValuesOnly(const platform::Workbook& book);
 // One grid cell of the slot (period, day) of a class: mode "write" gives the
 // text of field `kind` (1 课程, 2 教师, 3 预设, 4 教室, 5 连堂) over the weeks
 // of the slot; any other mode stores `text` into those weeks and gives "".
+// A store takes each text from `shared` where given, so that equal texts
+// share one string.
 QString GridCellText(qint16 ban, qint16 day, qint16 period, qint16 kind, const QString& text,
-                     const QString& mode);
+                     const QString& mode, files::SharedCopies<QString>* shared = nullptr);
 
 }  // namespace zu

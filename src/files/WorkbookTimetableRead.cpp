@@ -9,7 +9,9 @@
 
 #include "files/DayLimits.h"
 #include "files/FileWindow.h"
+#include "files/SharedCopies.h"
 #include "files/WorkbookTimetable.h"
+#include "files/XmlCommon.h"
 #include "files/XmlTimetable.h"
 #include "model/Frontend.h"
 #include "model/Lookups.h"
@@ -119,6 +121,20 @@ T& recordAt(QList<T>& list, qsizetype k) {
 }
 
 QString withFullStop(const QString& s) { return s.endsWith(kFullStop) ? s : s + kFullStop; }
+
+// Calls f(index, piece) for the `sep`-joined pieces of `text`, at most
+// `max` of them; an empty text is one empty piece.
+template <class F>
+void forEachPart(const QString& text, QChar sep, qsizetype max, F f) {
+  const QStringView t(text);
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < max; ++i) {
+    const qsizetype at = t.indexOf(sep, from);
+    f(i, at < 0 ? t.mid(from) : t.mid(from, at - from));
+    if (at < 0) return;
+    from = at + 1;
+  }
+}
 
 // The classes by key; of classes sharing a key, the first.
 QHash<QString, qint16> classesByKey() {
@@ -285,7 +301,9 @@ int readClassesAndTeachers(const SheetReader& s) {
   return r;
 }
 
-void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& classes) {
+void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& classes,
+                 files::SharedCopies<QList<qint16>>& lists,
+                 files::SharedCopies<QList<LessonTypeSettings>>& typeLists) {
   const qsizetype types = M.所有课性质.size();
   const qsizetype slotTotal = slotCount();
   r += 1;  // the headers
@@ -305,22 +323,24 @@ void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& clas
     s.ReadText(r, 6, subject.教室);
     // One code per slot; pieces that are no codes count 0.
     QList<qint16> codes(slotTotal, 0);
-    const QStringList pieces = conv::Split(s.TextOr(r, 7), QStringLiteral("|"));
-    for (qsizetype i = 0; i < slotTotal && i < pieces.size(); ++i)
-      codes[i] = conv::ToInt16(pieces[i]).value_or(0);
-    subject.特殊 = codes;
+    forEachPart(s.TextOr(r, 7), u'|', slotTotal, [&](qsizetype i, QStringView piece) {
+      codes[i] = xmlfile::Int16Of(piece).value_or(0);
+    });
+    subject.特殊 = lists.Share(codes);
     subject.TypeSettings.resize(types);
     auto typeList = [&](int column, qint16 LessonTypeSettings::*field) {
-      const QStringList parts = conv::Split(s.TextOr(r, column), QStringLiteral(","));
-      for (qsizetype j = 0; j < types && j < parts.size(); ++j)
-        if (const auto v = conv::ToInt16(parts[j])) subject.TypeSettings[j].*field = *v;
+      forEachPart(s.TextOr(r, column), u',', types, [&](qsizetype j, QStringView piece) {
+        if (const auto v = xmlfile::Int16Of(piece)) subject.TypeSettings[j].*field = *v;
+      });
     };
     typeList(4, &LessonTypeSettings::课时);
     typeList(5, &LessonTypeSettings::连堂);
+    subject.TypeSettings = typeLists.Share(subject.TypeSettings);
   }
 }
 
-void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& classes) {
+void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& classes,
+               files::SharedCopies<QString>& texts) {
   const SheetReader subjects(book.Sheet(QStringLiteral("真实课程表")));
   const SheetReader teachers(book.Sheet(QStringLiteral("教师课程表")));
   const SheetReader presets(book.Sheet(QStringLiteral("预设课程表")));
@@ -346,11 +366,11 @@ void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& cla
       for (int d = 0; d < D; ++d) {
         const int col = d + 2;
         const qint16 dd = qint16(d), pp = qint16(p);
-        GridCellText(ban, dd, pp, 1, subjects.TextOr(row, col), read);
-        GridCellText(ban, dd, pp, 2, teachers.TextOr(row, col), read);
-        GridCellText(ban, dd, pp, 3, presets.TextOr(row, col), read);
+        GridCellText(ban, dd, pp, 1, subjects.TextOr(row, col), read, &texts);
+        GridCellText(ban, dd, pp, 2, teachers.TextOr(row, col), read, &texts);
+        GridCellText(ban, dd, pp, 3, presets.TextOr(row, col), read, &texts);
         const QStringList parts = rooms.TextOr(row, col).split(u',');
-        GridCellText(ban, dd, pp, 4, parts.value(0), read);
+        GridCellText(ban, dd, pp, 4, parts.value(0), read, &texts);
         GridCellText(ban, dd, pp, 5, parts.value(1), read);
       }
     }
@@ -370,13 +390,17 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   if (!a2.IsText() || a2.TextValue() != kWorkbookVersion) return WorkbookReadResult::WrongVersion;
 
   const School before = M;  // lists share their data until written
+  // Equal texts and lists read share one copy.
+  files::SharedCopies<QString> texts;
+  files::SharedCopies<QList<qint16>> lists;
+  files::SharedCopies<QList<LessonTypeSettings>> typeLists;
   try {
     readSettings(SheetReader(settings));
     const SheetReader people(book.Sheet(QStringLiteral("教师表")));
     const int courses = readClassesAndTeachers(people);
     const QHash<QString, qint16> classes = classesByKey();
-    readCourses(people, courses, classes);
-    readGrids(book, classes);
+    readCourses(people, courses, classes, lists, typeLists);
+    readGrids(book, classes, texts);
   } catch (const Damaged&) {
     M = before;
     return WorkbookReadResult::NotTimetable;
@@ -392,7 +416,8 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   course.班级 = {QString()};
   course.课表 = QList<qint16>(slotCount(), 0);
   M.SpecialCourses = {course};
-  for (TeacherRecord& t : M.Teachers) t.大课 = QList<qint16>(cellCount(), 0);
+  const QList<qint16> noCourses(cellCount(), 0);
+  for (TeacherRecord& t : M.Teachers) t.大课 = noCourses;
   for (ClassRecord& c : M.Classes)
     for (CellRecord& cell : c.课表) cell.特殊 = 0;
   const QStringList given = RenameNamesakes();

@@ -153,7 +153,7 @@ int writeClassesAndTeachers(Worksheet* ws) {
   put(ws, ++r, 1, text(QStringLiteral("全体教师")));
   headers(ws, ++r, {"教师名", "拼音码", "性别", "锁定", "所属组", "特殊情况", "课表"});
   for (qsizetype j = 0; j < M.Teachers.size(); ++j) {
-    const TeacherRecord& t = M.Teachers[j];
+    const TeacherRecord& t = std::as_const(M.Teachers)[j];
     writeProgress(QStringLiteral("正在存入") + t.姓名 + QStringLiteral("的设置..."));
     ++r;
     put(ws, r, 1, text(t.姓名));
@@ -202,7 +202,7 @@ void writeGrids(platform::Workbook& book) {
   for (QList<QStringList>& t : tables) t = QList<QStringList>(P, QStringList(D + 1));
   int r = 0;
   for (qsizetype k = 0; k < M.Classes.size(); ++k) {
-    const ClassRecord& c = M.Classes[k];
+    const ClassRecord& c = std::as_const(M.Classes)[k];
     writeProgress(QStringLiteral("正在存入") + c.年级名 + c.班名 + QStringLiteral("的课表..."));
     ++r;
     if (r + P > platform::kMaxRows) break;

@@ -10,7 +10,8 @@ namespace {
 
 // Plain decimal integers ("-12", "0") are by far the most common texts; read
 // them without building a QString. Anything else takes the general path.
-bool plainInteger(std::string_view s, long& out) {
+template <class Char>
+bool plainInteger(std::basic_string_view<Char> s, long& out) {
   size_t i = 0;
   const bool neg = !s.empty() && s[0] == '-';
   if (neg) ++i;
@@ -23,6 +24,11 @@ bool plainInteger(std::string_view s, long& out) {
   if (i != s.size()) return false;
   out = neg ? -v : v;
   return true;
+}
+
+std::optional<qint16> int16In(long v) {
+  if (v < -32768 || v > 32767) return std::nullopt;
+  return qint16(v);
 }
 
 }  // namespace
@@ -40,14 +46,16 @@ QString NodeText(pugi::xml_node n) {
 
 std::optional<qint16> Int16Of(const char* s) { return Int16OfPiece(s); }
 
-std::optional<qint16> Int16Of(const QString& s) { return conv::ToInt16(s); }
+std::optional<qint16> Int16Of(QStringView s) {
+  long v = 0;
+  if (plainInteger(std::u16string_view(s.utf16(), size_t(s.size())), v)) return int16In(v);
+  if (s.isEmpty()) return std::nullopt;
+  return conv::ToInt16(s.toString());
+}
 
 std::optional<qint16> Int16OfPiece(std::string_view s) {
   long v = 0;
-  if (plainInteger(s, v)) {
-    if (v < -32768 || v > 32767) return std::nullopt;
-    return qint16(v);
-  }
+  if (plainInteger(s, v)) return int16In(v);
   if (s.empty()) return std::nullopt;
   return conv::ToInt16(QString::fromUtf8(s.data(), qsizetype(s.size())));
 }

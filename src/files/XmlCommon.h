@@ -28,7 +28,7 @@ QString NodeText(pugi::xml_node n);
 // Whole-text numbers: blanks around allowed, fractions half to even;
 // nullopt for empty, non-numeric or out-of-range texts.
 std::optional<qint16> Int16Of(const char* s);
-std::optional<qint16> Int16Of(const QString& s);
+std::optional<qint16> Int16Of(QStringView s);
 // The same on a piece of a longer text.
 std::optional<qint16> Int16OfPiece(std::string_view s);
 std::optional<qint32> Int32Of(const char* s);

@@ -12,6 +12,7 @@
 #include "files/DayLimits.h"
 #include "files/FilePassword.h"
 #include "files/FileWindow.h"
+#include "files/SharedCopies.h"
 #include "files/UserSet.h"
 #include "files/XmlCommon.h"
 #include "files/XmlSections.h"
@@ -33,13 +34,19 @@ namespace {
 using namespace xmlfile;
 
 // Sizes that keep a loaded school within what the model can index (16-bit)
-// and within memory; a file beyond them is not read.
+// and within memory; a file beyond them is not read, and a save refuses a
+// school beyond them.
 constexpr qsizetype kMaxEntries = 32767;
 constexpr qsizetype kMaxCellIndexes = 32768;
+// 6,241 classes at the week of 7 days × 12 periods × 4 weeks.
 constexpr qsizetype kMaxClassCells = qsizetype(1) << 21;
-constexpr qsizetype kMaxTeacherCells = qsizetype(1) << 22;
-constexpr qsizetype kMaxTypeEntries = qsizetype(1) << 21;
-constexpr qsizetype kMaxSlotEntries = qsizetype(1) << 23;
+// As many teachers as the indexes hold at the week of 7 days × 12 periods
+// × 4 weeks: their two lists take 42 MB at most.
+constexpr qsizetype kMaxTeacherCells = kMaxEntries * 7 * 12 * 4;
+// 64 subjects in each of 6,241 classes at 7 days × 12 periods, with 5
+// lesson types; lists that equal each other are held once.
+constexpr qsizetype kMaxSlotEntries = kMaxClassCells * 16;
+constexpr qsizetype kMaxTypeEntries = kMaxSlotEntries / 16;
 
 struct Document {
   QByteArray text;  // the parsed buffer; the document points into it
@@ -111,6 +118,25 @@ std::optional<FileShape> fileShape(pugi::xml_node sys, bool v3) {
   return s;
 }
 
+// The bound a school passes, first found.
+enum class Bound {
+  None,
+  Week,
+  Classes,
+  ClassSubjects,
+  ClassCells,
+  Teachers,
+  TeacherCells,
+  Lists,
+  TypeEntries,
+  SlotEntries
+};
+
+// The counts of the lists past the classes and teachers.
+struct RestCounts {
+  qsizetype groups = 0, courses = 0, grades = 0, rooms = 0, periods = 0;
+};
+
 // The sizes of the classes and teachers, checked as they come, and of the
 // other sections at the end. A check that fails stays failed.
 class ShapeTally {
@@ -118,30 +144,41 @@ class ShapeTally {
   explicit ShapeTally(const FileShape& s) : shape_(s) {}
   // A class of `subjects` subjects and `cells` cells, or a bound of them.
   bool AddClass(qsizetype subjects, qsizetype cells) {
-    if (++classes_ > kMaxEntries) return false;
-    if (subjects > kMaxEntries || cells > kMaxCellIndexes) return false;
+    if (++classes_ > kMaxEntries) return fail(Bound::Classes);
+    if (subjects > kMaxEntries) return fail(Bound::ClassSubjects);
+    if (cells > kMaxCellIndexes) return fail(Bound::Week);
     subjects_ += qMax<qsizetype>(subjects, 1);
     classCells_ += qMax(cells, shape_.cellCount());
-    return classCells_ <= kMaxClassCells;
+    return classCells_ <= kMaxClassCells || fail(Bound::ClassCells);
   }
   bool AddTeachers(qsizetype n) {
     teachers_ += n;
-    return teachers_ <= kMaxEntries && teachers_ * shape_.cellCount() <= kMaxTeacherCells;
+    if (teachers_ > kMaxEntries) return fail(Bound::Teachers);
+    return teachers_ * shape_.cellCount() <= kMaxTeacherCells || fail(Bound::TeacherCells);
   }
-  bool Rest(pugi::xml_node root, pugi::xml_node sys) const {
-    const qsizetype groups = CountChildren(sys.child("科目组"), "科目组");
-    const qsizetype courses = CountChildren(root.child("特殊课程"), "课程");
-    for (qsizetype n :
-         {groups, courses, CountChildren(root.child("年级"), "年级"),
-          CountChildren(root.child("教室"), "教室"), CountChildren(sys.child("课时"), "课时")})
-      if (n > kMaxEntries) return false;
-    if ((subjects_ + groups) * shape_.types > kMaxTypeEntries) return false;
-    return (subjects_ + groups + courses) * shape_.slotCount() <= kMaxSlotEntries;
+  bool Rest(const RestCounts& n) {
+    for (qsizetype k : {n.groups, n.courses, n.grades, n.rooms, n.periods})
+      if (k > kMaxEntries) return fail(Bound::Lists);
+    if ((subjects_ + n.groups) * shape_.types > kMaxTypeEntries) return fail(Bound::TypeEntries);
+    return (subjects_ + n.groups + n.courses) * shape_.slotCount() <= kMaxSlotEntries ||
+           fail(Bound::SlotEntries);
   }
+  bool Rest(pugi::xml_node root, pugi::xml_node sys) {
+    return Rest(
+        {CountChildren(sys.child("科目组"), "科目组"),
+         CountChildren(root.child("特殊课程"), "课程"), CountChildren(root.child("年级"), "年级"),
+         CountChildren(root.child("教室"), "教室"), CountChildren(sys.child("课时"), "课时")});
+  }
+  Bound Failed() const { return failed_; }
 
  private:
+  bool fail(Bound b) {
+    if (failed_ == Bound::None) failed_ = b;
+    return false;
+  }
   FileShape shape_;
   qsizetype classes_ = 0, subjects_ = 0, classCells_ = 0, teachers_ = 0;
+  Bound failed_ = Bound::None;
 };
 
 // Checks the sizes the file gives, with the cells of the classes bounded
@@ -341,6 +378,8 @@ void sizeRecords(QList<T>& list, qsizetype n) {
 
 struct Reader {
   TextCache cache;
+  files::SharedCopies<QList<qint16>> lists;  // codes and combined-course marks
+  files::SharedCopies<QList<LessonTypeSettings>> typeLists;
   std::vector<qsizetype> subjectCounts;  // from the shape check
   void text(pugi::xml_node c, QString& field) {
     if (c) textOf(c.child_value(), field);
@@ -520,7 +559,7 @@ void Reader::courses(pugi::xml_node root) {
 // that they describe come from their own sections.
 void Reader::storeCodes(pugi::xml_node c, QList<qint16>& codes) {
   if (!c) return;
-  if (auto read = RequirementCodes(c.child_value(), slotCount)) codes = std::move(*read);
+  if (auto read = RequirementCodes(c.child_value(), slotCount)) codes = lists.Share(*read);
 }
 
 void Reader::groups(pugi::xml_node sys) {
@@ -625,6 +664,7 @@ void Reader::readClass(pugi::xml_node e, qsizetype k, qsizetype subjectCount, Cl
       storeCodes(sf("特殊"), r.特殊);
       r.TypeSettings.resize(types);
       if (!readTypeLists(sf, r.TypeSettings, cache)) lackingLimits = true;
+      r.TypeSettings = typeLists.Share(r.TypeSettings);
     }
   } else if (c.科目.isEmpty()) {
     // Every class holds at least one subject record, as a new class does.
@@ -719,6 +759,7 @@ void Reader::readTeacher(pugi::xml_node e, TeacherRecord& t) {
     qint16* big = t.大课.data();
     forEachNumber(c.child_value(), '|', cells, [&](qsizetype m, qint16 v) { big[m] = v; });
   }
+  t.大课 = lists.Share(t.大课);
 }
 
 bool knownVersion(const QString& v) {
@@ -960,6 +1001,61 @@ XmlOpenResult OpenXML(const QString& FileName) {
   CheckMenuFile(M.CurrentFile);
   TellOfRenamedTeachers(renamed);
   return XmlOpenResult::Opened;
+}
+
+QString TimetableFileRefusal() {
+  const FileShape shape{M.上课天数, M.日课时, M.周数,
+                        conv::Split(M.所有课性质.join(u','), QStringLiteral(",")).size()};
+  ShapeTally tally(shape);
+  const auto fits = [&] {
+    for (const ClassRecord& c : M.Classes)
+      if (!tally.AddClass(c.科目.size(), c.课表.size())) return false;
+    return tally.AddTeachers(M.Teachers.size()) &&
+           tally.Rest({M.Groups.size(), M.SpecialCourses.size(), M.Grades.size(), M.Rooms.size(),
+                       M.Periods.size()});
+  };
+  const bool week = shape.days >= 1 && shape.periods >= 1 && shape.weeks >= 1 && shape.weeks <= 4 &&
+                    shape.cellCount() <= kMaxCellIndexes && shape.types >= 1 &&
+                    shape.types <= kMaxEntries;
+  const Bound bound = !week ? Bound::Week : fits() ? Bound::None : tally.Failed();
+  const qsizetype cells = qMax<qsizetype>(1, shape.cellCount());
+  const qsizetype weekSlots = qMax<qsizetype>(1, shape.slotCount());
+  switch (bound) {
+    case Bound::None:
+      return QString();
+    case Bound::Week:
+      return QStringLiteral(
+                 "课表文件只能保存每周 1 至 4 周、至多 %1 个课时格、1 至 %2 种课性质的课表")
+          .arg(kMaxCellIndexes)
+          .arg(kMaxEntries);
+    case Bound::Classes:
+      return QStringLiteral("班级过多：课表文件至多能保存 %1 个班级").arg(kMaxEntries);
+    case Bound::ClassSubjects:
+      return QStringLiteral("一个班的科目过多：课表文件每班至多能保存 %1 个科目").arg(kMaxEntries);
+    case Bound::ClassCells:
+      return QStringLiteral("班级过多：每周 %1 个课时格时，课表文件至多能保存 %2 个班级")
+          .arg(cells)
+          .arg(kMaxClassCells / cells);
+    case Bound::Teachers:
+      return QStringLiteral("教师过多：课表文件至多能保存 %1 位教师").arg(kMaxEntries);
+    case Bound::TeacherCells:
+      return QStringLiteral("教师过多：每周 %1 个课时格时，课表文件至多能保存 %2 位教师")
+          .arg(cells)
+          .arg(kMaxTeacherCells / cells);
+    case Bound::Lists:
+      return QStringLiteral("科目组、特殊课程、年级、教室或课时过多：课表文件每种至多能保存 %1 个")
+          .arg(kMaxEntries);
+    case Bound::TypeEntries:
+      return QStringLiteral("科目过多：%1 种课性质时，课表文件至多能保存 %2 个科目（含科目组）")
+          .arg(shape.types)
+          .arg(kMaxTypeEntries / qMax<qsizetype>(1, shape.types));
+    case Bound::SlotEntries:
+      return QStringLiteral(
+                 "科目过多：每周 %1 节课时，课表文件至多能保存 %2 个科目（含科目组和特殊课程）")
+          .arg(weekSlots)
+          .arg(kMaxSlotEntries / weekSlots);
+  }
+  return QString();
 }
 
 }  // namespace zu

@@ -26,6 +26,10 @@ XmlOpenResult OpenXML(const QString& FileName);
 // says so and leaves the old file, CurrentFile and userset.xml as they were.
 bool CloseXML(const QString& FileName);
 
+// Why a file of the school as it stands would not open again, in Chinese,
+// or empty when it would: CloseXML refuses such a school before it writes.
+QString TimetableFileRefusal();
+
 // The document CloseXML stores (UTF-8, no declaration, no indentation).
 // Writing brings requirement codes 9 into step with locked lessons.
 QByteArray TimetableDocument();

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/DayLimits.h"
 #include "files/FilePassword.h"
@@ -254,7 +255,7 @@ void writeTypeLists(XmlOut& x, const QList<LessonTypeSettings>& s) {
 void writeGroups(XmlOut& x) {
   x.List("科目组", M.Groups, [&](qsizetype g, const GroupRecord&) {
     const QString codes = SlotCodesToText(-1, qint16(g));
-    const GroupRecord& r = M.Groups[g];
+    const GroupRecord& r = std::as_const(M.Groups)[g];
     x.Open("科目组");
     x.Text("名称", r.名称);
     x.Text("组长", r.组长);
@@ -316,7 +317,7 @@ void writeClasses(XmlOut& x) {
   x.List("班", M.Classes, [&](qsizetype k, const ClassRecord&) {
     x.Open("班");
     {
-      const ClassRecord& c = M.Classes[k];
+      const ClassRecord& c = std::as_const(M.Classes)[k];
       x.Text("班名", c.班名);
       x.Text("年级名", c.年级名);
       x.Number("ID", c.ID);
@@ -326,10 +327,10 @@ void writeClasses(XmlOut& x) {
       x.Flag("默认预设课表", c.默认预设课表);
       x.Flag("锁定", c.锁定);
     }
-    x.List("科目", M.Classes[k].科目, [&](qsizetype s, const ClassSubjectRecord&) {
+    x.List("科目", std::as_const(M.Classes)[k].科目, [&](qsizetype s, const ClassSubjectRecord&) {
       // The requirement text may bring codes 9 into step with the locks.
       const QString codes = SlotCodesToText(qint16(k), qint16(s));
-      const ClassSubjectRecord& r = M.Classes[k].科目[s];
+      const ClassSubjectRecord& r = std::as_const(M.Classes)[k].科目[s];
       x.Open("科目");
       x.Text("名称", r.名称);
       x.Text("教师", r.教师);
@@ -338,7 +339,8 @@ void writeClasses(XmlOut& x) {
       writeTypeLists(x, r.TypeSettings);
       x.Close("科目");
     });
-    x.List("课表", M.Classes[k].课表, [&](qsizetype, const CellRecord& c) { writeCell(x, c); });
+    x.List("课表", std::as_const(M.Classes)[k].课表,
+           [&](qsizetype, const CellRecord& c) { writeCell(x, c); });
     x.Close("班");
   });
 }
@@ -380,14 +382,17 @@ bool writeDocument(QIODevice& device) {
 }  // namespace
 
 QString TeacherKBText(qint16 teacher, const QString& text) {
-  TeacherRecord* t = At(M.Teachers, teacher);
-  if (!t) return QString();
   if (text.isEmpty()) {
+    // Read only: the lists the snapshot shares are not copied.
+    const TeacherRecord* t = At(std::as_const(M.Teachers), teacher);
+    if (!t) return QString();
     QStringList parts;
     parts.reserve(t->课表.size());
     for (qint16 v : std::as_const(t->课表)) parts.append(QString::number(v));
     return parts.join(u',');
   }
+  TeacherRecord* t = At(M.Teachers, teacher);
+  if (!t) return QString();
   t->课表 = xmlfile::OccupancyOf(text.toUtf8().constData(), qsizetype(M.LastCell) + 1);
   return QString();
 }
@@ -403,6 +408,12 @@ bool CloseXML(const QString& FileName) {
   FileWindowView& view = FileView();
   view.SetCaption(QStringLiteral("正在保存课表文件，请稍侯..."));
   view.Show();
+  // A school the reader would refuse is not written: the old file stays.
+  if (const QString why = TimetableFileRefusal(); !why.isEmpty()) {
+    view.Close();
+    UI().MessageBox(SaveFailedText(why), MsgButtons::Ok);
+    return false;
+  }
   QSaveFile file(FileName);
   // The flush is checked here: the last bytes may still be buffered, and a
   // short write there (a full disk) gets past commit().
@@ -410,7 +421,7 @@ bool CloseXML(const QString& FileName) {
       file.open(QIODevice::WriteOnly) && writeDocument(file) && file.flush() && file.commit();
   if (!stored) {
     view.Close();
-    UI().MessageBox(QStringLiteral("未知原因导致操作失败!"), MsgButtons::Ok);
+    UI().MessageBox(SaveFailedText(QString()), MsgButtons::Ok);
     return false;
   }
   M.CurrentFile = FileName;

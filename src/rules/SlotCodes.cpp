@@ -1,6 +1,7 @@
 #include "rules/SlotCodes.h"
 
 #include <optional>
+#include <utility>
 
 #include "model/ChangeRecord.h"
 #include "model/School.h"
@@ -53,20 +54,36 @@ std::optional<qint16> readCode(const QString& piece) {
 
 QString SlotCodesToText(qint16 ban, qint16 km) {
   if (km < 0) return QString();
-  QList<qint16>* codes = codesOf(ban, km);
+  // Read through const access; a class is taken for change only where a
+  // code is brought into step.
+  const auto readCodes = [&]() -> const QList<qint16>* {
+    if (ban < 0) {
+      const GroupRecord* g = At(std::as_const(M.Groups), km);
+      return g ? &g->Template.特殊 : nullptr;
+    }
+    const ClassRecord* c = At(std::as_const(M.Classes), ban);
+    const ClassSubjectRecord* s = c ? At(c->科目, km) : nullptr;
+    return s ? &s->特殊 : nullptr;
+  };
+  const QList<qint16>* codes = readCodes();
   if (!codes) return QString();
   if (ban >= 0 && M.Classes.size() > 1) {
-    const ClassRecord& c = M.Classes[ban];
-    const QString& name = c.科目[km].名称;
+    const auto setCode = [&](int slot, qint16 code) {
+      QList<qint16>& w = *codesOf(ban, km);
+      if (slot >= w.size()) w.resize(qMax<qsizetype>(slot + 1, M.LastSlot + 1));
+      w[slot] = code;
+      codes = readCodes();
+    };
     const int weeks = Weeks();
-    for (int t = 0; t < c.课表.size(); t += weeks) {
-      if (!copiesAgree(c, t) || c.课表[t].课程 != name) continue;
+    for (int t = 0; t < std::as_const(M.Classes)[ban].课表.size(); t += weeks) {
+      const ClassRecord& c = std::as_const(M.Classes)[ban];
+      if (!copiesAgree(c, t) || c.课表[t].课程 != c.科目[km].名称) continue;
       const int slot = t / weeks;
+      const bool nine = slot < codes->size() && (*codes)[slot] == 9;
       if (c.课表[t].锁定 == -1) {
-        if (slot >= codes->size()) codes->resize(qMax<qsizetype>(slot + 1, M.LastSlot + 1));
-        (*codes)[slot] = 9;
-      } else if (slot < codes->size() && (*codes)[slot] == 9) {
-        (*codes)[slot] = 0;
+        if (!nine) setCode(slot, 9);
+      } else if (nine) {
+        setCode(slot, 0);
       }
     }
   }

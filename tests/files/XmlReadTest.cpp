@@ -7,9 +7,11 @@
 
 #include "FilesFixture.h"
 #include "files/FileWindow.h"
+#include "files/XmlCommon.h"
 #include "files/XmlTimetable.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
+#include "platform/TextConv.h"
 #include "support/TinySchool.h"
 
 namespace zu::test {
@@ -469,6 +471,22 @@ TEST_F(XmlReadTest, NumbersOfEveryLengthInSubjectLists) {
   EXPECT_EQ(M.Classes[0].科目[0].特殊.count(1), 0);
 }
 
+// Plain integers are read in place; every text, plain or not, reads as
+// the full conversion reads it.
+TEST(WholeNumbers, ReadInPlaceAsTheFullConversionReadsThem) {
+  const char* const texts[] = {"0",     "7",      "-0",    "0012",   "9999",      "-9999",
+                               "32767", "-32768", "32768", "-32769", "000000012", "1234567890",
+                               "",      "-",      "+5",    " 5",     "5 ",        "1.5",
+                               "2.5",   "1e3",    "&H10",  "5a",     "--5",       "１２"};
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    const QString s = QString::fromUtf8(t);
+    EXPECT_EQ(xmlfile::Int16Of(s), conv::ToInt16(s));
+    EXPECT_EQ(xmlfile::Int16Of(QStringView(s).mid(0)), conv::ToInt16(s));
+    EXPECT_EQ(xmlfile::Int16OfPiece(std::string_view(t)), conv::ToInt16(s));
+  }
+}
+
 TEST_F(FilesTest, OccupancyNumbersOfEveryLength) {
   ResetSchool(5, 7, 1);
   AddTinyTeacher(QStringLiteral("张三"));
@@ -564,6 +582,42 @@ TEST_F(XmlReadTest, TeachersReadingRules) {
   EXPECT_EQ(M.Teachers[1].大课, QList<qint16>(35, 0));
   // Entries the cells do not confirm are freed by the repair.
   EXPECT_EQ(M.Teachers[2].课表, QList<qint16>(35, -1));
+}
+
+// A school may have as many teachers as the 16-bit indexes hold at the
+// week of 7 days × 12 periods × 4 weeks; past that bound of teacher cells,
+// at any week, the file is not read.
+TEST_F(XmlReadTest, AsManyTeachersAsTheIndexesHoldAtTheLargestWeeks) {
+  struct Case {
+    int days, periods, weeks, teachers;
+    bool opens;
+  };
+  const Case cases[] = {
+      {7, 12, 4, 12485, true}, {7, 12, 4, 32767, true},  {7, 12, 4, 32768, false},
+      {7, 13, 4, 30246, true}, {7, 13, 4, 30247, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.days << "×" << c.periods << "×" << c.weeks << ", "
+                                    << c.teachers << " teachers");
+    ResetSchool();
+    const QString week = QStringLiteral("<日课时>%1</日课时><周数>%2</周数><上课天数>%3</上课天数>")
+                             .arg(c.periods)
+                             .arg(c.weeks)
+                             .arg(c.days);
+    QString rest =
+        QStringLiteral("<班><班><班名>1班</班名><年级名>初一级</年级名></班></班><教师>");
+    for (int t = 0; t < c.teachers; ++t)
+      rest += QStringLiteral("<教师><姓名>T%1</姓名><ID>%2</ID></教师>").arg(t).arg(t + 1);
+    rest += QStringLiteral("</教师>");
+    const QString path = Write(QStringLiteral("t.ykb"), Doc(week, rest));
+    EXPECT_EQ(OpenXML(path) == XmlOpenResult::Opened, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(M.Teachers.size(), c.teachers);
+      EXPECT_EQ(M.Teachers.last().课表.size(), c.days * c.periods * c.weeks);
+    } else {
+      EXPECT_EQ(M.Teachers.size(), 1);
+    }
+  }
 }
 
 }  // namespace
