@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "model/School.h"
 #include "platform/TextConv.h"
@@ -240,37 +239,13 @@ bool NameAudit() { return g_audit; }
 int LargestTeacherId() { return currentIndex<TeacherNames>().largestId; }
 int LargestClassId() { return currentIndex<ClassNames>().largestId; }
 
-namespace {
-
-// The last answers, by the buffer of the name asked: the placement test asks
-// the names its courses hold, whose buffers stand, far more often than the
-// teachers change. An answer stands while the index stands as it was
-// given and the teacher it names still bears that name.
-struct TeacherAnswer {
-  const QChar* name = nullptr;
-  qsizetype size = 0;
-  const TeacherRecord* list = nullptr;
-  qsizetype teachers = -1;
-  qint64 built = -1;
-  quint64 revision = 0;
-  qint16 index = -1;
-};
-constexpr size_t kTeacherAnswers = 4096;
-
-}  // namespace
-
 qint16 FindTeacher(const QString& name) {
-  static std::vector<TeacherAnswer> answers(kTeacherAnswers);
+  static LastAnswers<4096> answers;
   const NameIndex<TeacherNames>& x = currentIndex<TeacherNames>();
-  TeacherAnswer& a = answers[(reinterpret_cast<quintptr>(name.constData()) >> 3) % kTeacherAnswers];
-  if (a.name == name.constData() && a.size == name.size() && a.list == x.data &&
-      a.teachers == x.size && a.built == x.built && a.revision == x.revision &&
-      SameText(std::as_const(M.Teachers)[a.index].姓名, name))
-    return a.index;
-  const qint16 i = findByIndex<TeacherNames>(name);
-  if (i >= 0 && !name.isNull())
-    a = {name.constData(), name.size(), x.data, x.size, x.built, x.revision, i};
-  return i;
+  return answers.Find(
+      name, {x.data, x.size, x.built, x.revision},
+      [&](qint16 i) { return SameText(std::as_const(M.Teachers)[i].姓名, name); },
+      [&] { return findByIndex<TeacherNames>(name); });
 }
 
 qint16 FindTeacherByPinyin(const QString& code) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
 
 namespace zu {
 
@@ -22,6 +23,43 @@ inline bool SameText(QStringView a, QStringView b) {
     if (pa[i] != pb[i]) return false;
   return true;
 }
+
+// The last answers of a lookup by name, kept by the buffer of the name
+// asked: the inner loops ask the names their records hold, whose buffers
+// stand, far more often than the records change. An answer stands while
+// the list stands as it was given (its stamp) and the record it names
+// still bears that name.
+template <size_t kAnswers>
+class LastAnswers {
+ public:
+  struct Stamp {
+    const void* list = nullptr;
+    qsizetype size = -1;
+    qint64 built = -1;
+    quint64 revision = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+
+  // `bears(i)`: record i bears the name; `look()`: the lookup itself.
+  template <class Bears, class Look>
+  qint16 Find(QStringView name, const Stamp& now, Bears bears, Look look) {
+    Answer& a = answers_[(reinterpret_cast<quintptr>(name.data()) >> 3) % kAnswers];
+    if (a.name == name.data() && a.size == name.size() && a.stamp == now && bears(a.index))
+      return a.index;
+    const qint16 i = look();
+    if (i >= 0 && name.data()) a = {name.data(), name.size(), now, i};
+    return i;
+  }
+
+ private:
+  struct Answer {
+    const QChar* name = nullptr;
+    qsizetype size = 0;
+    Stamp stamp;
+    qint16 index = -1;
+  };
+  std::vector<Answer> answers_ = std::vector<Answer>(kAnswers);
+};
 
 // cell = (period × 上课天数 + day) × 周数 + week
 qint16 PeriodOfCell(qint16 cell);

@@ -1,7 +1,5 @@
 // The placement test and its all-weeks form.
 
-#include <vector>
-
 #include "model/Lookups.h"
 #include "rules/LessonCounters.h"
 #include "rules/LessonOps.h"
@@ -26,39 +24,17 @@ qint16 RoomNamed(QStringView name) {
   return -1;
 }
 
-namespace {
-
-// The last answers, by the text asked (the courses' and teachers' own
-// names, whose buffers stand): an answer stands while the group list and
-// the names' revision do and the group it names still bears that name.
-struct GroupAnswer {
-  const QChar* name = nullptr;
-  qsizetype size = 0;
-  const GroupRecord* list = nullptr;
-  qsizetype groups = -1;
-  quint64 revision = 0;
-  qint16 index = -1;
-};
-constexpr size_t kGroupAnswers = 1024;
-
-}  // namespace
-
 qint16 GroupNamed(QStringView name) {
-  static std::vector<GroupAnswer> answers(kGroupAnswers);
+  static LastAnswers<1024> answers;
   const QList<GroupRecord>& groups = std::as_const(M.Groups);
-  GroupAnswer& a = answers[(reinterpret_cast<quintptr>(name.data()) >> 1) % kGroupAnswers];
-  if (a.name == name.data() && a.size == name.size() && a.list == groups.constData() &&
-      a.groups == groups.size() && a.revision == NamesRevision() &&
-      SameText(groups[a.index].名称, name))
-    return a.index;
-  for (qsizetype i = groups.size() - 1; i >= 0; --i)
-    if (SameText(groups[i].名称, name)) {
-      if (name.data())
-        a = {name.data(),   name.size(),     groups.constData(),
-             groups.size(), NamesRevision(), qint16(i)};
-      return qint16(i);
-    }
-  return -1;
+  return answers.Find(
+      name, {groups.constData(), groups.size(), 0, NamesRevision()},
+      [&](qint16 i) { return SameText(groups[i].名称, name); },
+      [&] {
+        for (qsizetype i = groups.size() - 1; i >= 0; --i)
+          if (SameText(groups[i].名称, name)) return qint16(i);
+        return qint16(-1);
+      });
 }
 
 }  // namespace rules
