@@ -587,7 +587,12 @@ QString Read(const QString& which, const QString& path) {
   if (which == u"settings") {
     zu::StartDefaultSchool();
     zu::InPutSet(path);
-    return QStringLiteral("done, peak %1 MB; %2").arg(StatusMiB("VmHWM:")).arg(Held());
+    // The import says nothing here when it fails: the counts show what it read.
+    return QStringLiteral("done, %1 classes, %2 teachers, peak %3 MB; %4")
+        .arg(zu::M.Classes.size())
+        .arg(zu::M.Teachers.size())
+        .arg(StatusMiB("VmHWM:"))
+        .arg(Held());
   }
   WorkbookReadCost cost;
   WorkbookReadLimits limits;
