@@ -67,7 +67,6 @@ struct NameIndex {
 struct TeacherNames {
   using Record = TeacherRecord;
   static constexpr qsizetype kParts = 1;
-  static constexpr bool kLargestId = true;
   static constexpr bool kFirstFree = false;
   static constexpr const char* kWhat = "teacher";
   static const QList<Record>& list() { return M.Teachers; }
@@ -79,7 +78,6 @@ struct TeacherNames {
 struct ClassNames {
   using Record = ClassRecord;
   static constexpr qsizetype kParts = 2;
-  static constexpr bool kLargestId = true;
   static constexpr bool kFirstFree = true;
   static constexpr const char* kWhat = "class";
   static bool free(const Record& c) { return c.班名.isEmpty(); }
@@ -128,14 +126,11 @@ void auditMiddle(const NameIndex<Names>& x) {
         qFatal("%s names written in place without saying so", Names::kWhat);
 }
 
-// The largest ID of the first `n` records read again, where the index
-// keeps it.
+// The largest ID of the first `n` records read again.
 template <class Names>
 void readLargestId(NameIndex<Names>& x, qsizetype n) {
-  if constexpr (Names::kLargestId) {
-    x.largestId = 0;
-    for (qsizetype i = 0; i < n; ++i) x.largestId = std::max<int>(x.largestId, Names::list()[i].ID);
-  }
+  x.largestId = 0;
+  for (qsizetype i = 0; i < n; ++i) x.largestId = std::max<int>(x.largestId, Names::list()[i].ID);
 }
 
 // Indexes the records from `from` on, those before standing as indexed.
@@ -148,7 +143,7 @@ void indexFrom(NameIndex<Names>& x, qsizetype from) {
     for (qsizetype p = 0; p < Names::kParts; ++p) x.pinned.append(Names::part(list[i], p));
     const QString key = Names::key(list[i]);
     if (!x.first.contains(key)) x.first.insert(key, qint16(i));
-    if constexpr (Names::kLargestId) x.largestId = std::max<int>(x.largestId, list[i].ID);
+    x.largestId = std::max<int>(x.largestId, list[i].ID);
     if constexpr (Names::kFirstFree)
       if (x.firstFree < 0 && Names::free(list[i])) x.firstFree = i;
   }
