@@ -81,6 +81,7 @@ class Frontend {
   // through ShowTip, which decides whether a tip is shown at all.
   virtual Tip OpenTip(const QString& text, int seconds) = 0;
   friend Tip ShowTip(const QString& text, qint16 seconds);
+  friend class TreeOnHold;
 };
 
 // Answers every box with its close answer and does nothing else: the one
@@ -115,6 +116,23 @@ class SilentFrontend : public Frontend {
 
  protected:
   Tip OpenTip(const QString& text, int seconds) override;
+};
+
+// While it stands, the calls that change the object tree node by node go
+// nowhere; everything else reaches the installed frontend. For work that
+// rebuilds the school and writes the tree whole when done: each such call
+// looks over the whole tree.
+class TreeOnHold {
+ public:
+  TreeOnHold();
+  ~TreeOnHold();
+  TreeOnHold(const TreeOnHold&) = delete;
+  TreeOnHold& operator=(const TreeOnHold&) = delete;
+
+ private:
+  class Held;
+  Frontend* before_;
+  std::unique_ptr<Held> held_;
 };
 
 // The installed frontend (never null).

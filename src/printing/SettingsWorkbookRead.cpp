@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <optional>
 
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
@@ -25,7 +26,6 @@ namespace {
 using platform::CellValue;
 using platform::Worksheet;
 
-constexpr int kLastRow = 32767;  // rows are counted in 16 bits
 constexpr int kMaxCells = 32767;
 
 struct Bad {
@@ -34,7 +34,7 @@ struct Bad {
   QString reason;
 };
 
-// The last used row (at most kLastRow) and column, counted from A1 over the
+// The last used row and column, counted from A1 over the
 // cells that hold values: formats alone do not count. The block read, of at
 // least `columnsRead` columns, must be small enough to read cell by cell.
 struct Extent {
@@ -43,7 +43,7 @@ struct Extent {
 Extent extent(const Worksheet& ws, int columnsRead = 0) {
   const platform::CellRange v = ws.ValueArea();
   if (v == platform::CellRange{} && ws.ValueAt(1, 1).IsEmpty()) return {};
-  const Extent e{qMin(v.row2, kLastRow), v.col2};
+  const Extent e{v.row2, v.col2};
   QString why;
   if (!platform::BlockFits(ws, {1, 1, e.rows, qMax(e.columns, columnsRead)}, &why))
     throw Bad{kTooLarge, why};
@@ -438,6 +438,8 @@ std::optional<Stage> ReadStage(const platform::Workbook& book, bool v3, int* cod
 }
 
 QList<Refusal> ApplyStage(const Stage& s) {
+  // The tree is written whole when the school stands.
+  std::optional<TreeOnHold> tree(std::in_place);
   StartDefaultSchool();
   ResetModel();
   // The school is built anew: none of its steps is one undo could take
@@ -455,9 +457,12 @@ QList<Refusal> ApplyStage(const Stage& s) {
   else
     applyV2(s, names);
   fitLists();
+  tree.reset();
   UI().ShowMainWindow();
   UI().WriteTreeview1();
+  tree.emplace();
   CheckModel();
+  tree.reset();
   UI().WriteTreeview1();
   if (!s.v3) ApplyLimitTablesAll();
   return names.refused;

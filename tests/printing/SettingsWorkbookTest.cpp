@@ -492,6 +492,53 @@ TEST_F(SettingsWorkbookTest, RoundTripEveryStyle) {
   }
 }
 
+// A school whose task sheet runs past row 32767 comes back whole: the rows
+// after it were dropped, and with them the classes they alone named.
+TEST_F(SettingsWorkbookTest, TaskRowsPastThe16BitRowsComeBack) {
+  test::ResetSchool(1, 1, 1);
+  constexpr int kClasses = 1100, kSubjects = 30;  // 33,000 task rows
+  TreeOnHold quick;
+  for (int i = 0; i < kClasses; ++i) {
+    const qint16 ban = AddClass(QStringLiteral("高一"), QString::number(i + 1));
+    for (int k = 0; k < kSubjects; ++k)
+      AssignSubjectTeacher(ban, QStringLiteral("师%1").arg(i), QStringLiteral("科%1").arg(k));
+  }
+  const QString path = exported(1);
+  test::ResetSchool(5, 4, 1);
+  InPutSet(path);
+  EXPECT_TRUE(ui.Messages().isEmpty());
+  qsizetype classes = 0;
+  for (const ClassRecord& c : M.Classes) classes += !c.班名.isEmpty();
+  EXPECT_EQ(classes, kClasses);
+  EXPECT_EQ(teacherOf(QStringLiteral("高一级%1班").arg(kClasses),
+                      QStringLiteral("科%1").arg(kSubjects - 1)),
+            QStringLiteral("师%1").arg(kClasses - 1));
+}
+
+// The import builds the school anew and writes the tree whole at its end:
+// node by node, each subject given a teacher looked over the whole tree.
+TEST_F(SettingsWorkbookTest, TheImportWritesTheTreeOnceWhole) {
+  const QStringList nodeCalls = {
+      QStringLiteral("Treeview1Add"),    QStringLiteral("TreeView1Rename"),
+      QStringLiteral("TreeView1Remove"), QStringLiteral("Treeview1GpChange"),
+      QStringLiteral("TreeAddNode"),     QStringLiteral("TreeSetNode")};
+  for (int style : {1, 2, 3}) {
+    buildSchool();
+    const QString path = exported(style);
+    test::ResetSchool(5, 4, 1);
+    ui.calls.clear();
+    InPutSet(path);
+    EXPECT_TRUE(ui.Messages().isEmpty()) << style;
+    for (const QString& call : nodeCalls)
+      EXPECT_TRUE(ui.CallsOf(call).isEmpty()) << style << " " << call.toStdString();
+    EXPECT_FALSE(ui.CallsOf(QStringLiteral("WriteTreeview1")).isEmpty()) << style;
+    QStringList texts;
+    for (const QString& key : ui.Tree().Keys()) texts.append(ui.Tree().Text(key));
+    for (const char* name : {"张三", "李四", "王五", "赵六"})
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(name))) << style << " " << name;
+  }
+}
+
 // The import builds the school anew: past the default school it starts
 // from, the log copies no record for undo while it runs, and is empty after
 // it; undo and redo of what follows work.
