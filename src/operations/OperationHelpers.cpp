@@ -14,7 +14,9 @@ namespace zu::ops {
 // Besides the separators, what the timetable file cannot hold: it would be
 // dropped at save.
 bool NameStorable(const QString& name) {
-  return !name.contains(u'|') && !name.contains(u',') && conv::XmlCanHold(name);
+  for (QChar c : name)
+    if (c == u'|' || c == u',') return false;
+  return conv::XmlCanHold(name);
 }
 
 bool StorableName(const QString& name) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <vector>
 
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
@@ -198,6 +199,22 @@ qint16 makeGroup(const QString& heading) {
   return AddGroup(g.name, QString(), 0, conv::Flag(g.subject));
 }
 
+// The group of each heading column, made at its first use: the import
+// removes no group, so the index found stays the one makeGroup gives.
+class ColumnGroups {
+ public:
+  qint16 Of(int column, const QString& heading) {
+    if (column >= int(made_.size())) made_.resize(column + 1, kNotMade);
+    qint16& g = made_[size_t(column)];
+    if (g == kNotMade) g = makeGroup(heading);
+    return g;
+  }
+
+ private:
+  static constexpr qint16 kNotMade = -2;
+  std::vector<qint16> made_;
+};
+
 constexpr int kFirstDataRow = 8, kHeadingRow = 7;
 
 void gradeAndClassTable(const Stage& s, Names& names) {
@@ -205,6 +222,7 @@ void gradeAndClassTable(const Stage& s, Names& names) {
   auto nameOk = [&](int i, int c, const QString& text) {
     return names.Ok(kSheet, i < 0 ? kHeadingRow : kFirstDataRow + i, c, text);
   };
+  ColumnGroups groups;
   for (int i = 0; i < s.rows.size(); ++i) {
     const QStringList& row = s.rows[i];
     if (row.value(0).isEmpty() || !nameOk(i, 1, row[0])) continue;
@@ -217,7 +235,7 @@ void gradeAndClassTable(const Stage& s, Names& names) {
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
       if (h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h)) continue;
-      const qint16 gp = makeGroup(h);
+      const qint16 gp = groups.Of(c, h);
       if (gp < 0 || !nameOk(i, c, v)) continue;
       const qint16 k = AssignSubjectTeacher(ban, v, M.Groups[gp].名称);
       if (ClassSubjectRecord* subject = At(M.Classes[ban].科目, k))
@@ -237,7 +255,8 @@ void gradeAndClassTable(const Stage& s, Names& names) {
     Progress(QStringLiteral("正在设置") + grade + QStringLiteral("……"));
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
-      const qint16 gp = h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h) ? qint16(-1) : makeGroup(h);
+      const qint16 gp =
+          h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h) ? qint16(-1) : groups.Of(c, h);
       const qint16 n = gradeLessons(v);
       if (gp < 0 || !HeadingGroup(h).subject || n < 1) continue;
       if (!M.Groups[gp].Template.TypeSettings.isEmpty())
@@ -252,6 +271,7 @@ void gradeAndClassTable(const Stage& s, Names& names) {
 
 void teacherAndHoursTable(const Stage& s, Names& names) {
   const int cols = int(s.headings.size());
+  ColumnGroups groups;
   for (int i = 0; i < s.rows.size(); ++i) {
     const QStringList& row = s.rows[i];
     const int r = kFirstDataRow + i;
@@ -262,7 +282,7 @@ void teacherAndHoursTable(const Stage& s, Names& names) {
     for (int c = 2; c <= cols; c += 2) {
       const QString h = s.headings[c - 1];
       if (h.isEmpty() || !names.Ok(kSheet, kHeadingRow, c, h)) continue;
-      const qint16 gp = makeGroup(h);
+      const qint16 gp = groups.Of(c, h);
       const QString hours = row.value(c);
       if (gp < 0 || hours.isEmpty()) continue;
       const Number n = ReadNumber(CellValue(hours));
