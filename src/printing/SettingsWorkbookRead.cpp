@@ -217,6 +217,15 @@ class ColumnGroups {
 
 constexpr int kFirstDataRow = 8, kHeadingRow = 7;
 
+// Room in the class's subject list for `more` subjects, so that it grows
+// once; a blank first record takes the first of them.
+void roomForSubjects(qint16 ban, qsizetype more) {
+  const QList<ClassSubjectRecord>& now = std::as_const(M.Classes)[ban].科目;
+  const bool blank = now.size() == 1 && now[0].名称.isEmpty();
+  const qsizetype want = now.size() + more - (blank ? 1 : 0);
+  if (want > now.capacity()) M.Classes[ban].科目.reserve(want);
+}
+
 void gradeAndClassTable(const Stage& s, Names& names) {
   const int cols = int(s.headings.size());
   auto nameOk = [&](int i, int c, const QString& text) {
@@ -232,6 +241,9 @@ void gradeAndClassTable(const Stage& s, Names& names) {
     if (ban < 0) continue;
     Progress(QStringLiteral("正在导入") + M.Classes[ban].年级名 + M.Classes[ban].班名 +
              QStringLiteral("……"));
+    qsizetype given = 0;
+    for (int c = 3; c <= cols; ++c) given += !row.value(c - 1).isEmpty();
+    roomForSubjects(ban, given);
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
       if (h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h)) continue;
@@ -279,6 +291,9 @@ void teacherAndHoursTable(const Stage& s, Names& names) {
     const QStringList parts = ClassOfLabel(row[0]);
     const qint16 ban = AddClass(parts.value(0), parts.value(1));
     if (ban < 0) continue;
+    qsizetype given = 0;
+    for (int c = 2; c <= cols; c += 2) given += !row.value(c - 1).isEmpty();
+    roomForSubjects(ban, given);
     for (int c = 2; c <= cols; c += 2) {
       const QString h = s.headings[c - 1];
       if (h.isEmpty() || !names.Ok(kSheet, kHeadingRow, c, h)) continue;
