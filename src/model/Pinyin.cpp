@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 #include <QVarLengthArray>
+#include <atomic>
 
 namespace zu {
 namespace {
@@ -31,12 +32,27 @@ quint16 gbkCode(QChar c) {
 }
 
 // The lower-case initial of the character, or 0 when it has none.
-char initialOf(QChar c) {
+char initialByCode(QChar c) {
   const quint16 code = gbkCode(c);
   if (code < kRanges[0].first || code > kLastCode) return 0;
   char letter = kRanges[0].letter;
   for (const Range& r : kRanges)
     if (code >= r.first) letter = r.letter;
+  return letter;
+}
+
+// The initials of the common ideographs, each found once: 0 not yet, 1 none.
+constexpr char16_t kFirstIdeograph = 0x4E00, kLastIdeograph = 0x9FFF;
+std::atomic<char> g_known[kLastIdeograph - kFirstIdeograph + 1];
+
+char initialOf(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < kFirstIdeograph || u > kLastIdeograph) return initialByCode(c);
+  std::atomic<char>& known = g_known[u - kFirstIdeograph];
+  const char k = known.load(std::memory_order_relaxed);
+  if (k != 0) return k == 1 ? 0 : k;
+  const char letter = initialByCode(c);
+  known.store(letter ? letter : 1, std::memory_order_relaxed);
   return letter;
 }
 
