@@ -418,6 +418,20 @@ void fitLists() {
   for (SpecialCourseRecord& c : M.SpecialCourses) c.课表.resize(qMax(0, M.LastSlot + 1), 0);
 }
 
+// A plain whole number of a few digits, "12" or "-3", read as the full
+// conversion reads it; none for any other text.
+std::optional<double> plainWhole(QStringView t) {
+  const bool minus = t.startsWith(u'-');
+  const QStringView digits = t.mid(minus ? 1 : 0);
+  if (digits.isEmpty() || digits.size() > 9) return std::nullopt;
+  int n = 0;
+  for (QChar c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  return minus ? -double(n) : double(n);
+}
+
 }  // namespace
 
 Number ReadNumber(const CellValue& v) {
@@ -428,8 +442,9 @@ Number ReadNumber(const CellValue& v) {
   } else if (v.IsText()) {
     const QString t = v.TextValue().trimmed();
     if (t.isEmpty()) return {};
-    bool ok = false;
-    d = t.toDouble(&ok);
+    const std::optional<double> whole = plainWhole(t);
+    bool ok = whole.has_value();
+    d = ok ? *whole : t.toDouble(&ok);
     if (!ok) return {NumberKind::NotNumber, 0};
   } else {
     return {NumberKind::NotNumber, 0};

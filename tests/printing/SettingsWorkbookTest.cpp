@@ -79,6 +79,46 @@ void buildSchool() {
   AddTeacher(QStringLiteral("闲人"), QString());
 }
 
+// A count cell written as text reads as a 16-bit number, rounded with
+// halves to even; plain whole numbers and every other form alike.
+TEST(SettingsNumbers, TextsReadAsNumbers) {
+  using K = settings::NumberKind;
+  const struct {
+    const char* text;
+    K kind;
+    qint16 value;
+  } cases[] = {
+      {"0", K::Ok, 0},
+      {"7", K::Ok, 7},
+      {"-0", K::Ok, 0},
+      {"0012", K::Ok, 12},
+      {" 5 ", K::Ok, 5},
+      {"+5", K::Ok, 5},
+      {"32767", K::Ok, 32767},
+      {"-32768", K::Ok, -32768},
+      {"32768", K::Overflow, 0},
+      {"-32769", K::Overflow, 0},
+      {"999999999", K::Overflow, 0},
+      {"12345678901234567890", K::Overflow, 0},
+      {"000000000012", K::Ok, 12},
+      {"1.5", K::Ok, 2},
+      {"2.5", K::Ok, 2},
+      {"-2.5", K::Ok, -2},
+      {"1e3", K::Ok, 1000},
+      {"", K::Ok, 0},
+      {"-", K::NotNumber, 0},
+      {"--5", K::NotNumber, 0},
+      {"5a", K::NotNumber, 0},
+      {"１２", K::NotNumber, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const settings::Number n = settings::ReadNumber(platform::CellValue(QString::fromUtf8(c.text)));
+    EXPECT_EQ(int(n.kind), int(c.kind));
+    EXPECT_EQ(n.value, c.value);
+  }
+}
+
 TEST_F(SettingsWorkbookTest, MissingFileIsReportedAndSchoolKept) {
   buildSchool();
   const QList<ClassRecord> classes = M.Classes;
