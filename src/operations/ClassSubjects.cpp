@@ -117,12 +117,13 @@ qint16 AddClassSubject(qint16 ban, QString name, QString room) {
   const qsizetype k = c->科目.size() - 1;
 
   ClassSubjectRecord s = M.Groups[g].Template;
-  // A template read from a file may not fit the present week and lesson types.
-  s.特殊.resize(slotCount());
-  s.TypeSettings.resize(M.所有课性质.size());
+  // A template read from a file may not fit the present week and lesson
+  // types; one that fits keeps sharing its lists with the class subject.
+  if (s.特殊.size() != slotCount()) s.特殊.resize(slotCount());
+  if (s.TypeSettings.size() != M.所有课性质.size()) s.TypeSettings.resize(M.所有课性质.size());
   // Full weight until the limit tables run; a template's own weight stays.
-  for (LessonTypeSettings& t : s.TypeSettings)
-    if (t.折算 <= 0) t.折算 = 100;
+  for (qsizetype l = 0; l < s.TypeSettings.size(); ++l)
+    if (s.TypeSettings.at(l).折算 <= 0) s.TypeSettings[l].折算 = 100;
   s.名称 = name;
   if (!room.isEmpty()) s.教室 = room;
   M.Classes[ban].科目[k] = s;
@@ -166,8 +167,8 @@ qint16 AddTeacher(QString name, QString pinyin) {
   TeacherRecord& r = M.Teachers[t];
   r.Serial.Renew();
   r.姓名 = name;
-  r.课表 = QList<qint16>(classCellCount(), -1);
-  r.大课 = QList<qint16>(classCellCount(), 0);
+  r.课表 = ops::Filled(classCellCount(), -1);
+  r.大课 = ops::Filled(classCellCount(), 0);
   r.拼音码 = pinyin.isEmpty() ? PinyinInitials(name) : pinyin;
   r.ID = id;  // the first or last record: the index sees it without a word
   UI().Treeview1Add(name, QStringLiteral("Ste"), QStringLiteral("Mte"), QString());
@@ -331,13 +332,16 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   qint16 i = FindClassSubject(ban, subject);
   if (i < 0) i = AddClassSubject(ban, subject, QString());
   if (i < 0) return -1;
-  const QString previous = M.Classes[ban].科目[i].教师;
-  if (!previous.isEmpty()) RemoveSubjectTeacher(ban, previous, M.Classes[ban].科目[i].名称);
-  if (FindTeacher(teacher) < 0) AddTeacher(teacher, QString());
+  const QString previous = std::as_const(M.Classes)[ban].科目[i].教师;
+  if (!previous.isEmpty())
+    RemoveSubjectTeacher(ban, previous, std::as_const(M.Classes)[ban].科目[i].名称);
+  qint16 t = FindTeacher(teacher);
+  if (t < 0) t = AddTeacher(teacher, QString());
   rules::ClassForChange(ban)->科目[i].教师 = teacher;
   const qint16 km = FindClassSubjectOrAuto(ban, subject);
-  for (qsizetype c = 0; c < M.Classes[ban].课表.size(); ++c) {
-    if (M.Classes[ban].课表[c].课程 != subject) continue;
+  // Read through const access: cells of other subjects are not copied.
+  for (qsizetype c = 0; c < std::as_const(M.Classes)[ban].课表.size(); ++c) {
+    if (std::as_const(M.Classes)[ban].课表[c].课程 != subject) continue;
     // The lesson is already counted where it stands: re-placing it adds none.
     qint16 waive = -1;
     if (PlaceLesson(ban, qint16(c), km, 0, -1, waive) != 0) continue;
@@ -345,7 +349,7 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
     const CellRecord& k = std::as_const(M.Classes)[ban].课表[c];
     if (k.特殊 == 0 && k.教师 != teacher) ClearLesson(ban, qint16(c), -1, -1, 0);
   }
-  UI().Treeview1GpChange(FindTeacher(teacher));
+  UI().Treeview1GpChange(t);
   return i;
 }
 

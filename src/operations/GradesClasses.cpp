@@ -25,6 +25,18 @@ QString shortGradeName(const QString& text) {
 
 int cellCount() { return std::max(0, int(M.LastCell) + 1); }
 
+// The cells of a new class `ban`: its own, with the school-wide presets.
+QList<CellRecord> freshCells(qint16 ban) {
+  QList<CellRecord> cells(cellCount());
+  CellRecord* k = cells.data();  // a new list: nothing shared to copy
+  const QStringList& presets = std::as_const(M.预设课表);
+  for (qsizetype j = 0; j < cells.size(); ++j) {
+    k[j].OwnerClass = ban;
+    if (j < presets.size()) k[j].预设 = presets[j];
+  }
+  return cells;
+}
+
 // Frees the teachers booked by combined courses that no longer name any
 // class, so a course left without classes occupies nobody.
 void releaseClasslessCourses() {
@@ -34,13 +46,31 @@ void releaseClasslessCourses() {
         std::any_of(course.班级.begin(), course.班级.end(),
                     [](const QString& key) { return !key.isEmpty() && FindClass(key) >= 0; });
     if (hasClass) continue;
-    for (TeacherRecord& t : M.Teachers) {
+    for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
+      const TeacherRecord& t = std::as_const(M.Teachers)[i];
       const qsizetype n = std::min(t.课表.size(), t.大课.size());
       for (qsizetype c = 0; c < n; ++c)
-        if (t.大课[c] == 1 && t.课表[c] == k) {
-          t.课表[c] = -1;
-          t.大课[c] = 0;
+        if (std::as_const(M.Teachers)[i].大课[c] == 1 &&
+            std::as_const(M.Teachers)[i].课表[c] == k) {
+          M.Teachers[i].课表[c] = -1;
+          M.Teachers[i].大课[c] = 0;
         }
+    }
+  }
+}
+
+// Every class entry (大课 0) of the teachers' timetables given by `renumber`;
+// only the lists it changes are written, so shared blank lists stay shared.
+template <class Renumber>
+void renumberClassEntries(Renumber renumber) {
+  for (qsizetype i = 0; i < M.Teachers.size(); ++i) {
+    const qsizetype n = std::as_const(M.Teachers)[i].课表.size();
+    for (qsizetype c = 0; c < n; ++c) {
+      const TeacherRecord& t = std::as_const(M.Teachers)[i];
+      if (c < t.大课.size() && t.大课[c] != 0) continue;
+      const qint16 was = t.课表[c];
+      const qint16 now = renumber(was);
+      if (now != was) M.Teachers[i].课表[c] = now;
     }
   }
 }
@@ -161,18 +191,13 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
   }
   ClassRecord& c = M.Classes[b];
   c.Serial.Renew();
-  c.课表 = QList<CellRecord>(cellCount());
+  c.课表 = freshCells(qint16(b));
   c.科目 = {ops::NewClassSubject()};
   c.年级名 = grade;
   c.年级名简 = M.Grades[g].简称;
   c.班名 = name;
   c.班名简 = QString(name).remove(kBan);
   c.ID = id;
-  for (qsizetype j = 0; j < c.课表.size(); ++j) {
-    c.课表[j].OwnerClass = qint16(b);
-    const QString* preset = At(M.预设课表, j);
-    c.课表[j].预设 = preset ? *preset : QString();
-  }
   UI().TreeAddNode(QStringLiteral("Mlj") + grade, QStringLiteral("Sba") + grade + name, name, 1);
   return qint16(b);
 }
@@ -208,14 +233,7 @@ qint16 SetClassShortName(qint16 ban, QString text) {
 qint16 SwapClasses(qint16 a, qint16 b) {
   if (!At(M.Classes, a) || !At(M.Classes, b) || a == b) return 0;
   if (M.Classes[a].年级名 != M.Classes[b].年级名) return 0;
-  for (TeacherRecord& t : M.Teachers)
-    for (qsizetype c = 0; c < t.课表.size(); ++c) {
-      if (c < t.大课.size() && t.大课[c] != 0) continue;
-      if (t.课表[c] == a)
-        t.课表[c] = b;
-      else if (t.课表[c] == b)
-        t.课表[c] = a;
-    }
+  renumberClassEntries([a, b](qint16 e) { return e == a ? b : e == b ? a : e; });
   M.Classes.swapItemsAt(a, b);
   ClassNamesChanged();
   // The cells follow their class to its new place.
@@ -231,15 +249,9 @@ qint16 DeleteClass(qint16 ban) {
   const QString key = M.Classes[ban].Key();
   if (M.Classes.size() > 1) {
     const qint16 last = UBound(M.Classes);
-    for (TeacherRecord& t : M.Teachers)
-      for (qsizetype c = 0; c < t.课表.size(); ++c) {
-        if (c < t.大课.size() && t.大课[c] != 0) continue;
-        qint16& entry = t.课表[c];
-        if (entry == ban)
-          entry = -1;
-        else if (entry > ban && entry <= last)
-          --entry;
-      }
+    renumberClassEntries([ban, last](qint16 e) {
+      return e == ban ? qint16(-1) : e > ban && e <= last ? qint16(e - 1) : e;
+    });
     M.Classes.removeAt(ban);
     ClassNamesChanged();
     for (qsizetype i = ban; i < M.Classes.size(); ++i)
@@ -247,7 +259,7 @@ qint16 DeleteClass(qint16 ban) {
   } else {
     // No class is left, so nobody teaches anywhere; the combined marks are
     // left to the next rebuild of the combined courses.
-    for (TeacherRecord& t : M.Teachers) t.课表 = QList<qint16>(cellCount(), -1);
+    for (TeacherRecord& t : M.Teachers) t.课表 = ops::Filled(cellCount(), -1);
     ClassRecord& c = M.Classes[0];
     c.ID = 0;
     c.年级名.clear();

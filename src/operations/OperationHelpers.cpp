@@ -1,6 +1,7 @@
 #include "operations/OperationHelpers.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
@@ -13,7 +14,9 @@ namespace zu::ops {
 // Besides the separators, what the timetable file cannot hold: it would be
 // dropped at save.
 bool NameStorable(const QString& name) {
-  return !name.contains(u'|') && !name.contains(u',') && conv::XmlCanHold(name);
+  for (QChar c : name)
+    if (c == u'|' || c == u',') return false;
+  return conv::XmlCanHold(name);
 }
 
 bool StorableName(const QString& name) {
@@ -28,8 +31,23 @@ ClassSubjectRecord NewClassSubject() {
   ClassSubjectRecord s;
   s.TypeSettings = QList<LessonTypeSettings>(M.所有课性质.size());
   const int slotTotal = std::max(0, int(M.上课天数) * int(M.日课时));
-  s.特殊 = QList<qint16>(slotTotal, 0);
+  s.特殊 = Filled(slotTotal, 0);
   return s;
+}
+
+QList<qint16> Filled(qsizetype n, qint16 value) {
+  if (n <= 0) return {};
+  // The blanks used last, the latest first; one set per thread.
+  thread_local std::array<QList<qint16>, 4> made;
+  auto hit = std::find_if(made.begin(), made.end(), [&](const QList<qint16>& l) {
+    return l.size() == n && l.constFirst() == value;
+  });
+  if (hit == made.end()) {
+    hit = made.end() - 1;
+    *hit = QList<qint16>(n, value);
+  }
+  std::rotate(made.begin(), hit, hit + 1);
+  return made.front();
 }
 
 qint16 NextId(const QList<qint16>& ids) {

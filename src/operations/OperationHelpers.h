@@ -25,6 +25,10 @@ bool NameStorable(const QString& name);
 // slot of the present week.
 ClassSubjectRecord NewClassSubject();
 
+// `n` entries of `value`. Lists of one length and value share a block until
+// one of them is written, so blank lists cost one block however many hold them.
+QList<qint16> Filled(qsizetype n, qint16 value);
+
 // Next free identifier over `ids`: one more than the largest, at least 1; the
 // lowest unused positive value when the largest is already 32767.
 qint16 NextId(const QList<qint16>& ids);

@@ -31,17 +31,20 @@ QString importError(int code) {
 
 // Reads the stage and rebuilds the school from it; gives the message to
 // show once the waiting window is closed (empty for none).
-QString importStage(const platform::Workbook& book, bool v3) {
+QString importStage(std::shared_ptr<const platform::Workbook> book, bool v3) {
   // Nothing of the school changes until the whole workbook has been read.
   int code = 0;
   QString reason;
   std::optional<settings::Stage> stage;
   try {
-    stage = settings::ReadStage(book, v3, &code, &reason);
+    stage = settings::ReadStage(*book, v3, &code, &reason);
   } catch (const std::bad_alloc&) {
     stage.reset();
     code = settings::kTooLarge;
   }
+  // The stage holds all that is read: the school is built in the memory
+  // the workbook gives back.
+  book.reset();
   if (!stage) return reason.isEmpty() ? importError(code) : importError(code) + u'\n' + reason;
   const School before = M;
   QList<settings::Refusal> refused;
@@ -75,7 +78,7 @@ void InPutSet(const QString& FileName) {
   }
   const QString notSettings = QStringLiteral("这不是一个课表配置文件！");
   QString unread;
-  const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName, &unread);
+  std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName, &unread);
   if (!book) {
     message(unread.isEmpty() ? notSettings : notSettings + u'\n' + unread);
     return;
@@ -101,7 +104,7 @@ void InPutSet(const QString& FileName) {
     struct Closing {
       ~Closing() { progressWindow() = nullptr; }
     } closing;
-    after = importStage(*book, version == QStringLiteral("V3.0"));
+    after = importStage(std::move(book), version == QStringLiteral("V3.0"));
   }
   if (!after.isEmpty()) message(after);
 }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "model/ChangeRecord.h"
 #include "model/Frontend.h"
@@ -198,13 +199,39 @@ qint16 makeGroup(const QString& heading) {
   return AddGroup(g.name, QString(), 0, conv::Flag(g.subject));
 }
 
+// The group of each heading column, made at its first use: the import
+// removes no group, so the index found stays the one makeGroup gives.
+class ColumnGroups {
+ public:
+  qint16 Of(int column, const QString& heading) {
+    if (column >= int(made_.size())) made_.resize(column + 1, kNotMade);
+    qint16& g = made_[size_t(column)];
+    if (g == kNotMade) g = makeGroup(heading);
+    return g;
+  }
+
+ private:
+  static constexpr qint16 kNotMade = -2;
+  std::vector<qint16> made_;
+};
+
 constexpr int kFirstDataRow = 8, kHeadingRow = 7;
+
+// Room in the class's subject list for `more` subjects, so that it grows
+// once; a blank first record takes the first of them.
+void roomForSubjects(qint16 ban, qsizetype more) {
+  const QList<ClassSubjectRecord>& now = std::as_const(M.Classes)[ban].科目;
+  const bool blank = now.size() == 1 && now[0].名称.isEmpty();
+  const qsizetype want = now.size() + more - (blank ? 1 : 0);
+  if (want > now.capacity()) M.Classes[ban].科目.reserve(want);
+}
 
 void gradeAndClassTable(const Stage& s, Names& names) {
   const int cols = int(s.headings.size());
   auto nameOk = [&](int i, int c, const QString& text) {
     return names.Ok(kSheet, i < 0 ? kHeadingRow : kFirstDataRow + i, c, text);
   };
+  ColumnGroups groups;
   for (int i = 0; i < s.rows.size(); ++i) {
     const QStringList& row = s.rows[i];
     if (row.value(0).isEmpty() || !nameOk(i, 1, row[0])) continue;
@@ -214,10 +241,13 @@ void gradeAndClassTable(const Stage& s, Names& names) {
     if (ban < 0) continue;
     Progress(QStringLiteral("正在导入") + M.Classes[ban].年级名 + M.Classes[ban].班名 +
              QStringLiteral("……"));
+    qsizetype given = 0;
+    for (int c = 3; c <= cols; ++c) given += !row.value(c - 1).isEmpty();
+    roomForSubjects(ban, given);
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
       if (h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h)) continue;
-      const qint16 gp = makeGroup(h);
+      const qint16 gp = groups.Of(c, h);
       if (gp < 0 || !nameOk(i, c, v)) continue;
       const qint16 k = AssignSubjectTeacher(ban, v, M.Groups[gp].名称);
       if (ClassSubjectRecord* subject = At(M.Classes[ban].科目, k))
@@ -237,7 +267,8 @@ void gradeAndClassTable(const Stage& s, Names& names) {
     Progress(QStringLiteral("正在设置") + grade + QStringLiteral("……"));
     for (int c = 3; c <= cols; ++c) {
       const QString h = s.headings[c - 1], v = row.value(c - 1);
-      const qint16 gp = h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h) ? qint16(-1) : makeGroup(h);
+      const qint16 gp =
+          h.isEmpty() || v.isEmpty() || !nameOk(-1, c, h) ? qint16(-1) : groups.Of(c, h);
       const qint16 n = gradeLessons(v);
       if (gp < 0 || !HeadingGroup(h).subject || n < 1) continue;
       if (!M.Groups[gp].Template.TypeSettings.isEmpty())
@@ -252,6 +283,7 @@ void gradeAndClassTable(const Stage& s, Names& names) {
 
 void teacherAndHoursTable(const Stage& s, Names& names) {
   const int cols = int(s.headings.size());
+  ColumnGroups groups;
   for (int i = 0; i < s.rows.size(); ++i) {
     const QStringList& row = s.rows[i];
     const int r = kFirstDataRow + i;
@@ -259,10 +291,13 @@ void teacherAndHoursTable(const Stage& s, Names& names) {
     const QStringList parts = ClassOfLabel(row[0]);
     const qint16 ban = AddClass(parts.value(0), parts.value(1));
     if (ban < 0) continue;
+    qsizetype given = 0;
+    for (int c = 2; c <= cols; c += 2) given += !row.value(c - 1).isEmpty();
+    roomForSubjects(ban, given);
     for (int c = 2; c <= cols; c += 2) {
       const QString h = s.headings[c - 1];
       if (h.isEmpty() || !names.Ok(kSheet, kHeadingRow, c, h)) continue;
-      const qint16 gp = makeGroup(h);
+      const qint16 gp = groups.Of(c, h);
       const QString hours = row.value(c);
       if (gp < 0 || hours.isEmpty()) continue;
       const Number n = ReadNumber(CellValue(hours));
@@ -383,6 +418,20 @@ void fitLists() {
   for (SpecialCourseRecord& c : M.SpecialCourses) c.课表.resize(qMax(0, M.LastSlot + 1), 0);
 }
 
+// A plain whole number of a few digits, "12" or "-3", read as the full
+// conversion reads it; none for any other text.
+std::optional<double> plainWhole(QStringView t) {
+  const bool minus = t.startsWith(u'-');
+  const QStringView digits = t.mid(minus ? 1 : 0);
+  if (digits.isEmpty() || digits.size() > 9) return std::nullopt;
+  int n = 0;
+  for (QChar c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  return minus ? -double(n) : double(n);
+}
+
 }  // namespace
 
 Number ReadNumber(const CellValue& v) {
@@ -393,8 +442,9 @@ Number ReadNumber(const CellValue& v) {
   } else if (v.IsText()) {
     const QString t = v.TextValue().trimmed();
     if (t.isEmpty()) return {};
-    bool ok = false;
-    d = t.toDouble(&ok);
+    const std::optional<double> whole = plainWhole(t);
+    bool ok = whole.has_value();
+    d = ok ? *whole : t.toDouble(&ok);
     if (!ok) return {NumberKind::NotNumber, 0};
   } else {
     return {NumberKind::NotNumber, 0};

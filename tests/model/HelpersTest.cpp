@@ -27,12 +27,14 @@ TEST(Pinyin, RangeEndsOfTheCodeTable) {
       {0xC5B6, "o"}, {0xCBFA, "t"}, {0xCDDA, "w"}, {0xD4D0, "y"},     {0xD4D1, "z"},
       {0xD7F9, "z"}, {0xD8A1, "z"}, {0xF351, "z"}, {0xF352, nullptr}, {0xA1A3, nullptr},
   };
-  for (const auto& c : cases) {
-    const QString ch = gbk(c.code);
-    ASSERT_EQ(ch.size(), 1) << std::hex << c.code;
-    EXPECT_EQ(PinyinInitial(ch), c.initial ? QString::fromLatin1(c.initial) : ch)
-        << std::hex << c.code;
-  }
+  // The second pass reads the initials found in the first.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& c : cases) {
+      const QString ch = gbk(c.code);
+      ASSERT_EQ(ch.size(), 1) << std::hex << c.code;
+      EXPECT_EQ(PinyinInitial(ch), c.initial ? QString::fromLatin1(c.initial) : ch)
+          << std::hex << c.code << " pass " << pass;
+    }
 }
 
 TEST(Pinyin, NamesKeepDigitsLatinAndSymbols) {

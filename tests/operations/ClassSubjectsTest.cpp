@@ -301,6 +301,57 @@ TEST_F(ClassSubjects, AssignSubjectTeacherReplacesItsTeacherAndLessons) {
   EXPECT_EQ(AssignSubjectTeacher(b, QStringLiteral("丙|丁"), QStringLiteral("历史")), -1);
 }
 
+// Every class timetable and teacher list that an operation leaves as it was
+// is still the block it shares with the copy taken before: an operation
+// copies only what it writes, so lists shared with the undo images or
+// between blank records stay shared.
+TEST_F(ClassSubjects, OperationsCopyOnlyTheListsTheyWrite) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"a teacher for a subject without lessons",
+       [] { AssignSubjectTeacher(1, QStringLiteral("丙"), QStringLiteral("数学")); }},
+      {"a teacher for a subject with lessons",
+       [] { AssignSubjectTeacher(0, QStringLiteral("丙"), QStringLiteral("语文")); }},
+      {"the last class deleted", [] { DeleteClass(2); }},
+      {"a class deleted before others", [] { DeleteClass(1); }},
+      {"two classes swapped", [] { SwapClasses(1, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSchool(5, 4, 1);
+    for (const char* name : {"1班", "2班", "3班"})
+      AddTinyClass(QStringLiteral("高一级"), QString::fromUtf8(name));
+    AddTinySubject(0, QStringLiteral("语文"), QStringLiteral("甲"), 2);
+    AddTinySubject(1, QStringLiteral("数学"), QStringLiteral("乙"), 2);
+    AddTinySubject(2, QStringLiteral("英语"), QStringLiteral("丁"), 2);
+    AddTeacher(QStringLiteral("闲"), QString());
+    PutLesson(0, 0, QStringLiteral("语文"));
+    PutLesson(0, 5, QStringLiteral("语文"));
+    M.EnforceWeeklyCounts = -1;
+    const QList<ClassRecord> classes = M.Classes;
+    const QList<TeacherRecord> teachers = M.Teachers;
+    c.run();
+    for (const ClassRecord& now : std::as_const(M.Classes))
+      for (const ClassRecord& was : classes)
+        if (was.Key() == now.Key() && was.课表 == now.课表) {
+          EXPECT_EQ(now.课表.constData(), was.课表.constData()) << now.Key().toStdString();
+        }
+    for (const TeacherRecord& now : std::as_const(M.Teachers))
+      for (const TeacherRecord& was : teachers) {
+        if (was.姓名 != now.姓名) continue;
+        if (was.课表 == now.课表) {
+          EXPECT_EQ(now.课表.constData(), was.课表.constData()) << now.姓名.toStdString();
+        }
+        if (was.大课 == now.大课) {
+          EXPECT_EQ(now.大课.constData(), was.大课.constData()) << now.姓名.toStdString();
+        }
+      }
+  }
+}
+
 TEST_F(ClassSubjects, ChangeSubjectTeacherMovesLessonsTheRulesAllow) {
   const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
   const qint16 o = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("2班"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "operations/ClassSubjects.h"
 #include "operations/DefaultSchool.h"
 #include "operations/GradesClasses.h"
+#include "operations/ModelCheck.h"
 #include "operations/RoomsGroups.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookHandOver.h"
@@ -75,6 +77,46 @@ void buildSchool() {
   give(b, QStringLiteral("语文"), QStringLiteral("王五"), 5);
   give(c, QStringLiteral("理科组"), QStringLiteral("赵六"), 3);
   AddTeacher(QStringLiteral("闲人"), QString());
+}
+
+// A count cell written as text reads as a 16-bit number, rounded with
+// halves to even; plain whole numbers and every other form alike.
+TEST(SettingsNumbers, TextsReadAsNumbers) {
+  using K = settings::NumberKind;
+  const struct {
+    const char* text;
+    K kind;
+    qint16 value;
+  } cases[] = {
+      {"0", K::Ok, 0},
+      {"7", K::Ok, 7},
+      {"-0", K::Ok, 0},
+      {"0012", K::Ok, 12},
+      {" 5 ", K::Ok, 5},
+      {"+5", K::Ok, 5},
+      {"32767", K::Ok, 32767},
+      {"-32768", K::Ok, -32768},
+      {"32768", K::Overflow, 0},
+      {"-32769", K::Overflow, 0},
+      {"999999999", K::Overflow, 0},
+      {"12345678901234567890", K::Overflow, 0},
+      {"000000000012", K::Ok, 12},
+      {"1.5", K::Ok, 2},
+      {"2.5", K::Ok, 2},
+      {"-2.5", K::Ok, -2},
+      {"1e3", K::Ok, 1000},
+      {"", K::Ok, 0},
+      {"-", K::NotNumber, 0},
+      {"--5", K::NotNumber, 0},
+      {"5a", K::NotNumber, 0},
+      {"１２", K::NotNumber, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const settings::Number n = settings::ReadNumber(platform::CellValue(QString::fromUtf8(c.text)));
+    EXPECT_EQ(int(n.kind), int(c.kind));
+    EXPECT_EQ(n.value, c.value);
+  }
 }
 
 TEST_F(SettingsWorkbookTest, MissingFileIsReportedAndSchoolKept) {
@@ -568,6 +610,98 @@ TEST_F(SettingsWorkbookTest, TheImportKeepsNoUndoImages) {
     EXPECT_TRUE(M.Classes[ban].课表[0].课程.isEmpty()) << style << ": undo";
     ChangeRecord().MoveNext(0);
     EXPECT_EQ(M.Classes[ban].课表[0].课程, QStringLiteral("语文")) << style << ": redo";
+  }
+}
+
+// The distinct blocks of the class subjects' requirement codes, and of the
+// teachers' timetables and course marks.
+qsizetype codeBlocks() {
+  QSet<const void*> blocks;
+  for (const ClassRecord& c : std::as_const(M.Classes))
+    for (const ClassSubjectRecord& k : c.科目)
+      if (!k.特殊.isEmpty()) blocks.insert(k.特殊.constData());
+  return blocks.size();
+}
+qsizetype teacherBlocks(QList<qint16> TeacherRecord::*list) {
+  QSet<const void*> blocks;
+  for (const TeacherRecord& t : std::as_const(M.Teachers))
+    if (!(t.*list).isEmpty()) blocks.insert((t.*list).constData());
+  return blocks.size();
+}
+
+// An imported school has placed no lesson: its teachers' timetables and
+// course marks and its class subjects' codes are blank, one block for each
+// kind however many hold it. The check, a save and an open keep them so; an
+// edit copies only the lists it writes, and undo, redo and a save and open
+// give the same school.
+TEST_F(SettingsWorkbookTest, AnImportedSchoolSharesItsBlankLists) {
+  InstallLessonOperations();
+  for (int style : {1, 2, 3}) {
+    SCOPED_TRACE(style);
+    test::ResetSchool(5, 6, 1);
+    for (int k = 0; k < 12; ++k) {
+      const qint16 ban =
+          AddClass(QStringLiteral("高%1").arg(k / 4 + 1), QString::number(k % 4 + 1));
+      for (const char* subject : {"语文", "数学", "英语"}) {
+        const QString name = QString::fromUtf8(subject);
+        const qint16 km = AssignSubjectTeacher(ban, name + QString::number(k), name);
+        M.Classes[ban].科目[km].TypeSettings[0].课时 = 3;
+      }
+    }
+    InPutSet(exported(style));
+    ASSERT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(u'\n').toStdString();
+    ASSERT_EQ(M.Teachers.size(), 36);
+    ASSERT_EQ(M.Classes.size(), 12);
+    EXPECT_EQ(teacherBlocks(&TeacherRecord::课表), 1);
+    EXPECT_EQ(teacherBlocks(&TeacherRecord::大课), 1);
+    EXPECT_EQ(codeBlocks(), 1);
+
+    CheckModel();
+    const QString path = dir.filePath(QStringLiteral("imported%1.ykb").arg(style));
+    ASSERT_TRUE(CloseXML(path));
+    EXPECT_EQ(teacherBlocks(&TeacherRecord::课表), 1) << "check and save";
+    EXPECT_EQ(teacherBlocks(&TeacherRecord::大课), 1) << "check and save";
+    EXPECT_EQ(codeBlocks(), 1) << "check and save";
+    const QList<TeacherRecord> blank = M.Teachers;
+    const QList<ClassRecord> classes = M.Classes;
+
+    // One lesson: its teacher's timetable alone is copied.
+    const qint16 ban = FindClass(QStringLiteral("高2级1班"));
+    ASSERT_GE(ban, 0);
+    const qint16 km = FindClassSubject(ban, QStringLiteral("数学"));
+    const qint16 t = FindTeacher(QStringLiteral("数学4"));
+    ASSERT_GE(km, 0);
+    ASSERT_GE(t, 0);
+    {
+      UserAction action;
+      qint16 waive = -1;
+      ASSERT_EQ(PlaceLesson(ban, 2, km, 0, 0, waive), -1);
+    }
+    EXPECT_EQ(M.Teachers[t].课表[2], ban);
+    for (qsizetype i = 0; i < M.Teachers.size(); ++i)
+      if (i != t) {
+        EXPECT_EQ(M.Teachers[i].课表, blank[i].课表) << i;
+      }
+    EXPECT_EQ(teacherBlocks(&TeacherRecord::课表), 2);
+    EXPECT_EQ(teacherBlocks(&TeacherRecord::大课), 1);
+    for (qsizetype b = 0; b < M.Classes.size(); ++b)
+      if (b != ban) {
+        EXPECT_EQ(M.Classes[b].课表, classes[b].课表) << b;
+      }
+    const QList<TeacherRecord> placed = M.Teachers;
+    const QList<ClassRecord> placedClasses = M.Classes;
+
+    ChangeRecord().MovePre(0);
+    EXPECT_EQ(M.Teachers, blank) << "undo";
+    EXPECT_EQ(M.Classes, classes) << "undo";
+    ChangeRecord().MoveNext(0);
+    EXPECT_EQ(M.Teachers, placed) << "redo";
+    EXPECT_EQ(M.Classes, placedClasses) << "redo";
+
+    ASSERT_TRUE(CloseXML(path));
+    ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+    EXPECT_EQ(M.Teachers, placed) << "saved and opened";
+    EXPECT_EQ(M.Classes, placedClasses) << "saved and opened";
   }
 }
 
