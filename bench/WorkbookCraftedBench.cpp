@@ -615,8 +615,11 @@ QString Read(const QString& which, const QString& path) {
     getrusage(RUSAGE_SELF, &ru);
     const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                        double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    // The read let go of the sheets it read: the file is loaded again.
+    book.reset();
+    book = LoadWorkbook(path, &error, WorkbookReadLimits());
     QString first;
-    const qint64 n = CellsDiffering(*book, *zu::TimetableWorkbook(), &first);
+    const qint64 n = book ? CellsDiffering(*book, *zu::TimetableWorkbook(), &first) : -1;
     book.reset();
     return QStringLiteral("read in %1 s, %2 MB, %3 cells differ written again %4; %5")
         .arg(cpu, 0, 'f', 2)

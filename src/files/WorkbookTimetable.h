@@ -37,10 +37,11 @@ std::unique_ptr<platform::Workbook> TimetableWorkbook();
 
 // Reads a workbook into the model (the sheets only: no messages, no steps
 // after reading). Teachers sharing a name come in renamed, the new names in
-// `renamed`. On a failure the school is left as it was.
+// `renamed`. On a failure the school is left as it was. Each sheet of the
+// timetable is let go of once it has been read (the workbook keeps its last
+// sheet): the book is not read twice.
 enum class WorkbookReadResult { Read, NotTimetable, WrongVersion };
-WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book,
-                                         QStringList* renamed = nullptr);
+WorkbookReadResult ReadTimetableWorkbook(platform::Workbook& book, QStringList* renamed = nullptr);
 // When the workbook read came from an old binary file: tells the user that
 // only its values were read, and how to keep its formatting.
 void TellOfTimetableValuesOnly(const platform::Workbook& book);

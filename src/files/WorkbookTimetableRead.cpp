@@ -253,8 +253,8 @@ void readSettings(const SheetReader& s) {
   M.课性质 = types;
 }
 
-// Returns the row of the title "课时总表".
-int readClassesAndTeachers(const SheetReader& s) {
+// Returns the row of the title "课时总表"; the classes read in `classesRead`.
+int readClassesAndTeachers(const SheetReader& s, qsizetype& classesRead) {
   progress(QStringLiteral("正在读入班级信息..."));
   const qsizetype cells = cellCount();
   ClassSubjectRecord blank;
@@ -265,8 +265,7 @@ int readClassesAndTeachers(const SheetReader& s) {
   for (r = s.Next(r); !s.Ends(r, QStringLiteral("全体教师")); r = s.Next(r), ++k) {
     ClassRecord& c = recordAt(M.Classes, k);
     c.科目 = {blank};
-    c.课表 = QList<CellRecord>(cells);
-    for (CellRecord& cell : c.课表) cell.OwnerClass = qint16(k);
+    c.课表 = {};  // made once the sheets before the grids have gone
     s.ReadText(r, 1, c.年级名);
     s.ReadText(r, 2, c.班名);
     progress(QStringLiteral("正在读入") + c.年级名 + c.班名 + QStringLiteral("的设置..."));
@@ -277,6 +276,7 @@ int readClassesAndTeachers(const SheetReader& s) {
     s.ReadFlag(r, 6, c.默认预设课表);
     s.ReadFlag(r, 7, c.锁定);
   }
+  classesRead = k;
   r = s.Next(r);  // the teacher headers
   k = 0;
   for (r = s.Next(r); !s.Ends(r, QStringLiteral("课时总表")); r = s.Next(r), ++k) {
@@ -339,50 +339,87 @@ void readCourses(const SheetReader& s, int r, const QHash<QString, qint16>& clas
   }
 }
 
-void readGrids(const platform::Workbook& book, const QHash<QString, qint16>& classes,
+// Blank cells for the classes read, each owned by its class.
+void makeCells(qsizetype classesRead) {
+  const qsizetype cells = cellCount();
+  for (qsizetype k = 0; k < classesRead; ++k) {
+    QList<CellRecord>& list = M.Classes[k].课表;
+    list = QList<CellRecord>(cells);
+    for (CellRecord& cell : list) cell.OwnerClass = qint16(k);
+  }
+}
+
+// A sheet read is let go; the workbook keeps its last one.
+void letGo(platform::Workbook& book, Worksheet* sheet) { book.Delete(sheet); }
+
+// The grid sheets one after another, each let go once read. The class
+// blocks are found on "真实课程表"; the other sheets hold them at the same
+// rows.
+void readGrids(platform::Workbook& book, const QHash<QString, qint16>& classes,
                files::SharedCopies<QString>& texts) {
-  const SheetReader subjects(book.Sheet(QStringLiteral("真实课程表")));
-  const SheetReader teachers(book.Sheet(QStringLiteral("教师课程表")));
-  const SheetReader presets(book.Sheet(QStringLiteral("预设课程表")));
-  const SheetReader rooms(book.Sheet(QStringLiteral("教室课程表")));
+  Worksheet* const sheets[] = {
+      book.Sheet(QStringLiteral("真实课程表")), book.Sheet(QStringLiteral("教师课程表")),
+      book.Sheet(QStringLiteral("预设课程表")), book.Sheet(QStringLiteral("教室课程表"))};
+  for (Worksheet* sheet : sheets)
+    if (!sheet) throw Damaged{};
   const int P = M.日课时, D = M.上课天数;
   const QString read = QStringLiteral("read");
-  bool dayNames = false;
-  for (int r = 1; r <= subjects.LastRow(); ++r) {
-    const QString t = subjects.TextOr(r, 1);
-    if (t.isEmpty() || t == QStringLiteral("结束")) break;
-    const qint16 ban = classes.value(t, -1);
-    if (ban < 0) continue;
-    if (!dayNames) {
-      // The day names head every block; the first one gives them back.
-      dayNames = true;
-      M.日期名称.resize(D);
-      for (int d = 0; d < D; ++d) subjects.ReadText(r, d + 2, M.日期名称[d]);
-    }
-    progress(QStringLiteral("正在读入 ") + M.Classes[ban].年级名 + M.Classes[ban].班名 +
-             QStringLiteral("的课表..."));
-    for (int p = 0; p < P; ++p) {
-      const int row = r + 1 + p;
-      for (int d = 0; d < D; ++d) {
-        const int col = d + 2;
-        const qint16 dd = qint16(d), pp = qint16(p);
-        GridCellText(ban, dd, pp, 1, subjects.TextOr(row, col), read, &texts);
-        GridCellText(ban, dd, pp, 2, teachers.TextOr(row, col), read, &texts);
-        GridCellText(ban, dd, pp, 3, presets.TextOr(row, col), read, &texts);
-        const QStringList parts = rooms.TextOr(row, col).split(u',');
-        GridCellText(ban, dd, pp, 4, parts.value(0), read, &texts);
-        GridCellText(ban, dd, pp, 5, parts.value(1), read);
+  struct Block {
+    int row;  // of the class key
+    qint16 ban;
+  };
+  QList<Block> blocks;
+  {
+    const SheetReader subjects(sheets[0]);
+    for (int r = 1; r <= subjects.LastRow(); ++r) {
+      const QString t = subjects.TextOr(r, 1);
+      if (t.isEmpty() || t == QStringLiteral("结束")) break;
+      const qint16 ban = classes.value(t, -1);
+      if (ban < 0) continue;
+      if (blocks.isEmpty()) {
+        // The day names head every block; the first one gives them back.
+        M.日期名称.resize(D);
+        for (int d = 0; d < D; ++d) subjects.ReadText(r, d + 2, M.日期名称[d]);
       }
+      blocks.append({r, ban});
+      r += P;
     }
-    r += P;
   }
-  if (!dayNames) M.日期名称.resize(D);
+  if (blocks.isEmpty()) M.日期名称.resize(D);
+  // Each grid cell of every block through `cell(ban, day, period, row, column)`.
+  const auto forCells = [&](auto&& cell) {
+    for (const Block& b : std::as_const(blocks))
+      for (int p = 0; p < P; ++p)
+        for (int d = 0; d < D; ++d) cell(b.ban, qint16(d), qint16(p), b.row + 1 + p, d + 2);
+  };
+  for (int kind = 1; kind <= 3; ++kind) {
+    const SheetReader grid(sheets[kind - 1]);
+    if (kind == 1)
+      for (const Block& b : std::as_const(blocks))
+        progress(QStringLiteral("正在读入 ") + M.Classes[b.ban].年级名 + M.Classes[b.ban].班名 +
+                 QStringLiteral("的课表..."));
+    forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
+      GridCellText(ban, d, p, qint16(kind), grid.TextOr(row, col), read, &texts);
+    });
+    letGo(book, sheets[kind - 1]);
+  }
+  const SheetReader rooms(sheets[3]);
+  forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
+    // The room, then the double mark after a comma.
+    const QString t = rooms.TextOr(row, col);
+    const qsizetype comma = t.indexOf(u',');
+    const qsizetype end = comma < 0 ? -1 : t.indexOf(u',', comma + 1);
+    GridCellText(ban, d, p, 4, comma < 0 ? t : t.left(comma), read, &texts);
+    GridCellText(ban, d, p, 5,
+                 comma < 0 ? QString() : t.mid(comma + 1, end < 0 ? -1 : end - comma - 1), read);
+  });
+  letGo(book, sheets[3]);
 }
 
 }  // namespace
 
-WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QStringList* renamed) {
-  const Worksheet* settings = book.Sheet(QStringLiteral("系统设置"));
+WorkbookReadResult ReadTimetableWorkbook(platform::Workbook& book, QStringList* renamed) {
+  Worksheet* const settings = book.Sheet(QStringLiteral("系统设置"));
   progress(QStringLiteral("正在读出系统设置..."));
   if (!settings) return WorkbookReadResult::NotTimetable;
   const CellValue a1 = settings->ValueAt(1, 1), a2 = settings->ValueAt(2, 1);
@@ -396,10 +433,15 @@ WorkbookReadResult ReadTimetableWorkbook(const platform::Workbook& book, QString
   files::SharedCopies<QList<LessonTypeSettings>> typeLists;
   try {
     readSettings(SheetReader(settings));
-    const SheetReader people(book.Sheet(QStringLiteral("教师表")));
-    const int courses = readClassesAndTeachers(people);
+    Worksheet* const peopleSheet = book.Sheet(QStringLiteral("教师表"));
+    const SheetReader people(peopleSheet);
+    qsizetype classesRead = 0;
+    const int courses = readClassesAndTeachers(people, classesRead);
     const QHash<QString, qint16> classes = classesByKey();
     readCourses(people, courses, classes, lists, typeLists);
+    letGo(book, settings);
+    letGo(book, peopleSheet);
+    makeCells(classesRead);
     readGrids(book, classes, texts);
   } catch (const Damaged&) {
     M = before;

@@ -4,6 +4,7 @@
 // deeply (QList and QString are values).
 
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -30,17 +31,45 @@ class RecordSerial {
   quint64 value_;
 };
 
-// Mark left on a cell by a batch command while it runs.
-struct BatchMark {
-  QString BatchTarget;     // teacher or subject the command names
-  QString BatchOperation;  // the command's operation word
+// Mark left on a cell by a batch command while it runs. Almost every cell
+// has none: an empty mark holds no block and is one pointer wide; a set one
+// is shared by its copies. Marks compare by their two texts.
+class BatchMark {
+ public:
+  BatchMark() = default;
+  BatchMark(const QString& target, const QString& operation) {
+    if (!target.isEmpty() || !operation.isEmpty()) d_ = new Data(target, operation);
+  }
+  // The teacher or subject the command names.
+  const QString& BatchTarget() const { return d_ ? d_->target : none_; }
+  // The command's operation word.
+  const QString& BatchOperation() const { return d_ ? d_->operation : none_; }
+  bool IsEmpty() const { return !d_; }
+  // The block that holds the texts, and its size; null for an empty mark.
+  const void* Block() const { return d_.data(); }
+  static constexpr size_t kBlockSize = 2 * sizeof(QString) + sizeof(void*);
 
-  friend bool operator==(const BatchMark&, const BatchMark&) = default;
+  friend bool operator==(const BatchMark& a, const BatchMark& b) {
+    return a.d_ == b.d_ ||
+           (a.d_ && b.d_ && a.d_->target == b.d_->target && a.d_->operation == b.d_->operation);
+  }
+
+ private:
+  struct Data : QSharedData {
+    Data(const QString& t, const QString& o) : target(t), operation(o) {}
+    QString target;
+    QString operation;
+  };
+  static_assert(sizeof(Data) == kBlockSize);
+  static inline const QString none_;
+  QExplicitlySharedDataPointer<const Data> d_;
 };
 
 // One cell (one week copy of one slot) of a class timetable. It has no
 // spare text member: one would take part in nothing, and every pass over the
-// school's cells would read past it.
+// school's cells would read past it. 锁定 is a flag (-1 or 0) and
+// TempLockLevel is never read from a file, the program writing no level
+// above 5: a byte holds each.
 struct CellRecord {
   QString 课程;     // subject placed; "" = no lesson
   QString 预设;     // own preset: "", "自动" or a subject name
@@ -49,12 +78,14 @@ struct CellRecord {
   qint16 连堂 = 0;  // 0 none, 1 first, 2 second period of a double lesson
   qint16 OwnerClass = 0;
   qint16 特殊 = 0;  // 1 = taken by a combined-class course
-  qint16 锁定 = 0;
-  qint16 TempLockLevel = 0;
+  qint8 锁定 = 0;
+  qint8 TempLockLevel = 0;
   ::zu::BatchMark BatchMark;
 
   friend bool operator==(const CellRecord&, const CellRecord&) = default;
 };
+// Two million of them make the largest school a file holds.
+static_assert(sizeof(CellRecord) <= 112);
 
 // Settings of one class subject (or template) for one lesson type.
 struct LessonTypeSettings {

@@ -297,20 +297,20 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
   if (T && T->锁定 == -1) return refuse(61, LockedTimetableText(u"此教师"));
 
   const BatchMark& mark = k->BatchMark;
-  if (!mark.BatchTarget.isEmpty()) {
-    const bool banned = mark.BatchOperation == u"不准排";
-    if (banned && s->名称 == mark.BatchTarget) {
-      Verdict() << u"此节被临时安排不能排" << mark.BatchTarget;
+  if (!mark.BatchTarget().isEmpty()) {
+    const bool banned = mark.BatchOperation() == u"不准排";
+    if (banned && s->名称 == mark.BatchTarget()) {
+      Verdict() << u"此节被临时安排不能排" << mark.BatchTarget();
       return 61;
     }
-    if (banned && s->教师 == mark.BatchTarget) {
-      Verdict() << u"此节被临时安排不能由" << mark.BatchTarget << u"上";
+    if (banned && s->教师 == mark.BatchTarget()) {
+      Verdict() << u"此节被临时安排不能由" << mark.BatchTarget() << u"上";
       return 61;
     }
     if (exchange) {
       const BatchMark& other = pk->BatchMark;
-      if (other.BatchOperation == u"必须排" &&
-          (pk->课程 == other.BatchTarget || pk->教师 == mark.BatchTarget))
+      if (other.BatchOperation() == u"必须排" &&
+          (pk->课程 == other.BatchTarget() || pk->教师 == mark.BatchTarget()))
         return refuse(61, u"此节不能与临时锁定课换课");
     }
   }

@@ -93,19 +93,17 @@ void MarkTeacherSlots(qint16 teacher, qint16 day, qint16 first, qint16 last,
                       const QString& operation) {
   const TeacherRecord* t = At(M.Teachers, teacher);
   if (!t) return;
+  const BatchMark mark(t->姓名, operation);
   for (ClassRecord& c : M.Classes)
-    forTargetCells(c, day, first, last, [&](qsizetype cell) {
-      c.课表[cell].BatchMark = {t->姓名, operation};
-    });
+    forTargetCells(c, day, first, last, [&](qsizetype cell) { c.课表[cell].BatchMark = mark; });
 }
 
 void MarkSubjectSlots(qint16 ban, qint16 day, qint16 first, qint16 last, const QString& operation,
                       const QString& subject) {
   ClassRecord* c = At(M.Classes, ban);
   if (!c) return;
-  forTargetCells(*c, day, first, last, [&](qsizetype cell) {
-    c->课表[cell].BatchMark = {subject, operation};
-  });
+  const BatchMark mark(subject, operation);
+  forTargetCells(*c, day, first, last, [&](qsizetype cell) { c->课表[cell].BatchMark = mark; });
 }
 
 void ClearBatchMarks() {

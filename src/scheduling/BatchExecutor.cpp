@@ -26,7 +26,7 @@ class MarkedCell {
   CellRecord& Here() const { return *Cell(cell_); }
   bool Unmarked(int at) const {
     const CellRecord* k = Cell(at);
-    return k && k->BatchMark.BatchTarget != name_;
+    return k && k->BatchMark.BatchTarget() != name_;
   }
   // The class's week-0 cells in slot order.
   QList<qint16> Partners() const {
@@ -199,9 +199,9 @@ void ExecuteMarkedSlots(qint16 kind, RunReporter& reporter) {
       const CellRecord* k = c ? At(c->课表, x) : nullptr;
       if (!k) break;
       const qint16 cell = qint16(x);
-      if (PresetCourseOf(ban, cell).isEmpty() || k->BatchMark.BatchTarget.isEmpty()) continue;
-      const QString target = k->BatchMark.BatchTarget;
-      const QString op = k->BatchMark.BatchOperation;
+      if (PresetCourseOf(ban, cell).isEmpty() || k->BatchMark.BatchTarget().isEmpty()) continue;
+      const QString target = k->BatchMark.BatchTarget();
+      const QString op = k->BatchMark.BatchOperation();
       const MarkedCell m(ban, cell, target);
       if (const QString locked = MustRefusedByLock(m, kind, op); !locked.isEmpty()) {
         // One result line for each locked class or teacher in this pass.

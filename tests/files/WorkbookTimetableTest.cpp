@@ -202,6 +202,24 @@ TEST_F(WorkbookTimetableTest, RoundTripGivesTheSameSchool) {
 
 // A large school runs its sheets past row 32767: the teacher sheet and the
 // grid sheets are read to their ends, so the school comes back whole.
+// The read lets go of each sheet once it has been read, the grids one after
+// another, and the school is the same.
+TEST_F(WorkbookTimetableTest, TheReadLetsGoOfEachSheetItRead) {
+  BuildWorkbookSchool();
+  M.Classes[1].课表[12].教室 = QStringLiteral("实验室");
+  M.Classes[1].课表[13].连堂 = 2;
+  const QStringList expected = Carried();
+  const auto book = TimetableWorkbook();
+  const int sheets = book->Count();  // the six and the blank ones a new book has
+  ResetSchool(7, 6, 1);
+  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  ExpectSameLines(Carried(), expected);
+  EXPECT_EQ(book->Count(), sheets - 6);
+  for (const char* name :
+       {"系统设置", "教师表", "教室课程表", "预设课程表", "教师课程表", "真实课程表"})
+    EXPECT_EQ(book->Sheet(QString::fromUtf8(name)), nullptr) << name;
+}
+
 TEST_F(WorkbookTimetableTest, SheetsPastRow32767ReadBackWhole) {
   // 2,600 classes of a day of 12 periods, 12 subjects each: 13 grid rows
   // and 13 rows of the teacher sheet a class.
@@ -566,9 +584,12 @@ TEST_F(WorkbookTimetableTest, SchoolNameComesFromTheWorkbookWhenItHasOne) {
   M.学校名 = QStringLiteral("程序的学校");
   ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
   EXPECT_EQ(M.学校名, QStringLiteral("第一中学"));
-  book->Sheet(QStringLiteral("系统设置"))->PutValue(4, 2, CellValue());
+  // The read let go of the sheets: the next one reads a new book.
+  BuildWorkbookSchool();
+  const auto unnamed = TimetableWorkbook();
+  unnamed->Sheet(QStringLiteral("系统设置"))->PutValue(4, 2, CellValue());
   M.学校名 = QStringLiteral("程序的学校");
-  ASSERT_EQ(ReadTimetableWorkbook(*book), WorkbookReadResult::Read);
+  ASSERT_EQ(ReadTimetableWorkbook(*unnamed), WorkbookReadResult::Read);
   EXPECT_EQ(M.学校名, QStringLiteral("程序的学校"));
 }
 

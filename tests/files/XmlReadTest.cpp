@@ -327,6 +327,46 @@ QString cell(const QString& inner) {
   return QStringLiteral("<课表>") + inner + QStringLiteral("</课表>");
 }
 
+// A cell's lock is a flag, whatever number the file gives (a byte holds
+// it); its double mark and combined-course mark keep every 16-bit value,
+// and a save writes back what was read.
+TEST_F(XmlReadTest, ACellLockIsAFlagAndItsNumbersKeepTheirValues) {
+  const struct {
+    const char* lock;
+    qint16 read;  // 锁定 from a cell that held 0
+  } locks[] = {{"300", -1}, {"-32768", -1}, {"32767", -1}, {"5", -1},
+               {"-1", -1},  {"0", 0},       {"True", -1},  {"FALSE", 0}};
+  const qint16 numbers[] = {300, -32767, 32767, -2, 3};
+  QString cells;
+  for (size_t i = 0; i < 35; ++i) {
+    const QString lock = i < std::size(locks) ? QString::fromUtf8(locks[i].lock) : QString();
+    const qint16 n = numbers[i % std::size(numbers)];
+    cells += cell(QStringLiteral("<连堂>%1</连堂><特殊>%2</特殊>").arg(n).arg(-n) +
+                  (lock.isEmpty() ? QString() : QStringLiteral("<锁定>%1</锁定>").arg(lock)));
+  }
+  Open(k5x7, QStringLiteral("<班><班><班名>1班</班名><课表>") + cells +
+                 QStringLiteral("</课表></班></班>"));
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(M.Classes.size(), 1);
+    const QList<CellRecord>& k = M.Classes[0].课表;
+    ASSERT_EQ(k.size(), 35);
+    for (size_t i = 0; i < 35; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(k[qsizetype(i)].锁定, i < std::size(locks) ? locks[i].read : 0);
+      const qint16 n = numbers[i % std::size(numbers)];
+      EXPECT_EQ(k[qsizetype(i)].连堂, n);
+      EXPECT_EQ(k[qsizetype(i)].特殊, qint16(-n));
+    }
+  };
+  check("read");
+  const QString saved = dir.filePath(QStringLiteral("saved.ykb"));
+  ASSERT_TRUE(CloseXML(saved));
+  ResetSchool();
+  ASSERT_EQ(OpenXML(saved), XmlOpenResult::Opened);
+  check("saved and read again");
+}
+
 TEST_F(XmlReadTest, CellsConvertAndTheRepairSizesThem) {
   const QString cells = cell(QStringLiteral("<课程>语文</课程><锁定>True</锁定><连堂>1.5</连堂>")) +
                         cell(QStringLiteral("<锁定>false</锁定><连堂>abc</连堂>")) +

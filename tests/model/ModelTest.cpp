@@ -10,6 +10,7 @@
 #include "model/School.h"
 #include "model/ShownRecord.h"
 #include "support/FakeFrontend.h"
+#include "support/SchoolMemory.h"
 #include "support/TinySchool.h"
 
 namespace zu {
@@ -62,6 +63,76 @@ TEST(Records, CopyDeeply) {
   b.科目[0].特殊.append(9);
   EXPECT_TRUE(a.课表[0].课程.isEmpty());
   EXPECT_TRUE(a.科目[0].特殊.isEmpty());
+}
+
+// A cell's batch mark is part of its value: cells alike in all else differ
+// by their marks, and marks of the same texts are equal wherever those are
+// held.
+TEST(Records, CellsDifferByTheirBatchMarks) {
+  const QString yw = QStringLiteral("语文"), sx = QStringLiteral("数学");
+  const QString ban = QStringLiteral("不准排"), must = QStringLiteral("必须排");
+  const struct {
+    QString target, operation, otherTarget, otherOperation;
+    bool equal;
+  } cases[] = {
+      {{}, {}, {}, {}, true},     {yw, ban, yw, ban, true},   {yw, ban, {}, {}, false},
+      {yw, ban, sx, ban, false},  {yw, ban, yw, must, false}, {{}, ban, {}, {}, false},
+      {{}, ban, {}, must, false}, {yw, {}, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.target + u'|' + c.operation + u'/' + c.otherTarget + u'|' + c.otherOperation)
+                     .toStdString());
+    CellRecord a, b;
+    a.课程 = b.课程 = sx;
+    a.锁定 = b.锁定 = -1;
+    // Each from texts of its own, so that equal marks share nothing.
+    a.BatchMark = {QString(c.target.data(), c.target.size()), c.operation};
+    b.BatchMark = {QString(c.otherTarget.data(), c.otherTarget.size()), c.otherOperation};
+    EXPECT_EQ(a == b, c.equal);
+    EXPECT_EQ(b == a, c.equal);
+    EXPECT_EQ(a.BatchMark.BatchTarget(), c.target);
+    EXPECT_EQ(a.BatchMark.BatchOperation(), c.operation);
+    // A mark of two empty texts holds nothing; a copy shares the block.
+    EXPECT_EQ(a.BatchMark.IsEmpty(), c.target.isEmpty() && c.operation.isEmpty());
+    const CellRecord copy = a;
+    EXPECT_EQ(copy.BatchMark.Block(), a.BatchMark.Block());
+    EXPECT_EQ(copy, a);
+    a.BatchMark = {};
+    EXPECT_TRUE(a.BatchMark.IsEmpty());
+    EXPECT_EQ(copy.BatchMark.BatchTarget(), c.target);  // the copy keeps its own
+  }
+}
+
+// The cells of a school hold no block for a mark they lack, and one for a
+// mark they share; a cell record is not much more than its four texts.
+TEST(Records, EmptyMarksHoldNoBlock) {
+  using test::HeldPart;
+  test::ResetSchool(7, 12, 4);
+  for (int k = 0; k < 3; ++k)
+    test::AddTinyClass(QStringLiteral("初一级"), QStringLiteral("%1班").arg(k + 1));
+  qint64 cells = 0;
+  for (ClassRecord& c : M.Classes) {
+    c.课表[0].课程 = QStringLiteral("语文");
+    cells += c.课表.size();
+  }
+  ASSERT_EQ(cells, 3 * 336);
+  const test::SchoolMemory bare = test::MeasureSchool(M);
+  // Per list, malloc's word and the list's header besides the records.
+  EXPECT_LE(bare[HeldPart::CellRecords].bytes, cells * 112 + 3 * 48);
+
+  const BatchMark mark(QString::fromUtf8("张三"), QString::fromUtf8("不准排"));
+  for (ClassRecord& c : M.Classes)
+    for (CellRecord& k : c.课表) k.BatchMark = mark;
+  const test::SchoolMemory marked = test::MeasureSchool(M);
+  // The mark's block and its two texts.
+  EXPECT_EQ(marked[HeldPart::CellTexts].blocks, bare[HeldPart::CellTexts].blocks + 3);
+  EXPECT_EQ(marked[HeldPart::CellRecords].bytes, bare[HeldPart::CellRecords].bytes);
+
+  for (ClassRecord& c : M.Classes)
+    for (CellRecord& k : c.课表) k.BatchMark = {QString(), QString()};
+  const test::SchoolMemory cleared = test::MeasureSchool(M);
+  EXPECT_EQ(cleared[HeldPart::CellTexts].blocks, bare[HeldPart::CellTexts].blocks);
+  EXPECT_EQ(cleared[HeldPart::CellTexts].bytes, bare[HeldPart::CellTexts].bytes);
 }
 
 TEST(CellArithmetic, SplitsACellIntoPeriodDayWeek) {

@@ -1,4 +1,10 @@
+#include <QTemporaryDir>
+
 #include "SchedulingFixture.h"
+#include "files/UserSet.h"
+#include "files/XmlTimetable.h"
+#include "model/ChangeRecord.h"
+#include "rules/LessonOps.h"
 #include "operations/CellLocks.h"
 #include "scheduling/BatchCommands.h"
 #include "scheduling/BatchExecutor.h"
@@ -60,22 +66,90 @@ TEST_F(BatchTest, MarksEveryWeekCopyAndClearsTempLocks) {
   MarkSubjectSlots(ban, 1, 2, 3, QStringLiteral("锁定"), 语文);
   int marked = 0;
   for (int cell = 0; cell < Cls(ban).课表.size(); ++cell)
-    marked += !Cell(ban, cell).BatchMark.BatchTarget.isEmpty();
+    marked += !Cell(ban, cell).BatchMark.BatchTarget().isEmpty();
   EXPECT_EQ(marked, 2 * 2);
   for (int w = 0; w < 2; ++w) {
-    EXPECT_EQ(Cell(ban, At(2, 1) * 2 + w).BatchMark.BatchOperation, QStringLiteral("锁定"));
-    EXPECT_EQ(Cell(ban, At(3, 1) * 2 + w).BatchMark.BatchTarget, 语文);
+    EXPECT_EQ(Cell(ban, At(2, 1) * 2 + w).BatchMark.BatchOperation(), QStringLiteral("锁定"));
+    EXPECT_EQ(Cell(ban, At(3, 1) * 2 + w).BatchMark.BatchTarget(), 语文);
   }
   MarkTeacherSlots(zhang, -1, 0, 0, QStringLiteral("解锁"));
-  EXPECT_EQ(Cell(other, At(0, 4) * 2 + 1).BatchMark.BatchTarget, QStringLiteral("张三"));
+  EXPECT_EQ(Cell(other, At(0, 4) * 2 + 1).BatchMark.BatchTarget(), QStringLiteral("张三"));
 
   Cell(other, 5).TempLockLevel = 1;
   Run(QStringLiteral("班级|一年级|一班||||锁定|"));
   for (const ClassRecord& c : M.Classes)
     for (const CellRecord& k : c.课表) {
-      EXPECT_TRUE(k.BatchMark.BatchTarget.isEmpty());
+      EXPECT_TRUE(k.BatchMark.BatchTarget().isEmpty());
       EXPECT_EQ(k.TempLockLevel, 0);
     }
+}
+
+// The first cell that differs, with what tells them apart; "" for none.
+std::string firstDifference(const QList<CellRecord>& got, const QList<CellRecord>& want) {
+  if (got.size() != want.size()) return "sizes differ";
+  for (qsizetype i = 0; i < got.size(); ++i) {
+    if (got[i] == want[i]) continue;
+    const auto show = [](const CellRecord& k) {
+      return QStringLiteral("%1/%2/%3 lock %4 level %5 mark %6|%7")
+          .arg(k.课程, k.教师, k.预设)
+          .arg(k.锁定)
+          .arg(k.TempLockLevel)
+          .arg(k.BatchMark.BatchTarget(), k.BatchMark.BatchOperation());
+    };
+    return QStringLiteral("cell %1: %2, not %3")
+        .arg(i)
+        .arg(show(got[i]), show(want[i]))
+        .toStdString();
+  }
+  return {};
+}
+
+// The marks belong to the cells while a batch pass runs: an undone and
+// redone change of marked cells gives every mark back, a save keeps them.
+// The timetable file holds none: the school opened from it is unmarked but
+// for the first cell of the first class, which keeps its own.
+TEST_F(BatchTest, MarksOutliveUndoRedoAndSaveButAreNotStored) {
+  Build(2);
+  MarkSubjectSlots(ban, 1, 2, 3, QStringLiteral("不准排"), 语文);
+  MarkTeacherSlots(zhang, -1, 0, 0, QStringLiteral("必须排"));
+  ASSERT_EQ(Cell(ban, At(2, 1) * 2 + 1).BatchMark.BatchTarget(), 语文);
+  ASSERT_EQ(Cell(other, 0).BatchMark.BatchOperation(), QStringLiteral("必须排"));
+  const QList<ClassRecord> marked = M.Classes;
+  ChangeRecord().Clear();
+  {
+    const UserAction action;
+    ChangeRecord().SetDqPoint(0);
+    qint16 waive = -1;
+    PlaceLesson(ban, qint16(At(2, 1) * 2), yw, 0, 0, waive);
+  }
+  SetCellLockAsAction(ban, qint16(At(2, 1) * 2), 1, -1);
+  const QList<ClassRecord> changed = M.Classes;
+  ASSERT_NE(firstDifference(changed[ban].课表, marked[ban].课表), "");
+
+  for (int step = 0; step < 2; ++step) ChangeRecord().MovePre(0);
+  for (qsizetype c = 0; c < M.Classes.size(); ++c)
+    EXPECT_EQ(firstDifference(M.Classes[c].课表, marked[c].课表), "") << "undone, class " << c;
+  for (int step = 0; step < 2; ++step) ChangeRecord().MoveNext(0);
+  for (qsizetype c = 0; c < M.Classes.size(); ++c)
+    EXPECT_EQ(firstDifference(M.Classes[c].课表, changed[c].课表), "") << "redone, class " << c;
+
+  QTemporaryDir dir;
+  SetUserSetPath(dir.filePath(QStringLiteral("userset.xml")));
+  const QString path = dir.filePath(QStringLiteral("marked.ykb"));
+  ASSERT_TRUE(CloseXML(path));
+  for (qsizetype c = 0; c < M.Classes.size(); ++c)
+    EXPECT_EQ(firstDifference(M.Classes[c].课表, changed[c].课表), "") << "saved, class " << c;
+  const BatchMark first = M.Classes[0].课表[0].BatchMark;
+  ASSERT_FALSE(first.IsEmpty());
+  ASSERT_EQ(OpenXML(path), XmlOpenResult::Opened);
+  SetUserSetPath(QString());
+  ASSERT_EQ(M.Classes.size(), changed.size());
+  for (qsizetype c = 0; c < M.Classes.size(); ++c) {
+    QList<CellRecord> want = changed[c].课表;
+    for (CellRecord& k : want) k.BatchMark = {};
+    if (c == 0) want[0].BatchMark = first;
+    EXPECT_EQ(firstDifference(M.Classes[c].课表, want), "") << "opened, class " << c;
+  }
 }
 
 TEST_F(BatchTest, ClassCommandTargets) {

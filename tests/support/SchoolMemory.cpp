@@ -26,6 +26,19 @@ class Walk {
     ++c.blocks;
     c.bytes += chunk(16 + 2 * (s.data_ptr().constAllocatedCapacity() + 1));
   }
+  // A set mark's block, once however many cells share it, and its texts.
+  void mark(const BatchMark& m) {
+    const void* d = m.Block();
+    if (!d) return;
+    HeldCount& c = out.parts[size_t(HeldPart::CellTexts)];
+    ++c.values;
+    if (seen_.contains(d)) return;
+    seen_.insert(d);
+    ++c.blocks;
+    c.bytes += chunk(qint64(BatchMark::kBlockSize));
+    text(m.BatchTarget(), HeldPart::CellTexts);
+    text(m.BatchOperation(), HeldPart::CellTexts);
+  }
   void texts(const QStringList& l, HeldPart p) {
     if (list(l, p))
       for (const QString& s : l) text(s, p);
@@ -60,10 +73,11 @@ class Walk {
       for (const QString* t : {&c.班名, &c.年级名, &c.班名简, &c.年级名简, &c.班主任})
         text(*t, HeldPart::OtherTexts);
       if (list(c.课表, HeldPart::CellRecords))
-        for (const CellRecord& cell : c.课表)
-          for (const QString* t : {&cell.课程, &cell.预设, &cell.教师, &cell.教室,
-                                   &cell.BatchMark.BatchTarget, &cell.BatchMark.BatchOperation})
+        for (const CellRecord& cell : c.课表) {
+          for (const QString* t : {&cell.课程, &cell.预设, &cell.教师, &cell.教室})
             text(*t, HeldPart::CellTexts);
+          mark(cell.BatchMark);
+        }
       if (list(c.科目, HeldPart::ClassSubjects))
         for (const ClassSubjectRecord& s : c.科目) subject(s);
     }

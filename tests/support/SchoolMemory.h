@@ -14,7 +14,7 @@ namespace zu::test {
 
 enum class HeldPart {
   CellRecords,    // the class cell lists
-  CellTexts,      // the texts of the cells
+  CellTexts,      // the texts of the cells and their batch marks
   ClassSubjects,  // the class subject lists, their codes and lesson-type lists
   TeacherLists,   // the teachers' occupancy lists
   OtherTexts,     // every other text
