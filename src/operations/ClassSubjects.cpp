@@ -108,6 +108,8 @@ qint16 AddClassSubject(qint16 ban, QString name, QString room) {
   if (!c || !ops::StorableName(name)) return -1;
   const qint16 found = FindClassSubjectOrAuto(ban, name);
   if (found >= 0) return found;
+  const bool appends = c->科目.isEmpty() || !c->科目.last().名称.isEmpty();
+  if (appends && ops::NoRoomFor(c->科目)) return -1;
   // The group first: a refused name leaves the class as it was.
   qint16 g = FindGroup(name);
   if (g < 0) g = AddGroup(name, QString(), 0, -1);
@@ -152,6 +154,9 @@ qint16 AddTeacher(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindTeacher(name);
   if (found >= 0) return found;
+  const bool reuses = !M.Teachers.isEmpty() && (conv::Trim(M.Teachers[0].姓名).isEmpty() ||
+                                                M.Teachers.last().姓名.isEmpty());
+  if (!reuses && ops::NoRoomFor(M.Teachers)) return -1;
   // Taken before the list changes, so that the index has seen every ID.
   const qint16 id = NextTeacherId();
   qsizetype t = 0;
@@ -327,6 +332,12 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   if (!At(M.Classes, ban) || !ops::StorableName(teacher) || !ops::StorableName(subject)) return -1;
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
+  // A teacher the list has no room for is refused before anything changes.
+  qint16 t = FindTeacher(teacher);
+  if (t < 0 && !conv::Trim(teacher).isEmpty()) {
+    t = AddTeacher(teacher, QString());
+    if (t < 0) return -1;
+  }
   // The class as it stood, a subject added here included, is kept for undo.
   rules::ClassForChange(ban);
   qint16 i = FindClassSubject(ban, subject);
@@ -335,8 +346,6 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   const QString previous = std::as_const(M.Classes)[ban].科目[i].教师;
   if (!previous.isEmpty())
     RemoveSubjectTeacher(ban, previous, std::as_const(M.Classes)[ban].科目[i].名称);
-  qint16 t = FindTeacher(teacher);
-  if (t < 0) t = AddTeacher(teacher, QString());
   rules::ClassForChange(ban)->科目[i].教师 = teacher;
   const qint16 km = FindClassSubjectOrAuto(ban, subject);
   // Read through const access: cells of other subjects are not copied.

@@ -90,6 +90,7 @@ qint16 AddGrade(QString nameIn) {
 
   qsizetype g = 0;
   while (g < M.Grades.size() && !M.Grades[g].名称.isEmpty()) ++g;
+  if (g == M.Grades.size() && ops::NoRoomFor(M.Grades)) return -1;
   if (g == M.Grades.size()) M.Grades.append(GradeRecord{});
   M.Grades[g].Serial.Renew();
   M.Grades[g].名称 = name;
@@ -180,9 +181,10 @@ qint16 AddClass(QString gradeIn, QString nameIn) {
   const qint16 found = FindClass(grade + name);
   if (found >= 0) return found;
 
+  qsizetype b = FirstFreeClass();
+  if (b < 0 && ops::NoRoomFor(M.Classes)) return -1;
   // Taken before the list changes, so that the index has seen every ID.
   const qint16 id = NextClassId();
-  qsizetype b = FirstFreeClass();
   if (b < 0) {
     b = M.Classes.size();
     M.Classes.append(ClassRecord{});

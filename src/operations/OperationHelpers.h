@@ -21,6 +21,14 @@ bool StorableName(const QString& name);
 // own way.
 bool NameStorable(const QString& name);
 
+// Records are indexed in 16 bits: an add that would make a list longer
+// than this is refused.
+constexpr qsizetype kMaxRecords = 32767;
+template <class List>
+bool NoRoomFor(const List& list) {
+  return list.size() >= kMaxRecords;
+}
+
 // A fresh class subject: one zeroed entry per lesson type and one 0 code per
 // slot of the present week.
 ClassSubjectRecord NewClassSubject();

@@ -24,7 +24,10 @@ qint16 AddRoom(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindRoom(name);
   if (found >= 0) return found;
-  if (M.Rooms.isEmpty() || !M.Rooms.last().名称.isEmpty()) M.Rooms.append(RoomRecord{});
+  if (M.Rooms.isEmpty() || !M.Rooms.last().名称.isEmpty()) {
+    if (ops::NoRoomFor(M.Rooms)) return -1;
+    M.Rooms.append(RoomRecord{});
+  }
   RoomRecord& r = M.Rooms.last();
   r.Serial.Renew();
   r.名称 = name;
@@ -87,7 +90,10 @@ qint16 AddGroup(QString name, QString pinyin, qint16 kind, qint16 isSubject) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindGroup(name);
   if (found >= 0) return found;
-  if (M.Groups.isEmpty() || !M.Groups.last().名称.isEmpty()) M.Groups.append(GroupRecord{});
+  if (M.Groups.isEmpty() || !M.Groups.last().名称.isEmpty()) {
+    if (ops::NoRoomFor(M.Groups)) return -1;
+    M.Groups.append(GroupRecord{});
+  }
   GroupRecord& g = M.Groups.last();
   g.Serial.Renew();
   g.名称 = name;

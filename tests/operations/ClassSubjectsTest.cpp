@@ -630,6 +630,109 @@ TEST_F(ClassSubjects, EveryTeacherNameWriterIsSeenByTheIndex) {
 
 // A lesson the new teacher cannot give where it stands is taken off: no
 // lesson of the subject names a teacher other than the subject's.
+// Records are indexed in 16 bits: each add fills a list up to 32767 records
+// and refuses the next without changing anything; past that, the teacher
+// list gave a negative index, and a lookup read out of bounds.
+TEST_F(ClassSubjects, EveryAddStopsAtTheLargestListTheIndexesHold) {
+  constexpr int kMax = 32767;
+  const QString fresh = QStringLiteral("新加");
+  struct Case {
+    const char* what;
+    std::function<void(int)> fill;  // the list with n named records
+    std::function<qint16()> add;
+    std::function<qsizetype()> size;
+  };
+  const auto names = [](int n, const char* form) {
+    QStringList out;
+    for (int i = 0; i < n; ++i) out.append(QString::fromUtf8(form).arg(i));
+    return out;
+  };
+  const Case cases[] = {
+      {"grades",
+       [&](int n) {
+         M.Grades.resize(n);
+         const QStringList g = names(n, "%1级");
+         for (int i = 0; i < n; ++i) M.Grades[i].名称 = g[i];
+       },
+       [&] { return AddGrade(fresh); }, [] { return M.Grades.size(); }},
+      {"classes",
+       [&](int n) {
+         M.Classes.resize(n);
+         const QStringList c = names(n, "%1班");
+         for (int i = 0; i < n; ++i) {
+           M.Classes[i].年级名 = M.Grades[0].名称;
+           M.Classes[i].班名 = c[i];
+           M.Classes[i].ID = qint16(i + 1);
+         }
+       },
+       [&] { return AddClass(M.Grades[0].名称, fresh); }, [] { return M.Classes.size(); }},
+      {"teachers",
+       [&](int n) {
+         M.Teachers.resize(n);
+         const QStringList t = names(n, "师%1");
+         for (int i = 0; i < n; ++i) {
+           M.Teachers[i].姓名 = t[i];
+           M.Teachers[i].ID = qint16(i + 1);
+         }
+       },
+       [&] { return AddTeacher(fresh, QString()); }, [] { return M.Teachers.size(); }},
+      {"a subject's teacher",
+       [&](int n) {
+         M.Teachers.resize(n);
+         const QStringList t = names(n, "师%1");
+         for (int i = 0; i < n; ++i) {
+           M.Teachers[i].姓名 = t[i];
+           M.Teachers[i].ID = qint16(i + 1);
+         }
+       },
+       [&] {
+         return AssignSubjectTeacher(0, fresh, QStringLiteral("语文")) < 0 ? qint16(-1)
+                                                                           : FindTeacher(fresh);
+       },
+       [] { return M.Teachers.size(); }},
+      {"rooms",
+       [&](int n) {
+         M.Rooms.resize(n);
+         const QStringList r = names(n, "室%1");
+         for (int i = 0; i < n; ++i) M.Rooms[i].名称 = r[i];
+       },
+       [&] { return AddRoom(fresh, QString()); }, [] { return M.Rooms.size(); }},
+      {"groups",
+       [&](int n) {
+         M.Groups.resize(n);
+         const QStringList g = names(n, "组%1");
+         for (int i = 0; i < n; ++i) M.Groups[i].名称 = g[i];
+       },
+       [&] { return AddGroup(fresh, QString(), 0, -1); }, [] { return M.Groups.size(); }},
+      {"a class's subjects",
+       [&](int n) {
+         QList<ClassSubjectRecord>& subjects = M.Classes[0].科目;
+         subjects.resize(n);
+         const QStringList k = names(n, "科%1");
+         for (int i = 0; i < n; ++i) subjects[i].名称 = k[i];
+       },
+       [&] { return AddClassSubject(0, fresh, QString()); },
+       [] { return M.Classes[0].科目.size(); }},
+  };
+  for (const Case& c : cases) {
+    for (const int n : {kMax - 1, kMax}) {
+      ResetSchool(5, 4, 1);
+      AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
+      c.fill(n);
+      SchoolReplaced();
+      const Entities before;
+      const qint16 got = c.add();
+      if (n < kMax) {
+        EXPECT_EQ(got, kMax - 1) << c.what;
+        EXPECT_EQ(c.size(), kMax) << c.what;
+      } else {
+        EXPECT_EQ(got, -1) << c.what;
+        EXPECT_TRUE(Entities() == before) << c.what;
+      }
+    }
+  }
+}
+
 TEST_F(ClassSubjects, AssignSubjectTeacherTakesOffWhatTheNewTeacherCannotGive) {
   const qint16 b = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("1班"));
   const qint16 o = AddTinyClass(QStringLiteral("高一级"), QStringLiteral("2班"));
