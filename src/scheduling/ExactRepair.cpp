@@ -57,6 +57,7 @@ void ExactRepair::dropped(Lesson& u, int x) {
 }
 
 bool ExactRepair::augment(qsizetype v) {
+  reached_ << v;
   for (int x : std::as_const(lessons_[members_[v]].cells)) {
     if (seen_[x] == stamp_) continue;
     seen_[x] = stamp_;
@@ -70,48 +71,43 @@ bool ExactRepair::augment(qsizetype v) {
 }
 
 bool ExactRepair::matchable(const Lesson& l) {
-  // The lessons of the class, and those of the teacher: each group's
-  // lessons still to place need cells of their own (augmenting paths).
+  return matchable(l.in[0], 0) && (l.in[1] < 0 || matchable(l.in[1], 1));
+}
+
+bool ExactRepair::matchable(int g, int kind) {
+  // The group's lessons still to place need cells of their own
+  // (augmenting paths).
   const size_t cells = size_t(M.LastCell) + 1;
   if (owner_.size() < cells) {
     owner_.assign(cells, -1);
     ownedIn_.assign(cells, 0);
     seen_.assign(cells, 0);
   }
-  for (group_ = 0; group_ < 2; ++group_) {
-    if (group_ == 1 && l.teacher.isEmpty()) break;
-    members_.clear();
-    for (qsizetype i : std::as_const(groups_[l.in[group_]]))
-      if (lessons_[i].at < 0) members_ << i;
-    work_ += quint64(groups_[l.in[group_]].size());
-    if (members_.size() < 2) continue;
-    // The matching of the last test is the start (a lesson's cell in it is
-    // one it still has): only the members it leaves out look for a path.
-    ++round_;
-    for (qsizetype m = 0; m < members_.size(); ++m) {
-      int& x = lessons_[members_[m]].match[group_];
-      if (x >= 0 && ownerOf(x) < 0)
-        own(x, m);
-      else
-        x = -1;
-    }
-    for (qsizetype m = 0; m < members_.size(); ++m) {
-      if (lessons_[members_[m]].match[group_] >= 0) continue;
-      ++stamp_;
-      if (augment(m)) continue;
-      // The lessons that share too few cells among them: the ones the next
-      // classes drawn in are to help.
-      ++lessons_[members_[m]].weight;
-      for (qsizetype k = 0; k < members_.size(); ++k) {
-        work_ += quint64(lessons_[members_[k]].cells.size());
-        for (int x : std::as_const(lessons_[members_[k]].cells))
-          if (seen_[x] == stamp_ && ownerOf(x) == k) {
-            ++lessons_[members_[k]].weight;
-            break;
-          }
-      }
-      return false;
-    }
+  group_ = kind;
+  members_.clear();
+  for (qsizetype i : std::as_const(groups_[g]))
+    if (lessons_[i].at < 0) members_ << i;
+  work_ += quint64(groups_[g].size());
+  if (members_.size() < 2) return true;
+  // The matching of the last test is the start (a lesson's cell in it is
+  // one it still has): only the members it leaves out look for a path.
+  ++round_;
+  for (qsizetype m = 0; m < members_.size(); ++m) {
+    int& x = lessons_[members_[m]].match[group_];
+    if (x >= 0 && ownerOf(x) < 0)
+      own(x, m);
+    else
+      x = -1;
+  }
+  for (qsizetype m = 0; m < members_.size(); ++m) {
+    if (lessons_[members_[m]].match[group_] >= 0) continue;
+    ++stamp_;
+    reached_.clear();
+    if (augment(m)) continue;
+    // The lessons that share too few cells among them (those the failed
+    // path reached): the ones the next classes drawn in are to help.
+    for (qsizetype k : std::as_const(reached_)) ++lessons_[members_[k]].weight;
+    return false;
   }
   return true;
 }
@@ -182,6 +178,8 @@ bool ExactRepair::search() {
     // The cells of the lessons narrowed here, to be given back.
     QList<std::pair<qsizetype, QList<int>>> kept;
     QList<qsizetype> narrowed;
+    QList<std::pair<int, int>> touched;
+    QList<qsizetype> courses;
     bool ok = true;
     const Lesson& l = lessons_[pick];
     // The lessons of its class, teacher and room, in their order.
@@ -200,6 +198,7 @@ bool ExactRepair::search() {
       const bool day = colleague || (mate && u.km == km);
       if (!day && !((mate || inRoom) && u.cells.contains(x))) continue;
       kept.append({i, u.cells});
+      const qsizetype had = u.cells.size();
       // Lessons of one course in a class keep the same cells: the first
       // one narrowed here serves the others.
       const auto same = std::find_if(narrowed.cbegin(), narrowed.cend(), [&](qsizetype f) {
@@ -223,8 +222,18 @@ bool ExactRepair::search() {
         ok = false;
         break;
       }
+      // Its class's and teacher's matchings, and its course's day maximum
+      // in another class, to test again.
+      if (u.cells.size() < had) {
+        for (int k = 0; k < 2; ++k)
+          if (u.in[k] >= 0 && !touched.contains({u.in[k], k})) touched << std::pair{u.in[k], k};
+        if (u.ban != ban) courses << i;
+      }
     }
     ok = ok && matchable(lessons_[pick]) && dayRoom(lessons_[pick]);
+    for (qsizetype t = 0; ok && t < touched.size(); ++t)
+      ok = matchable(touched[t].first, touched[t].second);
+    for (qsizetype t = 0; ok && t < courses.size(); ++t) ok = dayRoom(lessons_[courses[t]]);
     if (ok && search()) return true;
     ClearLesson(ban, qint16(x), 0, 0, -1);
     if (!cellAt(ban, x).课程.isEmpty()) return false;
@@ -241,9 +250,10 @@ bool ExactRepair::searchWithRestarts() {
   while (!spent()) {
     for (qsizetype k = 0; k < lessons_.size(); ++k) lessons_[k].tie = nextDraw();
     nodes_ = 0;
-    nodeEnd_ = steps;
+    // Past the first descent, which takes a step a lesson.
+    nodeEnd_ = steps + quint64(lessons_.size());
     if (search()) return true;
-    if (nodes_ <= steps) return false;  // the whole tree was searched
+    if (nodes_ <= nodeEnd_) return false;  // the whole tree was searched
     steps += steps / 2;
   }
   return false;

@@ -8,7 +8,9 @@
 // the cells of the lessons of its class, teacher and room are tested again,
 // and the search steps back as soon as one has none, or the lessons of a
 // class or teacher cannot each have a cell of their own, or a course's day
-// maximum leaves too few. The searches restart with growing bounds, and
+// maximum leaves too few (tested for every class, teacher and course whose
+// lessons lost a cell there). The searches restart with growing bounds
+// past the first descent, and
 // the problem draws in more classes while it is not solved: those that
 // refuse the lessons of its dead ends. Every placement passes the placement
 // test; nothing changes unless the whole problem is solved. The work is
@@ -53,6 +55,9 @@ class ExactRepair {
   // The lessons of the class of `l` and of its teacher still to place can
   // each have a cell of their own.
   bool matchable(const Lesson& l);
+  // The same for the lessons of group `g`, of a class (`kind` 0) or a
+  // teacher (1).
+  bool matchable(int g, int kind);
   bool augment(qsizetype v);
   qsizetype ownerOf(int x) const;
   void own(int x, qsizetype v);
@@ -80,6 +85,8 @@ class ExactRepair {
   // The matching: the lessons of the group, the member holding each cell,
   // the cells seen by the augmenting path in progress (stamp_); its steps.
   QList<qsizetype> members_;
+  // The members the augmenting path in progress reached.
+  QList<qsizetype> reached_;
   // Owners hold in the round they were set in (ownedIn_), group_ 0 for the
   // class's matching, 1 for the teacher's.
   std::vector<qsizetype> owner_;

@@ -27,7 +27,9 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // and 20104 (exact limits) complete in the first repeat of a third
 // attempt, which fits their work only once later attempts repeat less.
 // School 20050 (7-15 classes, exact limits, three weeks) was left one lesson
-// short: its class's lessons had to move between week copies.
+// short: its class's lessons had to move between week copies. School 20055
+// (exact limits) was left one lesson short while the exact repair tested
+// again only the matchings of the class and teacher of the lesson placed.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -56,6 +58,7 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20023, kExact},
                              {7, 15, 20104, kExact},
                              {7, 15, 20050, kExact},
+                             {7, 15, 20055, kExact},
                              {16, 30, 20019, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
