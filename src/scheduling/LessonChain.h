@@ -31,6 +31,8 @@ class LessonChain {
   int Run();
 
   // Places one missing lesson of course `km` of the class; true when placed.
+  // Where neither the room's nor the teacher's chains place it, chains
+  // across classes and teachers may (CrossChain).
   bool Place(qint16 ban, qint16 km, qint16 type);
 
  private:
