@@ -1,21 +1,25 @@
 #pragma once
 // Places a missing lesson whose teacher is busy in other classes wherever
-// its class could take it, by a chain of moves across classes and
+// its class could take it (or whose room is full, or whose course is at
+// its day maximum there), by a chain of moves across classes and
 // teachers. Each move is made in one class: a lesson leaves its cell for
 // another cell of the class, whose lesson (of another teacher, or none)
-// takes its place. Where the teacher of either is busy in a third class at
-// the cell it comes to, that class's lesson there is to leave in turn, and
-// so on until a move meets no busy teacher (an alternating path whose
-// nodes are a class's cell, found breadth first over the cells of every
-// week copy; a move that would leave two teachers busy is not taken).
-// Each move is tested as it would stand with the lesson it pushes out
-// lifted; the chain is then made from its far end, every placement passing
-// the placement test, and nothing changes unless the whole chain stands.
-// The work is counted in placement tests, so the same seed gives the same
-// timetable.
+// takes its place. Where that leaves a teacher busy in another class, a
+// room over its limit or a course over its day maximum, one lesson that
+// clears it is to leave its cell in turn, and so on until a move breaks
+// no rule (an alternating path whose nodes are a class's cell, found
+// breadth first over the cells of every week copy; a move that two
+// lessons would have to leave is not taken). Each move is tested as it
+// would stand with the lesson it pushes out lifted; the chain is then made
+// from its far end, every placement passing the placement test, and
+// nothing changes unless the whole chain stands. The work is counted in
+// placement tests, so the same seed gives the same timetable.
 
 #include <QList>
 #include <QtGlobal>
+#include <array>
+#include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 namespace zu {
@@ -32,27 +36,51 @@ class CrossChain {
  private:
   // In class `ban`, course `km` goes from `from` (-1: the missing lesson)
   // to `to`, and the lesson there (if any) to `back`; the lesson of class
-  // `next` at `at` (its teacher's, busy there then) is the one to leave
-  // next (`next` -1: none). `prev` is the move whose lesson this one
-  // pushes out (-1 for the first).
+  // `next` at `at` is the one to leave next (`next` -1: none). `prev` is the move whose lesson this
+  // one pushes out (-1 for the first).
   struct Move {
     qint16 ban, km;
     int from, to, back;
     qsizetype prev;
     qint16 next;
     int at;
+    // Moves of the side list made first, each clearing a rule the move
+    // would break (-1 none).
+    std::array<int, 2> sides;
   };
+  // A lesson to leave its cell.
+  struct Node {
+    qint16 ban;
+    int cell;
+  };
+  size_t index(const Node& n) const { return size_t(n.ban) * size_t(cells_) + size_t(n.cell); }
   // Makes the move; false (part of it may be made) when a step fails.
   static bool make(const Move& m);
+  // Makes its side moves, then the move.
+  bool makeWithSides(const Move& m) const;
   // The move passes with the lesson it pushes out lifted; nothing changes.
-  static bool passes(const Move& m);
+  bool passes(const Move& m) const;
   // Makes the chain ending in `last`, its far end first; true when it stood.
   bool chain(qsizetype last);
-  // Fills in the lesson the move pushes out; false when the move would
-  // leave two teachers busy, or the node was reached before, or its lesson
-  // cannot leave.
-  bool pushesOut(Move& m) const;
-  // Takes the move in when it passes; true when its chain was made.
+  // Adds, for each rule the course of the class would break at x, the
+  // lessons any one of which, lifted, clears it; `left` are cells of the
+  // class whose lessons leave.
+  static void blockers(qint16 ban, qint16 km, int x, std::initializer_list<int> left,
+                       QList<QList<Node>>& out);
+  // The rules the move would break, as blockers() gives them; false when
+  // the lesson coming back is the leaving one's teacher's.
+  static bool rulesBroken(const Move& m, QList<QList<Node>>& sets);
+  // The lesson may leave its cell while the move is made.
+  static bool liftable(const Node& n, const Move& m);
+  // Up to two moves of the lesson that break no rule and pass, kept.
+  const QList<int>& sidesOf(const Node& n);
+  // The move, once for each lesson not reached before that it may push
+  // out (a teacher busy, a room at its limit, a course at its day or
+  // half-day maximum), with the side moves that clear the other rules;
+  // `none` when it stands as it is.
+  QList<Move> pushedOut(const Move& m, bool& none);
+  // Takes the move in, once for each lesson it pushes out, when it passes;
+  // true when its chain was made.
   bool reach(Move m);
   // The moves that make the lesson of move `head`'s node leave its cell.
   bool spread(qsizetype head);
@@ -61,6 +89,8 @@ class CrossChain {
   int cells_ = 0;
   QList<Move> moves_;
   std::vector<char> seen_;  // per class × cell: a node reached
+  QList<Move> sides_;
+  std::unordered_map<size_t, QList<int>> sideCache_;
 };
 
 }  // namespace zu

@@ -144,12 +144,14 @@ bool LessonChain::Place(qint16 ban, qint16 km, qint16 type) {
   type_ = type;
   teacher_ = -1;
   room_ = limitedRoom(ban, km);
-  if (room_ >= 0 && (search(km) || rearrange(ban, type))) return true;
+  if (room_ >= 0 && search(km)) return true;
+  if (CrossChain(end_).Place(ban, km, type)) return true;
+  if (room_ >= 0 && rearrange(ban, type)) return true;
   room_ = -1;
   teacher_ = FindTeacher(M.Classes[ban].科目[km].教师);
   const bool placed = teacher_ >= 0 && search(km);
   teacher_ = -1;
-  return placed || CrossChain(end_).Place(ban, km, type);
+  return placed;
 }
 
 bool LessonChain::search(qint16 km) {
