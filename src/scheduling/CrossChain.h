@@ -13,7 +13,8 @@
 // would stand with the lesson it pushes out lifted; the chain is then made
 // from its far end, every placement passing the placement test, and
 // nothing changes unless the whole chain stands. The work is counted in
-// placement tests, so the same seed gives the same timetable.
+// placement tests (its own steps converted), so the same seed gives the
+// same timetable.
 
 #include <QList>
 #include <QtGlobal>
@@ -26,7 +27,8 @@ namespace zu {
 
 class CrossChain {
  public:
-  // The search ends once PlacementTestsMade() reaches `end`.
+  // The searches end once PlacementTestsMade(), with their own steps
+  // counted as tests, reaches `end`.
   explicit CrossChain(quint64 end) : end_(end) {}
 
   // Places one missing lesson of course `km` of the class, of lesson type
@@ -59,17 +61,20 @@ class CrossChain {
   // Makes its side moves, then the move.
   bool makeWithSides(const Move& m) const;
   // The move passes with the lesson it pushes out lifted; nothing changes.
-  bool passes(const Move& m) const;
+  bool passes(const Move& m);
+  // The placement tests and the search's own steps reach its end.
+  bool spent() const;
   // Makes the chain ending in `last`, its far end first; true when it stood.
   bool chain(qsizetype last);
-  // Adds, for each rule the course of the class would break at x, the
-  // lessons any one of which, lifted, clears it; `left` are cells of the
-  // class whose lessons leave.
+  // Adds to `out` (when given), for each rule the course of the class
+  // would break at x, the lessons any one of which, lifted, clears it;
+  // `broken` when it would break one. `left` are cells of the class whose
+  // lessons leave.
   static void blockers(qint16 ban, qint16 km, int x, std::initializer_list<int> left,
-                       QList<QList<Node>>& out);
+                       QList<QList<Node>>* out, bool& broken);
   // The rules the move would break, as blockers() gives them; false when
   // the lesson coming back is the leaving one's teacher's.
-  static bool rulesBroken(const Move& m, QList<QList<Node>>& sets);
+  static bool rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& broken);
   // The lesson may leave its cell while the move is made.
   static bool liftable(const Node& n, const Move& m);
   // Up to two moves of the lesson that break no rule and pass, kept.
@@ -85,7 +90,7 @@ class CrossChain {
   // The moves that make the lesson of move `head`'s node leave its cell.
   bool spread(qsizetype head);
 
-  quint64 end_;
+  quint64 end_, work_ = 0;
   int cells_ = 0;
   QList<Move> moves_;
   std::vector<char> seen_;  // per class × cell: a node reached

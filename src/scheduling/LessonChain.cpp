@@ -5,7 +5,6 @@
 #include "rules/LessonTransaction.h"
 #include "rules/RuleHelpers.h"
 #include "scheduling/ChainCells.h"
-#include "scheduling/CrossChain.h"
 #include "scheduling/ExactRepair.h"
 
 namespace zu {
@@ -145,7 +144,7 @@ bool LessonChain::Place(qint16 ban, qint16 km, qint16 type) {
   teacher_ = -1;
   room_ = limitedRoom(ban, km);
   if (room_ >= 0 && search(km)) return true;
-  if (CrossChain(end_).Place(ban, km, type)) return true;
+  if (cross_.Place(ban, km, type)) return true;
   if (room_ >= 0 && rearrange(ban, type)) return true;
   room_ = -1;
   teacher_ = FindTeacher(M.Classes[ban].科目[km].教师);

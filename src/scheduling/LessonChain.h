@@ -19,12 +19,14 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "scheduling/CrossChain.h"
+
 namespace zu {
 
 class LessonChain {
  public:
   // The searches end once PlacementTestsMade() reaches `end`.
-  explicit LessonChain(quint64 end) : end_(end) {}
+  explicit LessonChain(quint64 end) : end_(end), cross_(end) {}
 
   // Every missing lesson, its room's chains first, then its teacher's;
   // again while lessons are placed. The lessons placed.
@@ -76,6 +78,7 @@ class LessonChain {
   bool search(qint16 km);
 
   quint64 end_;
+  CrossChain cross_;
   qint16 room_ = -1, teacher_ = -1, ban_ = -1, type_ = 0;
   int widened_ = 0;
   QList<Move> moves_;
