@@ -84,6 +84,7 @@ bool CrossChain::passes(const Move& m) {
 }
 
 bool CrossChain::chain(qsizetype last) {
+  work_ += kCrossStepsPerTest + quint64(cells_) / kCrossCellsPerStep;
   rules::LessonTransaction tx;
   for (qsizetype i = last; i >= 0; i = moves_[i].prev)
     if (!makeWithSides(moves_[i])) return false;
@@ -249,17 +250,12 @@ bool CrossChain::reach(Move m) {
   bool none = false;
   const QList<Move> next = pushedOut(m, none);
   if (none) {
-    if (!passes(m)) return false;
     moves_ << m;
     return chain(moves_.size() - 1);
   }
-  for (const Move& n : next) {
-    if (spent()) break;
-    const Node at{n.next, n.at};
-    if (seen_[index(at)] || !passes(n)) continue;
-    seen_[index(at)] = 1;
-    moves_ << n;
-  }
+  // Tested when their turn comes: most are never reached.
+  for (const Move& n : next)
+    if (!seen_[index(Node{n.next, n.at})]) moves_ << n;
   return false;
 }
 
@@ -267,7 +263,8 @@ bool CrossChain::spread(qsizetype head) {
   for (; head < moves_.size() && !spent(); ++head) {
     const qint16 b = moves_[head].next;
     const int x = moves_[head].at;
-    if (b < 0) continue;
+    if (b < 0 || seen_[index(Node{b, x})] || !passes(moves_[head])) continue;
+    seen_[index(Node{b, x})] = 1;
     const qint16 kb = FindClassSubject(b, cellAt(b, x).课程);
     if (kb < 0) continue;
     for (int y = 0; y <= lastCellOf(M.Classes[b]) && !spent(); ++y) {

@@ -8,8 +8,9 @@
 // room over its limit or a course over its day maximum, one lesson that
 // clears it is to leave its cell in turn, and so on until a move breaks
 // no rule (an alternating path whose nodes are a class's cell, found
-// breadth first over the cells of every week copy; a move that two
-// lessons would have to leave is not taken). Each move is tested as it
+// breadth first over the cells of every week copy; a move that would push
+// out more than one lesson is taken only where side moves of those
+// lessons clear the rest). Each move is tested, when its turn comes, as it
 // would stand with the lesson it pushes out lifted; the chain is then made
 // from its far end, every placement passing the placement test, and
 // nothing changes unless the whole chain stands. The work is counted in
@@ -84,10 +85,13 @@ class CrossChain {
   // half-day maximum), with the side moves that clear the other rules;
   // `none` when it stands as it is.
   QList<Move> pushedOut(const Move& m, bool& none);
-  // Takes the move in, once for each lesson it pushes out, when it passes;
-  // true when its chain was made.
+  // Takes the move in, once for each lesson it pushes out (to be tested
+  // when its turn comes); true when it pushes out none and its chain was
+  // made.
   bool reach(Move m);
-  // The moves that make the lesson of move `head`'s node leave its cell.
+  // Breadth first from move `head` on: each move that passes, its node
+  // reached first, is followed by the moves that make the lesson of its
+  // node leave its cell.
   bool spread(qsizetype head);
 
   quint64 end_, work_ = 0;
