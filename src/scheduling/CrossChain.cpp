@@ -21,8 +21,8 @@ namespace {
 constexpr qsizetype kSides = 2;
 // The search's own steps, counted toward its end: a reading of the rules a
 // move breaks, and a move made and put back, whose transaction keeps a copy
-// of each class it changes (a step for every 16 cells of a class).
-constexpr quint64 kCrossStepsPerTest = 4, kCrossRuleSteps = 1, kCrossCellsPerStep = 16;
+// of each class it changes (a step for every 8 cells of a class).
+constexpr quint64 kCrossStepsPerTest = 4, kCrossRuleSteps = 1, kCrossCellsPerStep = 8;
 
 // The class the teacher teaches at the cell, other than `ban`; -1 for none.
 qint16 busyElsewhere(qint16 teacher, int x, qint16 ban) {
