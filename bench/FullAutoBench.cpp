@@ -10,7 +10,7 @@
 //   fullauto_bench [--seeds=FIRST-LAST] [--out=DIR] [FILE.ykb[:LIMIT] ...]
 //   fullauto_bench IN.ykb OUT.ykb SEED
 //   fullauto_bench --planted=COUNT [--classes=FEWEST-MOST] [--seed=FIRST]
-//                  [--seeds=FIRST-LAST] [--exact] [--out=DIR]
+//                  [--seeds=FIRST-LAST] [--exact] [--several] [--out=DIR]
 //   fullauto_bench --infeasible=KIND[,KIND...] [--sizes=N,...] [--weeks=W,...]
 //                  [--seed=FIRST] [--seeds=FIRST-LAST] [--out=DIR]
 //
@@ -29,6 +29,9 @@
 // and the schools left incomplete; with --out those schools are kept there.
 // --exact reads every limit off the full timetable exactly, forbids the
 // free slots of half the teachers and keeps the week copies alike.
+// --several gives teachers up to three subjects and eight courses, each
+// course the busiest teacher it fits, and forbids the free slots of half
+// the teachers.
 //
 // --infeasible makes, for every kind (teacher, class, room, course, pair;
 // "all" for every one), size (60, 120, 240, 480 classes by default) and
@@ -208,6 +211,7 @@ struct PlantedBand {
   int count = 0, fewest = 2, most = 6;
   quint32 seed = 1;
   bench::PlantedLimits limits = bench::PlantedLimits::Loose;
+  bench::PlantedTeachers teachers = bench::PlantedTeachers::OneSubject;
 };
 
 int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QString& keep) {
@@ -219,9 +223,11 @@ int runPlanted(const PlantedBand& band, quint32 first, quint32 last, const QStri
     const quint32 seed = band.seed + quint32(i);
     const bool exact = band.limits == bench::PlantedLimits::Exact;
     const bench::PlantedShape shape =
-        bench::BuildPlantedSchool(band.fewest, band.most, seed, band.limits);
+        bench::BuildPlantedSchool(band.fewest, band.most, seed, band.limits, band.teachers);
+    const bool several = band.teachers == bench::PlantedTeachers::SeveralSubjects;
     const QString name = QStringLiteral("planted-%1%2-%3-%4.ykb")
-                             .arg(exact ? QStringLiteral("exact-") : QString())
+                             .arg((exact ? QStringLiteral("exact-") : QString()) +
+                                  (several ? QStringLiteral("several-") : QString()))
                              .arg(band.fewest)
                              .arg(band.most)
                              .arg(seed);
@@ -385,6 +391,8 @@ int main(int argc, char** argv) {
         planted.seed = a.mid(7).toUInt();
       } else if (a == QStringLiteral("--exact")) {
         planted.limits = bench::PlantedLimits::Exact;
+      } else if (a == QStringLiteral("--several")) {
+        planted.teachers = bench::PlantedTeachers::SeveralSubjects;
       } else if (a.startsWith(QStringLiteral("--out="))) {
         outDir = a.mid(6);
       } else {

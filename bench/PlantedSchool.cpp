@@ -69,7 +69,8 @@ struct Planted {
 
 }  // namespace
 
-PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed, PlantedLimits limits) {
+PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed, PlantedLimits limits,
+                                PlantedTeachers teachers) {
   const bool exact = limits == PlantedLimits::Exact;
   Draw draw(seed * 2654435761u + 17);
   PlantedShape out;
@@ -213,30 +214,49 @@ PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed, PlantedLimit
     QString name;
     QList<bool> busy;
     int classes = 0;
+    int load = 0;         // cells held
+    QList<int> subjects;  // taught (several subjects only)
   };
   QHash<int, QList<Teacher>> bySubject;
   QHash<qint64, QString> teacherOf;  // class × 64 + course → name
   int made = 0;
+  const bool several = teachers == PlantedTeachers::SeveralSubjects;
   for (const Course& k : courses) {
     const int subject = planted[k.c].subjects[k.j];
-    QList<Teacher>& list = bySubject[subject];
+    // Several subjects: every teacher in one list.
+    QList<Teacher>& list = bySubject[several ? -1 : subject];
     Teacher* pick = nullptr;
-    if (draw.Chance(share))
+    const auto meets = [&](const Teacher& t) {
+      return std::any_of(k.cells.cbegin(), k.cells.cend(), [&](int x) { return t.busy[x]; });
+    };
+    if (several) {
+      // The busiest teacher the course fits, of at most three subjects and
+      // eight courses; a new one now and then.
+      if (draw.Chance(0.9))
+        for (Teacher& t : list) {
+          if (t.classes >= 8 || meets(t)) continue;
+          if (!t.subjects.contains(subject) && t.subjects.size() >= 3) continue;
+          if (!pick || t.load > pick->load) pick = &t;
+        }
+    } else if (draw.Chance(share))
       for (Teacher& t : list) {
-        if (t.classes >= mostClasses) continue;
-        if (std::any_of(k.cells.cbegin(), k.cells.cend(), [&](int x) { return t.busy[x]; }))
-          continue;
+        if (t.classes >= mostClasses || meets(t)) continue;
         pick = &t;
         break;
       }
     if (!pick) {
       list.append(
           {QString::fromUtf8(kSubjects[subject].name) + QStringLiteral("老师%1").arg(++made),
-           QList<bool>(S * W, false), 0});
+           QList<bool>(S * W, false),
+           0,
+           0,
+           {}});
       pick = &list.last();
     }
     for (int x : k.cells) pick->busy[x] = true;
     ++pick->classes;
+    pick->load += int(k.cells.size());
+    if (!pick->subjects.contains(subject)) pick->subjects << subject;
     teacherOf[qint64(k.c) * 64 + k.j] = pick->name;
   }
 
@@ -353,6 +373,8 @@ PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed, PlantedLimit
     // Every lesson is a regular one.
     M.极限参数[2] = qint16(dayMost);
     M.极限参数[6] = qint16(qMax(1, afternoonMost));
+  }
+  if (exact || several) {
     // Half the teachers have every slot forbidden where none of the week
     // copies holds a lesson of theirs.
     for (TeacherRecord& t : M.Teachers) {

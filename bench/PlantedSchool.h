@@ -30,9 +30,21 @@ enum class PlantedLimits {
   Exact,
 };
 
+// Who teaches the courses.
+enum class PlantedTeachers {
+  // A teacher teaches one subject in two or three classes.
+  OneSubject,
+  // A teacher teaches up to three subjects, eight courses at most (in one
+  // class or several), each course going to the busiest teacher its cells
+  // fit, and half the teachers have every slot forbidden where the full
+  // timetable leaves them free: little slack.
+  SeveralSubjects,
+};
+
 // Replaces the school in memory with a planted school of `fewest` to `most`
 // classes drawn from `seed`; the same seed gives the same school.
 PlantedShape BuildPlantedSchool(int fewest, int most, quint32 seed,
-                                PlantedLimits limits = PlantedLimits::Loose);
+                                PlantedLimits limits = PlantedLimits::Loose,
+                                PlantedTeachers teachers = PlantedTeachers::OneSubject);
 
 }  // namespace zu::bench

@@ -4,8 +4,8 @@
 #include "rules/LessonCounters.h"
 #include "rules/LessonTransaction.h"
 #include "rules/RuleHelpers.h"
+#include "scheduling/ChainCells.h"
 #include "scheduling/ExactRepair.h"
-#include "scheduling/FullAutoCells.h"
 
 namespace zu {
 
@@ -16,12 +16,6 @@ namespace {
 
 // Classes the exact search of the class draws in, at most.
 constexpr int kDrawn = 3;
-
-bool lift(qint16 ban, int x) {
-  if (cellAt(ban, x).课程.isEmpty()) return true;
-  ClearLesson(ban, qint16(x), 0, 0, -1);
-  return cellAt(ban, x).课程.isEmpty();
-}
 
 // The room of limited classes the course stands in; -1 for none.
 qint16 limitedRoom(qint16 ban, qint16 km) {
@@ -51,14 +45,9 @@ class LessonChain::Widened {
 };
 
 bool LessonChain::placeAt(qint16 ban, int x, qint16 km) const {
-  if (!openCell(ban, x) || ClassLocked(ban)) return false;
-  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
-  qint16 partner = -99, mode = -1, level = -1;
-  if (widened_ > 0 && teacher_ >= 0 && FindTeacher(s.教师) == teacher_) mode = 100;
-  if (CanPlaceLesson(ban, qint16(x), km, partner, mode, level) != 0) return false;
-  qint16 waive = 0;
-  PlaceLesson(ban, qint16(x), km, 0, 0, waive);
-  return SameText(cellAt(ban, x).课程, s.名称);
+  const bool waived =
+      widened_ > 0 && teacher_ >= 0 && FindTeacher(M.Classes[ban].科目[km].教师) == teacher_;
+  return placeLessonAt(ban, x, km, waived ? qint16(100) : qint16(-1));
 }
 
 bool LessonChain::hasPlace(int x) const {
@@ -78,7 +67,7 @@ bool LessonChain::make(const Move& m) {
     other = FindClassSubject(m.ban, cellAt(m.ban, m.cell).课程);
     if (other < 0) return false;
   }
-  if (!lift(m.ban, m.from) || !lift(m.ban, m.cell)) return false;
+  if (!liftLesson(m.ban, m.from) || !liftLesson(m.ban, m.cell)) return false;
   return placeAt(m.ban, m.cell, m.km) && (other < 0 || placeAt(m.ban, m.from, other));
 }
 
@@ -154,7 +143,9 @@ bool LessonChain::Place(qint16 ban, qint16 km, qint16 type) {
   type_ = type;
   teacher_ = -1;
   room_ = limitedRoom(ban, km);
-  if (room_ >= 0 && (search(km) || rearrange(ban, type))) return true;
+  if (room_ >= 0 && search(km)) return true;
+  if (cross_.Place(ban, km, type)) return true;
+  if (room_ >= 0 && rearrange(ban, type)) return true;
   room_ = -1;
   teacher_ = FindTeacher(M.Classes[ban].科目[km].教师);
   const bool placed = teacher_ >= 0 && search(km);

@@ -19,18 +19,22 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "scheduling/CrossChain.h"
+
 namespace zu {
 
 class LessonChain {
  public:
   // The searches end once PlacementTestsMade() reaches `end`.
-  explicit LessonChain(quint64 end) : end_(end) {}
+  explicit LessonChain(quint64 end) : end_(end), cross_(end) {}
 
   // Every missing lesson, its room's chains first, then its teacher's;
   // again while lessons are placed. The lessons placed.
   int Run();
 
   // Places one missing lesson of course `km` of the class; true when placed.
+  // Where neither the room's nor the teacher's chains place it, chains
+  // across classes and teachers may (CrossChain).
   bool Place(qint16 ban, qint16 km, qint16 type);
 
  private:
@@ -74,6 +78,7 @@ class LessonChain {
   bool search(qint16 km);
 
   quint64 end_;
+  CrossChain cross_;
   qint16 room_ = -1, teacher_ = -1, ban_ = -1, type_ = 0;
   int widened_ = 0;
   QList<Move> moves_;

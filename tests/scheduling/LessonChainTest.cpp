@@ -81,5 +81,79 @@ TEST_F(LessonChainTest, LessonsOfASharedRoomOrTeacherMoveOnToMakeAPlace) {
   }
 }
 
+// 一班 misses its 信息 of 赵一, which may stand at cell 0 only, where 赵一
+// teaches 二班. His lesson there may go to cell 1 of 二班 only, whose
+// lesson, of another teacher, then takes cell 0, where that teacher
+// teaches a third class; and so on, each move of two teachers' lessons in
+// one class, until a cell with a place is reached, or nothing changes.
+TEST_F(LessonChainTest, LessonsOfTwoTeachersMoveTogetherToMakeAPlace) {
+  struct Lesson {
+    int cls;  // 一班, 二班, 三班, 四班
+    const char *subject, *teacher;
+    QList<int> allowed;  // cells the course may stand at
+    int at, after;       // where it stands before, and after when placed
+  };
+  struct Case {
+    const char* name;
+    QList<Lesson> lessons;
+    bool locked;  // the last lesson
+    bool placed;
+  };
+  const Lesson second{1, "信息", "赵一", {0, 1}, 0, 1};
+  const Lesson secondArt{1, "美术", "钱二", {0, 1}, 1, 0};
+  const Case cases[] = {
+      {"two teachers", {second, secondArt, {2, "美术", "钱二", {0, 2}, 0, 2}}, false, true},
+      {"the far end locked", {second, secondArt, {2, "美术", "钱二", {0, 2}, 0, 2}}, true, false},
+      {"no free place at the far end",
+       {second, secondArt, {2, "美术", "钱二", {0}, 0, 0}},
+       false,
+       false},
+      {"three teachers",
+       {second,
+        secondArt,
+        {2, "美术", "钱二", {0, 2}, 0, 2},
+        {2, "音乐", "孙三", {0, 2}, 2, 0},
+        {3, "音乐", "孙三", {0, 3}, 0, 3}},
+       false,
+       true},
+  };
+  for (const Case& c : cases) {
+    Build(1);
+    const qint16 bans[] = {ban, other,
+                           AddTinyClass(QStringLiteral("一年级"), QStringLiteral("三班")),
+                           AddTinyClass(QStringLiteral("一年级"), QStringLiteral("四班"))};
+    const auto allow = [](ClassSubjectRecord& s, const QList<int>& cells) {
+      s.特殊 = QList<qint16>(20, 1);
+      for (int x : cells) s.特殊[x] = 0;
+    };
+    // Only these lessons: the other courses have none.
+    for (qint16 b : bans)
+      for (ClassSubjectRecord& s : Cls(b).科目)
+        if (!s.TypeSettings.isEmpty()) s.TypeSettings[0].课时 = 0;
+    const qint16 missing = AddTinySubject(ban, QStringLiteral("信息"), QStringLiteral("赵一"), 1);
+    allow(Course(ban, missing), {0});
+    for (const Lesson& l : c.lessons) {
+      const qint16 b = bans[l.cls];
+      const qint16 km =
+          AddTinySubject(b, QString::fromUtf8(l.subject), QString::fromUtf8(l.teacher), 1);
+      allow(Course(b, km), l.allowed);
+      ASSERT_EQ(Place(b, qint16(l.at), km), -1) << c.name << " " << l.subject;
+    }
+    if (c.locked) Cell(bans[c.lessons.last().cls], c.lessons.last().at).锁定 = -1;
+    ASSERT_NE(Test(0, missing), 0) << c.name;
+
+    LessonChain chain(PlacementTestsMade() + 100000);
+    EXPECT_EQ(chain.Place(ban, missing, 0), c.placed) << c.name;
+    EXPECT_EQ(Cell(ban, 0).课程, c.placed ? QStringLiteral("信息") : QString()) << c.name;
+    for (const Lesson& l : c.lessons) {
+      const QString subject = QString::fromUtf8(l.subject);
+      EXPECT_EQ(Cell(bans[l.cls], c.placed ? l.after : l.at).课程, subject)
+          << c.name << " " << l.subject << " of " << l.cls;
+      EXPECT_EQ(Count(bans[l.cls], subject), 1) << c.name;
+    }
+    ExpectValid();
+  }
+}
+
 }  // namespace
 }  // namespace zu::test
