@@ -87,13 +87,13 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
 }
 
 // Schools this run leaves a few lessons short (every limit exactly at what
-// their timetable uses): eight classes of a four-week cycle, and 23 of a
+// their timetable uses): eight classes of a four-week cycle, and 29 of a
 // three-week one. The run stops searching at the placement tests its
 // classes and weeks allow, and what follows (the report, the optimisation,
 // the last fill and the list of unfinished courses) tests each cell a few
-// times more at most. It also spends the attempts' work: the second
-// school's first attempt once ended where another attempt was reckoned too
-// dear and the repair not needed yet, so half the work went unused.
+// times more at most. It also spends the attempts' work: a first attempt
+// once ended where another attempt was reckoned too dear and the repair not
+// needed yet, so half the work went unused.
 TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -102,7 +102,7 @@ TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
     quint32 school;
     int weeks;
   };
-  for (const Case& c : {Case{7, 15, 20006, 4}, Case{16, 30, 20035, 3}}) {
+  for (const Case& c : {Case{7, 15, 20006, 4}, Case{16, 30, 20036, 3}}) {
     const bench::PlantedShape shape =
         bench::BuildPlantedSchool(c.fewest, c.most, c.school, bench::PlantedLimits::Exact);
     ASSERT_EQ(shape.plantedViolations, 0) << c.school;
