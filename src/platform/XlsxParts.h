@@ -6,6 +6,8 @@
 
 #include <zip.h>
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -13,13 +15,14 @@
 #include <vector>
 
 #include "platform/ReadMeter.h"
+#include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "platform/WorkbookTypes.h"
 #include "platform/XmlPull.h"
 
 namespace platform {
 
-class Worksheet;
+class SheetValues;
 
 namespace xlsx {
 
@@ -160,10 +163,39 @@ constexpr qint64 kMaxMergedCells = 100000;
 qint64 CellsMerged(const Worksheet& ws, const CellRange& area);
 
 // Reads one sheet's part into `ws`; `cells` and `chars` count the cells
-// and the characters of the texts kept over all sheets.
+// and the characters of the texts kept over all sheets. With `values`, the
+// cells' values go there instead, and `ws` keeps the rest.
 bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
-               qint64* chars, QString* error);
+               qint64* chars, QString* error, SheetValues* values = nullptr);
+
+// A package whose workbook parts (relations, sheet list, names, shared
+// texts, styles) are read by Open, and its sheets one by one after, all
+// charged to one meter.
+class Book {
+ public:
+  Book(const QByteArray& data, const WorkbookReadLimits& limits);
+  bool Open(QString* error);
+  const std::vector<SheetEntry>& Sheets() const { return sheets_; }
+  int Active() const { return active_; }
+  // Print title rows by sheet.
+  const QHash<int, QString>& Titles() const { return titles_; }
+  const QStringList& Strings() const { return strings_; }
+  // Sheet i into `ws`, or its values into `values` (ws keeping the rest).
+  bool ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* values = nullptr);
+
+ private:
+  QByteArray data_;
+  WorkbookReadLimits limits_;
+  ReadMeter meter_;
+  Package pkg_;
+  std::vector<SheetEntry> sheets_;
+  int active_ = 0;
+  QHash<int, QString> titles_;
+  QStringList strings_;
+  qint64 chars_ = 0, cells_ = 0;
+  std::vector<CellStyle> xfs_;
+};
 
 }  // namespace xlsx
 }  // namespace platform

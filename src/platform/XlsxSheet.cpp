@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/XlsxParts.h"
 #include "platform/XlsxReader.h"
@@ -96,8 +97,14 @@ bool PlainNumber(const char* v, qsizetype size, double* out) {
 class SheetReader {
  public:
   SheetReader(Worksheet* ws, const std::vector<CellStyle>& xfs, const QStringList& strings,
-              const WorkbookReadLimits& limits, qint64* cells, qint64* chars)
-      : ws_(ws), xfs_(xfs), strings_(strings), limits_(limits), cells_(cells), chars_(chars) {}
+              const WorkbookReadLimits& limits, qint64* cells, qint64* chars, SheetValues* values)
+      : ws_(ws),
+        xfs_(xfs),
+        strings_(strings),
+        limits_(limits),
+        cells_(cells),
+        chars_(chars),
+        values_(values) {}
 
   bool Read(Part& part, QString* error) {
     meter_ = &part.Meter();
@@ -224,6 +231,7 @@ class SheetReader {
       *error = Failure(x, part, QStringLiteral("工作表“%1”已损坏").arg(ws_->Name()));
       return false;
     }
+    if (values_) values_->Sort();
     // Merged areas, after the values they clear; the cells they make count.
     for (const CellRange& a : merges) {
       if (a.IsSingleCell() || a.AllRows() || a.AllColumns()) continue;
@@ -242,13 +250,14 @@ class SheetReader {
         *error = meter_->Refusal();
         return false;
       }
-      *cells_ += CellsMerged(*ws_, a);
+      *cells_ += values_ ? Made(a) : CellsMerged(*ws_, a);
       if (*cells_ > limits_.maxCells) {
         *error = TooManyCells(limits_.maxCells);
         return false;
       }
       const qint64 before = ws_->MergeWork();
       ws_->AddMerge(a);
+      if (values_) values_->Merge(a);
       const qint64 tiles = (a.row2 / 16 - a.row1 / 16 + 1) * qint64(a.col2 / 16 - a.col1 / 16 + 1);
       if (!meter_->Charge(ReadLimit::Merges, kTileCost * (ws_->MergeWork() - before +
                                                           std::min<qint64>(tiles, 1024)))) {
@@ -417,6 +426,16 @@ class SheetReader {
     if (!meter_->Charge(ReadLimit::Cells,
                         kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
       return false;
+    if (values_) {
+      // A shared text kept whole stays the table's.
+      int i = -1;
+      if (t == "s" && value.IsText() && PlainInt(v.constData(), &i) && i >= 0 &&
+          i < strings_.size() && strings_[i].size() == value.TextValue().size())
+        values_->AddFromTable(r, col, i);
+      else
+        values_->Add(r, col, value);
+      return true;
+    }
     Cell& cell = ws_->CellAt(r, col);
     if (const CellStyle* f = Xf(s))
       cell.format = *f;
@@ -426,12 +445,21 @@ class SheetReader {
     return true;
   }
 
+  // As CellsMerged, for the cells in values_.
+  qint64 Made(const CellRange& a) const {
+    if (a.IsSingleCell() || a.AllRows() || a.AllColumns() ||
+        qint64(a.Rows()) * a.Columns() > kMaxMergedCells)
+      return 0;
+    return qint64(a.Rows()) * a.Columns() - values_->HeldIn(a);
+  }
+
   Worksheet* ws_;
   const std::vector<CellStyle>& xfs_;
   const QStringList& strings_;
   const WorkbookReadLimits& limits_;
   qint64* cells_;
-  qint64* chars_;  // of the texts kept
+  qint64* chars_;        // of the texts kept
+  SheetValues* values_;  // where the values go, when set
   ReadMeter* meter_ = nullptr;
   bool columnsRead_ = false;
   std::vector<quint64> unstyled_;  // cells that took the format of where they stand
@@ -441,8 +469,8 @@ class SheetReader {
 
 bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
-               qint64* chars, QString* error) {
-  SheetReader reader(ws, xfs, strings, limits, cells, chars);
+               qint64* chars, QString* error, SheetValues* values) {
+  SheetReader reader(ws, xfs, strings, limits, cells, chars, values);
   return reader.Read(part, error);
 }
 
