@@ -413,6 +413,7 @@ void readGrids(platform::WorkbookSheets& book, const QHash<QString, qint16>& cla
       GridCellText(ban, d, p, qint16(kind), grid.TextOr(row, col), read, &texts);
     });
   }
+  platform::ReturnFreedMemory();
   const std::unique_ptr<SheetValues> values = sheetValues(book, names[3]);
   const SheetReader rooms(values.get());
   forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
@@ -465,6 +466,7 @@ WorkbookReadResult ReadTimetableWorkbook(platform::WorkbookSheets& book, QString
         classes = classesByKey();
         readCourses(people, courses, classes, lists, typeLists);
       }
+      platform::ReturnFreedMemory();
       makeCells(classesRead);
       readGrids(book, classes, texts);
     } catch (const Damaged&) {

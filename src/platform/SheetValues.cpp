@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/Workbook.h"
 
@@ -20,6 +23,12 @@ void ChangeReadCellsHeld(qint64 by) {
   qint64 top = peak.load();
   while (now > top && !peak.compare_exchange_weak(top, now)) {
   }
+}
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 SheetValues::~SheetValues() { ChangeReadCellsHeld(-held_); }
@@ -62,6 +71,11 @@ void SheetValues::AddFromTable(int row, int column, int index) {
 }
 
 void SheetValues::Sort() {
+  // As sheets are written: in order, each cell once.
+  if (std::adjacent_find(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return Key(a) >= Key(b);
+      }) == entries_.end())
+    return;
   std::stable_sort(entries_.begin(), entries_.end(),
                    [](const Entry& a, const Entry& b) { return Key(a) < Key(b); });
   // Of the cells at one place, the last read.
@@ -137,6 +151,22 @@ void SheetValues::Merge(const CellRange& r) {
         e.integer = 0;
       }
   }
+}
+
+std::vector<int> SheetValues::TableTextsUsed() const {
+  std::vector<int> used;
+  for (const Entry& e : entries_)
+    if (e.fromTable && CellType(e.type) == CellType::Text) used.push_back(int(e.text));
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  return used;
+}
+
+void SheetValues::TakeTable(const std::vector<int>& used, const QStringList& texts) {
+  for (Entry& e : entries_)
+    if (e.fromTable && CellType(e.type) == CellType::Text)
+      e.text = std::lower_bound(used.begin(), used.end(), int(e.text)) - used.begin();
+  table_ = texts;
 }
 
 void SheetValues::Hold() {

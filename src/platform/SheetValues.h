@@ -38,10 +38,17 @@ class SheetValues {
   void Add(int row, int column, const CellValue& v);
   void AddFromTable(int row, int column, int index);
   void Sort();
+  void Reserve(qint64 cells) {
+    if (cells > 0) entries_.reserve(size_t(cells));
+  }
   // The cells held in the block.
   qint64 HeldIn(const CellRange& r) const;
   // The block is merged: its cells but the top-left lose their values.
   void Merge(const CellRange& r);
+  // The table's texts the cells use, in order; and the table made of
+  // those alone, texts[k] being the text used[k].
+  std::vector<int> TableTextsUsed() const;
+  void TakeTable(const std::vector<int>& used, const QStringList& texts);
   // Counted as held (ReadCellsHeld) until these values go.
   void Hold();
 
@@ -72,6 +79,11 @@ qint64 ReadCellsHeld();
 qint64 PeakReadCellsHeld();
 void ResetPeakReadCellsHeld();
 void ChangeReadCellsHeld(qint64 by);
+
+// Gives the memory of values let go back to the system, where the
+// allocator keeps it otherwise: a reader that lets a sheet go before it
+// builds what is larger does not hold both.
+void ReturnFreedMemory();
 
 // A workbook whose sheets are read when asked for.
 class WorkbookSheets {

@@ -124,7 +124,7 @@ std::shared_ptr<Workbook> loadWorkbook(const QString& path, QString* error,
 class XlsxSheets : public WorkbookSheets {
  public:
   XlsxSheets(const QByteArray& data, const WorkbookReadLimits& limits)
-      : file_(data, limits), names_(0) {}
+      : file_(data, limits, true), names_(0) {}
   bool Open(QString* error) {
     if (!file_.Open(error)) return false;
     // Named as a loaded workbook names them.

@@ -38,8 +38,8 @@ double ColumnWidthToFile(double characters) {
 
 using namespace xlsx;
 
-Book::Book(const QByteArray& data, const WorkbookReadLimits& limits)
-    : data_(data), limits_(limits), meter_(limits_), pkg_(data_, limits_, meter_) {}
+Book::Book(const QByteArray& data, const WorkbookReadLimits& limits, bool lean)
+    : data_(data), limits_(limits), meter_(limits_), pkg_(data_, limits_, meter_), lean_(lean) {}
 
 bool Book::Open(QString* error) {
   QString err;
@@ -175,27 +175,31 @@ bool Book::Open(QString* error) {
     XmlPull x = PartXml(*part);
     bool tooMany = false, tooMuch = false;
     QString s;
-    const bool read = ToRoot(x) &&
-                      Children(x,
-                               [&] {
-                                 if (!x.Is("si")) return kPass;
-                                 // More strings than cells cannot all be used.
-                                 if (strings.size() >= limits.maxCells) {
-                                   tooMany = true;
-                                   return kStop;
-                                 }
-                                 if (!StringItem(x, &s)) return kRead;
-                                 if ((chars += s.size()) > limits.maxTextChars) {
-                                   tooMuch = true;
-                                   return kStop;
-                                 }
-                                 if (!meter.Charge(ReadLimit::Texts, qint64(sizeof(QString)) + 16 +
-                                                                         kCharCost * s.size()))
-                                   return kStop;
-                                 strings.append(s);
-                                 return kRead;
-                               }) &&
-                      ToEnd(x);
+    const bool read =
+        ToRoot(x) &&
+        Children(x,
+                 [&] {
+                   if (!x.Is("si")) return kPass;
+                   // More strings than cells cannot all be used.
+                   if (strings.size() + qsizetype(lengths_.size()) >= limits.maxCells) {
+                     tooMany = true;
+                     return kStop;
+                   }
+                   if (!StringItem(x, &s)) return kRead;
+                   if ((chars += s.size()) > limits.maxTextChars) {
+                     tooMuch = true;
+                     return kStop;
+                   }
+                   if (!meter.Charge(ReadLimit::Texts,
+                                     qint64(sizeof(QString)) + 16 + kCharCost * s.size()))
+                     return kStop;
+                   if (lean_)
+                     lengths_.push_back(int(s.size()));
+                   else
+                     strings.append(s);
+                   return kRead;
+                 }) &&
+        ToEnd(x);
     if (tooMany) return fail(TooManyCells(limits.maxCells));
     if (tooMuch) return fail(TooMuchText(limits.maxTextChars));
     if (meter.Spent()) return fail(meter.Refusal());
@@ -228,7 +232,48 @@ bool Book::ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* val
     *error = err.isEmpty() ? QStringLiteral("文件中缺少工作表“%1”").arg(e.name) : err;
     return false;
   }
-  return ReadSheet(ws, *part, xfs_, strings_, limits_, &cells_, &chars_, error, values);
+  // Room for the cells the part can hold, taken as they come.
+  if (values) values->Reserve(std::min(part->Declared() / 16, limits_.maxCells));
+  if (!ReadSheet(ws, *part, xfs_, strings_, limits_, &cells_, &chars_, error, values,
+                 lean_ ? &lengths_ : nullptr))
+    return false;
+  return !values || !lean_ || TableTexts(values, error);
+}
+
+bool Book::TableTexts(SheetValues* values, QString* error) {
+  const std::vector<int> used = values->TableTextsUsed();
+  if (used.empty()) return true;
+  // Read again, as the first read found it: charged to a meter of its own.
+  ReadMeter again(limits_);
+  Package pkg(data_, limits_, again);
+  QString err;
+  const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/sharedStrings.xml"), &err);
+  if (!part) {
+    *error = err.isEmpty() ? TooLargeToRead() : err;
+    return false;
+  }
+  XmlPull x = PartXml(*part);
+  QStringList texts;
+  texts.reserve(qsizetype(used.size()));
+  int index = 0;
+  auto next = used.begin();
+  QString s;
+  ToRoot(x) && Children(x, [&] {
+    if (!x.Is("si")) return kPass;
+    if (!StringItem(x, &s)) return kRead;
+    if (next != used.end() && *next == index) {
+      texts.append(s);
+      ++next;
+    }
+    ++index;
+    return next == used.end() ? kStop : kRead;
+  });
+  if (qsizetype(texts.size()) != qsizetype(used.size())) {
+    *error = TooLargeToRead();
+    return false;
+  }
+  values->TakeTable(used, texts);
+  return true;
 }
 
 std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,

@@ -97,14 +97,16 @@ bool PlainNumber(const char* v, qsizetype size, double* out) {
 class SheetReader {
  public:
   SheetReader(Worksheet* ws, const std::vector<CellStyle>& xfs, const QStringList& strings,
-              const WorkbookReadLimits& limits, qint64* cells, qint64* chars, SheetValues* values)
+              const WorkbookReadLimits& limits, qint64* cells, qint64* chars, SheetValues* values,
+              const std::vector<int>* lengths)
       : ws_(ws),
         xfs_(xfs),
         strings_(strings),
         limits_(limits),
         cells_(cells),
         chars_(chars),
-        values_(values) {}
+        values_(values),
+        lengths_(lengths) {}
 
   bool Read(Part& part, QString* error) {
     meter_ = &part.Meter();
@@ -389,6 +391,17 @@ class SheetReader {
     });
     if (x.Ended()) return true;
     CellValue value;
+    if (t == "s" && lengths_) {
+      // Charged as the text would be; taken from the table after.
+      int i = -1;
+      bool ok = PlainInt(v.constData(), &i);
+      if (!ok) i = QString::fromUtf8(v.constData()).toInt(&ok);
+      const qint64 size = ok && i >= 0 && size_t(i) < lengths_->size() ? (*lengths_)[size_t(i)] : 0;
+      if (!meter_->Charge(ReadLimit::Cells, kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * size))
+        return false;
+      size > 0 ? values_->AddFromTable(r, col, i) : values_->Add(r, col, CellValue());
+      return true;
+    }
     if (t == "s") {
       int i = -1;
       bool ok = PlainInt(v.constData(), &i);
@@ -458,8 +471,9 @@ class SheetReader {
   const QStringList& strings_;
   const WorkbookReadLimits& limits_;
   qint64* cells_;
-  qint64* chars_;        // of the texts kept
-  SheetValues* values_;  // where the values go, when set
+  qint64* chars_;                    // of the texts kept
+  SheetValues* values_;              // where the values go, when set
+  const std::vector<int>* lengths_;  // of the shared texts, when they are not in strings_
   ReadMeter* meter_ = nullptr;
   bool columnsRead_ = false;
   std::vector<quint64> unstyled_;  // cells that took the format of where they stand
@@ -469,8 +483,9 @@ class SheetReader {
 
 bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
-               qint64* chars, QString* error, SheetValues* values) {
-  SheetReader reader(ws, xfs, strings, limits, cells, chars, values);
+               qint64* chars, QString* error, SheetValues* values,
+               const std::vector<int>* lengths) {
+  SheetReader reader(ws, xfs, strings, limits, cells, chars, values, lengths);
   return reader.Read(part, error);
 }
 
