@@ -61,6 +61,7 @@
 #include "files/XmlTimetable.h"
 #include "model/School.h"
 #include "operations/DefaultSchool.h"
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "platform/WorkbookHandOver.h"
@@ -597,36 +598,48 @@ QString Read(const QString& which, const QString& path) {
   WorkbookReadCost cost;
   WorkbookReadLimits limits;
   limits.cost = &cost;
-  std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
-  std::printf("[spent %lld of %lld MB:", cost.charged >> 20, cost.allowance >> 20);
-  static const char* const kinds[kReadLimitCount] = {"content", "cells",  "texts", "styles",
-                                                     "layout",  "merges", "names", "sheets"};
-  for (int k = 0; k < kReadLimitCount; ++k)
-    if (cost.spent[size_t(k)] >= (1 << 20))
-      std::printf(" %s %lld", kinds[k], cost.spent[size_t(k)] >> 20);
-  std::printf("] ");
-  if (!book) return QStringLiteral("refused: ") + error;
+  const auto printCost = [&] {
+    std::printf("[spent %lld of %lld MB:", cost.charged >> 20, cost.allowance >> 20);
+    static const char* const kinds[kReadLimitCount] = {"content", "cells",  "texts", "styles",
+                                                       "layout",  "merges", "names", "sheets"};
+    for (int k = 0; k < kReadLimitCount; ++k)
+      if (cost.spent[size_t(k)] >= (1 << 20))
+        std::printf(" %s %lld", kinds[k], cost.spent[size_t(k)] >> 20);
+    std::printf("] ");
+  };
   if (which == u"timetable") {
+    // As the program opens it: one sheet at a time.
     zu::StartDefaultSchool();
-    const zu::WorkbookReadResult result = zu::ReadTimetableWorkbook(*book);
+    zu::WorkbookReadResult result = zu::WorkbookReadResult::NotTimetable;
+    {
+      std::unique_ptr<WorkbookSheets> sheets = OpenWorkbookSheets(path, &error, limits);
+      if (sheets) result = zu::ReadTimetableWorkbook(*sheets, nullptr, &error);
+    }
+    printCost();
+    if (!error.isEmpty()) return QStringLiteral("refused: ") + error;
     if (result != zu::WorkbookReadResult::Read)
       return QStringLiteral("read, not a timetable (%1)").arg(int(result));
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                        double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    // The read let go of the sheets it read: the file is loaded again.
-    book.reset();
-    book = LoadWorkbook(path, &error, WorkbookReadLimits());
+    const qint64 peakCells = PeakReadCellsHeld();
+    std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, WorkbookReadLimits());
     QString first;
     const qint64 n = book ? CellsDiffering(*book, *zu::TimetableWorkbook(), &first) : -1;
     book.reset();
-    return QStringLiteral("read in %1 s, %2 MB, %3 cells differ written again %4; %5")
+    return QStringLiteral(
+               "read in %1 s, %2 MB, %6 sheet cells held at most, %3 cells differ written "
+               "again %4; %5")
         .arg(cpu, 0, 'f', 2)
         .arg(ru.ru_maxrss / 1024)
         .arg(n)
-        .arg(first, Held());
+        .arg(first, Held())
+        .arg(peakCells);
   }
+  std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
+  printCost();
+  if (!book) return QStringLiteral("refused: ") + error;
   if (which == u"template") {
     const Worksheet* t = book->Sheet(QString::fromUtf16(zu::kTemplateSheet));
     if (!t) return QStringLiteral("read, no template sheet");

@@ -13,6 +13,7 @@
 #include "model/Frontend.h"
 #include "model/School.h"
 #include "operations/LimitTables.h"
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 
@@ -121,10 +122,12 @@ bool OpenWorkbookTimetable(const QString& FileName) {
   bool success = false;
   QString unread;  // why the workbook could not be read
   {
-    const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(FileName, &unread);
+    // One sheet at a time: the school grows as the sheets read go.
+    const std::unique_ptr<platform::WorkbookSheets> book =
+        platform::OpenWorkbookSheets(FileName, &unread);
     if (book) {
       QStringList renamed;
-      switch (ReadTimetableWorkbook(*book, &renamed)) {
+      switch (ReadTimetableWorkbook(*book, &renamed, &unread)) {
         case WorkbookReadResult::WrongVersion:
           UI().MessageBox(QStringLiteral("版本错误！不能读入。"), MsgButtons::Ok);
           break;

@@ -10,7 +10,8 @@
 
 namespace platform {
 class Workbook;
-}
+class WorkbookSheets;
+}  // namespace platform
 namespace zu::files {
 template <class T>
 class SharedCopies;
@@ -42,9 +43,13 @@ std::unique_ptr<platform::Workbook> TimetableWorkbook();
 // sheet): the book is not read twice.
 enum class WorkbookReadResult { Read, NotTimetable, WrongVersion };
 WorkbookReadResult ReadTimetableWorkbook(platform::Workbook& book, QStringList* renamed = nullptr);
+// The same, one sheet at a time; `unread` tells why a file that could not
+// be read was not (NotTimetable).
+WorkbookReadResult ReadTimetableWorkbook(platform::WorkbookSheets& book, QStringList* renamed,
+                                         QString* unread = nullptr);
 // When the workbook read came from an old binary file: tells the user that
 // only its values were read, and how to keep its formatting.
-void TellOfTimetableValuesOnly(const platform::Workbook& book);
+void TellOfTimetableValuesOnly(const platform::WorkbookSheets& book);
 
 // One grid cell of the slot (period, day) of a class: mode "write" gives the
 // text of field `kind` (1 课程, 2 教师, 3 预设, 4 教室, 5 连堂) over the weeks

@@ -18,6 +18,7 @@
 #include "model/School.h"
 #include "model/ShownRecord.h"
 #include "operations/ClassSubjects.h"
+#include "platform/SheetValues.h"
 #include "platform/TextConv.h"
 #include "platform/Workbook.h"
 
@@ -26,10 +27,14 @@ namespace {
 
 using platform::CellType;
 using platform::CellValue;
-using platform::Worksheet;
+using platform::SheetValues;
 
 // The workbook does not have the shape of a timetable file.
 struct Damaged {};
+// The workbook could not be read; the message says why.
+struct Unread {
+  QString why;
+};
 
 const QString kFullStop = QStringLiteral("．");
 
@@ -37,7 +42,7 @@ void progress(const QString& s) { FileView().SetProgress(s); }
 
 class SheetReader {
  public:
-  explicit SheetReader(const Worksheet* ws) : ws_(ws) {
+  explicit SheetReader(const SheetValues* ws) : ws_(ws) {
     if (!ws_) throw Damaged{};
     // The rows past 32767 that a large school fills are read as well.
     lastRow_ = ws_->IsEmpty() ? 0 : ws_->ValueArea().row2;
@@ -109,7 +114,7 @@ class SheetReader {
   }
 
  private:
-  const Worksheet* ws_;
+  const SheetValues* ws_;
   int lastRow_ = 0;
 };
 
@@ -349,19 +354,26 @@ void makeCells(qsizetype classesRead) {
   }
 }
 
-// A sheet read is let go; the workbook keeps its last one.
-void letGo(platform::Workbook& book, Worksheet* sheet) { book.Delete(sheet); }
+// The values of the sheet named; null when there is none.
+std::unique_ptr<SheetValues> sheetValues(platform::WorkbookSheets& book, const QString& name) {
+  QString why;
+  std::unique_ptr<SheetValues> values = book.Values(name, &why);
+  if (!why.isEmpty()) throw Unread{why};
+  return values;
+}
 
 // The grid sheets one after another, each let go once read. The class
 // blocks are found on "真实课程表"; the other sheets hold them at the same
 // rows.
-void readGrids(platform::Workbook& book, const QHash<QString, qint16>& classes,
+void readGrids(platform::WorkbookSheets& book, const QHash<QString, qint16>& classes,
                files::SharedCopies<QString>& texts) {
-  Worksheet* const sheets[] = {
-      book.Sheet(QStringLiteral("真实课程表")), book.Sheet(QStringLiteral("教师课程表")),
-      book.Sheet(QStringLiteral("预设课程表")), book.Sheet(QStringLiteral("教室课程表"))};
-  for (Worksheet* sheet : sheets)
-    if (!sheet) throw Damaged{};
+  const QString names[] = {QStringLiteral("真实课程表"), QStringLiteral("教师课程表"),
+                           QStringLiteral("预设课程表"), QStringLiteral("教室课程表")};
+  {
+    const QStringList held = book.SheetNames();
+    for (const QString& name : names)
+      if (!held.contains(name, Qt::CaseInsensitive)) throw Damaged{};
+  }
   const int P = M.日课时, D = M.上课天数;
   const QString read = QStringLiteral("read");
   struct Block {
@@ -369,23 +381,6 @@ void readGrids(platform::Workbook& book, const QHash<QString, qint16>& classes,
     qint16 ban;
   };
   QList<Block> blocks;
-  {
-    const SheetReader subjects(sheets[0]);
-    for (int r = 1; r <= subjects.LastRow(); ++r) {
-      const QString t = subjects.TextOr(r, 1);
-      if (t.isEmpty() || t == QStringLiteral("结束")) break;
-      const qint16 ban = classes.value(t, -1);
-      if (ban < 0) continue;
-      if (blocks.isEmpty()) {
-        // The day names head every block; the first one gives them back.
-        M.日期名称.resize(D);
-        for (int d = 0; d < D; ++d) subjects.ReadText(r, d + 2, M.日期名称[d]);
-      }
-      blocks.append({r, ban});
-      r += P;
-    }
-  }
-  if (blocks.isEmpty()) M.日期名称.resize(D);
   // Each grid cell of every block through `cell(ban, day, period, row, column)`.
   const auto forCells = [&](auto&& cell) {
     for (const Block& b : std::as_const(blocks))
@@ -393,17 +388,34 @@ void readGrids(platform::Workbook& book, const QHash<QString, qint16>& classes,
         for (int d = 0; d < D; ++d) cell(b.ban, qint16(d), qint16(p), b.row + 1 + p, d + 2);
   };
   for (int kind = 1; kind <= 3; ++kind) {
-    const SheetReader grid(sheets[kind - 1]);
-    if (kind == 1)
+    const std::unique_ptr<SheetValues> values = sheetValues(book, names[kind - 1]);
+    const SheetReader grid(values.get());
+    if (kind == 1) {
+      for (int r = 1; r <= grid.LastRow(); ++r) {
+        const QString t = grid.TextOr(r, 1);
+        if (t.isEmpty() || t == QStringLiteral("结束")) break;
+        const qint16 ban = classes.value(t, -1);
+        if (ban < 0) continue;
+        if (blocks.isEmpty()) {
+          // The day names head every block; the first one gives them back.
+          M.日期名称.resize(D);
+          for (int d = 0; d < D; ++d) grid.ReadText(r, d + 2, M.日期名称[d]);
+        }
+        blocks.append({r, ban});
+        r += P;
+      }
+      if (blocks.isEmpty()) M.日期名称.resize(D);
       for (const Block& b : std::as_const(blocks))
         progress(QStringLiteral("正在读入 ") + M.Classes[b.ban].年级名 + M.Classes[b.ban].班名 +
                  QStringLiteral("的课表..."));
+    }
     forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
       GridCellText(ban, d, p, qint16(kind), grid.TextOr(row, col), read, &texts);
     });
-    letGo(book, sheets[kind - 1]);
   }
-  const SheetReader rooms(sheets[3]);
+  platform::ReturnFreedMemory();
+  const std::unique_ptr<SheetValues> values = sheetValues(book, names[3]);
+  const SheetReader rooms(values.get());
   forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
     // The room, then the double mark after a comma.
     const QString t = rooms.TextOr(row, col);
@@ -413,42 +425,65 @@ void readGrids(platform::Workbook& book, const QHash<QString, qint16>& classes,
     GridCellText(ban, d, p, 5,
                  comma < 0 ? QString() : t.mid(comma + 1, end < 0 ? -1 : end - comma - 1), read);
   });
-  letGo(book, sheets[3]);
 }
 
 }  // namespace
 
 WorkbookReadResult ReadTimetableWorkbook(platform::Workbook& book, QStringList* renamed) {
-  Worksheet* const settings = book.Sheet(QStringLiteral("系统设置"));
-  progress(QStringLiteral("正在读出系统设置..."));
-  if (!settings) return WorkbookReadResult::NotTimetable;
-  const CellValue a1 = settings->ValueAt(1, 1), a2 = settings->ValueAt(2, 1);
-  if (!a1.IsText() || a1.TextValue() != kWorkbookMarker) return WorkbookReadResult::NotTimetable;
-  if (!a2.IsText() || a2.TextValue() != kWorkbookVersion) return WorkbookReadResult::WrongVersion;
+  const std::unique_ptr<platform::WorkbookSheets> sheets = platform::SheetsOfWorkbook(book);
+  return ReadTimetableWorkbook(*sheets, renamed);
+}
 
+WorkbookReadResult ReadTimetableWorkbook(platform::WorkbookSheets& book, QStringList* renamed,
+                                         QString* unread) {
+  progress(QStringLiteral("正在读出系统设置..."));
   const School before = M;  // lists share their data until written
-  // Equal texts and lists read share one copy.
-  files::SharedCopies<QString> texts;
-  files::SharedCopies<QList<qint16>> lists;
-  files::SharedCopies<QList<LessonTypeSettings>> typeLists;
+  WorkbookReadResult result = WorkbookReadResult::Read;
   try {
-    readSettings(SheetReader(settings));
-    Worksheet* const peopleSheet = book.Sheet(QStringLiteral("教师表"));
-    const SheetReader people(peopleSheet);
-    qsizetype classesRead = 0;
-    const int courses = readClassesAndTeachers(people, classesRead);
-    const QHash<QString, qint16> classes = classesByKey();
-    readCourses(people, courses, classes, lists, typeLists);
-    letGo(book, settings);
-    letGo(book, peopleSheet);
-    makeCells(classesRead);
-    readGrids(book, classes, texts);
-  } catch (const Damaged&) {
-    M = before;
-    return WorkbookReadResult::NotTimetable;
+    // Equal texts and lists read share one copy.
+    files::SharedCopies<QString> texts;
+    files::SharedCopies<QList<qint16>> lists;
+    files::SharedCopies<QList<LessonTypeSettings>> typeLists;
+    try {
+      qsizetype classesRead = 0;
+      QHash<QString, qint16> classes;
+      {
+        const std::unique_ptr<SheetValues> settings = sheetValues(book, QStringLiteral("系统设置"));
+        if (!settings) throw Damaged{};
+        const CellValue a1 = settings->ValueAt(1, 1), a2 = settings->ValueAt(2, 1);
+        if (!a1.IsText() || a1.TextValue() != kWorkbookMarker) throw Damaged{};
+        if (!a2.IsText() || a2.TextValue() != kWorkbookVersion) {
+          result = WorkbookReadResult::WrongVersion;
+          throw Damaged{};
+        }
+        readSettings(SheetReader(settings.get()));
+      }
+      {
+        const std::unique_ptr<SheetValues> peopleSheet =
+            sheetValues(book, QStringLiteral("教师表"));
+        const SheetReader people(peopleSheet.get());
+        const int courses = readClassesAndTeachers(people, classesRead);
+        classes = classesByKey();
+        readCourses(people, courses, classes, lists, typeLists);
+      }
+      platform::ReturnFreedMemory();
+      makeCells(classesRead);
+      readGrids(book, classes, texts);
+    } catch (const Damaged&) {
+      if (result == WorkbookReadResult::Read) result = WorkbookReadResult::NotTimetable;
+    }
+    // A file that a whole load would refuse is not read.
+    QString why;
+    if (!book.ReadRest(&why)) throw Unread{why};
+  } catch (const Unread& u) {
+    if (unread) *unread = u.why;
+    result = WorkbookReadResult::NotTimetable;
   } catch (const std::bad_alloc&) {
+    result = WorkbookReadResult::NotTimetable;
+  }
+  if (result != WorkbookReadResult::Read) {
     M = before;
-    return WorkbookReadResult::NotTimetable;
+    return result;
   }
   RenewRecordSerials();
 
@@ -470,7 +505,7 @@ WorkbookReadResult ReadTimetableWorkbook(platform::Workbook& book, QStringList* 
   return WorkbookReadResult::Read;
 }
 
-void TellOfTimetableValuesOnly(const platform::Workbook& book) {
+void TellOfTimetableValuesOnly(const platform::WorkbookSheets& book) {
   if (!book.ValuesOnly) return;
   UI().MessageBox(QStringLiteral("课表文件“%1”是旧的 .xls 格式，只读出了其中的数据，没有读出它的"
                                  "格式（字体、颜色、边框、行高和列宽）。要保留这些格式，请在电子"

@@ -1,4 +1,5 @@
 #include "platform/Workbook.h"
+#include "platform/SheetValues.h"
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,14 @@ void CellStyle::Assign(CellFormat&& f) {
 // ---- Worksheet ----
 
 Worksheet::Worksheet(Workbook* parent, const QString& name) : parent_(parent), name_(name) {}
+
+Worksheet::~Worksheet() { ChangeReadCellsHeld(-held_); }
+
+void Worksheet::HoldReadCells() {
+  const qint64 now = qint64(cells_.size());
+  ChangeReadCellsHeld(now - held_);
+  held_ = now;
+}
 
 bool Worksheet::SetName(const QString& name) {
   if (name.isEmpty() || name.size() > kMaxSheetNameLength) return false;

@@ -440,6 +440,7 @@ class MergedAreaSet {
 class Worksheet {
  public:
   Worksheet(Workbook* parent, const QString& name);
+  ~Worksheet();
   Worksheet(const Worksheet&) = delete;
   Worksheet& operator=(const Worksheet&) = delete;
 
@@ -548,6 +549,9 @@ class Worksheet {
   void RemoveMergesTouching(const CellRange& r);
   void InsertColumns(int column, int count);
   void EraseCell(int row, int column);
+  // The cells a reader put in count as held (ReadCellsHeld) until the
+  // sheet goes.
+  void HoldReadCells();
 
  private:
   friend class platform::Range;
@@ -565,6 +569,7 @@ class Worksheet {
   MergedAreaSet merges_;
   platform::PageSetup pageSetup_;
   std::set<int> hBreaks_, vBreaks_;
+  qint64 held_ = 0;
 };
 
 // Whether a block of the sheet may be copied or read cell by cell (at most

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/XlsReader.h"
+#include "platform/XlsxParts.h"
 #include "platform/XlsxReader.h"
 
 namespace platform {
@@ -56,57 +58,155 @@ namespace {
 
 QString NotAWorkbook() { return QStringLiteral("这个文件不是工作簿"); }
 
+QString OutOfMemory() { return QStringLiteral("内存不足，工作簿过大，无法读出。"); }
+
 // A workbook too large for the memory left is refused like any other that
 // cannot be read.
 template <class Read>
-std::shared_ptr<Workbook> withinMemory(QString* error, Read read) {
+auto withinMemory(QString* error, Read read) -> decltype(read()) {
   try {
     return read();
   } catch (const std::bad_alloc&) {
-    if (error) *error = QStringLiteral("内存不足，工作簿过大，无法读出。");
+    if (error) *error = OutOfMemory();
     return {};
   }
 }
 
-std::shared_ptr<Workbook> loadWorkbook(const QString& path, QString* error,
-                                       const WorkbookReadLimits& limits) {
+// The file opened: its kind, and an .xlsx file's content, within the
+// bounds; Unknown with a message when it cannot be read.
+WorkbookFileKind openWorkbookFile(const QString& path, const WorkbookReadLimits& limits,
+                                  QFileInfo* fi, QByteArray* data, QString* error) {
   auto fail = [&](const QString& m) {
     if (error) *error = m;
-    return std::shared_ptr<Workbook>();
+    return WorkbookFileKind::Unknown;
   };
-  const QFileInfo fi(path);
-  if (!fi.exists() || !fi.isFile()) return fail(QStringLiteral("没有找到文件“%1”").arg(path));
-  if (fi.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
+  *fi = QFileInfo(path);
+  if (!fi->exists() || !fi->isFile()) return fail(QStringLiteral("没有找到文件“%1”").arg(path));
+  if (fi->size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件“%1”").arg(path));
-  const QByteArray head = f.peek(8);
+  const WorkbookFileKind kind = SniffWorkbook(f.peek(8));
+  if (kind == WorkbookFileKind::Unknown) return fail(NotAWorkbook());
+  if (kind == WorkbookFileKind::Xlsx) {
+    // What the file holds, within the bound, also when it grew meanwhile.
+    *data = f.read(qMin(f.size(), limits.maxFileBytes));
+    while (!f.atEnd() && data->size() <= limits.maxFileBytes) {
+      const QByteArray more = f.read(qMin<qint64>(1 << 20, limits.maxFileBytes + 1 - data->size()));
+      if (more.isEmpty()) break;
+      *data += more;
+    }
+    if (data->size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
+  }
+  return kind;
+}
+
+std::shared_ptr<Workbook> loadWorkbook(const QString& path, QString* error,
+                                       const WorkbookReadLimits& limits) {
+  QFileInfo fi;
+  QByteArray data;
   std::shared_ptr<Workbook> book;
-  switch (SniffWorkbook(head)) {
-    case WorkbookFileKind::Xlsx: {
-      // What the file holds, within the bound, also when it grew meanwhile.
-      QByteArray data = f.read(qMin(f.size(), limits.maxFileBytes));
-      while (!f.atEnd() && data.size() <= limits.maxFileBytes) {
-        const QByteArray more =
-            f.read(qMin<qint64>(1 << 20, limits.maxFileBytes + 1 - data.size()));
-        if (more.isEmpty()) break;
-        data += more;
-      }
-      if (data.size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
-      const WorkbookReadLimits grown = limits.ForFile(data.size());
-      book = ReadXlsx(data, error, grown);
+  switch (openWorkbookFile(path, limits, &fi, &data, error)) {
+    case WorkbookFileKind::Xlsx:
+      book = ReadXlsx(data, error, limits.ForFile(data.size()));
       break;
-    }
-    case WorkbookFileKind::Xls: {
-      const WorkbookReadLimits grown = limits.ForFile(fi.size());
-      book = ReadXls(path, error, grown);
+    case WorkbookFileKind::Xls:
+      book = ReadXls(path, error, limits.ForFile(fi.size()));
       break;
-    }
     case WorkbookFileKind::Unknown:
-      return fail(NotAWorkbook());
+      return {};
   }
   if (book) book->FullName = fi.absoluteFilePath();
   return book;
 }
+
+// The sheets of an .xlsx file, each read when asked for. Once a read
+// fails, every later one fails alike.
+class XlsxSheets : public WorkbookSheets {
+ public:
+  XlsxSheets(const QByteArray& data, const WorkbookReadLimits& limits)
+      : file_(data, limits, true), names_(0) {}
+  bool Open(QString* error) {
+    if (!file_.Open(error)) return false;
+    // Named as a loaded workbook names them.
+    for (const xlsx::SheetEntry& e : file_.Sheets()) names_.Insert(names_.Count(), e.name);
+    read_.assign(file_.Sheets().size(), false);
+    return true;
+  }
+  QStringList SheetNames() const override { return names_.SheetNames(); }
+  std::unique_ptr<SheetValues> Values(const QString& name, QString* error) override {
+    error->clear();
+    const Worksheet* sheet = names_.Sheet(name);
+    if (!sheet) return nullptr;
+    return withinMemory(error, [&] { return Read(size_t(sheet->Index() - 1), error); });
+  }
+  bool ReadRest(QString* error) override {
+    for (size_t i = 0; i < read_.size(); ++i)
+      if (!read_[i] && !withinMemory(error, [&] { return Read(i, error); })) return false;
+    return failure_.isEmpty();
+  }
+
+ private:
+  std::unique_ptr<SheetValues> Read(size_t i, QString* error) {
+    if (failure_.isEmpty() && !read_[i]) {
+      read_[i] = true;
+      Workbook scratch(0);
+      Worksheet* ws = scratch.Insert(0, file_.Sheets()[i].name);
+      auto values = std::make_unique<SheetValues>(file_.Strings());
+      QString why;
+      if (file_.ReadSheetAt(i, ws, &why, values.get())) {
+        values->Hold();
+        return values;
+      }
+      failure_ = why.isEmpty() ? TooLargeToRead() : why;
+    }
+    // A sheet is read once.
+    *error = failure_.isEmpty()
+                 ? QStringLiteral("工作表“%1”已读出").arg(names_.Sheet(int(i) + 1)->Name())
+                 : failure_;
+    return nullptr;
+  }
+  xlsx::Book file_;
+  Workbook names_;
+  std::vector<bool> read_;
+  QString failure_;
+};
+
+std::unique_ptr<WorkbookSheets> openWorkbookSheets(const QString& path, QString* error,
+                                                   const WorkbookReadLimits& limits) {
+  QFileInfo fi;
+  QByteArray data;
+  std::unique_ptr<WorkbookSheets> sheets;
+  switch (openWorkbookFile(path, limits, &fi, &data, error)) {
+    case WorkbookFileKind::Xlsx: {
+      auto xlsx = std::make_unique<XlsxSheets>(data, limits.ForFile(data.size()));
+      data.clear();
+      if (!xlsx->Open(error)) return {};
+      sheets = std::move(xlsx);
+      break;
+    }
+    case WorkbookFileKind::Xls: {
+      // Read whole, as only its values are.
+      std::shared_ptr<Workbook> book = ReadXls(path, error, limits.ForFile(fi.size()));
+      if (!book) return {};
+      book->FullName = fi.absoluteFilePath();
+      sheets = SheetsOfWorkbook(book);
+      break;
+    }
+    case WorkbookFileKind::Unknown:
+      return {};
+  }
+  sheets->FullName = fi.absoluteFilePath();
+  return sheets;
+}
+
+}  // namespace
+
+std::unique_ptr<WorkbookSheets> OpenWorkbookSheets(const QString& path, QString* error,
+                                                   const WorkbookReadLimits& limits) {
+  return withinMemory(error, [&] { return openWorkbookSheets(path, error, limits); });
+}
+
+namespace {
 
 std::shared_ptr<Workbook> loadWorkbookData(const QByteArray& data, QString* error,
                                            const WorkbookReadLimits& limits) {

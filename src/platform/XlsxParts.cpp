@@ -72,7 +72,8 @@ std::unique_ptr<Part> Package::Open(const QString& name, QString* error) {
     *error = PartDamaged(n);
     return nullptr;
   }
-  return std::make_unique<Part>(f, n, &total_, limits_, meter_);
+  const qint64 declared = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+  return std::make_unique<Part>(f, n, &total_, limits_, meter_, declared);
 }
 
 // The parser of a part. Texts are kept up to several times the longest

@@ -6,6 +6,8 @@
 
 #include <zip.h>
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -13,13 +15,14 @@
 #include <vector>
 
 #include "platform/ReadMeter.h"
+#include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "platform/WorkbookTypes.h"
 #include "platform/XmlPull.h"
 
 namespace platform {
 
-class Worksheet;
+class SheetValues;
 
 namespace xlsx {
 
@@ -31,8 +34,13 @@ QString PartDamaged(const QString& name);
 class Part {
  public:
   Part(zip_file_t* f, QString name, qint64* total, const WorkbookReadLimits& limits,
-       ReadMeter& meter)
-      : f_(f), name_(std::move(name)), total_(total), limits_(limits), meter_(meter) {}
+       ReadMeter& meter, qint64 declared = -1)
+      : f_(f),
+        name_(std::move(name)),
+        total_(total),
+        limits_(limits),
+        meter_(meter),
+        declared_(declared) {}
   ~Part() { zip_fclose(f_); }
   Part(const Part&) = delete;
   Part& operator=(const Part&) = delete;
@@ -41,6 +49,8 @@ class Part {
   const QString& Name() const { return name_; }
   const QString& Error() const { return error_; }
   ReadMeter& Meter() const { return meter_; }
+  // The size the package gives for it unpacked; -1 when it gives none.
+  qint64 Declared() const { return declared_; }
 
  private:
   zip_file_t* f_;
@@ -50,6 +60,7 @@ class Part {
   ReadMeter& meter_;
   qint64 read_ = 0;
   QString error_;
+  qint64 declared_;
 };
 
 class Package {
@@ -160,10 +171,45 @@ constexpr qint64 kMaxMergedCells = 100000;
 qint64 CellsMerged(const Worksheet& ws, const CellRange& area);
 
 // Reads one sheet's part into `ws`; `cells` and `chars` count the cells
-// and the characters of the texts kept over all sheets.
+// and the characters of the texts kept over all sheets. With `values`, the
+// cells' values go there instead, and `ws` keeps the rest.
 bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
-               qint64* chars, QString* error);
+               qint64* chars, QString* error, SheetValues* values = nullptr,
+               const std::vector<int>* lengths = nullptr);
+
+// A package whose workbook parts (relations, sheet list, names, shared
+// texts, styles) are read by Open, and its sheets one by one after, all
+// charged to one meter.
+class Book {
+ public:
+  // A lean book keeps the lengths of the shared texts only; a sheet read
+  // for its values gets those it uses.
+  Book(const QByteArray& data, const WorkbookReadLimits& limits, bool lean = false);
+  bool Open(QString* error);
+  const std::vector<SheetEntry>& Sheets() const { return sheets_; }
+  int Active() const { return active_; }
+  // Print title rows by sheet.
+  const QHash<int, QString>& Titles() const { return titles_; }
+  const QStringList& Strings() const { return strings_; }
+  // Sheet i into `ws`, or its values into `values` (ws keeping the rest).
+  bool ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* values = nullptr);
+
+ private:
+  QByteArray data_;
+  WorkbookReadLimits limits_;
+  ReadMeter meter_;
+  Package pkg_;
+  std::vector<SheetEntry> sheets_;
+  int active_ = 0;
+  QHash<int, QString> titles_;
+  QStringList strings_;
+  qint64 chars_ = 0, cells_ = 0;
+  std::vector<CellStyle> xfs_;
+  bool lean_;
+  std::vector<int> lengths_;  // of the shared texts, when lean
+  bool TableTexts(SheetValues* values, QString* error);
+};
 
 }  // namespace xlsx
 }  // namespace platform

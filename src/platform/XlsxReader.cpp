@@ -38,15 +38,24 @@ double ColumnWidthToFile(double characters) {
 
 using namespace xlsx;
 
-std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
-                                   const WorkbookReadLimits& limits) {
+Book::Book(const QByteArray& data, const WorkbookReadLimits& limits, bool lean)
+    : data_(data), limits_(limits), meter_(limits_), pkg_(data_, limits_, meter_), lean_(lean) {}
+
+bool Book::Open(QString* error) {
   QString err;
   auto fail = [&](const QString& m) {
     if (error) *error = m;
-    return std::shared_ptr<Workbook>();
+    return false;
   };
-  ReadMeter meter(limits);
-  Package pkg(data, limits, meter);
+  const WorkbookReadLimits& limits = limits_;
+  ReadMeter& meter = meter_;
+  Package& pkg = pkg_;
+  std::vector<SheetEntry>& sheets = sheets_;
+  int& active = active_;
+  QHash<int, QString>& titles = titles_;
+  QStringList& strings = strings_;
+  qint64& chars = chars_;
+  std::vector<CellStyle>& xfs = xfs_;
   if (!pkg.Ok()) return fail(QStringLiteral("文件已损坏，不是有效的工作簿"));
   if (pkg.Entries() > limits.maxEntries) return fail(QStringLiteral("文件中的部件过多"));
 
@@ -86,9 +95,6 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     return fail(err);
   }
 
-  std::vector<SheetEntry> sheets;
-  int active = 0;
-  QHash<int, QString> titles;  // print title rows by sheet
   {
     const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/workbook.xml"), &err);
     if (!part) return fail(err.isEmpty() ? QStringLiteral("文件中没有工作簿") : err);
@@ -165,33 +171,35 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
   }
   if (sheets.empty()) return fail(QStringLiteral("文件中没有工作表"));
 
-  QStringList strings;
-  qint64 chars = 0;
   if (const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/sharedStrings.xml"), &err)) {
     XmlPull x = PartXml(*part);
     bool tooMany = false, tooMuch = false;
     QString s;
-    const bool read = ToRoot(x) &&
-                      Children(x,
-                               [&] {
-                                 if (!x.Is("si")) return kPass;
-                                 // More strings than cells cannot all be used.
-                                 if (strings.size() >= limits.maxCells) {
-                                   tooMany = true;
-                                   return kStop;
-                                 }
-                                 if (!StringItem(x, &s)) return kRead;
-                                 if ((chars += s.size()) > limits.maxTextChars) {
-                                   tooMuch = true;
-                                   return kStop;
-                                 }
-                                 if (!meter.Charge(ReadLimit::Texts, qint64(sizeof(QString)) + 16 +
-                                                                         kCharCost * s.size()))
-                                   return kStop;
-                                 strings.append(s);
-                                 return kRead;
-                               }) &&
-                      ToEnd(x);
+    const bool read =
+        ToRoot(x) &&
+        Children(x,
+                 [&] {
+                   if (!x.Is("si")) return kPass;
+                   // More strings than cells cannot all be used.
+                   if (strings.size() + qsizetype(lengths_.size()) >= limits.maxCells) {
+                     tooMany = true;
+                     return kStop;
+                   }
+                   if (!StringItem(x, &s)) return kRead;
+                   if ((chars += s.size()) > limits.maxTextChars) {
+                     tooMuch = true;
+                     return kStop;
+                   }
+                   if (!meter.Charge(ReadLimit::Texts,
+                                     qint64(sizeof(QString)) + 16 + kCharCost * s.size()))
+                     return kStop;
+                   if (lean_)
+                     lengths_.push_back(int(s.size()));
+                   else
+                     strings.append(s);
+                   return kRead;
+                 }) &&
+        ToEnd(x);
     if (tooMany) return fail(TooManyCells(limits.maxCells));
     if (tooMuch) return fail(TooMuchText(limits.maxTextChars));
     if (meter.Spent()) return fail(meter.Refusal());
@@ -200,7 +208,6 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     return fail(err);
   }
 
-  std::vector<CellStyle> xfs;
   {
     const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/styles.xml"), &err);
     if (!part && !err.isEmpty()) return fail(err);
@@ -210,23 +217,88 @@ std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
     for (CellFormat& f : formats) xfs.emplace_back(std::move(f));
   }
 
+  return true;
+}
+
+bool Book::ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* values) {
+  const SheetEntry& e = sheets_[i];
+  if (!meter_.Charge(ReadLimit::Sheets, kSheetCost + kCharCost * e.name.size())) {
+    *error = meter_.Refusal();
+    return false;
+  }
+  QString err;
+  const std::unique_ptr<Part> part = pkg_.Open(e.path, &err);
+  if (!part) {
+    *error = err.isEmpty() ? QStringLiteral("文件中缺少工作表“%1”").arg(e.name) : err;
+    return false;
+  }
+  // Room for the cells the part can hold, taken as they come.
+  if (values) values->Reserve(std::min(part->Declared() / 16, limits_.maxCells));
+  if (!ReadSheet(ws, *part, xfs_, strings_, limits_, &cells_, &chars_, error, values,
+                 lean_ ? &lengths_ : nullptr))
+    return false;
+  return !values || !lean_ || TableTexts(values, error);
+}
+
+bool Book::TableTexts(SheetValues* values, QString* error) {
+  const std::vector<int> used = values->TableTextsUsed();
+  if (used.empty()) return true;
+  // Read again, as the first read found it: charged to a meter of its own.
+  ReadMeter again(limits_);
+  Package pkg(data_, limits_, again);
+  QString err;
+  const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/sharedStrings.xml"), &err);
+  if (!part) {
+    *error = err.isEmpty() ? TooLargeToRead() : err;
+    return false;
+  }
+  XmlPull x = PartXml(*part);
+  QStringList texts;
+  texts.reserve(qsizetype(used.size()));
+  int index = 0;
+  auto next = used.begin();
+  QString s;
+  ToRoot(x) && Children(x, [&] {
+    if (!x.Is("si")) return kPass;
+    if (!StringItem(x, &s)) return kRead;
+    if (next != used.end() && *next == index) {
+      texts.append(s);
+      ++next;
+    }
+    ++index;
+    return next == used.end() ? kStop : kRead;
+  });
+  if (qsizetype(texts.size()) != qsizetype(used.size())) {
+    *error = TooLargeToRead();
+    return false;
+  }
+  values->TakeTable(used, texts);
+  return true;
+}
+
+std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,
+                                   const WorkbookReadLimits& limits) {
+  QString err;
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return std::shared_ptr<Workbook>();
+  };
+  Book file(data, limits);
+  if (!file.Open(&err)) return fail(err);
   auto book = std::make_shared<Workbook>(0);
-  qint64 cells = 0;
   std::vector<Worksheet*> made;
-  for (const SheetEntry& e : sheets) {
-    if (!meter.Charge(ReadLimit::Sheets, kSheetCost + kCharCost * e.name.size()))
-      return fail(meter.Refusal());
-    Worksheet* ws = book->Insert(book->Count(), e.name);
+  for (size_t i = 0; i < file.Sheets().size(); ++i) {
+    Worksheet* ws = book->Insert(book->Count(), file.Sheets()[i].name);
     made.push_back(ws);
-    const std::unique_ptr<Part> part = pkg.Open(e.path, &err);
-    if (!part)
-      return fail(err.isEmpty() ? QStringLiteral("文件中缺少工作表“%1”").arg(e.name) : err);
     err.clear();
-    if (!ReadSheet(ws, *part, xfs, strings, limits, &cells, &chars, &err)) return fail(err);
+    if (!file.ReadSheetAt(i, ws, &err)) return fail(err);
+    ws->HoldReadCells();
   }
 
   // Active sheet and print titles.
+  const int active = file.Active();
   if (active >= 0 && active < int(made.size())) book->Activate(made[size_t(active)]);
+  const QHash<int, QString>& titles = file.Titles();
   for (auto it = titles.cbegin(); it != titles.cend(); ++it)
     if (it.key() < int(made.size()))
       made[size_t(it.key())]->PageSetup().PrintTitleRows = it.value();

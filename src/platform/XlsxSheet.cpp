@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/XlsxParts.h"
 #include "platform/XlsxReader.h"
@@ -96,8 +97,16 @@ bool PlainNumber(const char* v, qsizetype size, double* out) {
 class SheetReader {
  public:
   SheetReader(Worksheet* ws, const std::vector<CellStyle>& xfs, const QStringList& strings,
-              const WorkbookReadLimits& limits, qint64* cells, qint64* chars)
-      : ws_(ws), xfs_(xfs), strings_(strings), limits_(limits), cells_(cells), chars_(chars) {}
+              const WorkbookReadLimits& limits, qint64* cells, qint64* chars, SheetValues* values,
+              const std::vector<int>* lengths)
+      : ws_(ws),
+        xfs_(xfs),
+        strings_(strings),
+        limits_(limits),
+        cells_(cells),
+        chars_(chars),
+        values_(values),
+        lengths_(lengths) {}
 
   bool Read(Part& part, QString* error) {
     meter_ = &part.Meter();
@@ -224,6 +233,7 @@ class SheetReader {
       *error = Failure(x, part, QStringLiteral("工作表“%1”已损坏").arg(ws_->Name()));
       return false;
     }
+    if (values_) values_->Sort();
     // Merged areas, after the values they clear; the cells they make count.
     for (const CellRange& a : merges) {
       if (a.IsSingleCell() || a.AllRows() || a.AllColumns()) continue;
@@ -242,13 +252,14 @@ class SheetReader {
         *error = meter_->Refusal();
         return false;
       }
-      *cells_ += CellsMerged(*ws_, a);
+      *cells_ += values_ ? Made(a) : CellsMerged(*ws_, a);
       if (*cells_ > limits_.maxCells) {
         *error = TooManyCells(limits_.maxCells);
         return false;
       }
       const qint64 before = ws_->MergeWork();
       ws_->AddMerge(a);
+      if (values_) values_->Merge(a);
       const qint64 tiles = (a.row2 / 16 - a.row1 / 16 + 1) * qint64(a.col2 / 16 - a.col1 / 16 + 1);
       if (!meter_->Charge(ReadLimit::Merges, kTileCost * (ws_->MergeWork() - before +
                                                           std::min<qint64>(tiles, 1024)))) {
@@ -380,6 +391,17 @@ class SheetReader {
     });
     if (x.Ended()) return true;
     CellValue value;
+    if (t == "s" && lengths_) {
+      // Charged as the text would be; taken from the table after.
+      int i = -1;
+      bool ok = PlainInt(v.constData(), &i);
+      if (!ok) i = QString::fromUtf8(v.constData()).toInt(&ok);
+      const qint64 size = ok && i >= 0 && size_t(i) < lengths_->size() ? (*lengths_)[size_t(i)] : 0;
+      if (!meter_->Charge(ReadLimit::Cells, kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * size))
+        return false;
+      size > 0 ? values_->AddFromTable(r, col, i) : values_->Add(r, col, CellValue());
+      return true;
+    }
     if (t == "s") {
       int i = -1;
       bool ok = PlainInt(v.constData(), &i);
@@ -417,6 +439,16 @@ class SheetReader {
     if (!meter_->Charge(ReadLimit::Cells,
                         kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * value.TextValue().size()))
       return false;
+    if (values_) {
+      // A shared text kept whole stays the table's.
+      int i = -1;
+      if (t == "s" && value.IsText() && PlainInt(v.constData(), &i) && i >= 0 &&
+          i < strings_.size() && strings_[i].size() == value.TextValue().size())
+        values_->AddFromTable(r, col, i);
+      else
+        values_->Add(r, col, value);
+      return true;
+    }
     Cell& cell = ws_->CellAt(r, col);
     if (const CellStyle* f = Xf(s))
       cell.format = *f;
@@ -426,12 +458,22 @@ class SheetReader {
     return true;
   }
 
+  // As CellsMerged, for the cells in values_.
+  qint64 Made(const CellRange& a) const {
+    if (a.IsSingleCell() || a.AllRows() || a.AllColumns() ||
+        qint64(a.Rows()) * a.Columns() > kMaxMergedCells)
+      return 0;
+    return qint64(a.Rows()) * a.Columns() - values_->HeldIn(a);
+  }
+
   Worksheet* ws_;
   const std::vector<CellStyle>& xfs_;
   const QStringList& strings_;
   const WorkbookReadLimits& limits_;
   qint64* cells_;
-  qint64* chars_;  // of the texts kept
+  qint64* chars_;                    // of the texts kept
+  SheetValues* values_;              // where the values go, when set
+  const std::vector<int>* lengths_;  // of the shared texts, when they are not in strings_
   ReadMeter* meter_ = nullptr;
   bool columnsRead_ = false;
   std::vector<quint64> unstyled_;  // cells that took the format of where they stand
@@ -441,8 +483,9 @@ class SheetReader {
 
 bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
-               qint64* chars, QString* error) {
-  SheetReader reader(ws, xfs, strings, limits, cells, chars);
+               qint64* chars, QString* error, SheetValues* values,
+               const std::vector<int>* lengths) {
+  SheetReader reader(ws, xfs, strings, limits, cells, chars, values, lengths);
   return reader.Read(part, error);
 }
 

@@ -3,12 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "FilesFixture.h"
 #include "files/FileWindow.h"
 #include "files/WorkbookTimetable.h"
 #include "model/School.h"
 #include "model/ShownRecord.h"
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 #include "support/TinySchool.h"
@@ -218,6 +220,35 @@ TEST_F(WorkbookTimetableTest, TheReadLetsGoOfEachSheetItRead) {
   for (const char* name :
        {"系统设置", "教师表", "教室课程表", "预设课程表", "教师课程表", "真实课程表"})
     EXPECT_EQ(book->Sheet(QString::fromUtf8(name)), nullptr) << name;
+}
+
+// Opening the file holds one sheet's cells at a time: never more than the
+// largest sheet has, and none once the school stands.
+TEST_F(WorkbookTimetableTest, OpeningHoldsTheCellsOfOneSheetAtATime) {
+  BuildWorkbookSchool();
+  const QStringList expected = Carried();
+  const QString saved = Path(QStringLiteral("school.lkb"));
+  M.CurrentFile = saved;
+  ASSERT_TRUE(SaveSystem(saved));
+  qint64 largest = 0, all = 0;
+  {
+    const auto book = platform::LoadWorkbook(saved);
+    ASSERT_TRUE(book);
+    for (int i = 1; i <= book->Count(); ++i) {
+      largest = std::max<qint64>(largest, qint64(book->Sheet(i)->CellMap().size()));
+      all += qint64(book->Sheet(i)->CellMap().size());
+    }
+  }
+  ASSERT_LT(largest, all);
+  const School written = M;
+  ResetSchool(7, 6, 1);
+  const qint64 before = platform::ReadCellsHeld();
+  platform::ResetPeakReadCellsHeld();
+  ASSERT_TRUE(OpenSystem(saved));
+  ExpectSameLines(Carried(), expected);
+  EXPECT_LE(platform::PeakReadCellsHeld() - before, largest);
+  EXPECT_EQ(platform::ReadCellsHeld(), before);
+  M = written;
 }
 
 TEST_F(WorkbookTimetableTest, SheetsPastRow32767ReadBackWhole) {
