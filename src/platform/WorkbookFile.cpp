@@ -72,10 +72,10 @@ auto withinMemory(QString* error, Read read) -> decltype(read()) {
   }
 }
 
-// The file opened: its kind, and an .xlsx file's content, within the
-// bounds; Unknown with a message when it cannot be read.
+// The file opened: its kind; Unknown with a message when it cannot be
+// read.
 WorkbookFileKind openWorkbookFile(const QString& path, const WorkbookReadLimits& limits,
-                                  QFileInfo* fi, QByteArray* data, QString* error) {
+                                  QFileInfo* fi, QFile* f, QString* error) {
   auto fail = [&](const QString& m) {
     if (error) *error = m;
     return WorkbookFileKind::Unknown;
@@ -83,30 +83,36 @@ WorkbookFileKind openWorkbookFile(const QString& path, const WorkbookReadLimits&
   *fi = QFileInfo(path);
   if (!fi->exists() || !fi->isFile()) return fail(QStringLiteral("没有找到文件“%1”").arg(path));
   if (fi->size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件“%1”").arg(path));
-  const WorkbookFileKind kind = SniffWorkbook(f.peek(8));
+  f->setFileName(path);
+  if (!f->open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件“%1”").arg(path));
+  const WorkbookFileKind kind = SniffWorkbook(f->peek(8));
   if (kind == WorkbookFileKind::Unknown) return fail(NotAWorkbook());
-  if (kind == WorkbookFileKind::Xlsx) {
-    // What the file holds, within the bound, also when it grew meanwhile.
-    *data = f.read(qMin(f.size(), limits.maxFileBytes));
-    while (!f.atEnd() && data->size() <= limits.maxFileBytes) {
-      const QByteArray more = f.read(qMin<qint64>(1 << 20, limits.maxFileBytes + 1 - data->size()));
-      if (more.isEmpty()) break;
-      *data += more;
-    }
-    if (data->size() > limits.maxFileBytes) return fail(QStringLiteral("文件过大"));
-  }
   return kind;
+}
+
+// What the open file holds, within the bound, also when it grew meanwhile.
+bool readWithin(QFile& f, const WorkbookReadLimits& limits, QByteArray* data, QString* error) {
+  *data = f.read(qMin(f.size(), limits.maxFileBytes));
+  while (!f.atEnd() && data->size() <= limits.maxFileBytes) {
+    const QByteArray more = f.read(qMin<qint64>(1 << 20, limits.maxFileBytes + 1 - data->size()));
+    if (more.isEmpty()) break;
+    *data += more;
+  }
+  if (data->size() <= limits.maxFileBytes) return true;
+  if (error) *error = QStringLiteral("文件过大");
+  return false;
 }
 
 std::shared_ptr<Workbook> loadWorkbook(const QString& path, QString* error,
                                        const WorkbookReadLimits& limits) {
   QFileInfo fi;
+  QFile f;
   QByteArray data;
   std::shared_ptr<Workbook> book;
-  switch (openWorkbookFile(path, limits, &fi, &data, error)) {
+  switch (openWorkbookFile(path, limits, &fi, &f, error)) {
     case WorkbookFileKind::Xlsx:
+      if (!readWithin(f, limits, &data, error)) return {};
+      f.close();
       book = ReadXlsx(data, error, limits.ForFile(data.size()));
       break;
     case WorkbookFileKind::Xls:
@@ -119,12 +125,12 @@ std::shared_ptr<Workbook> loadWorkbook(const QString& path, QString* error,
   return book;
 }
 
-// The sheets of an .xlsx file, each read when asked for. Once a read
-// fails, every later one fails alike.
+// The sheets of an .xlsx file, each read from the file when asked for.
+// Once a read fails, every later one fails alike.
 class XlsxSheets : public WorkbookSheets {
  public:
-  XlsxSheets(const QByteArray& data, const WorkbookReadLimits& limits)
-      : file_(data, limits, true), names_(0) {}
+  XlsxSheets(int fd, qint64 bytes, const WorkbookReadLimits& limits)
+      : file_(fd, bytes, limits, true), names_(0) {}
   bool Open(QString* error) {
     if (!file_.Open(error)) return false;
     // Named as a loaded workbook names them.
@@ -174,18 +180,26 @@ class XlsxSheets : public WorkbookSheets {
 std::unique_ptr<WorkbookSheets> openWorkbookSheets(const QString& path, QString* error,
                                                    const WorkbookReadLimits& limits) {
   QFileInfo fi;
-  QByteArray data;
+  QFile f;
   std::unique_ptr<WorkbookSheets> sheets;
-  switch (openWorkbookFile(path, limits, &fi, &data, error)) {
+  switch (openWorkbookFile(path, limits, &fi, &f, error)) {
     case WorkbookFileKind::Xlsx: {
-      auto xlsx = std::make_unique<XlsxSheets>(data, limits.ForFile(data.size()));
-      data.clear();
+      // The file as it is now, within the bound; what it grows by later is
+      // not read.
+      const qint64 bytes = f.size();
+      if (bytes > limits.maxFileBytes) {
+        if (error) *error = QStringLiteral("文件过大");
+        return {};
+      }
+      auto xlsx = std::make_unique<XlsxSheets>(f.handle(), bytes, limits.ForFile(bytes));
+      f.close();
       if (!xlsx->Open(error)) return {};
       sheets = std::move(xlsx);
       break;
     }
     case WorkbookFileKind::Xls: {
       // Read whole, as only its values are.
+      f.close();
       std::shared_ptr<Workbook> book = ReadXls(path, error, limits.ForFile(fi.size()));
       if (!book) return {};
       book->FullName = fi.absoluteFilePath();

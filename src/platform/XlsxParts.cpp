@@ -1,6 +1,9 @@
 #include "platform/XlsxParts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace platform::xlsx {
@@ -36,23 +39,44 @@ Package::Package(const QByteArray& data, const WorkbookReadLimits& limits, ReadM
     : limits_(limits), meter_(meter) {
   zip_error_t err;
   zip_error_init(&err);
-  zip_source_t* src =
-      zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err);
-  if (src) {
-    zip_ = zip_open_from_source(src, ZIP_RDONLY, &err);
-    if (!zip_) zip_source_free(src);
+  OpenSource(zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err), &err);
+  zip_error_fini(&err);
+}
+
+Package::Package(int fd, qint64 bytes, const WorkbookReadLimits& limits, ReadMeter& meter)
+    : limits_(limits), meter_(meter) {
+  zip_error_t err;
+  zip_error_init(&err);
+  const int own = fd < 0 ? -1 : dup(fd);
+  FILE* f = own < 0 ? nullptr : fdopen(own, "rb");
+  if (!f && own >= 0) close(own);
+  // The source closes the file when it goes; nothing read is kept beside
+  // the file, which is read anew each time.
+  if (f) {
+    setvbuf(f, nullptr, _IONBF, 0);
+    zip_source_t* src = zip_source_filep_create(f, 0, zip_int64_t(bytes), &err);
+    if (!src) fclose(f);
+    OpenSource(src, &err);
   }
   zip_error_fini(&err);
+}
+
+void Package::OpenSource(zip_source_t* src, zip_error_t* err) {
+  if (!src) return;
+  zip_ = zip_open_from_source(src, ZIP_RDONLY, err);
+  if (!zip_) zip_source_free(src);
 }
 
 Package::~Package() {
   if (zip_) zip_discard(zip_);
 }
 
-std::unique_ptr<Part> Package::Open(const QString& name, QString* error) {
+std::unique_ptr<Part> Package::Open(const QString& name, QString* error, ReadMeter* meter,
+                                    qint64* total) {
   error->clear();
-  if (meter_.Spent()) {
-    *error = meter_.Refusal();
+  ReadMeter& charged = meter ? *meter : meter_;
+  if (charged.Spent()) {
+    *error = charged.Refusal();
     return nullptr;
   }
   QString n = name;
@@ -73,7 +97,7 @@ std::unique_ptr<Part> Package::Open(const QString& name, QString* error) {
     return nullptr;
   }
   const qint64 declared = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
-  return std::make_unique<Part>(f, n, &total_, limits_, meter_, declared);
+  return std::make_unique<Part>(f, n, total ? total : &total_, limits_, charged, declared);
 }
 
 // The parser of a part. Texts are kept up to several times the longest

@@ -66,6 +66,9 @@ class Part {
 class Package {
  public:
   Package(const QByteArray& data, const WorkbookReadLimits& limits, ReadMeter& meter);
+  // The first `bytes` of the open file `fd` (kept open by the package, on
+  // a descriptor of its own), read when an entry is.
+  Package(int fd, qint64 bytes, const WorkbookReadLimits& limits, ReadMeter& meter);
   ~Package();
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
@@ -73,10 +76,13 @@ class Package {
   qint64 Entries() const { return zip_ ? zip_get_num_entries(zip_, 0) : 0; }
 
   // The entry, to be read piece by piece; null when missing (error left
-  // empty), too large or damaged.
-  std::unique_ptr<Part> Open(const QString& name, QString* error);
+  // empty), too large or damaged. With `meter`, charged to that meter and
+  // counted apart from the package's other entries, as a new package's.
+  std::unique_ptr<Part> Open(const QString& name, QString* error, ReadMeter* meter = nullptr,
+                             qint64* total = nullptr);
 
  private:
+  void OpenSource(zip_source_t* src, zip_error_t* err);
   zip_t* zip_ = nullptr;
   const WorkbookReadLimits& limits_;
   ReadMeter& meter_;
@@ -186,6 +192,8 @@ class Book {
   // A lean book keeps the lengths of the shared texts only; a sheet read
   // for its values gets those it uses.
   Book(const QByteArray& data, const WorkbookReadLimits& limits, bool lean = false);
+  // The first `bytes` of the open file `fd`, read from the file as needed.
+  Book(int fd, qint64 bytes, const WorkbookReadLimits& limits, bool lean = false);
   bool Open(QString* error);
   const std::vector<SheetEntry>& Sheets() const { return sheets_; }
   int Active() const { return active_; }

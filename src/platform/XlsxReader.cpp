@@ -41,6 +41,9 @@ using namespace xlsx;
 Book::Book(const QByteArray& data, const WorkbookReadLimits& limits, bool lean)
     : data_(data), limits_(limits), meter_(limits_), pkg_(data_, limits_, meter_), lean_(lean) {}
 
+Book::Book(int fd, qint64 bytes, const WorkbookReadLimits& limits, bool lean)
+    : limits_(limits), meter_(limits_), pkg_(fd, bytes, limits_, meter_), lean_(lean) {}
+
 bool Book::Open(QString* error) {
   QString err;
   auto fail = [&](const QString& m) {
@@ -245,9 +248,10 @@ bool Book::TableTexts(SheetValues* values, QString* error) {
   if (used.empty()) return true;
   // Read again, as the first read found it: charged to a meter of its own.
   ReadMeter again(limits_);
-  Package pkg(data_, limits_, again);
+  qint64 total = 0;
   QString err;
-  const std::unique_ptr<Part> part = pkg.Open(QStringLiteral("xl/sharedStrings.xml"), &err);
+  const std::unique_ptr<Part> part =
+      pkg_.Open(QStringLiteral("xl/sharedStrings.xml"), &err, &again, &total);
   if (!part) {
     *error = err.isEmpty() ? TooLargeToRead() : err;
     return false;

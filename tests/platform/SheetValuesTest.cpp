@@ -174,3 +174,40 @@ TEST(SheetValues, OneSheetIsHeldAtOnce) {
   EXPECT_EQ(ReadCellsHeld(), before);
   EXPECT_EQ(PeakReadCellsHeld() - before, 100);
 }
+
+// The sheets are read from the file opened, which another one saved over
+// its name does not change; a file written over in place reads as damaged.
+TEST(SheetValues, SheetsAreReadFromTheFileOpened) {
+  const QByteArray sheet =
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>";
+  QTemporaryDir dir;
+  const QString path = Written(dir, Book({sheet, sheet}));
+  QString err;
+  {
+    const auto sheets = OpenWorkbookSheets(path, &err);
+    ASSERT_TRUE(sheets) << err.toStdString();
+    const QString other = dir.filePath(QStringLiteral("other.xlsx"));
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Book({sheet}, "<sst><si><t>戊</t></si></sst>"));
+    f.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    for (const QString& name : {QStringLiteral("S1"), QStringLiteral("S2")}) {
+      const auto values = sheets->Values(name, &err);
+      ASSERT_TRUE(values) << err.toStdString();
+      EXPECT_EQ(values->ValueAt(1, 1), CellValue(QStringLiteral("甲")));
+    }
+  }
+  const QString first = Written(dir, Book({sheet, sheet}));
+  const auto sheets = OpenWorkbookSheets(first, &err);
+  ASSERT_TRUE(sheets) << err.toStdString();
+  QFile f(first);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.write(QByteArray(f.size() / 2, 'x'));
+  f.close();
+  EXPECT_FALSE(sheets->Values(QStringLiteral("S1"), &err));
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_FALSE(sheets->ReadRest(&err));
+  EXPECT_FALSE(err.isEmpty());
+}
