@@ -388,7 +388,7 @@ void readGrids(platform::WorkbookSheets& book, const QHash<QString, qint16>& cla
         for (int d = 0; d < D; ++d) cell(b.ban, qint16(d), qint16(p), b.row + 1 + p, d + 2);
   };
   for (int kind = 1; kind <= 3; ++kind) {
-    const std::unique_ptr<SheetValues> values = sheetValues(book, names[kind - 1]);
+    std::unique_ptr<SheetValues> values = sheetValues(book, names[kind - 1]);
     const SheetReader grid(values.get());
     if (kind == 1) {
       for (int r = 1; r <= grid.LastRow(); ++r) {
@@ -412,8 +412,9 @@ void readGrids(platform::WorkbookSheets& book, const QHash<QString, qint16>& cla
     forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
       GridCellText(ban, d, p, qint16(kind), grid.TextOr(row, col), read, &texts);
     });
+    values.reset();
+    platform::ReturnFreedMemory();
   }
-  platform::ReturnFreedMemory();
   const std::unique_ptr<SheetValues> values = sheetValues(book, names[3]);
   const SheetReader rooms(values.get());
   forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
