@@ -36,7 +36,7 @@ using namespace xmlfile;
 // Sizes that keep a loaded school within what the model can index (16-bit)
 // and within memory; a file beyond them is not read, and a save refuses a
 // school beyond them.
-constexpr qsizetype kMaxEntries = 32767;
+constexpr qsizetype kMaxEntries = kMaxRecords;
 constexpr qsizetype kMaxCellIndexes = 32768;
 // 6,241 classes at the week of 7 days × 12 periods × 4 weeks.
 constexpr qsizetype kMaxClassCells = qsizetype(1) << 21;

@@ -65,6 +65,9 @@ class BatchMark {
   QExplicitlySharedDataPointer<const Data> d_;
 };
 
+// Records are indexed in 16 bits: no list of the school holds more.
+constexpr qsizetype kMaxRecords = 32767;
+
 // One cell (one week copy of one slot) of a class timetable. It has no
 // spare text member: one would take part in nothing, and every pass over the
 // school's cells would read past it. 锁定 is a flag (-1 or 0) and

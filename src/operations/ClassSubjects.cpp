@@ -150,24 +150,31 @@ qint16 DeleteClassSubject(qint16 ban, QString name) {
 
 qint16 NextTeacherId() { return ops::NextIdAfter(LargestTeacherId(), std::as_const(M.Teachers)); }
 
+namespace {
+
+// The record a new teacher takes: the first when its name is blank, else the
+// last when it has none; -1 when one is appended.
+qsizetype freeTeacherRecord() {
+  if (M.Teachers.isEmpty()) return -1;
+  if (conv::Trim(M.Teachers[0].姓名).isEmpty()) return 0;
+  return M.Teachers.last().姓名.isEmpty() ? M.Teachers.size() - 1 : -1;
+}
+
+bool roomForTeacher() { return freeTeacherRecord() >= 0 || !ops::NoRoomFor(M.Teachers); }
+
+}  // namespace
+
 qint16 AddTeacher(QString name, QString pinyin) {
   if (conv::Trim(name).isEmpty() || !ops::StorableName(name)) return -1;
   const qint16 found = FindTeacher(name);
   if (found >= 0) return found;
-  const bool reuses = !M.Teachers.isEmpty() && (conv::Trim(M.Teachers[0].姓名).isEmpty() ||
-                                                M.Teachers.last().姓名.isEmpty());
-  if (!reuses && ops::NoRoomFor(M.Teachers)) return -1;
+  if (!roomForTeacher()) return -1;
   // Taken before the list changes, so that the index has seen every ID.
   const qint16 id = NextTeacherId();
-  qsizetype t = 0;
-  if (M.Teachers.isEmpty()) {
+  qsizetype t = freeTeacherRecord();
+  if (t < 0) {
+    t = M.Teachers.size();
     M.Teachers.append(TeacherRecord{});
-  } else if (!conv::Trim(M.Teachers[0].姓名).isEmpty()) {
-    t = M.Teachers.size() - 1;
-    if (!M.Teachers[t].姓名.isEmpty()) {
-      M.Teachers.append(TeacherRecord{});
-      ++t;
-    }
   }
   TeacherRecord& r = M.Teachers[t];
   r.Serial.Renew();
@@ -333,11 +340,7 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   const qint16 found = FindClassSubjectByTeacher(ban, teacher, subject);
   if (found >= 0) return found;
   // A teacher the list has no room for is refused before anything changes.
-  qint16 t = FindTeacher(teacher);
-  if (t < 0 && !conv::Trim(teacher).isEmpty()) {
-    t = AddTeacher(teacher, QString());
-    if (t < 0) return -1;
-  }
+  if (FindTeacher(teacher) < 0 && !conv::Trim(teacher).isEmpty() && !roomForTeacher()) return -1;
   // The class as it stood, a subject added here included, is kept for undo.
   rules::ClassForChange(ban);
   qint16 i = FindClassSubject(ban, subject);
@@ -346,6 +349,8 @@ qint16 AssignSubjectTeacher(qint16 ban, QString teacher, QString subject) {
   const QString previous = std::as_const(M.Classes)[ban].科目[i].教师;
   if (!previous.isEmpty())
     RemoveSubjectTeacher(ban, previous, std::as_const(M.Classes)[ban].科目[i].名称);
+  qint16 t = FindTeacher(teacher);
+  if (t < 0) t = AddTeacher(teacher, QString());
   rules::ClassForChange(ban)->科目[i].教师 = teacher;
   const qint16 km = FindClassSubjectOrAuto(ban, subject);
   // Read through const access: cells of other subjects are not copied.

@@ -21,9 +21,7 @@ bool StorableName(const QString& name);
 // own way.
 bool NameStorable(const QString& name);
 
-// Records are indexed in 16 bits: an add that would make a list longer
-// than this is refused.
-constexpr qsizetype kMaxRecords = 32767;
+// An add that would make a list longer than kMaxRecords is refused.
 template <class List>
 bool NoRoomFor(const List& list) {
   return list.size() >= kMaxRecords;
