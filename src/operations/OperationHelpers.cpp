@@ -35,6 +35,11 @@ ClassSubjectRecord NewClassSubject() {
   return s;
 }
 
+qint64& RefusedAdds() {
+  static qint64 refused = 0;
+  return refused;
+}
+
 QList<qint16> Filled(qsizetype n, qint16 value) {
   if (n <= 0) return {};
   // The blanks used last, the latest first; one set per thread.

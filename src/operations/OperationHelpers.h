@@ -21,10 +21,16 @@ bool StorableName(const QString& name);
 // own way.
 bool NameStorable(const QString& name);
 
+// Adds refused by NoRoomFor since the program started: a caller that adds
+// many records compares the count before and after.
+qint64& RefusedAdds();
+
 // An add that would make a list longer than kMaxRecords is refused.
 template <class List>
 bool NoRoomFor(const List& list) {
-  return list.size() >= kMaxRecords;
+  if (list.size() < kMaxRecords) return false;
+  ++RefusedAdds();
+  return true;
 }
 
 // A fresh class subject: one zeroed entry per lesson type and one 0 code per

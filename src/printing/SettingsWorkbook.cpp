@@ -10,6 +10,7 @@
 #include "model/Frontend.h"
 #include "model/Lookups.h"
 #include "model/School.h"
+#include "operations/OperationHelpers.h"
 #include "platform/WorkbookFile.h"
 #include "printing/PrintProgress.h"
 #include "printing/SettingsWorkbookStage.h"
@@ -27,6 +28,23 @@ void message(const QString& text) { UI().MessageBox(text, MsgButtons::Ok); }
 
 QString importError(int code) {
   return QStringLiteral("导入文件有错，请核对！") + QString::number(code);
+}
+
+// Names the lists an add found full.
+QString fullLists() {
+  QStringList kinds;
+  auto full = [](qsizetype n) { return n >= kMaxRecords; };
+  if (full(M.Grades.size())) kinds.append(QStringLiteral("年级"));
+  if (full(M.Classes.size())) kinds.append(QStringLiteral("班级"));
+  if (full(M.Teachers.size())) kinds.append(QStringLiteral("教师"));
+  if (full(M.Rooms.size())) kinds.append(QStringLiteral("教室"));
+  if (full(M.Groups.size())) kinds.append(QStringLiteral("科目"));
+  bool subjects = false;
+  for (const ClassRecord& c : M.Classes) subjects = subjects || full(c.科目.size());
+  if (subjects) kinds.append(QStringLiteral("一个班的科目"));
+  return QStringLiteral("%1过多：一个课表至多能容纳 %2 个，这个文件没有导入")
+      .arg(kinds.join(u'、'))
+      .arg(kMaxRecords);
 }
 
 // Reads the stage and rebuilds the school from it; gives the message to
@@ -47,16 +65,26 @@ QString importStage(std::shared_ptr<const platform::Workbook> book, bool v3) {
   book.reset();
   if (!stage) return reason.isEmpty() ? importError(code) : importError(code) + u'\n' + reason;
   const School before = M;
-  QList<settings::Refusal> refused;
-  try {
-    refused = settings::ApplyStage(*stage);
-  } catch (const std::bad_alloc&) {
+  auto restore = [&] {
     M = before;
     TeacherNamesChanged();  // every list put back whole
     ClassNamesChanged();
     PlaceNamesChanged();
     UI().WriteTreeview1();
+  };
+  QList<settings::Refusal> refused;
+  const qint64 refusedAdds = ops::RefusedAdds();
+  try {
+    refused = settings::ApplyStage(*stage);
+  } catch (const std::bad_alloc&) {
+    restore();
     return importError(settings::kTooLarge);
+  }
+  // A school that would hold but part of the file is not imported.
+  if (ops::RefusedAdds() != refusedAdds) {
+    const QString full = fullLists();
+    restore();
+    return importError(settings::kTooLarge) + u'\n' + full;
   }
   // A V3.0 school belongs to no file: the next save asks for a name. A
   // V2.0 one keeps the file that was open.

@@ -1,5 +1,6 @@
 // The export of the settings workbook in its three styles.
 
+#include <QSet>
 #include <memory>
 
 #include "model/Lookups.h"
@@ -110,13 +111,11 @@ void styleOne() {
         put(ws, row, v + 6, int(s.TypeSettings[v].课时));
       ++row;
     }
-  for (const TeacherRecord& t : M.Teachers) {
-    if (t.姓名.isEmpty()) continue;
-    bool teaches = false;
-    for (const ClassRecord& c : M.Classes)
-      for (const ClassSubjectRecord& s : c.科目) teaches = teaches || s.教师 == t.姓名;
-    if (!teaches) put(ws, row++, 1, t.姓名);
-  }
+  QSet<QString> teaching;
+  for (const ClassRecord& c : M.Classes)
+    for (const ClassSubjectRecord& s : c.科目) teaching.insert(s.教师);
+  for (const TeacherRecord& t : M.Teachers)
+    if (!t.姓名.isEmpty() && !teaching.contains(t.姓名)) put(ws, row++, 1, t.姓名);
   handOver(std::move(book));
 }
 

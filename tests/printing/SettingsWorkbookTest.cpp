@@ -557,6 +557,52 @@ TEST_F(SettingsWorkbookTest, TaskRowsPastThe16BitRowsComeBack) {
             QStringLiteral("师%1").arg(kClasses - 1));
 }
 
+// A file naming more teachers than a school holds is not imported in part:
+// the school stays as it was, and the message names the list that is full.
+TEST_F(SettingsWorkbookTest, MoreTeachersThanASchoolHoldsLeaveTheSchoolAsItWas) {
+  // The audit looks over every name at each lookup: too slow at this size.
+  struct NoAudit {
+    NoAudit() { SetNameAudit(false); }
+    ~NoAudit() { SetNameAudit(true); }
+  } noAudit;
+  for (const int named : {int(kMaxRecords), int(kMaxRecords) + 1}) {
+    test::ResetSchool(1, 1, 1);
+    {
+      TreeOnHold quick;
+      for (int t = 0; t < named && t < kMaxRecords; ++t)
+        ASSERT_GE(AddTeacher(QStringLiteral("师%1").arg(t), QString()), 0) << t;
+    }
+    platform::WorkbookHandOverRecorder rec;
+    OutKbSet2(QString());
+    ASSERT_TRUE(rec.Last());
+    Worksheet* tasks = rec.Last()->Sheet(settings::kTaskSheet);
+    ASSERT_TRUE(tasks);
+    int end = 3;  // the first row past the task and teacher rows
+    while (!tasks->ValueAt(end, 1).IsEmpty() || !tasks->ValueAt(end, 2).IsEmpty()) ++end;
+    if (named > kMaxRecords)
+      tasks->Cells(end, 1).SetValue(platform::CellValue(QStringLiteral("末位教师")));
+    const QString path = save(*rec.Last());
+    test::ResetSchool(5, 4, 1);
+    AddTeacher(QStringLiteral("原有教师"), QString());
+    ui.calls.clear();
+    InPutSet(path);
+    qsizetype teachers = 0;
+    for (const TeacherRecord& t : M.Teachers) teachers += !t.姓名.isEmpty();
+    if (named <= kMaxRecords) {
+      EXPECT_TRUE(ui.Messages().isEmpty()) << named;
+      EXPECT_EQ(teachers, named);
+      EXPECT_GE(FindTeacher(QStringLiteral("师%1").arg(named - 1)), 0);
+      continue;
+    }
+    ASSERT_EQ(ui.Messages().size(), 1) << teachers << " " << M.Teachers.size();
+    EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral("教师过多")))
+        << ui.Messages()[0].toStdString();
+    EXPECT_EQ(teachers, 1);
+    EXPECT_GE(FindTeacher(QStringLiteral("原有教师")), 0);
+    EXPECT_LT(FindTeacher(QStringLiteral("师0")), 0);
+  }
+}
+
 // The import builds the school anew and writes the tree whole at its end:
 // node by node, each subject given a teacher looked over the whole tree.
 TEST_F(SettingsWorkbookTest, TheImportWritesTheTreeOnceWhole) {
