@@ -22,10 +22,30 @@ QString RoomSourceText(const ExamRoom& room) {
   return room.考生来源 == k本班 ? room.教室名 : room.考生来源;
 }
 
-QString RoomGrade(const ExamRoom& room) {
-  if (room.考生来源 != k本班) return room.考生来源;
+namespace {
+
+qint64 classRecordsLookedAt = 0;
+
+const ExamArrangement* arrangementFor(const ExamSlot& slot, const QString& grade) {
+  for (const ExamArrangement& a : slot.具体安排)
+    if (a.年级 == k所有年级 || a.年级.isEmpty() || a.年级 == grade) return &a;
+  return nullptr;
+}
+
+}  // namespace
+
+qint64 ExamClassRecordsLookedAt() { return classRecordsLookedAt; }
+
+RoomGrades::RoomGrades() {
+  classRecordsLookedAt += M.Classes.size();
   for (const ClassRecord& c : M.Classes)
-    if (c.Key() == room.教室名) return c.年级名;
+    if (const QString key = c.Key(); !ofClass_.contains(key)) ofClass_.insert(key, c.年级名);
+}
+
+QString RoomGrades::Of(const ExamRoom& room) const {
+  if (room.考生来源 != k本班) return room.考生来源;
+  const auto found = ofClass_.constFind(room.教室名);
+  if (found != ofClass_.constEnd()) return *found;
   // A class no longer in the school: the longest grade its key begins with.
   QString grade;
   for (const GradeRecord& g : M.Grades)
@@ -34,49 +54,53 @@ QString RoomGrade(const ExamRoom& room) {
   return grade;
 }
 
-const ExamArrangement* MatchingArrangement(const ExamSlot& slot, const ExamRoom& room) {
-  if (RoomSourceText(room).isEmpty()) return nullptr;
-  const QString grade = RoomGrade(room);
-  for (const ExamArrangement& a : slot.具体安排)
-    if (a.年级 == k所有年级 || a.年级.isEmpty() || a.年级 == grade) return &a;
-  return nullptr;
-}
-
-bool TeachesSubject(const QString& teacher, const QString& subject) {
-  for (const ClassRecord& c : M.Classes)
-    for (const ClassSubjectRecord& s : c.科目)
-      if (s.教师 == teacher && s.名称 == subject) return true;
-  return false;
-}
-
-bool OnDutyInSlot(const ExamPlan& plan, const QString& teacher, int slot) {
+DutyRoster::DutyRoster(const ExamPlan& plan) : ownSubjects_(plan.监考自己所教学科 != 0) {
+  if (!ownSubjects_) {
+    classRecordsLookedAt += M.Classes.size();
+    for (const ClassRecord& c : M.Classes)
+      for (const ClassSubjectRecord& s : c.科目) teaching_[s.教师].insert(s.名称);
+  }
   for (const ExamRoom& r : plan.考室)
-    if (slot < r.监考表.size() && r.监考表[slot].教师.contains(teacher)) return true;
-  return false;
+    for (int slot = 0; slot < kExamSlots && slot < r.监考表.size(); ++slot)
+      for (const QString& t : r.监考表[slot].教师) ++onDuty_[size_t(slot)][t];
 }
 
-bool MayInvigilate(const ExamPlan& plan, const QString& teacher, int slot, const QString& subject) {
-  if (plan.监考自己所教学科 == 0 && FindTeacher(teacher) >= 0 && TeachesSubject(teacher, subject))
+bool DutyRoster::MayInvigilate(const QString& teacher, int slot, const QString& subject) const {
+  if (!ownSubjects_ && FindTeacher(teacher) >= 0 && teaching_.value(teacher).contains(subject))
     return false;
-  return !OnDutyInSlot(plan, teacher, slot);
+  return slot < 0 || slot >= kExamSlots || onDuty_[size_t(slot)].value(teacher) == 0;
+}
+
+void DutyRoster::Leave(int slot, const QString& name) {
+  if (slot < 0 || slot >= kExamSlots) return;
+  QHash<QString, int>& duty = onDuty_[size_t(slot)];
+  if (--duty[name] <= 0) duty.remove(name);
+}
+
+void DutyRoster::Take(int slot, const QString& name) {
+  if (slot >= 0 && slot < kExamSlots) ++onDuty_[size_t(slot)][name];
 }
 
 int AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progress) {
   NormalizeExamPlan(plan);
   for (ExamRoom& r : plan.考室)
     for (RoomSlot& x : r.监考表) x = RoomSlot{QString(), QString(), QStringList{QString()}};
-  for (int i = 0; i < kExamSlots; ++i)
-    for (ExamRoom& r : plan.考室) {
-      RoomSlot& x = r.监考表[i];
-      if (const ExamArrangement* a = MatchingArrangement(plan.堂[i], r)) {
+  const RoomGrades grades;
+  for (ExamRoom& r : plan.考室) {
+    if (RoomSourceText(r).isEmpty()) continue;
+    const QString grade = grades.Of(r);
+    for (int i = 0; i < kExamSlots; ++i)
+      if (const ExamArrangement* a = arrangementFor(plan.堂[i], grade)) {
+        RoomSlot& x = r.监考表[i];
         x.科目 = a->科目;
         x.时间 = a->时间.isEmpty() ? plan.堂[i].时间 : a->时间;
       }
-    }
+  }
   if (plan.监考教师数 < 1) plan.监考教师数 = 1;
   const QStringList& pool = plan.监考老师;
   const int n = int(pool.size()), m = n - 1;
   int empty = 0;
+  DutyRoster roster(plan);
   for (ExamRoom& r : plan.考室) {
     progress.SetText(QStringLiteral("正在排") + r.名称 + u'(' + r.教室名 +
                      QStringLiteral(")的监考表..."));
@@ -84,7 +108,9 @@ int AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progres
     for (int i = 0; i < kExamSlots; ++i) {
       RoomSlot& x = r.监考表[i];
       if (x.科目.isEmpty()) continue;
+      for (const QString& t : x.教师) roster.Leave(i, t);
       x.教师 = QStringList(plan.监考教师数, QString());
+      for (const QString& t : x.教师) roster.Take(i, t);
       for (int k = 0; k < plan.监考教师数; ++k) {
         int w = -1;
         for (int tries = 0; n > 0 && tries < 4 * m + 1; ++tries) {
@@ -92,7 +118,9 @@ int AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progres
             w = (w + 1) % n;
           else
             w = int(std::nearbyint(random.Next() * m));  // halves to even
-          if (!MayInvigilate(plan, pool[w], i, x.科目)) continue;
+          if (!roster.MayInvigilate(pool[w], i, x.科目)) continue;
+          roster.Leave(i, x.教师[k]);
+          roster.Take(i, pool[w]);
           x.教师[k] = pool[w];
           break;
         }
@@ -105,9 +133,10 @@ int AssignInvigilators(ExamPlan& plan, ExamRandom& random, ExamProgress& progres
 
 QString AddableInvigilators(const ExamPlan& plan, int room, int slot) {
   const QString subject = plan.考室.value(room).监考表.value(slot).科目;
+  const DutyRoster roster(plan);
   QStringList names;
   for (const QString& t : plan.监考老师)
-    if (MayInvigilate(plan, t, slot, subject)) names.append(t);
+    if (roster.MayInvigilate(t, slot, subject)) names.append(t);
   return names.join(u',');
 }
 

@@ -5,8 +5,11 @@
 // plan allows it). The manual changes of the result page use the same
 // checks.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <random>
 
 #include "exams/ExamPlan.h"
@@ -31,16 +34,36 @@ ExamRandom& ExamRandomSource();
 
 // The room's source text: its 教室名 for "本班", else its 考生来源.
 QString RoomSourceText(const ExamRoom& room);
-// The grade whose students sit in the room: the class's grade for "本班",
-// else the 考生来源.
-QString RoomGrade(const ExamRoom& room);
-// The first arrangement of the slot that the room writes, or null.
-const ExamArrangement* MatchingArrangement(const ExamSlot& slot, const ExamRoom& room);
+// The grade whose students sit in a room: the class's grade for "本班",
+// else the 考生来源. The classes are looked over once, for every room asked.
+class RoomGrades {
+ public:
+  RoomGrades();
+  QString Of(const ExamRoom& room) const;
 
-// The two checks of every place.
-bool TeachesSubject(const QString& teacher, const QString& subject);
-bool OnDutyInSlot(const ExamPlan& plan, const QString& teacher, int slot);
-bool MayInvigilate(const ExamPlan& plan, const QString& teacher, int slot, const QString& subject);
+ private:
+  QHash<QString, QString> ofClass_;  // class key → grade, the first class's
+};
+
+// Class records the assignment looked over, for the tests.
+qint64 ExamClassRecordsLookedAt();
+
+// The two checks of every place, over the plan as it stands: the subjects
+// each teacher teaches are gathered once and who is on duty in each slot is
+// counted, so a check costs two lookups however large the school.
+class DutyRoster {
+ public:
+  explicit DutyRoster(const ExamPlan& plan);
+  bool MayInvigilate(const QString& teacher, int slot, const QString& subject) const;
+  // A place of the slot gives up the name, or takes it.
+  void Leave(int slot, const QString& name);
+  void Take(int slot, const QString& name);
+
+ private:
+  bool ownSubjects_;
+  QHash<QString, QSet<QString>> teaching_;  // teacher → subjects
+  std::array<QHash<QString, int>, kExamSlots> onDuty_;
+};
 
 // Replaces the whole result: subjects and times, then invigilators. The
 // progress text names each room as it is worked on. Gives the number of

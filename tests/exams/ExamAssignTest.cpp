@@ -134,6 +134,49 @@ TEST_F(ExamAssignTest, RandomDrawsKeepBothChecks) {
   EXPECT_EQ(a.Next(), b.Next());
 }
 
+// The checks look over the school's classes once a run, not once a check:
+// at the largest school, a check that did took the export ten minutes.
+TEST_F(ExamAssignTest, TheClassesAreLookedOverOnceARun) {
+  constexpr int kClasses = 30;
+  ExamPlan p;
+  ResetExamPlan(p, QDate(2026, 3, 4));
+  for (ExamSlot& s : p.堂) s = EmptyExamSlot();
+  p.考室.clear();
+  p.监考老师.clear();
+  for (int c = 0; c < kClasses; ++c) {
+    const QString name = QStringLiteral("%1班").arg(c + 1);
+    const QString teacher = QStringLiteral("师%1").arg(c);
+    const qint16 ban = AddTinyClass(QStringLiteral("高一级"), name);
+    AddTinyTeacher(teacher);
+    AddTinySubject(ban, QStringLiteral("数学"), c % 2 ? teacher : QString(), 4);
+    p.考室.append(MakeExamRoom(QString::number(c + 1), QStringLiteral("高一级") + name, k本班));
+    p.监考老师.append(teacher);
+  }
+  for (int i = 0; i < 6; ++i) p.堂[i] = ExamSlot{"9:00", {ExamArrangement{k所有年级, "数学", ""}}};
+  p.监考自己所教学科 = 0;
+  p.同一考试 = -1;
+  p.监考教师数 = 1;
+  const qint64 before = ExamClassRecordsLookedAt();
+  EXPECT_EQ(Assign(p), 6 * kClasses / 2);  // half the teachers teach 数学
+  EXPECT_LE(ExamClassRecordsLookedAt() - before, 2 * kClasses);
+  for (int i = 0; i < 6; ++i) {
+    QStringList seen;
+    for (const ExamRoom& r : p.考室)
+      for (const QString& t : r.监考表[i].教师)
+        if (!t.isEmpty()) {
+          EXPECT_FALSE(seen.contains(t)) << i;
+          EXPECT_EQ(t.mid(1).toInt() % 2, 0) << t.toStdString();
+          seen.append(t);
+        }
+    EXPECT_EQ(seen.size(), kClasses / 2) << i;
+  }
+  // The first room took the first teacher free of 数学; set free, he is the one to add.
+  EXPECT_EQ(p.考室[0].监考表[0].教师, QStringList{"师0"});
+  RemoveInvigilator(p, 0, 0, QStringLiteral("师0"));
+  EXPECT_EQ(AddableInvigilators(p, 0, 0), QStringLiteral("师0"));
+  EXPECT_LE(ExamClassRecordsLookedAt() - before, 3 * kClasses);
+}
+
 TEST_F(ExamAssignTest, ManualAddLengthensThePlacesAndRefusesSeparators) {
   ExamPlan p = TwoRooms();
   Assign(p);
