@@ -1,0 +1,41 @@
+#pragma once
+// A workbook file held open, whose sheets are read whole (values, formats,
+// merged areas, sizes, page set-up) one at a time when asked for: a reader
+// that needs one sheet of a book holds that sheet alone.
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/WorkbookFile.h"
+
+namespace platform {
+
+class Workbook;
+
+class SheetFile {
+ public:
+  // Reads every sheet once for its values, as a load of the file would,
+  // and lets each go: a file a load refuses is refused with the same
+  // message (null, `error` saying why).
+  static std::unique_ptr<SheetFile> Open(const QString& path, QString* error = nullptr,
+                                         const WorkbookReadLimits& limits = {});
+  // As a loaded workbook names them.
+  const QStringList& SheetNames() const { return names_; }
+  // A workbook holding the sheet named (letter case ignored), read now from
+  // the file as it was when opened, within the bounds of a load; null when
+  // there is none (error left empty) or it cannot be read (error says why).
+  std::shared_ptr<Workbook> Sheet(const QString& name, QString* error);
+
+ private:
+  SheetFile() = default;
+  QFile file_;
+  qint64 bytes_ = 0;
+  WorkbookReadLimits limits_;
+  QStringList names_;
+  // An old binary workbook, read whole for its values.
+  std::shared_ptr<Workbook> whole_;
+};
+
+}  // namespace platform
