@@ -26,6 +26,12 @@
 //
 //   workbook_crafted_bench --honest-only | --crafted-only ...
 //
+// `--matrix` takes what the program writes alone, for the largest school
+// and one of 2,300 classes unless `--schools` says otherwise (with Divvo's
+// division of 3,000 pupils and Velmo's export), and reads each file by
+// every reader that takes it: CPU, peak, whether it was within 2 s a MB
+// (a MB at least) and 300 MB, and whether it was read or refused and why.
+//
 // `--honest-cells=N` adds the honest kinds at N cells, past the readers'
 // floor of 1,000,000. `--crafted-megabytes=N` makes the crafted files near N MB instead of 1:
 // past the size up to which every file gets the same bounds, what they may
@@ -61,6 +67,7 @@
 #include "files/XmlTimetable.h"
 #include "model/School.h"
 #include "operations/DefaultSchool.h"
+#include "platform/SheetFile.h"
 #include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
@@ -637,24 +644,72 @@ QString Read(const QString& which, const QString& path) {
         .arg(first, Held())
         .arg(peakCells);
   }
-  std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
-  printCost();
-  if (!book) return QStringLiteral("refused: ") + error;
   if (which == u"template") {
+    std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
+    printCost();
+    if (!book) return QStringLiteral("refused: ") + error;
     const Worksheet* t = book->Sheet(QString::fromUtf16(zu::kTemplateSheet));
     if (!t) return QStringLiteral("read, no template sheet");
     return QStringLiteral("read, template block fits %1").arg(BlockFits(*t, t->ValueArea()));
   }
   if (which == u"velmo") {
+    // As the program reads a list: one sheet at a time.
     QStringList names;
-    return QStringLiteral("read, names %1").arg(velmo::NamesOfWorkbook(*book, &names));
+    switch (velmo::NamesOfWorkbookFile(path, &names, &error)) {
+      case velmo::NamesRead::Found:
+        return QStringLiteral("read, %1 names, %2 sheet cells held at most")
+            .arg(names.size())
+            .arg(PeakReadCellsHeld());
+      case velmo::NamesRead::NoColumn:
+        return QStringLiteral("read, no column of names, %1 sheet cells held at most")
+            .arg(PeakReadCellsHeld());
+      case velmo::NamesRead::Unread:
+        break;
+    }
+    return QStringLiteral("refused: ") + error;
   }
-  Worksheet* sheet = book->Sheet(1);
-  if (!sheet || !BlockFits(*sheet, sheet->ValueArea(), &error))
-    return QStringLiteral("read, not divided: ") + error;
-  const QStringList keys = divvo::TitleRowTexts(*sheet, 1).mid(0, 3);
-  divvo::DivideIntoClasses(*sheet, keys, 3, &error);
-  return QStringLiteral("read, divided");
+  // As Divvo opens the file, then each sheet chosen in turn, as the user
+  // may choose any; the first divided.
+  const std::unique_ptr<SheetFile> file = SheetFile::Open(path, &error, limits);
+  printCost();
+  if (!file) return QStringLiteral("refused: ") + error;
+  const QStringList sheets = file->SheetNames();
+  QStringList unfit;
+  qint64 cells = 0;
+  for (qsizetype i = 0; i < sheets.size(); ++i) {
+    const std::shared_ptr<Workbook> book = file->Sheet(sheets[i], &error);
+    Worksheet* sheet = book ? book->Sheet(sheets[i]) : nullptr;
+    if (!sheet) return QStringLiteral("refused at sheet %1: ").arg(sheets[i]) + error;
+    if (!BlockFits(*sheet, sheet->ValueArea(), &error)) {
+      unfit << sheets[i];
+      continue;
+    }
+    cells += qint64(sheet->CellMap().size());
+    const QStringList keys = divvo::TitleRowTexts(*sheet, 1).mid(0, 3);
+    if (i == 0 && !divvo::DivideIntoClasses(*sheet, keys, 3, &error))
+      unfit << sheets[i] + QStringLiteral(" (not divided)");
+  }
+  return QStringLiteral("read, %1 sheets of %2 cells, %3 sheet cells held at most%4")
+      .arg(sheets.size())
+      .arg(cells)
+      .arg(PeakReadCellsHeld())
+      .arg(unfit.isEmpty() ? QString() : QStringLiteral("; not taken: ") + unfit.join(u','));
+}
+
+// The readers that take the file: the timetable reader its workbook, the
+// settings import the settings workbook, the template reader the print
+// template; Velmo's list reader and Divvo any workbook, since the user
+// may give them any (Velmo looks for the column of names, Divvo takes any
+// sheet).
+QStringList Takers(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  if (name.endsWith(QStringLiteral(".ykb")))
+    return {QStringLiteral("ykb-open"), QStringLiteral("ykb")};
+  QStringList takers;
+  if (name.contains(QStringLiteral("-timetable."))) takers << QStringLiteral("timetable");
+  if (name.contains(QStringLiteral("-settings-"))) takers << QStringLiteral("settings");
+  if (name.contains(QStringLiteral("-template."))) takers << QStringLiteral("template");
+  return takers << QStringLiteral("velmo") << QStringLiteral("divvo");
 }
 
 struct Measure {
@@ -869,7 +924,7 @@ int main(int argc, char** argv) {
   QStringList files;
   QStringList schools = {QStringLiteral("480:7:12:2"), QStringLiteral("960:6:10:2"),
                          QStringLiteral("1500:7:12:2"), QStringLiteral("2300:7:12:4")};
-  bool crafted = true, honest = true;
+  bool crafted = true, honest = true, matrix = false, schoolsGiven = false;
   int megabytes = 1;
   qint64 honestCells = 0;
   for (const QString& a : args.mid(1)) {
@@ -877,8 +932,11 @@ int main(int argc, char** argv) {
       out = a.mid(6);
     else if (a.startsWith(u"--only="))
       only = a.mid(7);
-    else if (a.startsWith(u"--schools="))
+    else if (a.startsWith(u"--schools=")) {
       schools = a.mid(10).split(u',', Qt::SkipEmptyParts);
+      schoolsGiven = true;
+    } else if (a == u"--matrix")
+      matrix = true;
     else if (a.startsWith(u"--honest-cells="))
       honestCells = a.mid(15).toLongLong();
     else if (a.startsWith(u"--crafted-megabytes="))
@@ -895,6 +953,35 @@ int main(int argc, char** argv) {
   if (out.isEmpty()) out = tmp.path();
   QDir().mkpath(out);
   const bool made = files.isEmpty();
+  if (matrix) {
+    // What the program writes, each file by every reader that takes it.
+    if (!schoolsGiven) schools = {QStringLiteral("6241:7:12:4"), QStringLiteral("2300:7:12:4")};
+    if (made) {
+      for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only);
+      for (const QString& f : WriteHonest(out, QStringLiteral("attendance-3000"), 0) +
+                                  WriteHonest(out, QStringLiteral("own-velmo"), 0))
+        if (QFileInfo(f).fileName().startsWith(QStringLiteral("own-"))) files << f;
+    }
+    std::printf("%-40s %8s  %-9s %7s %8s %8s  %-4s %-7s  %s\n", "file", "KB", "reader", "cpu s",
+                "s/MB", "peak MB", "goal", "read", "outcome");
+    for (const QString& f : files) {
+      const qint64 kb = QFileInfo(f).size() / 1024;
+      for (const QString& r : Takers(f)) {
+        const Measure m = InChild(app.applicationFilePath(), r, f);
+        const double mb = std::max(1.0, double(kb) / 1024);
+        const bool refused = m.outcome.contains(QStringLiteral("refused")) ||
+                             m.outcome.startsWith(QStringLiteral("not ")) ||
+                             m.outcome.startsWith(QStringLiteral("killed"));
+        const bool goal = m.cpu <= 2 * mb && m.peakMiB <= 300;
+        std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %-4s %-7s  %s\n",
+                    qPrintable(QFileInfo(f).fileName()), kb, qPrintable(r), m.cpu, m.cpu / mb,
+                    m.peakMiB, goal ? "ok" : "OVER", refused ? "refused" : "read",
+                    qPrintable(m.outcome.left(400)));
+        std::fflush(stdout);
+      }
+    }
+    return 0;
+  }
   if (made && honest) {
     files << WriteHonest(out, only, honestCells);
     for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only);
