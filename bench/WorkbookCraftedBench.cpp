@@ -677,6 +677,10 @@ QString Read(const QString& which, const QString& path) {
   QStringList unfit;
   qint64 cells = 0;
   for (qsizetype i = 0; i < sheets.size(); ++i) {
+    if (!file->BlockFits(sheets[i], &error)) {
+      unfit << sheets[i];
+      continue;
+    }
     const std::shared_ptr<Workbook> book = file->Sheet(sheets[i], &error);
     Worksheet* sheet = book ? book->Sheet(sheets[i]) : nullptr;
     if (!sheet) return QStringLiteral("refused at sheet %1: ").arg(sheets[i]) + error;
@@ -851,7 +855,9 @@ bool SaveHandedOver(const QString& path, const std::function<void()>& make) {
 }
 
 // What the program writes for a school of the shape "CLASSES:DAYS:PERIODS:WEEKS".
-QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QString& only) {
+// With `make` false, only those already written.
+QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QString& only,
+                             bool make = true) {
   const QStringList f = shape.split(u':');
   if (f.size() != 4) return {};
   const QString tag = QStringLiteral("school-%1c-%2x%3x%4").arg(f[0], f[1], f[2], f[3]);
@@ -898,6 +904,7 @@ QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QSt
                          (what.contains(u'.') ? QString() : QStringLiteral(".xlsx"));
     if (!only.isEmpty() && !path.contains(only)) continue;
     if (!QFileInfo::exists(path)) {
+      if (!make) continue;
       if (!built) {
         zu::bench::BuildLargeSchool(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt());
         built = true;
@@ -924,7 +931,7 @@ int main(int argc, char** argv) {
   QStringList files;
   QStringList schools = {QStringLiteral("480:7:12:2"), QStringLiteral("960:6:10:2"),
                          QStringLiteral("1500:7:12:2"), QStringLiteral("2300:7:12:4")};
-  bool crafted = true, honest = true, matrix = false, schoolsGiven = false;
+  bool crafted = true, honest = true, matrix = false, schoolsGiven = false, writeOnly = false;
   int megabytes = 1;
   qint64 honestCells = 0;
   for (const QString& a : args.mid(1)) {
@@ -937,6 +944,8 @@ int main(int argc, char** argv) {
       schoolsGiven = true;
     } else if (a == u"--matrix")
       matrix = true;
+    else if (a == u"--write-only")
+      writeOnly = true;
     else if (a.startsWith(u"--honest-cells="))
       honestCells = a.mid(15).toLongLong();
     else if (a.startsWith(u"--crafted-megabytes="))
@@ -956,11 +965,19 @@ int main(int argc, char** argv) {
   if (matrix) {
     // What the program writes, each file by every reader that takes it.
     if (!schoolsGiven) schools = {QStringLiteral("6241:7:12:4"), QStringLiteral("2300:7:12:4")};
+    if (made && writeOnly) {
+      for (const QString& shape : schools) WriteSchoolFiles(shape, out, only);
+      WriteHonest(out, QStringLiteral("attendance-3000"), 0);
+      WriteHonest(out, QStringLiteral("own-velmo"), 0);
+      return 0;
+    }
     if (made) {
-      for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only);
-      for (const QString& f : WriteHonest(out, QStringLiteral("attendance-3000"), 0) +
-                                  WriteHonest(out, QStringLiteral("own-velmo"), 0))
-        if (QFileInfo(f).fileName().startsWith(QStringLiteral("own-"))) files << f;
+      // Written by a process of its own: a child's peak counts the memory
+      // its parent held when it was made, the school built among it.
+      QProcess::execute(app.applicationFilePath(), args.mid(1) << QStringLiteral("--write-only"));
+      for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only, false);
+      for (const char* own : {"/own-division-attendance-3000.xlsx", "/own-velmo-export-2000.xlsx"})
+        if (QFileInfo::exists(out + QString::fromUtf8(own))) files << out + QString::fromUtf8(own);
     }
     std::printf("%-40s %8s  %-9s %7s %8s %8s  %-4s %-7s  %s\n", "file", "KB", "reader", "cpu s",
                 "s/MB", "peak MB", "goal", "read", "outcome");

@@ -258,7 +258,12 @@ void FBMain::Command2_Click() {
     Say(QStringLiteral("标题所在行必须是大于0的整数！"));
     return;
   }
-  // The chosen sheet alone is read, now.
+  // The chosen sheet alone is read, now, and one too large is not.
+  QString tooLarge;
+  if (!sourceFile_->BlockFits(name, &tooLarge)) {
+    Say(tooLarge);
+    return;
+  }
   QString unread;
   const std::shared_ptr<platform::Workbook> book = sourceFile_->Sheet(name, &unread);
   platform::Worksheet* sheet = book ? book->Sheet(name) : nullptr;
@@ -266,7 +271,6 @@ void FBMain::Command2_Click() {
     Say(unreadText(unread));
     return;
   }
-  QString tooLarge;
   if (!platform::BlockFits(*sheet, sheet->ValueArea(), &tooLarge)) {
     Say(tooLarge);
     return;

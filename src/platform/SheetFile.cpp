@@ -24,22 +24,50 @@ std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
     return file;
   }
   // Every other file is checked, and refused, as the layer's own read does.
-  const std::unique_ptr<WorkbookSheets> sheets = OpenWorkbookSheets(path, error, limits);
-  if (!sheets || !sheets->ReadRest(error)) return nullptr;
+  QString why;
+  const std::unique_ptr<WorkbookSheets> sheets = OpenWorkbookSheets(path, &why, limits);
+  if (sheets) {
+    file->names_ = sheets->SheetNames();
+    for (const QString& name : file->names_) {
+      const std::unique_ptr<SheetValues> values = sheets->Values(name, &why);
+      if (!values) break;
+      file->areas_.push_back(values->ValueArea());
+    }
+  }
+  if (!sheets || !sheets->ReadRest(&why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
   if (!open) {
     if (error) *error = QStringLiteral("无法打开文件“%1”").arg(path);
     return nullptr;
   }
   file->bytes_ = file->file_.size();
-  file->names_ = sheets->SheetNames();
   return file;
+}
+
+qsizetype SheetFile::IndexOf(const QString& name) const {
+  qsizetype i = 0;
+  while (i < names_.size() && names_[i].compare(name, Qt::CaseInsensitive) != 0) ++i;
+  return i < names_.size() ? i : -1;
+}
+
+bool SheetFile::BlockFits(const QString& name, QString* error) const {
+  const qsizetype i = IndexOf(name);
+  if (i < 0) return true;
+  if (whole_) {
+    const Worksheet* ws = whole_->Sheet(name);
+    return !ws || platform::BlockFits(*ws, ws->ValueArea(), error);
+  }
+  if (size_t(i) >= areas_.size()) return true;
+  Workbook named(0);
+  return platform::BlockFits(*named.Insert(0, names_[i]), areas_[size_t(i)], error);
 }
 
 std::shared_ptr<Workbook> SheetFile::Sheet(const QString& name, QString* error) {
   error->clear();
-  qsizetype i = 0;
-  while (i < names_.size() && names_[i].compare(name, Qt::CaseInsensitive) != 0) ++i;
-  if (i == names_.size()) return nullptr;
+  const qsizetype i = IndexOf(name);
+  if (i < 0) return nullptr;
   if (whole_) return whole_;
   try {
     xlsx::Book book(file_.handle(), bytes_, limits_.ForFile(bytes_));

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "platform/WorkbookFile.h"
+#include "platform/WorkbookTypes.h"
 
 namespace platform {
 
@@ -23,6 +25,10 @@ class SheetFile {
                                          const WorkbookReadLimits& limits = {});
   // As a loaded workbook names them.
   const QStringList& SheetNames() const { return names_; }
+  // Whether the block of the named sheet's values is one a reader may take
+  // whole (BlockFits), as the opening read found it: a sheet too large is
+  // refused before it is read.
+  bool BlockFits(const QString& name, QString* error) const;
   // A workbook holding the sheet named (letter case ignored), read now from
   // the file as it was when opened, within the bounds of a load; null when
   // there is none (error left empty) or it cannot be read (error says why).
@@ -34,6 +40,8 @@ class SheetFile {
   qint64 bytes_ = 0;
   WorkbookReadLimits limits_;
   QStringList names_;
+  std::vector<CellRange> areas_;  // of the sheets' values
+  qsizetype IndexOf(const QString& name) const;
   // An old binary workbook, read whole for its values.
   std::shared_ptr<Workbook> whole_;
 };

@@ -269,6 +269,21 @@ TEST_F(FBMainTest, OnlyTheChosenSheetIsReadAndHeld) {
   Click(w->Command3);
   ASSERT_EQ(handed.handed.size(), 1u);
   EXPECT_EQ(ClassColumn(handed.Last()->Sheet(1)).size(), 6);
+
+  // A block too large is refused from what the opening read found, before
+  // the sheet is read.
+  Workbook far(1);
+  divvo::test::Fill(far.Sheet(1), 1, 1, divvo::test::SixStudents());
+  far.Sheet(1)->Cells(20000, 16384).SetValue(Q("远"));
+  ASSERT_TRUE(far.SaveAs(dir.path() + Q("/远.xlsx")));
+  Open(dir.path() + Q("/远.xlsx"));
+  const qint64 held = platform::ReadCellsHeld();
+  platform::ResetPeakReadCellsHeld();
+  Click(w->Command2);
+  ASSERT_EQ(fe.messages.size(), 1);
+  EXPECT_TRUE(fe.messages[0].contains(Q("A1:XFD20000"))) << qPrintable(fe.messages[0]);
+  EXPECT_TRUE(fe.messages[0].contains(Q("500000"))) << qPrintable(fe.messages[0]);
+  EXPECT_EQ(platform::PeakReadCellsHeld(), held);
 }
 
 TEST_F(FBMainTest, TheTitleRowChoosesWhatThePickersOffer) {
