@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
-#include <algorithm>
 #include <new>
 #include <optional>
 
@@ -18,7 +17,6 @@
 #include "platform/SheetFile.h"
 #include "platform/TextConv.h"
 #include "platform/Workbook.h"
-#include "platform/WorkbookFile.h"
 #include "platform/WorkbookHandOver.h"
 
 namespace divvo {
@@ -248,8 +246,7 @@ void FBMain::Command2_Click() {
     Say(QStringLiteral("请先单击上面的“打开”按钮打开一个现有的excel文件。"));
     return;
   }
-  const auto named = [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; };
-  if (std::none_of(sourceFile_->SheetNames().begin(), sourceFile_->SheetNames().end(), named)) {
+  if (sourceFile_->IndexOf(name) < 0) {
     Say(QStringLiteral("工作簿中没有名为“%1”的表！").arg(name));
     return;
   }

@@ -25,6 +25,8 @@ class SheetFile {
                                          const WorkbookReadLimits& limits = {});
   // As a loaded workbook names them.
   const QStringList& SheetNames() const { return names_; }
+  // The position of the sheet named (letter case ignored); -1 for none.
+  qsizetype IndexOf(const QString& name) const;
   // Whether the block of the named sheet's values is one a reader may take
   // whole (BlockFits), as the opening read found it: a sheet too large is
   // refused before it is read.
@@ -41,7 +43,6 @@ class SheetFile {
   WorkbookReadLimits limits_;
   QStringList names_;
   std::vector<CellRange> areas_;  // of the sheets' values
-  qsizetype IndexOf(const QString& name) const;
   // An old binary workbook, read whole for its values.
   std::shared_ptr<Workbook> whole_;
 };
