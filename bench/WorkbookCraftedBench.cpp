@@ -32,6 +32,7 @@
 // every reader that takes it: CPU, peak, whether it was within 2 s a MB
 // (a MB at least) and 300 MB, and whether it was read or refused and why.
 //
+// `--readers=LIST` reads by those readers alone (names as in the table).
 // `--honest-cells=N` adds the honest kinds at N cells, past the readers'
 // floor of 1,000,000. `--crafted-megabytes=N` makes the crafted files near N MB instead of 1:
 // past the size up to which every file gets the same bounds, what they may
@@ -47,6 +48,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -928,7 +930,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   QString out, only;
-  QStringList files;
+  QStringList files, readers;
   QStringList schools = {QStringLiteral("480:7:12:2"), QStringLiteral("960:6:10:2"),
                          QStringLiteral("1500:7:12:2"), QStringLiteral("2300:7:12:4")};
   bool crafted = true, honest = true, matrix = false, schoolsGiven = false, writeOnly = false;
@@ -946,6 +948,8 @@ int main(int argc, char** argv) {
       matrix = true;
     else if (a == u"--write-only")
       writeOnly = true;
+    else if (a.startsWith(u"--readers="))
+      readers = a.mid(10).split(u',', Qt::SkipEmptyParts);
     else if (a.startsWith(u"--honest-cells="))
       honestCells = a.mid(15).toLongLong();
     else if (a.startsWith(u"--crafted-megabytes="))
@@ -984,16 +988,24 @@ int main(int argc, char** argv) {
     for (const QString& f : files) {
       const qint64 kb = QFileInfo(f).size() / 1024;
       for (const QString& r : Takers(f)) {
-        const Measure m = InChild(app.applicationFilePath(), r, f);
+        Measure m = InChild(app.applicationFilePath(), r, f);
         const double mb = std::max(1.0, double(kb) / 1024);
+        // The timetable reader's child goes on to load the file whole and
+        // compare: the read's own figures are those it tells.
+        const QRegularExpressionMatch own =
+            QRegularExpression(QStringLiteral("read in ([0-9.]+) s, ([0-9]+) MB")).match(m.outcome);
+        if (own.hasMatch()) {
+          m.cpu = own.captured(1).toDouble();
+          m.peakMiB = own.captured(2).toLong();
+        }
         const bool refused = m.outcome.contains(QStringLiteral("refused")) ||
                              m.outcome.startsWith(QStringLiteral("not ")) ||
                              m.outcome.startsWith(QStringLiteral("killed"));
-        const bool goal = m.cpu <= 2 * mb && m.peakMiB <= 300;
+        // The round trip of a .ykb (open, save, open, save) is no one read.
+        const char* goal = r == u"ykb" ? "-" : m.cpu <= 2 * mb && m.peakMiB <= 300 ? "ok" : "OVER";
         std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %-4s %-7s  %s\n",
                     qPrintable(QFileInfo(f).fileName()), kb, qPrintable(r), m.cpu, m.cpu / mb,
-                    m.peakMiB, goal ? "ok" : "OVER", refused ? "refused" : "read",
-                    qPrintable(m.outcome.left(400)));
+                    m.peakMiB, goal, refused ? "refused" : "read", qPrintable(m.outcome.left(400)));
         std::fflush(stdout);
       }
     }
@@ -1033,6 +1045,7 @@ int main(int argc, char** argv) {
     const bool ykb = f.endsWith(QStringLiteral(".ykb"));
     for (const char* r :
          ykb ? std::span<const char* const>(kYkbReaders) : std::span<const char* const>(kReaders)) {
+      if (!readers.isEmpty() && !readers.contains(QString::fromUtf8(r))) continue;
       const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
       std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()),
                   kb, r, m.cpu, m.cpu / std::max(1.0, double(kb) / 1024), m.peakMiB,
