@@ -670,15 +670,20 @@ QString Read(const QString& which, const QString& path) {
     }
     return QStringLiteral("refused: ") + error;
   }
-  // As Divvo opens the file, then each sheet chosen in turn, as the user
-  // may choose any; the first divided.
-  const std::unique_ptr<SheetFile> file = SheetFile::Open(path, &error, limits);
+  // As Divvo opens the file; then the first sheet chosen and divided, and
+  // the sheet of the most cells chosen, the dearest choice the user has.
+  std::vector<qint64> held;
+  const std::unique_ptr<SheetFile> file = SheetFile::Open(
+      path, &error, limits,
+      [&](int, const Worksheet& ws) { held.push_back(qint64(ws.CellMap().size())); });
   printCost();
   if (!file) return QStringLiteral("refused: ") + error;
   const QStringList sheets = file->SheetNames();
+  const qsizetype most = std::max_element(held.begin(), held.end()) - held.begin();
   QStringList unfit;
   qint64 cells = 0;
-  for (qsizetype i = 0; i < sheets.size(); ++i) {
+  for (const qsizetype i : {qsizetype(0), most}) {
+    if (i >= sheets.size() || (i == most && most == 0 && cells > 0)) continue;
     if (!file->BlockFits(sheets[i], &error)) {
       unfit << sheets[i];
       continue;
@@ -686,16 +691,14 @@ QString Read(const QString& which, const QString& path) {
     const std::shared_ptr<Workbook> book = file->Sheet(sheets[i], &error);
     Worksheet* sheet = book ? book->Sheet(sheets[i]) : nullptr;
     if (!sheet) return QStringLiteral("refused at sheet %1: ").arg(sheets[i]) + error;
-    if (!BlockFits(*sheet, sheet->ValueArea(), &error)) {
-      unfit << sheets[i];
-      continue;
-    }
     cells += qint64(sheet->CellMap().size());
     const QStringList keys = divvo::TitleRowTexts(*sheet, 1).mid(0, 3);
     if (i == 0 && !divvo::DivideIntoClasses(*sheet, keys, 3, &error))
       unfit << sheets[i] + QStringLiteral(" (not divided)");
   }
-  return QStringLiteral("read, %1 sheets of %2 cells, %3 sheet cells held at most%4")
+  return QStringLiteral(
+             "read, %1 sheets, the first and the largest chosen (%2 cells), %3 sheet "
+             "cells held at most%4")
       .arg(sheets.size())
       .arg(cells)
       .arg(PeakReadCellsHeld())

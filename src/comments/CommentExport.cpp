@@ -2,8 +2,9 @@
 
 #include "comments/StudentFile.h"
 #include "comments/VelmoState.h"
-#include "platform/SheetValues.h"
+#include "platform/SheetFile.h"
 #include "platform/TextConv.h"
+#include "platform/Workbook.h"
 
 namespace velmo {
 
@@ -50,30 +51,25 @@ bool ExportToWordFile(const QString& path, bool pageBreaks, QString* error) {
 
 NamesRead NamesOfWorkbookFile(const QString& path, QStringList* names, QString* error,
                               const std::function<void(const QString&)>& progress) {
-  const std::unique_ptr<platform::WorkbookSheets> book = platform::OpenWorkbookSheets(path, error);
-  if (!book) return NamesRead::Unread;
-  const QStringList sheets = book->SheetNames();
   bool found = false;
-  for (qsizetype s = 0; s < sheets.size() && !found; ++s) {
-    if (progress) progress(QStringLiteral("正在检查工作表%1......").arg(s + 1));
-    const std::unique_ptr<platform::SheetValues> ws = book->Values(sheets[s], error);
-    if (!ws) return NamesRead::Unread;
+  QStringList read;
+  const auto look = [&](int index, const platform::Worksheet& ws) {
+    if (progress) progress(QStringLiteral("正在检查工作表%1......").arg(index + 1));
+    if (found) return;
     int column = 0;
     for (int c = 1; c <= 256 && !column; ++c)
-      if (conv::Trim(ws->ValueAt(1, c).ToText()) == u"姓名") column = c;
-    if (!column) continue;
+      if (conv::Trim(ws.ValueAt(1, c).ToText()) == u"姓名") column = c;
+    if (!column) return;
     found = true;
     for (int r = 2; r <= 350; ++r) {
-      const QString name = conv::Trim(ws->ValueAt(r, column).ToText());
+      const QString name = conv::Trim(ws.ValueAt(r, column).ToText());
       if (name.isEmpty()) continue;
-      *names << name;
+      read << name;
       if (progress) progress(QStringLiteral("正在导入学生：") + name);
     }
-  }
-  if (!book->ReadRest(error)) {
-    names->clear();
-    return NamesRead::Unread;
-  }
+  };
+  if (!platform::SheetFile::Open(path, error, {}, look)) return NamesRead::Unread;
+  *names << read;
   return found ? NamesRead::Found : NamesRead::NoColumn;
 }
 

@@ -9,8 +9,13 @@
 
 namespace platform {
 
+namespace {
+QString outOfMemory() { return QStringLiteral("内存不足，工作簿过大，无法读出。"); }
+}  // namespace
+
 std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
-                                           const WorkbookReadLimits& limits) {
+                                           const WorkbookReadLimits& limits,
+                                           const SheetSeen& seen) {
   std::unique_ptr<SheetFile> file(new SheetFile);
   file->limits_ = limits;
   // Held open before the read, so the sheets read later are those checked.
@@ -21,28 +26,43 @@ std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
     file->whole_ = LoadWorkbook(path, error, limits);
     if (!file->whole_) return nullptr;
     file->names_ = file->whole_->SheetNames();
+    if (seen)
+      for (int i = 1; i <= file->whole_->Count(); ++i) seen(i - 1, *file->whole_->Sheet(i));
     return file;
   }
-  // Every other file is checked, and refused, as the layer's own read does.
-  QString why;
-  const std::unique_ptr<WorkbookSheets> sheets = OpenWorkbookSheets(path, &why, limits);
-  if (sheets) {
+  // The file itself is checked, and refused, as the layer's reads do.
+  {
+    const std::unique_ptr<WorkbookSheets> sheets = OpenWorkbookSheets(path, error, limits);
+    if (!sheets) return nullptr;
     file->names_ = sheets->SheetNames();
-    for (const QString& name : file->names_) {
-      const std::unique_ptr<SheetValues> values = sheets->Values(name, &why);
-      if (!values) break;
-      file->areas_.push_back(values->ValueArea());
-    }
-  }
-  if (!sheets || !sheets->ReadRest(&why)) {
-    if (error) *error = why;
-    return nullptr;
   }
   if (!open) {
     if (error) *error = QStringLiteral("无法打开文件“%1”").arg(path);
     return nullptr;
   }
   file->bytes_ = file->file_.size();
+  // Then the sheets in turn, as a load reads them.
+  try {
+    xlsx::Book book(file->file_.handle(), file->bytes_, limits.ForFile(file->bytes_));
+    QString why;
+    bool read = book.Open(&why) && book.Sheets().size() == size_t(file->names_.size());
+    for (size_t i = 0; read && i < book.Sheets().size(); ++i) {
+      Workbook scratch(0);
+      Worksheet* ws = scratch.Insert(0, file->names_[qsizetype(i)]);
+      read = book.ReadSheetAt(i, ws, &why);
+      if (!read) break;
+      ws->HoldReadCells();
+      file->areas_.push_back(ws->ValueArea());
+      if (seen) seen(int(i), *ws);
+    }
+    if (!read) {
+      if (error) *error = why.isEmpty() ? TooLargeToRead() : why;
+      return nullptr;
+    }
+  } catch (const std::bad_alloc&) {
+    if (error) *error = outOfMemory();
+    return nullptr;
+  }
   return file;
 }
 
@@ -86,7 +106,7 @@ std::shared_ptr<Workbook> SheetFile::Sheet(const QString& name, QString* error) 
     out->Saved = true;
     return out;
   } catch (const std::bad_alloc&) {
-    *error = QStringLiteral("内存不足，工作簿过大，无法读出。");
+    *error = outOfMemory();
     return nullptr;
   }
 }

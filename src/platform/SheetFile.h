@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,14 +16,18 @@
 namespace platform {
 
 class Workbook;
+class Worksheet;
 
 class SheetFile {
  public:
-  // Reads every sheet once for its values, as a load of the file would,
-  // and lets each go: a file a load refuses is refused with the same
-  // message (null, `error` saying why).
+  // Each sheet as the opening read has it, before it goes; by position.
+  using SheetSeen = std::function<void(int index, const Worksheet& sheet)>;
+  // Reads every sheet once, as a load of the file would, one at a time,
+  // showing each to `seen` and letting it go: a file a load refuses is
+  // refused with the same message (null, `error` saying why).
   static std::unique_ptr<SheetFile> Open(const QString& path, QString* error = nullptr,
-                                         const WorkbookReadLimits& limits = {});
+                                         const WorkbookReadLimits& limits = {},
+                                         const SheetSeen& seen = {});
   // As a loaded workbook names them.
   const QStringList& SheetNames() const { return names_; }
   // The position of the sheet named (letter case ignored); -1 for none.
