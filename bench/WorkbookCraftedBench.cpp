@@ -673,9 +673,9 @@ QString Read(const QString& which, const QString& path) {
   // As Divvo opens the file; then the first sheet chosen and divided, and
   // the sheet of the most cells chosen, the dearest choice the user has.
   std::vector<qint64> held;
-  const std::unique_ptr<SheetFile> file = SheetFile::Open(
-      path, &error, limits,
-      [&](int, const Worksheet& ws) { held.push_back(qint64(ws.CellMap().size())); });
+  const std::unique_ptr<SheetFile> file =
+      SheetFile::Open(path, &error, limits,
+                      [&](int, const SheetValues& values) { held.push_back(values.Count()); });
   printCost();
   if (!file) return QStringLiteral("refused: ") + error;
   const QStringList sheets = file->SheetNames();

@@ -3,8 +3,8 @@
 #include "comments/StudentFile.h"
 #include "comments/VelmoState.h"
 #include "platform/SheetFile.h"
+#include "platform/SheetValues.h"
 #include "platform/TextConv.h"
-#include "platform/Workbook.h"
 
 namespace velmo {
 
@@ -53,7 +53,7 @@ NamesRead NamesOfWorkbookFile(const QString& path, QStringList* names, QString* 
                               const std::function<void(const QString&)>& progress) {
   bool found = false;
   QStringList read;
-  const auto look = [&](int index, const platform::Worksheet& ws) {
+  const auto look = [&](int index, const platform::SheetValues& ws) {
     if (progress) progress(QStringLiteral("正在检查工作表%1......").arg(index + 1));
     if (found) return;
     int column = 0;

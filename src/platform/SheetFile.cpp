@@ -27,7 +27,8 @@ std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
     if (!file->whole_) return nullptr;
     file->names_ = file->whole_->SheetNames();
     if (seen)
-      for (int i = 1; i <= file->whole_->Count(); ++i) seen(i - 1, *file->whole_->Sheet(i));
+      for (int i = 1; i <= file->whole_->Count(); ++i)
+        seen(i - 1, *SheetValues::Of(*file->whole_->Sheet(i)));
     return file;
   }
   // The file itself is checked, and refused, as the layer's reads do.
@@ -41,7 +42,8 @@ std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
     return nullptr;
   }
   file->bytes_ = file->file_.size();
-  // Then the sheets in turn, as a load reads them.
+  // Then the sheets in turn, as a load reads them, each cell's value a
+  // small record; the shared texts are read once, for all.
   try {
     xlsx::Book book(file->file_.handle(), file->bytes_, limits.ForFile(file->bytes_));
     QString why;
@@ -49,11 +51,12 @@ std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
     for (size_t i = 0; read && i < book.Sheets().size(); ++i) {
       Workbook scratch(0);
       Worksheet* ws = scratch.Insert(0, file->names_[qsizetype(i)]);
-      read = book.ReadSheetAt(i, ws, &why);
+      SheetValues values(book.Strings());
+      read = book.ReadSheetAt(i, ws, &why, &values);
       if (!read) break;
-      ws->HoldReadCells();
-      file->areas_.push_back(ws->ValueArea());
-      if (seen) seen(int(i), *ws);
+      values.Hold();
+      file->areas_.push_back(values.ValueArea());
+      if (seen) seen(int(i), values);
     }
     if (!read) {
       if (error) *error = why.isEmpty() ? TooLargeToRead() : why;

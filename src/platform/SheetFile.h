@@ -15,16 +15,17 @@
 
 namespace platform {
 
+class SheetValues;
 class Workbook;
-class Worksheet;
 
 class SheetFile {
  public:
-  // Each sheet as the opening read has it, before it goes; by position.
-  using SheetSeen = std::function<void(int index, const Worksheet& sheet)>;
+  // The values of each sheet as the opening read has them, before they
+  // go; by position.
+  using SheetSeen = std::function<void(int index, const SheetValues& sheet)>;
   // Reads every sheet once, as a load of the file would, one at a time,
-  // showing each to `seen` and letting it go: a file a load refuses is
-  // refused with the same message (null, `error` saying why).
+  // showing its values to `seen` and letting them go: a file a load
+  // refuses is refused with the same message (null, `error` saying why).
   static std::unique_ptr<SheetFile> Open(const QString& path, QString* error = nullptr,
                                          const WorkbookReadLimits& limits = {},
                                          const SheetSeen& seen = {});
