@@ -682,8 +682,10 @@ QString Read(const QString& which, const QString& path) {
   const qsizetype most = std::max_element(held.begin(), held.end()) - held.begin();
   QStringList unfit;
   qint64 cells = 0;
-  for (const qsizetype i : {qsizetype(0), most}) {
-    if (i >= sheets.size() || (i == most && most == 0 && cells > 0)) continue;
+  std::vector<qsizetype> chosen = {0};
+  if (most > 0) chosen.push_back(most);
+  for (const qsizetype i : chosen) {
+    if (i >= sheets.size()) continue;
     if (!file->BlockFits(sheets[i], &error)) {
       unfit << sheets[i];
       continue;

@@ -31,14 +31,12 @@ std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
         seen(i - 1, *SheetValues::Of(*file->whole_->Sheet(i)));
     return file;
   }
-  // The file itself is checked, and refused, as the layer's reads do.
-  {
-    const std::unique_ptr<WorkbookSheets> sheets = OpenWorkbookSheets(path, error, limits);
-    if (!sheets) return nullptr;
-    file->names_ = sheets->SheetNames();
-  }
-  if (!open) {
-    if (error) *error = QStringLiteral("无法打开文件“%1”").arg(path);
+  // A file that is no package to read is refused as the layer's reads
+  // refuse it.
+  if (!open || SniffWorkbook(file->file_.peek(8)) != WorkbookFileKind::Xlsx ||
+      file->file_.size() > limits.maxFileBytes) {
+    if (!OpenWorkbookSheets(path, error, limits) && error && error->isEmpty())
+      *error = QStringLiteral("无法打开文件“%1”").arg(path);
     return nullptr;
   }
   file->bytes_ = file->file_.size();
@@ -47,7 +45,12 @@ std::unique_ptr<SheetFile> SheetFile::Open(const QString& path, QString* error,
   try {
     xlsx::Book book(file->file_.handle(), file->bytes_, limits.ForFile(file->bytes_));
     QString why;
-    bool read = book.Open(&why) && book.Sheets().size() == size_t(file->names_.size());
+    bool read = book.Open(&why);
+    // Named as a loaded workbook names them.
+    Workbook named(0);
+    for (size_t i = 0; read && i < book.Sheets().size(); ++i)
+      named.Insert(named.Count(), book.Sheets()[i].name);
+    file->names_ = named.SheetNames();
     for (size_t i = 0; read && i < book.Sheets().size(); ++i) {
       Workbook scratch(0);
       Worksheet* ws = scratch.Insert(0, file->names_[qsizetype(i)]);
