@@ -26,6 +26,13 @@
 //
 //   workbook_crafted_bench --honest-only | --crafted-only ...
 //
+// `--matrix` takes what the program writes alone, for the largest school
+// and one of 2,300 classes unless `--schools` says otherwise (with Divvo's
+// division of 3,000 pupils and Velmo's export), and reads each file by
+// every reader that takes it: CPU, peak, whether it was within 2 s a MB
+// (a MB at least) and 300 MB, and whether it was read or refused and why.
+//
+// `--readers=LIST` reads by those readers alone (names as in the table).
 // `--honest-cells=N` adds the honest kinds at N cells, past the readers'
 // floor of 1,000,000. `--crafted-megabytes=N` makes the crafted files near N MB instead of 1:
 // past the size up to which every file gets the same bounds, what they may
@@ -41,6 +48,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +69,7 @@
 #include "files/XmlTimetable.h"
 #include "model/School.h"
 #include "operations/DefaultSchool.h"
+#include "platform/SheetFile.h"
 #include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
@@ -637,24 +646,81 @@ QString Read(const QString& which, const QString& path) {
         .arg(first, Held())
         .arg(peakCells);
   }
-  std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
-  printCost();
-  if (!book) return QStringLiteral("refused: ") + error;
   if (which == u"template") {
+    std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, limits);
+    printCost();
+    if (!book) return QStringLiteral("refused: ") + error;
     const Worksheet* t = book->Sheet(QString::fromUtf16(zu::kTemplateSheet));
     if (!t) return QStringLiteral("read, no template sheet");
     return QStringLiteral("read, template block fits %1").arg(BlockFits(*t, t->ValueArea()));
   }
   if (which == u"velmo") {
+    // As the program reads a list: one sheet at a time.
     QStringList names;
-    return QStringLiteral("read, names %1").arg(velmo::NamesOfWorkbook(*book, &names));
+    switch (velmo::NamesOfWorkbookFile(path, &names, &error)) {
+      case velmo::NamesRead::Found:
+        return QStringLiteral("read, %1 names, %2 sheet cells held at most")
+            .arg(names.size())
+            .arg(PeakReadCellsHeld());
+      case velmo::NamesRead::NoColumn:
+        return QStringLiteral("read, no column of names, %1 sheet cells held at most")
+            .arg(PeakReadCellsHeld());
+      case velmo::NamesRead::Unread:
+        break;
+    }
+    return QStringLiteral("refused: ") + error;
   }
-  Worksheet* sheet = book->Sheet(1);
-  if (!sheet || !BlockFits(*sheet, sheet->ValueArea(), &error))
-    return QStringLiteral("read, not divided: ") + error;
-  const QStringList keys = divvo::TitleRowTexts(*sheet, 1).mid(0, 3);
-  divvo::DivideIntoClasses(*sheet, keys, 3, &error);
-  return QStringLiteral("read, divided");
+  // As Divvo opens the file; then the first sheet chosen and divided, and
+  // the sheet of the most cells chosen, the dearest choice the user has.
+  std::vector<qint64> held;
+  const std::unique_ptr<SheetFile> file =
+      SheetFile::Open(path, &error, limits,
+                      [&](int, const SheetValues& values) { held.push_back(values.Count()); });
+  printCost();
+  if (!file) return QStringLiteral("refused: ") + error;
+  const QStringList sheets = file->SheetNames();
+  const qsizetype most = std::max_element(held.begin(), held.end()) - held.begin();
+  QStringList unfit;
+  qint64 cells = 0;
+  std::vector<qsizetype> chosen = {0};
+  if (most > 0) chosen.push_back(most);
+  for (const qsizetype i : chosen) {
+    if (i >= sheets.size()) continue;
+    if (!file->BlockFits(sheets[i], &error)) {
+      unfit << sheets[i];
+      continue;
+    }
+    const std::shared_ptr<Workbook> book = file->Sheet(sheets[i], &error);
+    Worksheet* sheet = book ? book->Sheet(sheets[i]) : nullptr;
+    if (!sheet) return QStringLiteral("refused at sheet %1: ").arg(sheets[i]) + error;
+    cells += qint64(sheet->CellMap().size());
+    const QStringList keys = divvo::TitleRowTexts(*sheet, 1).mid(0, 3);
+    if (i == 0 && !divvo::DivideIntoClasses(*sheet, keys, 3, &error))
+      unfit << sheets[i] + QStringLiteral(" (not divided)");
+  }
+  return QStringLiteral(
+             "read, %1 sheets, the first and the largest chosen (%2 cells), %3 sheet "
+             "cells held at most%4")
+      .arg(sheets.size())
+      .arg(cells)
+      .arg(PeakReadCellsHeld())
+      .arg(unfit.isEmpty() ? QString() : QStringLiteral("; not taken: ") + unfit.join(u','));
+}
+
+// The readers that take the file: the timetable reader its workbook, the
+// settings import the settings workbook, the template reader the print
+// template; Velmo's list reader and Divvo any workbook, since the user
+// may give them any (Velmo looks for the column of names, Divvo takes any
+// sheet).
+QStringList Takers(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  if (name.endsWith(QStringLiteral(".ykb")))
+    return {QStringLiteral("ykb-open"), QStringLiteral("ykb")};
+  QStringList takers;
+  if (name.contains(QStringLiteral("-timetable."))) takers << QStringLiteral("timetable");
+  if (name.contains(QStringLiteral("-settings-"))) takers << QStringLiteral("settings");
+  if (name.contains(QStringLiteral("-template."))) takers << QStringLiteral("template");
+  return takers << QStringLiteral("velmo") << QStringLiteral("divvo");
 }
 
 struct Measure {
@@ -796,7 +862,9 @@ bool SaveHandedOver(const QString& path, const std::function<void()>& make) {
 }
 
 // What the program writes for a school of the shape "CLASSES:DAYS:PERIODS:WEEKS".
-QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QString& only) {
+// With `make` false, only those already written.
+QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QString& only,
+                             bool make = true) {
   const QStringList f = shape.split(u':');
   if (f.size() != 4) return {};
   const QString tag = QStringLiteral("school-%1c-%2x%3x%4").arg(f[0], f[1], f[2], f[3]);
@@ -843,6 +911,7 @@ QStringList WriteSchoolFiles(const QString& shape, const QString& out, const QSt
                          (what.contains(u'.') ? QString() : QStringLiteral(".xlsx"));
     if (!only.isEmpty() && !path.contains(only)) continue;
     if (!QFileInfo::exists(path)) {
+      if (!make) continue;
       if (!built) {
         zu::bench::BuildLargeSchool(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt());
         built = true;
@@ -866,10 +935,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   QString out, only;
-  QStringList files;
+  QStringList files, readers;
   QStringList schools = {QStringLiteral("480:7:12:2"), QStringLiteral("960:6:10:2"),
                          QStringLiteral("1500:7:12:2"), QStringLiteral("2300:7:12:4")};
-  bool crafted = true, honest = true;
+  bool crafted = true, honest = true, matrix = false, schoolsGiven = false, writeOnly = false;
   int megabytes = 1;
   qint64 honestCells = 0;
   for (const QString& a : args.mid(1)) {
@@ -877,8 +946,15 @@ int main(int argc, char** argv) {
       out = a.mid(6);
     else if (a.startsWith(u"--only="))
       only = a.mid(7);
-    else if (a.startsWith(u"--schools="))
+    else if (a.startsWith(u"--schools=")) {
       schools = a.mid(10).split(u',', Qt::SkipEmptyParts);
+      schoolsGiven = true;
+    } else if (a == u"--matrix")
+      matrix = true;
+    else if (a == u"--write-only")
+      writeOnly = true;
+    else if (a.startsWith(u"--readers="))
+      readers = a.mid(10).split(u',', Qt::SkipEmptyParts);
     else if (a.startsWith(u"--honest-cells="))
       honestCells = a.mid(15).toLongLong();
     else if (a.startsWith(u"--crafted-megabytes="))
@@ -895,6 +971,51 @@ int main(int argc, char** argv) {
   if (out.isEmpty()) out = tmp.path();
   QDir().mkpath(out);
   const bool made = files.isEmpty();
+  if (matrix) {
+    // What the program writes, each file by every reader that takes it.
+    if (!schoolsGiven) schools = {QStringLiteral("6241:7:12:4"), QStringLiteral("2300:7:12:4")};
+    if (made && writeOnly) {
+      for (const QString& shape : schools) WriteSchoolFiles(shape, out, only);
+      WriteHonest(out, QStringLiteral("attendance-3000"), 0);
+      WriteHonest(out, QStringLiteral("own-velmo"), 0);
+      return 0;
+    }
+    if (made) {
+      // Written by a process of its own: a child's peak counts the memory
+      // its parent held when it was made, the school built among it.
+      QProcess::execute(app.applicationFilePath(), args.mid(1) << QStringLiteral("--write-only"));
+      for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only, false);
+      for (const char* own : {"/own-division-attendance-3000.xlsx", "/own-velmo-export-2000.xlsx"})
+        if (QFileInfo::exists(out + QString::fromUtf8(own))) files << out + QString::fromUtf8(own);
+    }
+    std::printf("%-40s %8s  %-9s %7s %8s %8s  %-4s %-7s  %s\n", "file", "KB", "reader", "cpu s",
+                "s/MB", "peak MB", "goal", "read", "outcome");
+    for (const QString& f : files) {
+      const qint64 kb = QFileInfo(f).size() / 1024;
+      for (const QString& r : Takers(f)) {
+        Measure m = InChild(app.applicationFilePath(), r, f);
+        const double mb = std::max(1.0, double(kb) / 1024);
+        // The timetable reader's child goes on to load the file whole and
+        // compare: the read's own figures are those it tells.
+        const QRegularExpressionMatch own =
+            QRegularExpression(QStringLiteral("read in ([0-9.]+) s, ([0-9]+) MB")).match(m.outcome);
+        if (own.hasMatch()) {
+          m.cpu = own.captured(1).toDouble();
+          m.peakMiB = own.captured(2).toLong();
+        }
+        const bool refused = m.outcome.contains(QStringLiteral("refused")) ||
+                             m.outcome.startsWith(QStringLiteral("not ")) ||
+                             m.outcome.startsWith(QStringLiteral("killed"));
+        // The round trip of a .ykb (open, save, open, save) is no one read.
+        const char* goal = r == u"ykb" ? "-" : m.cpu <= 2 * mb && m.peakMiB <= 300 ? "ok" : "OVER";
+        std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %-4s %-7s  %s\n",
+                    qPrintable(QFileInfo(f).fileName()), kb, qPrintable(r), m.cpu, m.cpu / mb,
+                    m.peakMiB, goal, refused ? "refused" : "read", qPrintable(m.outcome.left(400)));
+        std::fflush(stdout);
+      }
+    }
+    return 0;
+  }
   if (made && honest) {
     files << WriteHonest(out, only, honestCells);
     for (const QString& shape : schools) files << WriteSchoolFiles(shape, out, only);
@@ -929,6 +1050,7 @@ int main(int argc, char** argv) {
     const bool ykb = f.endsWith(QStringLiteral(".ykb"));
     for (const char* r :
          ykb ? std::span<const char* const>(kYkbReaders) : std::span<const char* const>(kReaders)) {
+      if (!readers.isEmpty() && !readers.contains(QString::fromUtf8(r))) continue;
       const Measure m = InChild(app.applicationFilePath(), QString::fromUtf8(r), f);
       std::printf("%-40s %8lld  %-9s %7.2f %8.2f %8ld  %s\n", qPrintable(QFileInfo(f).fileName()),
                   kb, r, m.cpu, m.cpu / std::max(1.0, double(kb) / 1024), m.peakMiB,

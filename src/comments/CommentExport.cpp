@@ -2,6 +2,8 @@
 
 #include "comments/StudentFile.h"
 #include "comments/VelmoState.h"
+#include "platform/SheetFile.h"
+#include "platform/SheetValues.h"
 #include "platform/TextConv.h"
 
 namespace velmo {
@@ -47,24 +49,28 @@ bool ExportToWordFile(const QString& path, bool pageBreaks, QString* error) {
   return CommentDocument(pageBreaks).Save(path, error);
 }
 
-bool NamesOfWorkbook(platform::Workbook& book, QStringList* names,
-                     const std::function<void(const QString&)>& progress) {
-  for (int s = 1; s <= book.Count(); ++s) {
-    if (progress) progress(QStringLiteral("正在检查工作表%1......").arg(s));
-    platform::Worksheet* ws = book.Sheet(s);
+NamesRead NamesOfWorkbookFile(const QString& path, QStringList* names, QString* error,
+                              const std::function<void(const QString&)>& progress) {
+  bool found = false;
+  QStringList read;
+  const auto look = [&](int index, const platform::SheetValues& ws) {
+    if (progress) progress(QStringLiteral("正在检查工作表%1......").arg(index + 1));
+    if (found) return;
     int column = 0;
     for (int c = 1; c <= 256 && !column; ++c)
-      if (conv::Trim(ws->Cells(1, c).Text()) == u"姓名") column = c;
-    if (!column) continue;
+      if (conv::Trim(ws.ValueAt(1, c).ToText()) == u"姓名") column = c;
+    if (!column) return;
+    found = true;
     for (int r = 2; r <= 350; ++r) {
-      const QString name = conv::Trim(ws->Cells(r, column).Text());
+      const QString name = conv::Trim(ws.ValueAt(r, column).ToText());
       if (name.isEmpty()) continue;
-      *names << name;
+      read << name;
       if (progress) progress(QStringLiteral("正在导入学生：") + name);
     }
-    return true;
-  }
-  return false;
+  };
+  if (!platform::SheetFile::Open(path, error, {}, look)) return NamesRead::Unread;
+  *names << read;
+  return found ? NamesRead::Found : NamesRead::NoColumn;
 }
 
 }  // namespace velmo

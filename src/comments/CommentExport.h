@@ -23,10 +23,12 @@ platform::DocxDocument CommentDocument(bool pageBreaks);
 bool ExportToWordFile(const QString& path, bool pageBreaks, QString* error);
 
 // The names under the first cell of row 1 (columns 1 to 256) that reads
-// "姓名", on the first sheet that has one: rows 2 to 350, empty cells
-// skipped. False when no sheet has the heading. `progress` gets the texts
-// to show while reading.
-bool NamesOfWorkbook(platform::Workbook& book, QStringList* names,
-                     const std::function<void(const QString&)>& progress = {});
+// "姓名", on the first sheet of the workbook file that has one: rows 2 to
+// 350, empty cells skipped. Every sheet is read, one at a time, each let
+// go before the next, so a file a load refuses is refused alike (`error`
+// says why). `progress` gets the texts to show while reading.
+enum class NamesRead { Found, NoColumn, Unread };
+NamesRead NamesOfWorkbookFile(const QString& path, QStringList* names, QString* error,
+                              const std::function<void(const QString&)>& progress = {});
 
 }  // namespace velmo

@@ -12,7 +12,6 @@
 #include "comments/VelmoState.h"
 #include "platform/PlatformFacts.h"
 #include "platform/TextConv.h"
-#include "platform/WorkbookFile.h"
 
 namespace velmo {
 
@@ -74,19 +73,22 @@ void Form6::ImportNamesFromExcel(const QString& path) {
   const QString aside = Text1->toPlainText();
   showProgress(QStringLiteral("请暂侯，正在导入姓名......"));
   QString error;
-  const auto book = platform::LoadWorkbook(path, &error);
-  if (!book) {
-    Text1->setPlainText(aside);
-    QString text = QStringLiteral("未知原因导致操作失败!");
-    if (!error.isEmpty()) text += u'\n' + error;
-    Message(text);
-    return;
-  }
   QStringList names;
-  if (!NamesOfWorkbook(*book, &names, [this](const QString& t) { showProgress(t); })) {
-    Text1->setPlainText(aside);
-    Message(QStringLiteral("没有找到“姓名”这一列，请保证你的电子表格文件中有一列是姓名！"));
-    return;
+  switch (
+      NamesOfWorkbookFile(path, &names, &error, [this](const QString& t) { showProgress(t); })) {
+    case NamesRead::Unread: {
+      Text1->setPlainText(aside);
+      QString text = QStringLiteral("未知原因导致操作失败!");
+      if (!error.isEmpty()) text += u'\n' + error;
+      Message(text);
+      return;
+    }
+    case NamesRead::NoColumn:
+      Text1->setPlainText(aside);
+      Message(QStringLiteral("没有找到“姓名”这一列，请保证你的电子表格文件中有一列是姓名！"));
+      return;
+    case NamesRead::Found:
+      break;
   }
   QString list;
   for (const QString& n : names) list += n + u'\n';

@@ -14,9 +14,9 @@
 
 #include "division/ClassDivision.h"
 #include "platform/PlatformFacts.h"
+#include "platform/SheetFile.h"
 #include "platform/TextConv.h"
 #include "platform/Workbook.h"
-#include "platform/WorkbookFile.h"
 #include "platform/WorkbookHandOver.h"
 
 namespace divvo {
@@ -51,6 +51,13 @@ QString NoColumn() { return QStringLiteral("无"); }
 
 // A workbook too large for this computer ends the job, not the program.
 QString OutOfMemory() { return QStringLiteral("内存不足，工作簿过大，无法处理。"); }
+
+// The message for a workbook that cannot be read.
+QString unreadText(const QString& why) {
+  QString text = QStringLiteral("打开文件错误！");
+  if (!why.isEmpty()) text += u'\n' + why;
+  return text;
+}
 
 void Place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -223,26 +230,23 @@ void FBMain::OpenWorkbook(const QString& path) {
   Combo2->clear();
   Combo2->clearEditText();
   QString error;
-  const std::shared_ptr<platform::Workbook> book = platform::LoadWorkbook(path, &error);
-  if (!book) {
-    QString text = QStringLiteral("打开文件错误！");
-    if (!error.isEmpty()) text += u'\n' + error;
-    Say(text);
+  std::unique_ptr<platform::SheetFile> file = platform::SheetFile::Open(path, &error);
+  if (!file) {
+    Say(unreadText(error));
     return;
   }
-  sourceBook_ = std::move(book);
-  Combo2->addItems(sourceBook_->SheetNames());
+  sourceFile_ = std::move(file);
+  Combo2->addItems(sourceFile_->SheetNames());
   if (Combo2->count() > 0) Combo2->setCurrentIndex(0);
 }
 
 void FBMain::Command2_Click() {
   const QString name = Combo2->currentText();
-  if (name.isEmpty() || !sourceBook_) {
+  if (name.isEmpty() || !sourceFile_) {
     Say(QStringLiteral("请先单击上面的“打开”按钮打开一个现有的excel文件。"));
     return;
   }
-  platform::Worksheet* sheet = sourceBook_->Sheet(name);
-  if (!sheet) {
+  if (sourceFile_->IndexOf(name) < 0) {
     Say(QStringLiteral("工作簿中没有名为“%1”的表！").arg(name));
     return;
   }
@@ -251,12 +255,24 @@ void FBMain::Command2_Click() {
     Say(QStringLiteral("标题所在行必须是大于0的整数！"));
     return;
   }
+  // The chosen sheet alone is read, now, and one too large is not.
   QString tooLarge;
+  if (!sourceFile_->BlockFits(name, &tooLarge)) {
+    Say(tooLarge);
+    return;
+  }
+  QString unread;
+  const std::shared_ptr<platform::Workbook> book = sourceFile_->Sheet(name, &unread);
+  platform::Worksheet* sheet = book ? book->Sheet(name) : nullptr;
+  if (!sheet) {
+    Say(unreadText(unread));
+    return;
+  }
   if (!platform::BlockFits(*sheet, sheet->ValueArea(), &tooLarge)) {
     Say(tooLarge);
     return;
   }
-  sourceSheetBook_ = sourceBook_;
+  sourceSheetBook_ = book;
   sourceSheet_ = sheet;
 
   const QStringList headings = TitleRowTexts(*sheet, *titleRow);

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform {
+class SheetFile;
 class Workbook;
 class Worksheet;
 }  // namespace platform
@@ -66,7 +67,8 @@ class FBMain : public QMainWindow {
   std::unique_ptr<DivvoFrontend> ownFrontend_;
   DivvoFrontend* frontend_;
   QWidget* back_;
-  std::shared_ptr<platform::Workbook> sourceBook_;
+  // The workbook opened, whose sheets are read when chosen.
+  std::unique_ptr<platform::SheetFile> sourceFile_;
   // The workbook the source sheet belongs to: it may be one opened earlier.
   std::shared_ptr<platform::Workbook> sourceSheetBook_;
   platform::Worksheet* sourceSheet_ = nullptr;

@@ -155,8 +155,9 @@ bool BlockFits(const Worksheet& sheet, const CellRange& block, QString* error) {
     // Corner to corner, also for whole rows or columns.
     const CellRange first{block.row1, block.col1, block.row1, block.col1};
     const CellRange last{block.row2, block.col2, block.row2, block.col2};
-    *error = QStringLiteral("工作表“%1”中%2:%3的区域过大，无法读取。")
-                 .arg(sheet.Name(), first.Address(), last.Address());
+    *error = QStringLiteral("工作表“%1”中%2:%3的区域过大（多于 %4 个单元格），无法读取。")
+                 .arg(sheet.Name(), first.Address(), last.Address())
+                 .arg(kMaxBlockCells);
   }
   return false;
 }

@@ -20,10 +20,17 @@ void frame() {
 
 }  // namespace
 
+namespace {
+qint64 classRecordsLookedAt = 0;
+}  // namespace
+
+qint64 ClassRecordsLookedAt() { return classRecordsLookedAt; }
+
 QList<qint16> ClassesOfGrade(qint16 grade) {
   QList<qint16> out;
   const GradeRecord* g = At(M.Grades, grade);
   if (!g) return out;
+  classRecordsLookedAt += M.Classes.size();
   for (int c = 0; c < M.Classes.size(); ++c)
     if (M.Classes[c].年级名 == g->名称) out << qint16(c);
   return out;
@@ -84,23 +91,32 @@ qint16 FillRoomGroupGrid(const QString& name, qint32 mode, bool isGroup) {
   return qint16(periods() + 1);
 }
 
-qint16 FillSubjectTeacherRow(qint16 tea, const QString& subject, qint16 grade, qint16 firstCell) {
-  const int P = periods();
-  M.GridBuffer.Resize(1, days() * P);
-  const TeacherRecord* t = At(M.Teachers, tea);
-  if (!t) return 0;
+GradeTeacherRows::GradeTeacherRows(qint16 grade) {
   const int step = qMax<int>(M.周数, 1);
-  qint16 count = 0;
   for (qint16 c : ClassesOfGrade(grade)) {
     const ClassRecord& k = M.Classes[c];
-    for (int cell = qMax<int>(firstCell, 0); cell <= M.LastCell && cell < k.课表.size();
-         cell += step) {
+    for (const ClassSubjectRecord& s : k.科目) classes_[{s.教师, s.名称}] << k.班名简;
+    for (int cell = 0; cell <= M.LastCell && cell < k.课表.size(); cell += step) {
       const CellRecord& r = k.课表[cell];
-      if (r.教师 != t->姓名 || r.课程 != subject) continue;
-      const int at = DayOfCell(qint16(cell)) * P + PeriodOfCell(qint16(cell));
-      if (at < M.GridBuffer.Columns()) M.GridBuffer(0, at) += k.班名简;
-      ++count;
+      lessons_[{r.教师, r.课程}].push_back({c, qint16(cell)});
     }
+  }
+}
+
+QString GradeTeacherRows::Classes(const QString& teacher, const QString& subject) const {
+  return classes_.value({teacher, subject}).join(u',');
+}
+
+qint16 GradeTeacherRows::FillRow(const QString& teacher, const QString& subject) const {
+  const int P = periods();
+  M.GridBuffer.Resize(1, days() * P);
+  qint16 count = 0;
+  const auto found = lessons_.constFind({teacher, subject});
+  if (found == lessons_.cend()) return count;
+  for (const auto& [c, cell] : *found) {
+    const int at = DayOfCell(cell) * P + PeriodOfCell(cell);
+    if (at < M.GridBuffer.Columns()) M.GridBuffer(0, at) += M.Classes[c].班名简;
+    ++count;
   }
   return count;
 }

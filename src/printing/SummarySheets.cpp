@@ -40,17 +40,6 @@ void dayHeadings(Worksheet* ws, int row, int firstColumn) {
   }
 }
 
-// The short names of the grade's classes where the teacher has the subject.
-QString classList(qint16 tea, const QString& subject, qint16 grade) {
-  QStringList names;
-  const TeacherRecord* t = At(M.Teachers, tea);
-  if (!t) return QString();
-  for (qint16 c : ClassesOfGrade(grade))
-    for (const ClassSubjectRecord& s : M.Classes[c].科目)
-      if (s.名称 == subject && s.教师 == t->姓名) names << M.Classes[c].班名简;
-  return names.join(u',');
-}
-
 // One grade's block from `row`; gives the row after it.
 int gradeBlock(Worksheet* ws, qint16 g, int row, PrintProgress& progress) {
   const int D = summaryDays(), P = summaryPeriods(), W = qMax<int>(M.周数, 1);
@@ -67,16 +56,18 @@ int gradeBlock(Worksheet* ws, qint16 g, int row, PrintProgress& progress) {
         ws->Columns(d * P + p + 5).Font().SetColorIndex(kBlue);
   if (lastColumn >= 5) ws->Columns(5, lastColumn).SetColumnWidth(2.5);
   ++row;
+  const GradeTeacherRows rows(g);
   for (const GroupRecord& group : M.Groups) {
     progress.SetText(QStringLiteral("正在生成 ") + grade + QStringLiteral("的") + group.名称 +
                      QStringLiteral("的课表..."));
     const int first = row;
     for (int t = 0; t < M.Teachers.size(); ++t) {
-      const QString list = classList(qint16(t), group.名称, g);
+      const QString& name = M.Teachers[t].姓名;
+      const QString list = rows.Classes(name, group.名称);
       if (list.isEmpty()) continue;
-      ws->Cells(row, 3).SetValue(M.Teachers[t].姓名);
+      ws->Cells(row, 3).SetValue(name);
       ws->Cells(row, 4).SetValue(list);
-      ws->Cells(row, 2).SetValue(int(FillSubjectTeacherRow(qint16(t), group.名称, g, 0)));
+      ws->Cells(row, 2).SetValue(int(rows.FillRow(name, group.名称)));
       if (M.GridBuffer.Columns() > 0) {
         QStringList texts;
         for (int i = 0; i < M.GridBuffer.Columns(); ++i) texts << M.GridBuffer(0, i);

@@ -25,6 +25,7 @@
 #include "comments/Form6.h"
 #include "comments/StudentFile.h"
 #include "comments/frmAbout.h"
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
 
@@ -522,6 +523,48 @@ TEST_F(DialogsTest, ImportingNamesFromAWorkbook) {
   f->Confirm();
   EXPECT_EQ(w->List1->count(), 5);
   EXPECT_EQ(w->List1->item(2)->text(), QStringLiteral("张三李四"));
+}
+
+// The sheets of a list are read one at a time, each let go before the
+// next: the cells held at once are one sheet's, not the book's. A sheet
+// past the one with the names is still read, so a file a load refuses is
+// refused.
+TEST_F(DialogsTest, NamesAreReadOneSheetAtATime) {
+  platform::Workbook book(3);
+  for (int r = 1; r <= 40; ++r)
+    for (int c = 1; c <= 5; ++c) book.Sheet(1)->Cells(r, c).SetValue(r * c);  // 200 cells
+  book.Sheet(2)->Cells(1, 2).SetValue(QStringLiteral("姓名"));
+  for (int r = 2; r <= 60; ++r) book.Sheet(2)->Cells(r, 2).SetValue(QStringLiteral("生%1").arg(r));
+  for (int r = 1; r <= 50; ++r)
+    for (int c = 1; c <= 6; ++c) book.Sheet(3)->Cells(r, c).SetValue(QStringLiteral("x"));  // 300
+  ASSERT_TRUE(book.SaveAs(PathOf("three.xlsx")));
+
+  auto* f = new Form6(w.get());
+  platform::ResetPeakReadCellsHeld();
+  const qint64 before = platform::ReadCellsHeld();
+  f->ImportNamesFromExcel(PathOf("three.xlsx"));
+  EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("导入完毕！")}));
+  EXPECT_EQ(f->Text1->toPlainText().count(u'\n'), 59);
+  EXPECT_LE(platform::PeakReadCellsHeld() - before, 300);  // a whole load holds 560
+  EXPECT_EQ(platform::ReadCellsHeld(), before);
+
+  // The last sheet damaged: refused, as a load refuses it.
+  int err = 0;
+  zip_t* z = zip_open(PathOf("three.xlsx").toUtf8().constData(), 0, &err);
+  ASSERT_TRUE(z);
+  static const char kCut[] = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"";
+  zip_source_t* cut = zip_source_buffer(z, kCut, sizeof kCut - 1, 0);
+  ASSERT_GE(zip_name_locate(z, "xl/worksheets/sheet3.xml", 0), 0);
+  ASSERT_EQ(
+      zip_file_replace(z, zip_uint64_t(zip_name_locate(z, "xl/worksheets/sheet3.xml", 0)), cut, 0),
+      0);
+  ASSERT_EQ(zip_close(z), 0);
+  QString why;
+  ASSERT_FALSE(platform::LoadWorkbook(PathOf("three.xlsx"), &why));
+  f->Text1->setPlainText(QStringLiteral("甲"));
+  f->ImportNamesFromExcel(PathOf("three.xlsx"));
+  EXPECT_EQ(prompts.messages.value(1), QStringLiteral("未知原因导致操作失败!\n") + why);
+  EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("甲"));
 }
 
 TEST_F(DialogsTest, AboutBox) {

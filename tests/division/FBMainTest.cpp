@@ -14,6 +14,7 @@
 #include "division/FakeDivvoFrontend.h"
 #include "division/StudentSheets.h"
 #include "platform/PlatformFacts.h"
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookHandOver.h"
 
@@ -197,8 +198,8 @@ TEST_F(FBMainTest, BrowseFillsThePathAndOpensNothing) {
 }
 
 TEST_F(FBMainTest, DividesTheChosenSheetIntoANewWorkbook) {
-  const QString path =
-      WriteBook(Q("名单.xlsx"), {{Q("说明"), {{Q("新生名单")}}}, {Q("学生"), divvo::test::SixStudents()}});
+  const QString path = WriteBook(
+      Q("名单.xlsx"), {{Q("说明"), {{Q("新生名单")}}}, {Q("学生"), divvo::test::SixStudents()}});
   Open(path);
   EXPECT_EQ(Items(w->Combo2), (QStringList{Q("说明"), Q("学生")}));
   EXPECT_EQ(w->Combo2->currentText(), Q("说明"));
@@ -240,6 +241,49 @@ TEST_F(FBMainTest, TheSheetStaysUntilTheNext确定) {
   ASSERT_EQ(handed.handed.size(), 1u);
   EXPECT_EQ(handed.Last()->Sheet(1)->ValueAt(1, 2).ToText(), Q("姓名"));
   EXPECT_EQ(ClassColumn(handed.Last()->Sheet(1)).size(), 6);
+}
+
+// Opening reads each sheet for its values and lets it go; 确定 reads the
+// chosen sheet alone, from the file as it was opened, also when another
+// file is saved over its name meanwhile. A whole load held every sheet.
+TEST_F(FBMainTest, OnlyTheChosenSheetIsReadAndHeld) {
+  Rows many = {{Q("编号"), Q("分数")}};
+  for (int i = 1; i < 150; ++i) many.append({i, i % 7});  // 300 cells
+  const QString path =
+      WriteBook(Q("三表.xlsx"),
+                {{Q("大"), many}, {Q("学生"), divvo::test::SixStudents()}, {Q("也大"), many}});
+  const qint64 before = platform::ReadCellsHeld();
+  platform::ResetPeakReadCellsHeld();
+  Open(path);
+  EXPECT_EQ(Items(w->Combo2), (QStringList{Q("大"), Q("学生"), Q("也大")}));
+  EXPECT_LE(platform::PeakReadCellsHeld() - before, 300);
+  EXPECT_EQ(platform::ReadCellsHeld(), before);
+
+  WriteBook(Q("三表.xlsx"), {{Q("学生"), {{Q("别的")}, {Q("X")}}}});
+  w->Combo2->setEditText(Q("学生"));
+  Click(w->Command2);
+  EXPECT_TRUE(fe.messages.isEmpty()) << qPrintable(fe.messages.join(u'\n'));
+  EXPECT_LE(platform::PeakReadCellsHeld() - before, 300);  // a whole load holds 621
+  EXPECT_EQ(platform::ReadCellsHeld() - before, 21);
+  EXPECT_EQ(Items(w->Combo1[0]), (QStringList{Q("无"), Q("姓名"), Q("性别"), Q("成绩")}));
+  Click(w->Command3);
+  ASSERT_EQ(handed.handed.size(), 1u);
+  EXPECT_EQ(ClassColumn(handed.Last()->Sheet(1)).size(), 6);
+
+  // A block too large is refused from what the opening read found, before
+  // the sheet is read.
+  Workbook far(1);
+  divvo::test::Fill(far.Sheet(1), 1, 1, divvo::test::SixStudents());
+  far.Sheet(1)->Cells(20000, 16384).SetValue(Q("远"));
+  ASSERT_TRUE(far.SaveAs(dir.path() + Q("/远.xlsx")));
+  Open(dir.path() + Q("/远.xlsx"));
+  const qint64 held = platform::ReadCellsHeld();
+  platform::ResetPeakReadCellsHeld();
+  Click(w->Command2);
+  ASSERT_EQ(fe.messages.size(), 1);
+  EXPECT_TRUE(fe.messages[0].contains(Q("A1:XFD20000"))) << qPrintable(fe.messages[0]);
+  EXPECT_TRUE(fe.messages[0].contains(Q("500000"))) << qPrintable(fe.messages[0]);
+  EXPECT_EQ(platform::PeakReadCellsHeld(), held);
 }
 
 TEST_F(FBMainTest, TheTitleRowChoosesWhatThePickersOffer) {

@@ -8,6 +8,7 @@
 #include "model/School.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookWindow.h"
+#include "printing/PrintGrids.h"
 #include "printing/PrintKBClass.h"
 #include "scheduling/RunGuard.h"
 #include "support/TinySchool.h"
@@ -103,6 +104,34 @@ TEST_F(SummarySheetsTest, GradeBlocksListTeachersBySubject) {
   EXPECT_EQ(ws->Cells(3, 2 * 8 + 1 + 5).Font().ColorIndex(), 5);
   EXPECT_EQ(ws->Cells(2, 3 * 8 + 5).Font().ColorIndex(), 5);
   EXPECT_NE(ws->Cells(3, 5).Font().ColorIndex(), 5);
+}
+
+// The grade blocks look over the classes once a grade, not once for each
+// teacher and subject: the largest school's took hours.
+TEST_F(SummarySheetsTest, GradeBlocksLookOverTheClassesOnceAGrade) {
+  for (const char* grade : {"初二", "初三"})
+    for (int i = 1; i <= 10; ++i) {
+      const qint16 c = AddTinyClass(Q(grade), QStringLiteral("%1班").arg(i));
+      M.Classes[c].班名简 = QString::number(c + 1);
+      AddTinySubject(c, Q("数学"), QStringLiteral("师%1").arg(c), 2);
+      Put(c, i % 5, 0, "数学", qPrintable(QStringLiteral("师%1").arg(c)));
+    }
+  const qint64 before = ClassRecordsLookedAt();
+  Worksheet* ws = Sheet(&PrintKBClass::printAllKb);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_LE(ClassRecordsLookedAt() - before, 3 * M.Classes.size());
+  // 初三's block: its ten teachers of 数学, each in the one class, one lesson.
+  int row = 1;
+  while (row < 100 && Text(ws, row, 1) != Q("初三的总课程表")) ++row;
+  ASSERT_LT(row, 100);
+  EXPECT_EQ(Text(ws, row + 2, 1), Q("数学"));
+  EXPECT_EQ(MergeOf(ws, row + 2, 1), QStringLiteral("A%1:A%2").arg(row + 2).arg(row + 11));
+  for (int i = 1; i <= 10; ++i) {
+    const int c = 11 + i;  // after 初一's two and 初二's ten
+    EXPECT_EQ(Text(ws, row + 1 + i, 3), QStringLiteral("师%1").arg(c)) << i;
+    EXPECT_EQ(Text(ws, row + 1 + i, 4), QString::number(c + 1)) << i;
+    EXPECT_EQ(ws->ValueAt(row + 1 + i, 2), platform::CellValue(1)) << i;
+  }
 }
 
 TEST_F(SummarySheetsTest, GradeBlocksShowWeekZeroLessonsOfOneTeacherOnly) {
