@@ -285,7 +285,9 @@ bool Book::TableTexts(SheetValues* values, QString* error) {
   if (used.empty()) return true;
   QStringList texts;
   texts.reserve(qsizetype(used.size()));
-  if (!ForTableTexts(used, [&](const QString& s) { texts.append(s); }, error)) return false;
+  if (!ForTableTexts(
+          used, [&](const QString& s) { texts.append(s); }, error))
+    return false;
   values->TakeTable(used, texts);
   return true;
 }
@@ -398,8 +400,8 @@ Book::Streaming Book::StreamSheetAt(size_t i, QString* error, SheetCells& to) {
   const std::unique_ptr<Part> part = pkg_.Open(sheets_[i].path, &err, &again, &total);
   Workbook scratch(0);
   HandedOn second(to, used, texts, starts);
-  if (!part || !ReadSheetValues(scratch.Insert(0, sheets_[i].name), *part, xfs_, strings_,
-                                limits_, &cellsAgain, &charsAgain, &err, second, &lengths_)) {
+  if (!part || !ReadSheetValues(scratch.Insert(0, sheets_[i].name), *part, xfs_, strings_, limits_,
+                                &cellsAgain, &charsAgain, &err, second, &lengths_)) {
     *error = err.isEmpty() ? TooLargeToRead() : err;
     return Streaming::Failed;
   }
