@@ -1,7 +1,8 @@
 #pragma once
 // Reading a workbook one sheet at a time, for its values only: a reader
 // that goes through the sheets in turn holds one sheet's values at once,
-// each cell a small record (16 bytes) instead of a sheet's cell.
+// each cell a small record (16 bytes) instead of a sheet's cell, or none
+// when it takes a sheet's cells as they are read.
 
 #include <QString>
 #include <QStringList>
