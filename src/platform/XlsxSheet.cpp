@@ -379,8 +379,12 @@ class SheetReader {
   // After the Start of a cell: reads it through its End. False when its
   // text is more than the texts kept may grow by.
   bool ReadCell(XmlPull& x, int r, int col) {
-    const char* type = x.Attributes().Find("t");
-    const QByteArrayView t(type ? type : "");
+    // The type kept apart: the elements inside the cell have attributes of
+    // their own. None of the types is longer.
+    char type[16] = {};
+    if (const char* given = x.Attributes().Find("t"))
+      std::strncpy(type, std::strlen(given) < sizeof type ? given : "?", sizeof type - 1);
+    const QByteArrayView t(type);
     const int s = AttrInt(x.Attributes(), "s", 0);
     QByteArray v;
     QString inlineText;

@@ -299,3 +299,32 @@ TEST(SheetValues, CellsHandedOnAreTheHeldOnes) {
     EXPECT_EQ(handedCost.spent, heldCost.spent);
   }
 }
+
+// A cell's type is its own whatever the elements inside it carry: texts
+// whose text elements have attributes read as their texts, and a text
+// element's attribute never passes for the cell's type.
+TEST(SheetValues, TextElementsWithAttributesKeepTheCellsType) {
+  const QByteArray sheet =
+      "<sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> 甲 </t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t xml:space=\"preserve\">乙</t></r>"
+      "<r><t>丙</t></r></is></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><t s=\"1\">戊</t></is></c>"
+      "<c r=\"D1\" t=\"s\"><v>0</v></c></row></sheetData>";
+  QTemporaryDir dir;
+  const QString path =
+      Written(dir, Book({sheet}, "<sst><si><t xml:space=\"preserve\"> 丁</t></si></sst>"));
+  const QString want[] = {QStringLiteral(" 甲 "), QStringLiteral("乙丙"), QStringLiteral("戊"),
+                          QStringLiteral(" 丁")};
+  QString err;
+  const auto book = LoadWorkbook(path, &err);
+  ASSERT_TRUE(book) << err.toStdString();
+  const auto sheets = OpenWorkbookSheets(path, &err);
+  ASSERT_TRUE(sheets) << err.toStdString();
+  const auto values = sheets->Values(QStringLiteral("S1"), &err);
+  ASSERT_TRUE(values) << err.toStdString();
+  for (int c = 1; c <= 4; ++c) {
+    EXPECT_EQ(book->Sheet(1)->ValueAt(1, c), CellValue(want[c - 1])) << c;
+    EXPECT_EQ(values->ValueAt(1, c), CellValue(want[c - 1])) << c;
+  }
+}
