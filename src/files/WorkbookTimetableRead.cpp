@@ -4,6 +4,8 @@
 // model cannot hold) is not read at all: the school is put back as it was.
 
 #include <QHash>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -362,9 +364,133 @@ std::unique_ptr<SheetValues> sheetValues(platform::WorkbookSheets& book, const Q
   return values;
 }
 
-// The grid sheets one after another, each let go once read. The class
-// blocks are found on "真实课程表"; the other sheets hold them at the same
-// rows.
+// The text of a grid sheet's cell as the grids take it: an error value
+// gives "".
+QString gridText(const CellValue& v) {
+  return v.Type() == CellType::Error ? QString() : v.ToText();
+}
+
+// A class block of the grid sheets: the row of its key, the class.
+struct GridBlock {
+  int row;
+  qint16 ban;
+};
+
+// One grid sheet read row by row, none held but the row at hand. The class
+// blocks are found on "真实课程表" (kind 1) as its rows come: from row 1
+// on, each row whose column A holds a class key starts a block, whose
+// periods fill the rows below it; the first row with nothing in column A
+// or "结束" ends them. The other sheets hold them at the same rows. Each
+// grid cell of every block is stored, those the sheet leaves empty as "".
+class GridRows : public platform::SheetCells {
+ public:
+  GridRows(int kind, QList<GridBlock>& blocks, const QHash<QString, qint16>& classes,
+           files::SharedCopies<QString>& texts)
+      : kind_(kind),
+        P_(M.日课时),
+        D_(M.上课天数),
+        blocks_(blocks),
+        classes_(classes),
+        texts_(texts),
+        row_(size_t(D_) + 1),
+        finding_(kind == 1) {}
+
+  void Cell(int row, int column, const CellValue& v) override {
+    if (row != at_) {
+      if (at_ > 0) Row(at_);
+      Empty(at_ + 1, row);
+      at_ = row;
+    }
+    if (column <= D_ + 1) {
+      row_[size_t(column - 1)] = v;
+      held_ = true;
+    }
+  }
+  // Once the sheet's cells have come.
+  void End() {
+    if (at_ > 0) Row(at_);
+    Empty(at_ + 1, INT_MAX);
+    if (kind_ != 1) return;
+    if (blocks_.isEmpty()) M.日期名称.resize(D_);
+    for (const GridBlock& b : std::as_const(blocks_))
+      progress(QStringLiteral("正在读入 ") + M.Classes[b.ban].年级名 + M.Classes[b.ban].班名 +
+               QStringLiteral("的课表..."));
+  }
+
+ private:
+  // Row r, whose cells are in row_.
+  void Row(int r) {
+    if (finding_ && r == next_) {
+      const QString t = gridText(row_[0]);
+      if (t.isEmpty() || t == QStringLiteral("结束")) {
+        finding_ = false;
+      } else if (const qint16 ban = classes_.value(t, -1); ban < 0) {
+        next_ = r + 1;
+      } else {
+        if (blocks_.isEmpty()) {
+          // The day names head every block; the first one gives them back.
+          M.日期名称.resize(D_);
+          for (int d = 0; d < D_; ++d)
+            if (row_[size_t(d) + 1].Type() != CellType::Error)
+              M.日期名称[d] = row_[size_t(d) + 1].ToText();
+        }
+        blocks_.append({r, ban});
+        next_ = r + P_ + 1;
+      }
+    } else if (const GridBlock* b = BlockOf(r)) {
+      const qint16 p = qint16(r - b->row - 1);
+      for (int d = 0; d < D_; ++d) Store(b->ban, qint16(d), p, gridText(row_[size_t(d) + 1]));
+    }
+    if (held_) {
+      std::fill(row_.begin(), row_.end(), CellValue());
+      held_ = false;
+    }
+  }
+  // Rows from `from` up to `to` (not included), which hold nothing: those
+  // that tell.
+  void Empty(int from, int to) {
+    for (int r = Telling(from); r < to; r = Telling(r + 1)) Row(r);
+  }
+  // The first row from r on that a block is found on or fills.
+  int Telling(int r) {
+    int first = finding_ ? std::max(r, next_) : INT_MAX;
+    while (block_ < blocks_.size() && blocks_[block_].row + P_ < r) ++block_;
+    if (block_ < blocks_.size()) first = std::min(first, std::max(r, blocks_[block_].row + 1));
+    return first;
+  }
+  const GridBlock* BlockOf(int r) {
+    while (block_ < blocks_.size() && blocks_[block_].row + P_ < r) ++block_;
+    if (block_ < blocks_.size() && blocks_[block_].row < r) return &blocks_[block_];
+    return nullptr;
+  }
+  void Store(qint16 ban, qint16 d, qint16 p, const QString& t) {
+    const QString read = QStringLiteral("read");
+    if (kind_ < 4) {
+      GridCellText(ban, d, p, qint16(kind_), t, read, &texts_);
+      return;
+    }
+    // The room, then the double mark after a comma.
+    const qsizetype comma = t.indexOf(u',');
+    const qsizetype end = comma < 0 ? -1 : t.indexOf(u',', comma + 1);
+    GridCellText(ban, d, p, 4, comma < 0 ? t : t.left(comma), read, &texts_);
+    GridCellText(ban, d, p, 5,
+                 comma < 0 ? QString() : t.mid(comma + 1, end < 0 ? -1 : end - comma - 1), read);
+  }
+
+  const int kind_, P_, D_;
+  QList<GridBlock>& blocks_;
+  const QHash<QString, qint16>& classes_;
+  files::SharedCopies<QString>& texts_;
+  std::vector<CellValue> row_;  // columns A to the last day's
+  bool held_ = false;           // row_ holds a value
+  int at_ = 0;                  // the row whose cells come
+  bool finding_;                // blocks are still found
+  int next_ = 1;                // the row a block may start on
+  qsizetype block_ = 0;         // the first block not yet past
+};
+
+// The grid sheets one after another, none held. The class blocks are
+// found on "真实课程表"; the other sheets hold them at the same rows.
 void readGrids(platform::WorkbookSheets& book, const QHash<QString, qint16>& classes,
                files::SharedCopies<QString>& texts) {
   const QString names[] = {QStringLiteral("真实课程表"), QStringLiteral("教师课程表"),
@@ -374,58 +500,17 @@ void readGrids(platform::WorkbookSheets& book, const QHash<QString, qint16>& cla
     for (const QString& name : names)
       if (!held.contains(name, Qt::CaseInsensitive)) throw Damaged{};
   }
-  const int P = M.日课时, D = M.上课天数;
-  const QString read = QStringLiteral("read");
-  struct Block {
-    int row;  // of the class key
-    qint16 ban;
-  };
-  QList<Block> blocks;
-  // Each grid cell of every block through `cell(ban, day, period, row, column)`.
-  const auto forCells = [&](auto&& cell) {
-    for (const Block& b : std::as_const(blocks))
-      for (int p = 0; p < P; ++p)
-        for (int d = 0; d < D; ++d) cell(b.ban, qint16(d), qint16(p), b.row + 1 + p, d + 2);
-  };
-  for (int kind = 1; kind <= 3; ++kind) {
-    std::unique_ptr<SheetValues> values = sheetValues(book, names[kind - 1]);
-    const SheetReader grid(values.get());
-    if (kind == 1) {
-      for (int r = 1; r <= grid.LastRow(); ++r) {
-        const QString t = grid.TextOr(r, 1);
-        if (t.isEmpty() || t == QStringLiteral("结束")) break;
-        const qint16 ban = classes.value(t, -1);
-        if (ban < 0) continue;
-        if (blocks.isEmpty()) {
-          // The day names head every block; the first one gives them back.
-          M.日期名称.resize(D);
-          for (int d = 0; d < D; ++d) grid.ReadText(r, d + 2, M.日期名称[d]);
-        }
-        blocks.append({r, ban});
-        r += P;
-      }
-      if (blocks.isEmpty()) M.日期名称.resize(D);
-      for (const Block& b : std::as_const(blocks))
-        progress(QStringLiteral("正在读入 ") + M.Classes[b.ban].年级名 + M.Classes[b.ban].班名 +
-                 QStringLiteral("的课表..."));
+  QList<GridBlock> blocks;
+  for (int kind = 1; kind <= 4; ++kind) {
+    GridRows rows(kind, blocks, classes, texts);
+    QString why;
+    if (!book.Cells(names[kind - 1], rows, &why)) {
+      if (!why.isEmpty()) throw Unread{why};
+      throw Damaged{};
     }
-    forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
-      GridCellText(ban, d, p, qint16(kind), grid.TextOr(row, col), read, &texts);
-    });
-    values.reset();
+    rows.End();
     platform::ReturnFreedMemory();
   }
-  const std::unique_ptr<SheetValues> values = sheetValues(book, names[3]);
-  const SheetReader rooms(values.get());
-  forCells([&](qint16 ban, qint16 d, qint16 p, int row, int col) {
-    // The room, then the double mark after a comma.
-    const QString t = rooms.TextOr(row, col);
-    const qsizetype comma = t.indexOf(u',');
-    const qsizetype end = comma < 0 ? -1 : t.indexOf(u',', comma + 1);
-    GridCellText(ban, d, p, 4, comma < 0 ? t : t.left(comma), read, &texts);
-    GridCellText(ban, d, p, 5,
-                 comma < 0 ? QString() : t.mid(comma + 1, end < 0 ? -1 : end - comma - 1), read);
-  });
 }
 
 }  // namespace

@@ -50,6 +50,19 @@ class ReadMeter {
   qint64 Allowance() const { return limits_.budget; }
   // The message of the refusal once spent.
   QString Refusal() const { return reached_ ? ReadLimitReached(*reached_) : TooLargeToRead(); }
+  // What has been charged so far, to go back to when a read is done again
+  // from there.
+  struct Mark {
+    qint64 used;
+    std::array<qint64, kReadLimitCount> spent;
+    std::optional<ReadLimit> reached;
+  };
+  Mark Marked() const { return {used_, spent_, reached_}; }
+  void Back(const Mark& m) {
+    used_ = m.used;
+    spent_ = m.spent;
+    reached_ = m.reached;
+  }
 
  private:
   // The structure that has spent the most of its share.

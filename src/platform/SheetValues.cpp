@@ -101,21 +101,30 @@ CellValue SheetValues::ValueAt(int row, int column) const {
   const auto it = Find(row, column);
   if (it == entries_.end() || it->row != quint32(row) || it->column != quint16(column))
     return CellValue();
-  switch (CellType(it->type)) {
+  return ValueOf(*it);
+}
+
+CellValue SheetValues::ValueOf(const Entry& e) const {
+  switch (CellType(e.type)) {
     case CellType::Text:
-      return CellValue(it->fromTable ? table_.at(it->text) : own_.at(it->text));
+      return CellValue(e.fromTable ? table_.at(e.text) : own_.at(e.text));
     case CellType::Error:
-      return CellValue::Error(own_.at(it->text));
+      return CellValue::Error(own_.at(e.text));
     case CellType::Number:
-      return CellValue(it->number);
+      return CellValue(e.number);
     case CellType::Integer:
-      return CellValue(it->integer);
+      return CellValue(e.integer);
     case CellType::Logical:
-      return CellValue(it->integer != 0);
+      return CellValue(e.integer != 0);
     case CellType::Empty:
       break;
   }
   return CellValue();
+}
+
+void SheetValues::ForEach(SheetCells& to) const {
+  for (const Entry& e : entries_)
+    if (CellType(e.type) != CellType::Empty) to.Cell(int(e.row), e.column, ValueOf(e));
 }
 
 CellRange SheetValues::ValueArea() const {
@@ -172,6 +181,13 @@ void SheetValues::TakeTable(const std::vector<int>& used, const QStringList& tex
 void SheetValues::Hold() {
   ChangeReadCellsHeld(Count() - held_);
   held_ = Count();
+}
+
+bool WorkbookSheets::Cells(const QString& name, SheetCells& to, QString* error) {
+  const std::unique_ptr<SheetValues> values = Values(name, error);
+  if (!values) return false;
+  values->ForEach(to);
+  return true;
 }
 
 namespace {

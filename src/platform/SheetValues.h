@@ -1,7 +1,8 @@
 #pragma once
 // Reading a workbook one sheet at a time, for its values only: a reader
 // that goes through the sheets in turn holds one sheet's values at once,
-// each cell a small record (16 bytes) instead of a sheet's cell.
+// each cell a small record (16 bytes) instead of a sheet's cell, or none
+// when it takes a sheet's cells as they are read.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,15 @@ namespace platform {
 
 class Workbook;
 class Worksheet;
+
+// What a reader that goes through a sheet's cells in turn is given: the
+// cells holding a value, row by row and each row left to right, each place
+// once, with the values the sheet's held values have (SheetValues).
+class SheetCells {
+ public:
+  virtual ~SheetCells() = default;
+  virtual void Cell(int row, int column, const CellValue& v) = 0;
+};
 
 // The values of one sheet, by row and column.
 class SheetValues {
@@ -30,6 +40,8 @@ class SheetValues {
   CellRange ValueArea() const;
   bool IsEmpty() const { return entries_.empty() && !merged_; }
   qint64 Count() const { return qint64(entries_.size()); }
+  // The cells holding a value, in order, to `to`.
+  void ForEach(SheetCells& to) const;
 
   // For readers: the cells in any order, the later of two at one place
   // kept once Sort has run; text `index` of `table`.
@@ -66,6 +78,7 @@ class SheetValues {
   };
   static quint64 Key(const Entry& e) { return (quint64(e.row) << 16) | e.column; }
   std::vector<Entry>::const_iterator Find(int row, int column) const;
+  CellValue ValueOf(const Entry& e) const;
   std::vector<Entry> entries_;
   QStringList table_;  // the workbook's shared texts
   QStringList own_;    // texts and error codes of the cells' own
@@ -95,6 +108,10 @@ class WorkbookSheets {
   // when there is none (error left empty) or it cannot be read (error says
   // why, and every later read fails alike).
   virtual std::unique_ptr<SheetValues> Values(const QString& name, QString* error) = 0;
+  // The same sheet's cells given to `to` as they are read, none held where
+  // the file allows it: false when there is none (error left empty) or it
+  // cannot be read (error says why), as for Values.
+  virtual bool Cells(const QString& name, SheetCells& to, QString* error);
   // Reads the sheets not asked for, as a load of the whole file would, and
   // lets them go: false with the message when the file cannot be read.
   virtual bool ReadRest(QString* error) = 0;

@@ -145,6 +145,33 @@ class XlsxSheets : public WorkbookSheets {
     if (!sheet) return nullptr;
     return withinMemory(error, [&] { return Read(size_t(sheet->Index() - 1), error); });
   }
+  bool Cells(const QString& name, SheetCells& to, QString* error) override {
+    error->clear();
+    const Worksheet* sheet = names_.Sheet(name);
+    if (!sheet) return false;
+    const size_t i = size_t(sheet->Index() - 1);
+    return withinMemory(error, [&] {
+      if (!failure_.isEmpty() || read_[i]) return bool(Read(i, error));
+      read_[i] = true;
+      QString why;
+      switch (file_.StreamSheetAt(i, &why, to)) {
+        case xlsx::Book::Streaming::Streamed:
+          return true;
+        case xlsx::Book::Streaming::Failed:
+          failure_ = why.isEmpty() ? TooLargeToRead() : why;
+          *error = failure_;
+          return false;
+        case xlsx::Book::Streaming::Held:
+          break;
+      }
+      // Read and held as Values reads it, then handed on.
+      read_[i] = false;
+      const std::unique_ptr<SheetValues> values = Read(i, error);
+      if (!values) return false;
+      values->ForEach(to);
+      return true;
+    });
+  }
   bool ReadRest(QString* error) override {
     for (size_t i = 0; i < read_.size(); ++i)
       if (!read_[i] && !withinMemory(error, [&] { return Read(i, error); })) return false;

@@ -22,6 +22,7 @@
 
 namespace platform {
 
+class SheetCells;
 class SheetValues;
 
 namespace xlsx {
@@ -80,6 +81,8 @@ class Package {
   // counted apart from the package's other entries, as a new package's.
   std::unique_ptr<Part> Open(const QString& name, QString* error, ReadMeter* meter = nullptr,
                              qint64* total = nullptr);
+  // The bytes unpacked from its entries, counted against the limits.
+  qint64& Unpacked() { return total_; }
 
  private:
   void OpenSource(zip_source_t* src, zip_error_t* err);
@@ -176,6 +179,28 @@ constexpr qint64 kMaxMergedCells = 100000;
 // for an area that is not read.
 qint64 CellsMerged(const Worksheet& ws, const CellRange& area);
 
+// Where the values of a sheet read for them go, cell by cell as they are
+// read. A target that stops takes no more: the read ends there, short.
+class ValueTarget {
+ public:
+  virtual ~ValueTarget() = default;
+  virtual void Add(int row, int column, const CellValue& v) = 0;
+  // Text `index` of the workbook's shared texts.
+  virtual void AddFromTable(int row, int column, int index) = 0;
+  // A target that holds no cells takes no merged area: the read stops at
+  // the first one met.
+  virtual bool TakesMerges() const { return false; }
+  // Once the cells are read: as SheetValues's.
+  virtual void Sort() {}
+  virtual qint64 HeldIn(const CellRange&) const { return 0; }
+  virtual void Merge(const CellRange&) {}
+  void Stop() { stopped_ = true; }
+  bool Stopped() const { return stopped_; }
+
+ private:
+  bool stopped_ = false;
+};
+
 // Reads one sheet's part into `ws`; `cells` and `chars` count the cells
 // and the characters of the texts kept over all sheets. With `values`, the
 // cells' values go there instead, and `ws` keeps the rest.
@@ -183,6 +208,12 @@ bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
                qint64* chars, QString* error, SheetValues* values = nullptr,
                const std::vector<int>* lengths = nullptr);
+// The same, the values going to `to`; false with no message when `to`
+// stopped the read.
+bool ReadSheetValues(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
+                     const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
+                     qint64* chars, QString* error, ValueTarget& to,
+                     const std::vector<int>* lengths = nullptr);
 
 // A package whose workbook parts (relations, sheet list, names, shared
 // texts, styles) are read by Open, and its sheets one by one after, all
@@ -202,6 +233,12 @@ class Book {
   const QStringList& Strings() const { return strings_; }
   // Sheet i into `ws`, or its values into `values` (ws keeping the rest).
   bool ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* values = nullptr);
+  // Sheet i's cells to `to` as they are read, within the bounds and at the
+  // cost of ReadSheetAt: Streamed, Failed with the message, or Held when the
+  // sheet is not read so (cells out of order or twice, merged areas, a
+  // book that is not lean), nothing charged: ReadSheetAt reads it then.
+  enum class Streaming { Streamed, Failed, Held };
+  Streaming StreamSheetAt(size_t i, QString* error, SheetCells& to);
 
  private:
   QByteArray data_;
@@ -216,7 +253,10 @@ class Book {
   std::vector<CellStyle> xfs_;
   bool lean_;
   std::vector<int> lengths_;  // of the shared texts, when lean
+  std::unique_ptr<Part> OpenSheet(size_t i, QString* error);
   bool TableTexts(SheetValues* values, QString* error);
+  template <class Each>
+  bool ForTableTexts(const std::vector<int>& used, Each each, QString* error);
 };
 
 }  // namespace xlsx

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/XlsxParts.h"
 #include "platform/XmlPull.h"
@@ -223,18 +224,21 @@ bool Book::Open(QString* error) {
   return true;
 }
 
-bool Book::ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* values) {
+std::unique_ptr<Part> Book::OpenSheet(size_t i, QString* error) {
   const SheetEntry& e = sheets_[i];
   if (!meter_.Charge(ReadLimit::Sheets, kSheetCost + kCharCost * e.name.size())) {
     *error = meter_.Refusal();
-    return false;
+    return nullptr;
   }
   QString err;
-  const std::unique_ptr<Part> part = pkg_.Open(e.path, &err);
-  if (!part) {
-    *error = err.isEmpty() ? QStringLiteral("文件中缺少工作表“%1”").arg(e.name) : err;
-    return false;
-  }
+  std::unique_ptr<Part> part = pkg_.Open(e.path, &err);
+  if (!part) *error = err.isEmpty() ? QStringLiteral("文件中缺少工作表“%1”").arg(e.name) : err;
+  return part;
+}
+
+bool Book::ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* values) {
+  const std::unique_ptr<Part> part = OpenSheet(i, error);
+  if (!part) return false;
   // Room for the cells the part can hold, taken as they come.
   if (values) values->Reserve(std::min(part->Declared() / 16, limits_.maxCells));
   if (!ReadSheet(ws, *part, xfs_, strings_, limits_, &cells_, &chars_, error, values,
@@ -243,9 +247,8 @@ bool Book::ReadSheetAt(size_t i, Worksheet* ws, QString* error, SheetValues* val
   return !values || !lean_ || TableTexts(values, error);
 }
 
-bool Book::TableTexts(SheetValues* values, QString* error) {
-  const std::vector<int> used = values->TableTextsUsed();
-  if (used.empty()) return true;
+template <class Each>
+bool Book::ForTableTexts(const std::vector<int>& used, Each each, QString* error) {
   // Read again, as the first read found it: charged to a meter of its own.
   ReadMeter again(limits_);
   qint64 total = 0;
@@ -257,8 +260,6 @@ bool Book::TableTexts(SheetValues* values, QString* error) {
     return false;
   }
   XmlPull x = PartXml(*part);
-  QStringList texts;
-  texts.reserve(qsizetype(used.size()));
   int index = 0;
   auto next = used.begin();
   QString s;
@@ -266,18 +267,145 @@ bool Book::TableTexts(SheetValues* values, QString* error) {
     if (!x.Is("si")) return kPass;
     if (!StringItem(x, &s)) return kRead;
     if (next != used.end() && *next == index) {
-      texts.append(s);
+      each(s);
       ++next;
     }
     ++index;
     return next == used.end() ? kStop : kRead;
   });
-  if (qsizetype(texts.size()) != qsizetype(used.size())) {
+  if (next != used.end()) {
     *error = TooLargeToRead();
     return false;
   }
+  return true;
+}
+
+bool Book::TableTexts(SheetValues* values, QString* error) {
+  const std::vector<int> used = values->TableTextsUsed();
+  if (used.empty()) return true;
+  QStringList texts;
+  texts.reserve(qsizetype(used.size()));
+  if (!ForTableTexts(
+          used, [&](const QString& s) { texts.append(s); }, error))
+    return false;
   values->TakeTable(used, texts);
   return true;
+}
+
+namespace {
+
+// Takes the cells of a sheet in the order a writer puts them: each past
+// the one before; stops at any other.
+class InOrder : public ValueTarget {
+ protected:
+  bool Next(int row, int column) {
+    const quint64 key = Worksheet::Key(row, column);
+    if (key <= last_) Stop();
+    last_ = key;
+    return !Stopped();
+  }
+
+ private:
+  quint64 last_ = 0;
+};
+
+// The first read of a streamed sheet: the shared texts its cells use.
+class TextsUsed : public InOrder {
+ public:
+  explicit TextsUsed(std::vector<bool>& used) : used_(used) {}
+  void Add(int row, int column, const CellValue&) override { Next(row, column); }
+  void AddFromTable(int row, int column, int index) override {
+    if (Next(row, column)) used_[size_t(index)] = true;
+  }
+
+ private:
+  std::vector<bool>& used_;
+};
+
+// The second: each cell holding a value handed on, its shared text one of
+// those the first found, kept one after another in `texts`.
+class HandedOn : public InOrder {
+ public:
+  HandedOn(SheetCells& to, const std::vector<int>& used, const QString& texts,
+           const std::vector<qsizetype>& starts)
+      : to_(to), used_(used), texts_(texts), starts_(starts) {}
+  void Add(int row, int column, const CellValue& v) override {
+    if (Next(row, column) && v.Type() != CellType::Empty) to_.Cell(row, column, v);
+  }
+  void AddFromTable(int row, int column, int index) override {
+    if (!Next(row, column)) return;
+    const auto at = std::lower_bound(used_.begin(), used_.end(), index);
+    if (at == used_.end() || *at != index) return Stop();
+    const size_t k = size_t(at - used_.begin());
+    to_.Cell(row, column, CellValue(texts_.mid(starts_[k], starts_[k + 1] - starts_[k])));
+  }
+
+ private:
+  SheetCells& to_;
+  const std::vector<int>& used_;
+  const QString& texts_;
+  const std::vector<qsizetype>& starts_;
+};
+
+}  // namespace
+
+Book::Streaming Book::StreamSheetAt(size_t i, QString* error, SheetCells& to) {
+  if (!lean_) return Streaming::Held;
+  // The first read charges what ReadSheetAt would, and holds nothing; one
+  // that stops is taken back.
+  const ReadMeter::Mark mark = meter_.Marked();
+  const qint64 cells = cells_, chars = chars_, unpacked = pkg_.Unpacked();
+  std::vector<bool> marked(lengths_.size(), false);
+  {
+    TextsUsed first(marked);
+    Workbook scratch(0);
+    Worksheet* ws = scratch.Insert(0, sheets_[i].name);
+    const std::unique_ptr<Part> part = OpenSheet(i, error);
+    if (!part) return Streaming::Failed;
+    if (!ReadSheetValues(ws, *part, xfs_, strings_, limits_, &cells_, &chars_, error, first,
+                         &lengths_)) {
+      if (!first.Stopped()) return Streaming::Failed;
+      meter_.Back(mark);
+      cells_ = cells;
+      chars_ = chars;
+      pkg_.Unpacked() = unpacked;
+      error->clear();
+      return Streaming::Held;
+    }
+  }
+  std::vector<int> used;
+  qsizetype length = 0;
+  for (size_t k = 0; k < marked.size(); ++k)
+    if (marked[k]) {
+      used.push_back(int(k));
+      length += lengths_[k];
+    }
+  marked = {};
+  QString texts;
+  texts.reserve(length);
+  std::vector<qsizetype> starts = {0};
+  starts.reserve(used.size() + 1);
+  if (!used.empty() && !ForTableTexts(
+                           used,
+                           [&](const QString& s) {
+                             texts += s;
+                             starts.push_back(texts.size());
+                           },
+                           error))
+    return Streaming::Failed;
+  // The second read, as the first found the part: on a meter of its own.
+  ReadMeter again(limits_);
+  qint64 total = 0, cellsAgain = 0, charsAgain = 0;
+  QString err;
+  const std::unique_ptr<Part> part = pkg_.Open(sheets_[i].path, &err, &again, &total);
+  Workbook scratch(0);
+  HandedOn second(to, used, texts, starts);
+  if (!part || !ReadSheetValues(scratch.Insert(0, sheets_[i].name), *part, xfs_, strings_, limits_,
+                                &cellsAgain, &charsAgain, &err, second, &lengths_)) {
+    *error = err.isEmpty() ? TooLargeToRead() : err;
+    return Streaming::Failed;
+  }
+  return Streaming::Streamed;
 }
 
 std::shared_ptr<Workbook> ReadXlsx(const QByteArray& data, QString* error,

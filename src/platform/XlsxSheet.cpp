@@ -97,7 +97,7 @@ bool PlainNumber(const char* v, qsizetype size, double* out) {
 class SheetReader {
  public:
   SheetReader(Worksheet* ws, const std::vector<CellStyle>& xfs, const QStringList& strings,
-              const WorkbookReadLimits& limits, qint64* cells, qint64* chars, SheetValues* values,
+              const WorkbookReadLimits& limits, qint64* cells, qint64* chars, ValueTarget* values,
               const std::vector<int>* lengths)
       : ws_(ws),
         xfs_(xfs),
@@ -149,7 +149,7 @@ class SheetReader {
                        return Rows(x, error) ? kRead : kStop;
                      case 3: {
                        int count = 0;
-                       return Children(x, [&] {
+                       const bool merged = Children(x, [&] {
                          if (!x.Is("mergeCell")) return kPass;
                          bool longRef = false;
                          const QString ref =
@@ -158,10 +158,16 @@ class SheetReader {
                            if (const auto r = ParseRangeAddress(ref)) {
                              if (!meter_->Charge(ReadLimit::Merges, qint64(sizeof(CellRange))))
                                return kStop;
+                             if (values_ && !values_->TakesMerges()) {
+                               values_->Stop();
+                               return kStop;
+                             }
                              merges.push_back(*r);
                            }
                          return kPass;
                        });
+                       if (values_ && values_->Stopped()) return kStop;
+                       return merged;
                      }
                      case 4: {
                        auto pt = [&](const char* n, double d) {
@@ -224,6 +230,7 @@ class SheetReader {
                    }
                  }) &&
         ToEnd(x);
+    if (values_ && values_->Stopped()) return false;
     if (!error->isEmpty()) return false;
     if (meter_->Spent()) {
       *error = meter_->Refusal();
@@ -359,7 +366,7 @@ class SheetReader {
           return kStop;
         }
         if (!ReadCell(x, r, col)) {
-          if (error->isEmpty())
+          if (error->isEmpty() && !(values_ && values_->Stopped()))
             *error = meter_->Spent() ? meter_->Refusal() : TooMuchText(limits_.maxTextChars);
           return kStop;
         }
@@ -372,8 +379,12 @@ class SheetReader {
   // After the Start of a cell: reads it through its End. False when its
   // text is more than the texts kept may grow by.
   bool ReadCell(XmlPull& x, int r, int col) {
-    const char* type = x.Attributes().Find("t");
-    const QByteArrayView t(type ? type : "");
+    // The type kept apart: the elements inside the cell have attributes of
+    // their own. None of the types is longer.
+    char type[16] = {};
+    if (const char* given = x.Attributes().Find("t"))
+      std::strncpy(type, std::strlen(given) < sizeof type ? given : "?", sizeof type - 1);
+    const QByteArrayView t(type);
     const int s = AttrInt(x.Attributes(), "s", 0);
     QByteArray v;
     QString inlineText;
@@ -400,7 +411,7 @@ class SheetReader {
       if (!meter_->Charge(ReadLimit::Cells, kMapNodeCost + qint64(sizeof(Cell)) + kCharCost * size))
         return false;
       size > 0 ? values_->AddFromTable(r, col, i) : values_->Add(r, col, CellValue());
-      return true;
+      return !values_->Stopped();
     }
     if (t == "s") {
       int i = -1;
@@ -447,7 +458,7 @@ class SheetReader {
         values_->AddFromTable(r, col, i);
       else
         values_->Add(r, col, value);
-      return true;
+      return !values_->Stopped();
     }
     Cell& cell = ws_->CellAt(r, col);
     if (const CellStyle* f = Xf(s))
@@ -472,7 +483,7 @@ class SheetReader {
   const WorkbookReadLimits& limits_;
   qint64* cells_;
   qint64* chars_;                    // of the texts kept
-  SheetValues* values_;              // where the values go, when set
+  ValueTarget* values_;              // where the values go, when set
   const std::vector<int>* lengths_;  // of the shared texts, when they are not in strings_
   ReadMeter* meter_ = nullptr;
   bool columnsRead_ = false;
@@ -481,11 +492,44 @@ class SheetReader {
 
 }  // namespace
 
+namespace {
+
+// The values held, as the sheet has them once read.
+class Held : public ValueTarget {
+ public:
+  explicit Held(SheetValues& v) : v_(v) {}
+  void Add(int row, int column, const CellValue& v) override { v_.Add(row, column, v); }
+  void AddFromTable(int row, int column, int index) override {
+    v_.AddFromTable(row, column, index);
+  }
+  bool TakesMerges() const override { return true; }
+  void Sort() override { v_.Sort(); }
+  qint64 HeldIn(const CellRange& r) const override { return v_.HeldIn(r); }
+  void Merge(const CellRange& r) override { v_.Merge(r); }
+
+ private:
+  SheetValues& v_;
+};
+
+}  // namespace
+
 bool ReadSheet(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
                const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
                qint64* chars, QString* error, SheetValues* values,
                const std::vector<int>* lengths) {
-  SheetReader reader(ws, xfs, strings, limits, cells, chars, values, lengths);
+  if (values) {
+    Held held(*values);
+    return ReadSheetValues(ws, part, xfs, strings, limits, cells, chars, error, held, lengths);
+  }
+  SheetReader reader(ws, xfs, strings, limits, cells, chars, nullptr, lengths);
+  return reader.Read(part, error);
+}
+
+bool ReadSheetValues(Worksheet* ws, Part& part, const std::vector<CellStyle>& xfs,
+                     const QStringList& strings, const WorkbookReadLimits& limits, qint64* cells,
+                     qint64* chars, QString* error, ValueTarget& to,
+                     const std::vector<int>* lengths) {
+  SheetReader reader(ws, xfs, strings, limits, cells, chars, &to, lengths);
   return reader.Read(part, error);
 }
 

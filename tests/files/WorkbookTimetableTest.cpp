@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "FilesFixture.h"
 #include "files/FileWindow.h"
@@ -13,6 +16,7 @@
 #include "platform/SheetValues.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookFile.h"
+#include "support/HonestWorkbooks.h"
 #include "support/TinySchool.h"
 #include "support/XlsFile.h"
 
@@ -287,6 +291,251 @@ TEST_F(WorkbookTimetableTest, SheetsPastRow32767ReadBackWhole) {
     }
   }
   EXPECT_EQ(M.Teachers.size(), written.Teachers.size());
+}
+
+// Opening the file holds no grid sheet: each is read row by row as it is
+// read, so the cells held at once are those of the other sheets.
+TEST_F(WorkbookTimetableTest, OpeningHoldsNoGridSheet) {
+  // Grid sheets larger than the others: 30 classes of a week of 7 x 12.
+  ResetSchool(7, 12, 1);
+  for (int k = 0; k < 30; ++k)
+    AddTinySubject(AddTinyClass(QStringLiteral("初一级"), QStringLiteral("%1班").arg(k + 1)),
+                   QStringLiteral("语文"), QString(), 5);
+  // Short names without the full stop would gain one on reading.
+  for (ClassRecord& c : M.Classes) c.年级名简 = QStringLiteral("初一．");
+  for (GradeRecord& g : M.Grades) g.简称 = QStringLiteral("初一．");
+  for (TeacherRecord& t : M.Teachers) t.课表 = QList<qint16>(M.LastCell + 1, -1);
+  const QString saved = Path(QStringLiteral("school.lkb"));
+  M.CurrentFile = saved;
+  ASSERT_TRUE(SaveSystem(saved));
+  qint64 grid = 0, others = 0;
+  {
+    const auto book = platform::LoadWorkbook(saved);
+    ASSERT_TRUE(book);
+    for (int i = 1; i <= book->Count(); ++i) {
+      qint64& most = book->Sheet(i)->Name().endsWith(QStringLiteral("课程表")) ? grid : others;
+      most = std::max(most, qint64(book->Sheet(i)->CellMap().size()));
+    }
+  }
+  ASSERT_GT(grid, 2 * others);
+  const QStringList expected = Carried();
+  const School written = M;
+  ResetSchool(7, 6, 1);
+  const qint64 before = platform::ReadCellsHeld();
+  platform::ResetPeakReadCellsHeld();
+  ASSERT_TRUE(OpenSystem(saved));
+  ExpectSameLines(Carried(), expected);
+  EXPECT_LE(platform::PeakReadCellsHeld() - before, others);
+  EXPECT_EQ(platform::ReadCellsHeld(), before);
+  M = written;
+}
+
+namespace {
+
+// A sheet as written into its part: rows of cells, each row as one element
+// in this order, and the sections that come before and after the cells.
+struct SheetXml {
+  struct Row {
+    int row;
+    std::vector<std::pair<int, CellValue>> cells;
+  };
+  std::vector<Row> rows;
+  QByteArray before, after;
+};
+
+SheetXml sheetXml(const Worksheet& ws) {
+  SheetXml s;
+  for (const auto& [k, cell] : ws.CellMap()) {
+    const int r = Worksheet::RowOfKey(k);
+    if (s.rows.empty() || s.rows.back().row != r) s.rows.push_back({r, {}});
+    s.rows.back().cells.push_back({Worksheet::ColumnOfKey(k), cell.value});
+  }
+  return s;
+}
+
+QByteArray escaped(const QString& t) {
+  return t.toHtmlEscaped().replace(QStringLiteral("\r"), QStringLiteral("_x000D_")).toUtf8();
+}
+
+// The part; texts inline, or shared through `table` when given.
+QByteArray partOf(const SheetXml& s, QStringList* table) {
+  QByteArray x = "<worksheet>" + s.before + "<sheetData>";
+  for (const SheetXml::Row& row : s.rows) {
+    x += "<row r=\"" + QByteArray::number(row.row) + "\">";
+    for (const auto& [c, v] : row.cells) {
+      x += "<c r=\"" + platform::CellAddress(row.row, c).toUtf8() + "\"";
+      switch (v.Type()) {
+        case CellType::Text:
+          if (table) {
+            qsizetype i = table->indexOf(v.TextValue());
+            if (i < 0) {
+              i = table->size();
+              table->append(v.TextValue());
+            }
+            x += " t=\"s\"><v>" + QByteArray::number(i) + "</v></c>";
+          } else {
+            x += " t=\"inlineStr\"><is><t>" + escaped(v.TextValue()) + "</t></is></c>";
+          }
+          break;
+        case CellType::Logical:
+          x += QByteArray(" t=\"b\"><v>") + (v.LogicalValue() ? "1" : "0") + "</v></c>";
+          break;
+        case CellType::Error:
+          x += " t=\"e\"><v>" + escaped(v.TextValue()) + "</v></c>";
+          break;
+        case CellType::Integer:
+        case CellType::Number:
+          x += "><v>" + QByteArray::number(v.ToNumber(), 'g', 17) + "</v></c>";
+          break;
+        case CellType::Empty:
+          x += "/>";
+          break;
+      }
+    }
+    x += "</row>";
+  }
+  return x + "</sheetData>" + s.after + "</worksheet>";
+}
+
+// The package of the workbook's sheets, each edited by `edit` (by name).
+QByteArray packageOf(const Workbook& book,
+                     const std::function<void(const QString&, SheetXml&)>& edit, bool shared) {
+  QByteArray wb = "<workbook><sheets>", rels = "<Relationships>";
+  std::vector<std::pair<QByteArray, QByteArray>> parts;
+  QStringList table;
+  for (int i = 1; i <= book.Count(); ++i) {
+    const Worksheet& ws = *book.Sheet(i);
+    SheetXml s = sheetXml(ws);
+    edit(ws.Name(), s);
+    const QByteArray n = QByteArray::number(i);
+    wb +=
+        "<sheet name=\"" + escaped(ws.Name()) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    rels += "<Relationship Id=\"rId" + n +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet" +
+            n + ".xml\"/>";
+    parts.push_back({"xl/worksheets/sheet" + n + ".xml", partOf(s, shared ? &table : nullptr)});
+  }
+  parts.push_back({"xl/workbook.xml", wb + "</sheets></workbook>"});
+  parts.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
+  QByteArray sst = "<sst>";
+  for (const QString& t : table) sst += "<si><t>" + escaped(t) + "</t></si>";
+  parts.push_back({"xl/sharedStrings.xml", sst + "</sst>"});
+  return ZippedParts(parts);
+}
+
+}  // namespace
+
+// Grid sheets as other programs may write them read as the held sheets
+// give them: read row by row from the file or held whole, the school is
+// the same.
+TEST_F(WorkbookTimetableTest, OddGridSheetsReadAsTheHeldSheets) {
+  using Edit = std::function<void(SheetXml&)>;
+  struct Case {
+    const char* what;
+    const char* sheet;  // the grid sheet edited
+    Edit edit;
+    bool shared = false;
+  };
+  const auto put = [](SheetXml& s, int row, int column, const CellValue& v) {
+    for (SheetXml::Row& r : s.rows)
+      if (r.row == row)
+        for (auto& [c, value] : r.cells)
+          if (c == column) value = v;
+  };
+  const Case cases[] = {
+      {"as written", "真实课程表", [](SheetXml&) {}},
+      {"shared texts", "真实课程表", [](SheetXml&) {}, true},
+      {"rows out of order", "真实课程表",
+       [](SheetXml& s) { std::reverse(s.rows.begin(), s.rows.end()); }},
+      {"rows out of order, shared texts", "教师课程表",
+       [](SheetXml& s) { std::swap(s.rows[1], s.rows[3]); }, true},
+      {"cells out of order in a row", "预设课程表",
+       [](SheetXml& s) { std::reverse(s.rows[2].cells.begin(), s.rows[2].cells.end()); }},
+      {"a cell given twice, the later kept", "真实课程表",
+       [](SheetXml& s) {
+         s.rows.push_back({3, {{2, CellValue("体育")}, {4, CellValue()}}});
+       }},
+      {"a row given twice", "教室课程表",
+       [](SheetXml& s) {
+         s.rows.push_back({8, {{3, CellValue("礼堂,1")}, {5, CellValue("")}}});
+       }},
+      {"a merged area after the cells", "教室课程表",
+       [](SheetXml& s) { s.after = "<mergeCells><mergeCell ref=\"B7:C8\"/></mergeCells>"; }},
+      {"a merged area before the cells", "真实课程表",
+       [](SheetXml& s) { s.before = "<mergeCells><mergeCell ref=\"B2:C3\"/></mergeCells>"; }},
+      {"a merged area over the second class's key", "真实课程表",
+       [](SheetXml& s) { s.after = "<mergeCells><mergeCell ref=\"A5:A6\"/></mergeCells>"; }},
+      {"rows left out, an empty row, a cell of no value", "教师课程表",
+       [&](SheetXml& s) {
+         s.rows.erase(s.rows.begin() + 2);
+         s.rows[3].cells.clear();
+         put(s, 2, 3, CellValue());
+       }},
+      {"the first block's rows left out", "真实课程表",
+       [](SheetXml& s) { s.rows.erase(s.rows.begin() + 1, s.rows.begin() + 5); }},
+      {"errors, numbers and logical values in grid cells", "预设课程表",
+       [&](SheetXml& s) {
+         put(s, 2, 2, CellValue::Error("#N/A"));
+         put(s, 2, 3, CellValue(qint64(12)));
+         put(s, 3, 2, CellValue(true));
+         put(s, 1, 3, CellValue::Error("#REF!"));
+       }},
+      {"day names: an error keeps the old one, a number is its text", "真实课程表",
+       [&](SheetXml& s) {
+         put(s, 1, 2, CellValue::Error("#N/A"));
+         put(s, 1, 3, CellValue(2.5));
+       }},
+      {"an unknown class's row is passed over", "真实课程表",
+       [&](SheetXml& s) { put(s, 1, 1, CellValue("无此班")); }},
+      {"an empty text in A ends the blocks", "真实课程表",
+       [&](SheetXml& s) { put(s, 6, 1, CellValue("")); }},
+      {"结束 ends the blocks", "真实课程表", [&](SheetXml& s) { put(s, 6, 1, CellValue("结束")); }},
+      {"an error in A ends the blocks", "真实课程表",
+       [&](SheetXml& s) { put(s, 6, 1, CellValue::Error("#N/A")); }},
+      {"cells past the days and far below", "教师课程表",
+       [](SheetXml& s) {
+         s.rows[1].cells.push_back({9, CellValue("甲")});
+         s.rows.push_back({900000, {{1, CellValue("乙")}, {3, CellValue("丙")}}});
+       }},
+      {"a grid sheet of no cells", "教室课程表", [](SheetXml& s) { s.rows.clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildWorkbookSchool();
+    M.Classes[1].课表[12].教室 = QStringLiteral("实验室");
+    M.Classes[1].课表[13].连堂 = 2;
+    M.Classes[0].课表[5].教师 = QStringLiteral("张三");
+    const auto book = TimetableWorkbook();
+    ASSERT_EQ(book->Sheet(QString::fromUtf8(c.sheet))->ValueAt(6, 1),
+              CellValue(M.Classes[1].Key()));
+    const QString path =
+        Write(QStringLiteral("odd.xlsx"), packageOf(
+                                              *book,
+                                              [&](const QString& name, SheetXml& s) {
+                                                if (name == QString::fromUtf8(c.sheet)) c.edit(s);
+                                              },
+                                              c.shared));
+    const School written = M;
+    QStringList held;
+    {
+      ResetSchool(7, 6, 1);
+      QString err;
+      const auto whole = platform::LoadWorkbook(path, &err);
+      ASSERT_TRUE(whole) << err.toStdString();
+      ASSERT_EQ(ReadTimetableWorkbook(*whole), WorkbookReadResult::Read);
+      held = Carried();
+    }
+    M = written;
+    ResetSchool(7, 6, 1);
+    QString err;
+    const auto sheets = platform::OpenWorkbookSheets(path, &err);
+    ASSERT_TRUE(sheets) << err.toStdString();
+    ASSERT_EQ(ReadTimetableWorkbook(*sheets, nullptr, &err), WorkbookReadResult::Read)
+        << err.toStdString();
+    ExpectSameLines(Carried(), held);
+    M = written;
+  }
 }
 
 // A window left open on a teacher or class before the workbook was read

@@ -211,3 +211,120 @@ TEST(SheetValues, SheetsAreReadFromTheFileOpened) {
   EXPECT_FALSE(sheets->ReadRest(&err));
   EXPECT_FALSE(err.isEmpty());
 }
+
+namespace {
+
+// The cells handed on, as "row,column:type:text" lines.
+struct Listed : SheetCells {
+  QStringList lines;
+  void Cell(int row, int column, const CellValue& v) override {
+    lines << QStringLiteral("%1,%2:%3:%4").arg(row).arg(column).arg(int(v.Type())).arg(v.ToText());
+  }
+};
+
+}  // namespace
+
+// A sheet's cells handed on as read are those its held values give, at
+// the same cost and with the same refusals: in order, or held and handed
+// on when out of order, given twice or merged; none held when in order.
+TEST(SheetValues, CellsHandedOnAreTheHeldOnes) {
+  const QByteArray plain =
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"E1\"/><c r=\"F1\" t=\"inlineStr\"><is><t>戊</t></is>"
+      "</c></row><row r=\"3\"><c r=\"A3\"><v>-0.5</v></c><c r=\"C3\" t=\"b\"><v>1</v></c>"
+      "<c r=\"E3\" t=\"e\"><v>#N/A</v></c></row><row r=\"70000\"><c r=\"C70000\" t=\"s\">"
+      "<v>3</v></c></row></sheetData>";
+  const QByteArray twice =
+      "<sheetData><row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\"><v>1</v></c></row>"
+      "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row><row r=\"2\"><c r=\"B2\" t=\"s\"><v>3</v></c>"
+      "</row></sheetData>";
+  const QByteArray mergedAfter =
+      plain.chopped(0) + "<mergeCells><mergeCell ref=\"A1:C3\"/></mergeCells>";
+  const QByteArray mergedBefore = "<mergeCells><mergeCell ref=\"B1:C1\"/></mergeCells>" + plain;
+  QByteArray many = "<sheetData><row r=\"1\">";
+  for (int c = 1; c <= 30; ++c) many += "<c r=\"" + CellAddress(1, c).toUtf8() + "\"><v>1</v></c>";
+  many += "</row></sheetData>";
+  WorkbookReadLimits fewCells;
+  fewCells.maxCells = 40;
+  struct Case {
+    const char* what;
+    std::vector<QByteArray> sheets;
+    WorkbookReadLimits limits;
+    bool held;  // the cells of one sheet are held
+  } cases[] = {
+      {"in order", {plain, plain}, {}, false},
+      {"out of order and given twice", {twice, plain}, {}, true},
+      {"merged after the cells", {mergedAfter}, {}, true},
+      {"merged before the cells", {mergedBefore}, {}, true},
+      {"too many cells over two sheets", {many, many}, fewCells, false},
+      {"a damaged sheet after a good one", {plain, "<sheetData><row><c>"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = Written(dir, Book(c.sheets));
+    QStringList heldLines, handedLines;
+    QString heldWhy, handedWhy;
+    WorkbookReadCost heldCost, handedCost;
+    {
+      WorkbookReadLimits limits = c.limits;
+      limits.cost = &heldCost;
+      const auto sheets = OpenWorkbookSheets(path, &heldWhy, limits);
+      ASSERT_TRUE(sheets);
+      for (const QString& name : sheets->SheetNames()) {
+        const auto values = sheets->Values(name, &heldWhy);
+        if (!values) break;
+        Listed l;
+        values->ForEach(l);
+        heldLines << l.lines;
+      }
+    }
+    {
+      WorkbookReadLimits limits = c.limits;
+      limits.cost = &handedCost;
+      const auto sheets = OpenWorkbookSheets(path, &handedWhy, limits);
+      ASSERT_TRUE(sheets);
+      const qint64 before = ReadCellsHeld();
+      ResetPeakReadCellsHeld();
+      for (const QString& name : sheets->SheetNames()) {
+        Listed l;
+        if (!sheets->Cells(name, l, &handedWhy)) break;
+        handedLines << l.lines;
+      }
+      EXPECT_EQ(PeakReadCellsHeld() > before, c.held);
+    }
+    EXPECT_EQ(handedLines, heldLines);
+    EXPECT_EQ(handedWhy, heldWhy);
+    EXPECT_EQ(handedCost.charged, heldCost.charged);
+    EXPECT_EQ(handedCost.spent, heldCost.spent);
+  }
+}
+
+// A cell's type is its own whatever the elements inside it carry: texts
+// whose text elements have attributes read as their texts, and a text
+// element's attribute never passes for the cell's type.
+TEST(SheetValues, TextElementsWithAttributesKeepTheCellsType) {
+  const QByteArray sheet =
+      "<sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> 甲 </t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t xml:space=\"preserve\">乙</t></r>"
+      "<r><t>丙</t></r></is></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><t s=\"1\">戊</t></is></c>"
+      "<c r=\"D1\" t=\"s\"><v>0</v></c></row></sheetData>";
+  QTemporaryDir dir;
+  const QString path =
+      Written(dir, Book({sheet}, "<sst><si><t xml:space=\"preserve\"> 丁</t></si></sst>"));
+  const QString want[] = {QStringLiteral(" 甲 "), QStringLiteral("乙丙"), QStringLiteral("戊"),
+                          QStringLiteral(" 丁")};
+  QString err;
+  const auto book = LoadWorkbook(path, &err);
+  ASSERT_TRUE(book) << err.toStdString();
+  const auto sheets = OpenWorkbookSheets(path, &err);
+  ASSERT_TRUE(sheets) << err.toStdString();
+  const auto values = sheets->Values(QStringLiteral("S1"), &err);
+  ASSERT_TRUE(values) << err.toStdString();
+  for (int c = 1; c <= 4; ++c) {
+    EXPECT_EQ(book->Sheet(1)->ValueAt(1, c), CellValue(want[c - 1])) << c;
+    EXPECT_EQ(values->ValueAt(1, c), CellValue(want[c - 1])) << c;
+  }
+}
