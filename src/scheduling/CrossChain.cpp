@@ -20,9 +20,23 @@ namespace {
 // Side moves kept for a lesson, at most.
 constexpr qsizetype kSides = 2;
 // The search's own steps, counted toward its end: a reading of the rules a
-// move breaks, and a move made and put back, whose transaction keeps a copy
-// of each class it changes (a step for every 8 cells of a class).
-constexpr quint64 kCrossStepsPerTest = 4, kCrossRuleSteps = 1, kCrossCellsPerStep = 8;
+// move breaks; a move judged without making it, and each placement judged;
+// the chain made, whose transaction keeps a copy of each class it changes
+// (a step for every 8 cells of a class).
+constexpr quint64 kCrossStepsPerTest = 4, kCrossRuleSteps = 1, kCrossTrySteps = 1,
+                  kCrossJudgeSteps = 1, kCrossCellsPerStep = 8;
+
+// The timetables themselves, changed by the guarded, recorded steps.
+struct Timetables {
+  static const QString* CourseAt(qint16 ban, int x) {
+    const QString& course = cellAt(ban, x).课程;
+    return course.isEmpty() ? nullptr : &course;
+  }
+  static bool Liftable(qint16 ban, int x) { return liftableAt(ban, x); }
+  static bool Open(qint16 ban, int x) { return openCell(ban, x); }
+  static bool Lift(qint16 ban, int x) { return liftLesson(ban, x); }
+  static bool Place(qint16 ban, int x, qint16 km) { return placeLessonAt(ban, x, km); }
+};
 
 // The class the teacher teaches at the cell, other than `ban`; -1 for none.
 qint16 busyElsewhere(qint16 teacher, int x, qint16 ban) {
@@ -52,42 +66,52 @@ bool mayExchange(qint16 ban, qint16 km, int x, int y) {
 
 }  // namespace
 
-bool CrossChain::make(const Move& m) {
+template <class Cells>
+bool CrossChain::make(Cells& cells, const Move& m) {
   if (ClassLocked(m.ban)) return false;
   const ClassSubjectRecord& s = M.Classes[m.ban].科目[m.km];
-  if (m.from >= 0 && (!liftableAt(m.ban, m.from) || !SameText(cellAt(m.ban, m.from).课程, s.名称)))
-    return false;
-  qint16 other = -1;
-  if (!cellAt(m.ban, m.to).课程.isEmpty()) {
-    if (!liftableAt(m.ban, m.to)) return false;
-    other = FindClassSubject(m.ban, cellAt(m.ban, m.to).课程);
-    if (other < 0 || other == m.km || m.back < 0) return false;
-    if (m.back != m.from && !openCell(m.ban, m.back)) return false;
+  if (m.from >= 0) {
+    const QString* here = cells.CourseAt(m.ban, m.from);
+    if (!cells.Liftable(m.ban, m.from) || !here || !SameText(*here, s.名称)) return false;
   }
-  if ((m.from >= 0 && !liftLesson(m.ban, m.from)) || !liftLesson(m.ban, m.to)) return false;
-  return placeLessonAt(m.ban, m.to, m.km) && (other < 0 || placeLessonAt(m.ban, m.back, other));
+  qint16 other = -1;
+  if (const QString* there = cells.CourseAt(m.ban, m.to)) {
+    if (!cells.Liftable(m.ban, m.to)) return false;
+    other = FindClassSubject(m.ban, *there);
+    if (other < 0 || other == m.km || m.back < 0) return false;
+    if (m.back != m.from && !cells.Open(m.ban, m.back)) return false;
+  }
+  if ((m.from >= 0 && !cells.Lift(m.ban, m.from)) || !cells.Lift(m.ban, m.to)) return false;
+  return cells.Place(m.ban, m.to, m.km) && (other < 0 || cells.Place(m.ban, m.back, other));
 }
 
-bool CrossChain::makeWithSides(const Move& m) const {
+template <class Cells>
+bool CrossChain::makeWithSides(Cells& cells, const Move& m) const {
   for (int i : m.sides)
-    if (i >= 0 && !make(sides_[i])) return false;
-  return make(m);
+    if (i >= 0 && !make(cells, sides_[i])) return false;
+  return make(cells, m);
 }
 
 bool CrossChain::spent() const { return PlacementTestsMade() + work_ / kCrossStepsPerTest >= end_; }
 
 bool CrossChain::passes(const Move& m) {
-  work_ += kCrossStepsPerTest + quint64(cells_) / kCrossCellsPerStep;
-  const rules::LessonTransaction tx;
-  if (m.next >= 0 && !liftLesson(m.next, m.at)) return false;
-  return makeWithSides(m);
+  view_.Clear();
+  const quint64 judged = view_.Judged();
+  bool pass = (m.next < 0 || (view_.Liftable(m.next, m.at) && view_.Lift(m.next, m.at))) &&
+              makeWithSides(view_, m);
+  // The moves before it, made after it.
+  for (qsizetype i = m.prev; pass && i >= 0; i = moves_[i].prev)
+    pass = makeWithSides(view_, moves_[i]);
+  work_ += kCrossTrySteps + (view_.Judged() - judged) * kCrossJudgeSteps;
+  return pass;
 }
 
 bool CrossChain::chain(qsizetype last) {
   work_ += kCrossStepsPerTest + quint64(cells_) / kCrossCellsPerStep;
   rules::LessonTransaction tx;
+  Timetables cells;
   for (qsizetype i = last; i >= 0; i = moves_[i].prev)
-    if (!makeWithSides(moves_[i])) return false;
+    if (!makeWithSides(cells, moves_[i])) return false;
   tx.Commit();
   return true;
 }
@@ -250,6 +274,7 @@ bool CrossChain::reach(Move m) {
   bool none = false;
   const QList<Move> next = pushedOut(m, none);
   if (none) {
+    if (!passes(m)) return false;
     moves_ << m;
     return chain(moves_.size() - 1);
   }
