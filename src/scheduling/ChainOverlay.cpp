@@ -26,11 +26,62 @@ const ChainOverlay::Change* ChainOverlay::changeAt(qint16 ban, int x) const {
   return nullptr;
 }
 
-ChainOverlay::Lesson ChainOverlay::lessonAt(qint16 ban, int x) const {
+ChainOverlay::Lesson ChainOverlay::lessonAt(qint16 ban, int x) {
   if (const Change* c = changeAt(ban, x)) return c->now;
   const CellRecord& k = cellAt(ban, x);
   if (k.课程.isEmpty()) return {nullptr, &noRoom(), -1};
-  return {&k.课程, &k.教室, k.教师.isEmpty() ? qint16(-1) : FindTeacher(k.教师)};
+  return {&k.课程, &k.教室, StandingTeacher(ban, x)};
+}
+
+void ChainOverlay::Forget() {
+  sizeLists();
+  standing_.assign(size_t(M.Classes.size()) * size_t(cells_), Standing{});
+}
+
+ChainOverlay::Standing& ChainOverlay::standing(qint16 ban, int x) {
+  return standing_[size_t(ban) * size_t(cells_) + size_t(x)];
+}
+
+qint16 ChainOverlay::StandingCourse(qint16 ban, int x) {
+  qint16& course = standing(ban, x).course;
+  if (course == -2) {
+    const QString& name = cellAt(ban, x).课程;
+    course = name.isEmpty() ? qint16(-1) : FindClassSubject(ban, name);
+  }
+  return course;
+}
+
+qint16 ChainOverlay::StandingTeacher(qint16 ban, int x) {
+  qint16& teacher = standing(ban, x).teacher;
+  if (teacher == -2) {
+    const QString& name = cellAt(ban, x).教师;
+    teacher = name.isEmpty() ? qint16(-1) : FindTeacher(name);
+  }
+  return teacher;
+}
+
+bool ChainOverlay::StandingLiftable(qint16 ban, int x) {
+  qint8& liftable = standing(ban, x).liftable;
+  if (liftable == -2) liftable = liftableAt(ban, x) ? 1 : 0;
+  return liftable == 1;
+}
+
+qint16 ChainOverlay::TeacherOf(qint16 ban, qint16 km) {
+  qint16& teacher = teachers_[courseIndex(ban, km)];
+  if (teacher == -2) {
+    const QString& name = M.Classes[ban].科目[km].教师;
+    teacher = name.isEmpty() ? qint16(-1) : FindTeacher(name);
+  }
+  return teacher;
+}
+
+qint16 ChainOverlay::LimitedRoomOf(qint16 ban, qint16 km) {
+  qint16& room = rooms_[courseIndex(ban, km)];
+  if (room == -2) {
+    const qint16 r = rules::RoomNamed(M.Classes[ban].科目[km].教室);
+    room = r >= 0 && M.Rooms[r].班数 > 0 ? r : qint16(-1);
+  }
+  return room;
 }
 
 const QString* ChainOverlay::CourseAt(qint16 ban, int x) const {
@@ -39,9 +90,9 @@ const QString* ChainOverlay::CourseAt(qint16 ban, int x) const {
   return course.isEmpty() ? nullptr : &course;
 }
 
-bool ChainOverlay::Liftable(qint16 ban, int x) const {
+bool ChainOverlay::Liftable(qint16 ban, int x) {
   if (const Change* c = changeAt(ban, x)) return c->now.course != nullptr;
-  return liftableAt(ban, x);
+  return StandingLiftable(ban, x);
 }
 
 bool ChainOverlay::Open(qint16 ban, int x) const {
@@ -57,8 +108,7 @@ bool ChainOverlay::Place(qint16 ban, int x, qint16 km) {
   ++judged_;
   if (!fits(ban, x, km)) return false;
   const ClassSubjectRecord& s = M.Classes[ban].科目[km];
-  const qint16 teacher = s.教师.isEmpty() ? qint16(-1) : FindTeacher(s.教师);
-  changes_.push_back({ban, x, lessonAt(ban, x), {&s.名称, &s.教室, teacher}});
+  changes_.push_back({ban, x, lessonAt(ban, x), {&s.名称, &s.教室, TeacherOf(ban, km)}});
   return true;
 }
 
@@ -73,6 +123,11 @@ qint16 ChainOverlay::occupancy(qint16 teacher, int x) const {
 }
 
 size_t ChainOverlay::courseIndex(qint16 ban, qint16 km) {
+  sizeLists();
+  return firstCourse_[size_t(ban)] + size_t(km);
+}
+
+void ChainOverlay::sizeLists() {
   if (firstCourse_.empty()) {
     cells_ = qMax(0, M.LastCell + 1);
     firstCourse_.reserve(size_t(M.Classes.size()) + 1);
@@ -84,18 +139,14 @@ size_t ChainOverlay::courseIndex(qint16 ban, qint16 km) {
     firstCourse_.push_back(n);
     fixed_.assign(n * size_t(cells_), 0);
     rooms_.assign(n, -2);
+    teachers_.assign(n, -2);
   }
-  return firstCourse_[size_t(ban)] + size_t(km);
 }
 
 bool ChainOverlay::fixedRulesPass(qint16 ban, int x, qint16 km) {
   const size_t course = courseIndex(ban, km);
-  if (x >= cells_ || course >= rooms_.size()) return false;
-  qint16& room = rooms_[course];
-  if (room == -2) {
-    const qint16 r = rules::RoomNamed(M.Classes[ban].科目[km].教室);
-    room = r >= 0 && M.Rooms[r].班数 > 0 ? r : qint16(-1);
-  }
+  if (x >= cells_) return false;
+  const qint16 room = LimitedRoomOf(ban, km);
   char& verdict = fixed_[course * size_t(cells_) + size_t(x)];
   if (verdict == 0) {
     // The weekly count and day maxima, the room's limit, the busy teacher,
@@ -121,7 +172,7 @@ bool ChainOverlay::fits(qint16 ban, int x, qint16 km) {
   const int firstOfDay = x % stride;
 
   // The classes in the room.
-  if (const qint16 r = rooms_[courseIndex(ban, km)]; r >= 0) {
+  if (const qint16 r = LimitedRoomOf(ban, km); r >= 0) {
     int n = rules::ClassesInRoom(s.教室, x);
     for (const Change& c : changes_) {
       if (c.cell != x) continue;
@@ -149,7 +200,7 @@ bool ChainOverlay::fits(qint16 ban, int x, qint16 km) {
   }
 
   // The teacher busy in another class, and his lessons of the day.
-  const qint16 teacher = s.教师.isEmpty() ? qint16(-1) : FindTeacher(s.教师);
+  const qint16 teacher = TeacherOf(ban, km);
   if (teacher < 0 || teacher >= M.Teachers.size()) return true;
   if (const qint16 there = occupancy(teacher, x); there >= 0 && there != ban) return false;
   const auto& lim = M.极限参数;

@@ -47,21 +47,20 @@ qint16 busyElsewhere(qint16 teacher, int x, qint16 ban) {
 
 // Neither the course's requirement code nor its teacher's arrangement
 // forbids the course of the class at x (the rest is the placement test's).
-bool mayStand(qint16 ban, qint16 km, int x) {
+bool mayStand(ChainOverlay& view, qint16 ban, qint16 km, int x) {
   const ClassSubjectRecord& s = M.Classes[ban].科目[km];
   const int slot = x / rules::Weeks();
   if (rules::CodeAt(s.特殊, slot) == 1) return false;
-  const TeacherRecord* t = At(std::as_const(M.Teachers), FindTeacher(s.教师));
+  const TeacherRecord* t = At(std::as_const(M.Teachers), view.TeacherOf(ban, km));
   return !t || !rules::SlotForbids(t->特殊情况, slot);
 }
 
 // The lesson of the class at x may take y, and that of y (if any) x.
-bool mayExchange(qint16 ban, qint16 km, int x, int y) {
-  if (!mayStand(ban, km, y)) return false;
-  const QString& there = cellAt(ban, y).课程;
-  if (there.isEmpty()) return true;
-  const qint16 k = FindClassSubject(ban, there);
-  return k >= 0 && mayStand(ban, k, x);
+bool mayExchange(ChainOverlay& view, qint16 ban, qint16 km, int x, int y) {
+  if (!mayStand(view, ban, km, y)) return false;
+  if (cellAt(ban, y).课程.isEmpty()) return true;
+  const qint16 k = view.StandingCourse(ban, y);
+  return k >= 0 && mayStand(view, ban, k, x);
 }
 
 }  // namespace
@@ -120,15 +119,14 @@ void CrossChain::blockers(qint16 ban, qint16 km, int x, std::initializer_list<in
                           QList<QList<Node>>* out, bool& broken) {
   broken = false;
   const ClassSubjectRecord& s = M.Classes[ban].科目[km];
-  const qint16 teacher = FindTeacher(s.教师);
+  const qint16 teacher = view_.TeacherOf(ban, km);
   if (const qint16 c = busyElsewhere(teacher, x, ban); c >= 0) {
     broken = true;
     if (!out) return;
     out->append({Node{c, x}});
   }
   // A room at its limit: one of the other classes in it leaves.
-  const qint16 r = rules::RoomNamed(s.教室);
-  if (r >= 0 && M.Rooms[r].班数 > 0) {
+  if (const qint16 r = view_.LimitedRoomOf(ban, km); r >= 0) {
     const QString& room = M.Rooms[r].名称;
     int n = rules::ClassesInRoom(room, x);
     if (SameText(cellAt(ban, x).教室, room)) --n;
@@ -168,7 +166,7 @@ void CrossChain::blockers(qint16 ban, qint16 km, int x, std::initializer_list<in
 bool CrossChain::rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& broken) {
   broken = false;
   const CellRecord& there = cellAt(m.ban, m.to);
-  const qint16 other = there.课程.isEmpty() ? qint16(-1) : FindClassSubject(m.ban, there.课程);
+  const qint16 other = view_.StandingCourse(m.ban, m.to);
   // The lesson coming back is the same teacher's: he stays busy there.
   if (m.from >= 0 && other >= 0 && SameText(there.教师, cellAt(m.ban, m.from).教师)) return false;
   blockers(m.ban, m.km, m.to, {m.from, m.to}, sets, broken);
@@ -183,27 +181,27 @@ bool CrossChain::liftable(const Node& n, const Move& m) {
   if (n.ban < 0 || n.ban >= M.Classes.size() || ClassLocked(n.ban)) return false;
   if (n.cell > lastCellOf(M.Classes[n.ban])) return false;
   if (n.ban == m.ban && (n.cell == m.from || n.cell == m.to || n.cell == m.back)) return false;
-  return liftableAt(n.ban, n.cell);
+  return view_.StandingLiftable(n.ban, n.cell);
 }
 
 const QList<int>& CrossChain::sidesOf(const Node& n) {
   const auto found = sideCache_.find(index(n));
   if (found != sideCache_.end()) return found->second;
   QList<int>& out = sideCache_[index(n)];
-  const qint16 k = FindClassSubject(n.ban, cellAt(n.ban, n.cell).课程);
+  const qint16 k = view_.StandingCourse(n.ban, n.cell);
   if (k < 0) return out;
-  const qint16 teacher = FindTeacher(M.Classes[n.ban].科目[k].教师);
+  const qint16 teacher = view_.TeacherOf(n.ban, k);
   for (int y = 0; y <= lastCellOf(M.Classes[n.ban]) && out.size() < kSides; ++y) {
     if (spent()) break;
     if (y == n.cell || TypeOf(y) != TypeOf(n.cell)) continue;
-    if (!openCell(n.ban, y) && !liftableAt(n.ban, y)) continue;
+    if (!openCell(n.ban, y) && !view_.StandingLiftable(n.ban, y)) continue;
     // The teachers first: the lesson's free at y, that of y at its cell.
     if (busyElsewhere(teacher, y, n.ban) >= 0) continue;
-    if (const QString& name = cellAt(n.ban, y).教师; !name.isEmpty()) {
-      const qint16 other = FindTeacher(name);
+    if (!cellAt(n.ban, y).教师.isEmpty()) {
+      const qint16 other = view_.StandingTeacher(n.ban, y);
       if (other == teacher || busyElsewhere(other, n.cell, n.ban) >= 0) continue;
     }
-    if (!mayExchange(n.ban, k, n.cell, y)) continue;
+    if (!mayExchange(view_, n.ban, k, n.cell, y)) continue;
     const Move side{n.ban, k, n.cell, y, n.cell, -1, -1, -1, {-1, -1}};
     bool broken = false;
     work_ += kCrossRuleSteps;
@@ -290,12 +288,12 @@ bool CrossChain::spread(qsizetype head) {
     const int x = moves_[head].at;
     if (b < 0 || seen_[index(Node{b, x})] || !passes(moves_[head])) continue;
     seen_[index(Node{b, x})] = 1;
-    const qint16 kb = FindClassSubject(b, cellAt(b, x).课程);
+    const qint16 kb = view_.StandingCourse(b, x);
     if (kb < 0) continue;
     for (int y = 0; y <= lastCellOf(M.Classes[b]) && !spent(); ++y) {
       if (y == x || TypeOf(y) != TypeOf(x)) continue;
-      if (!openCell(b, y) && !liftableAt(b, y)) continue;
-      if (!mayExchange(b, kb, x, y)) continue;
+      if (!openCell(b, y) && !view_.StandingLiftable(b, y)) continue;
+      if (!mayExchange(view_, b, kb, x, y)) continue;
       if (reach(Move{b, kb, x, y, x, head, -1, -1, {-1, -1}})) return true;
     }
   }
@@ -306,6 +304,7 @@ bool CrossChain::Place(qint16 ban, qint16 km, qint16 type) {
   if (ClassLocked(ban) || spent()) return false;
   cells_ = qMax(0, M.LastCell + 1);
   seen_.assign(size_t(M.Classes.size()) * size_t(cells_), 0);
+  view_.Forget();
   moves_.clear();
   sides_.clear();
   sideCache_.clear();
@@ -319,7 +318,7 @@ bool CrossChain::Place(qint16 ban, qint16 km, qint16 type) {
   for (int x = 0; x <= last && !spent(); ++x) {
     if (TypeOf(x) != type) continue;
     const bool free = openCell(ban, x);
-    if (!free && !liftableAt(ban, x)) continue;
+    if (!free && !view_.StandingLiftable(ban, x)) continue;
     for (int o : free ? QList<int>{-1} : open)
       if (reach(Move{ban, km, -1, x, o, -1, -1, -1, {-1, -1}})) return true;
   }

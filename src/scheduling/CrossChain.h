@@ -79,13 +79,13 @@ class CrossChain {
   // would break at x, the lessons any one of which, lifted, clears it;
   // `broken` when it would break one. `left` are cells of the class whose
   // lessons leave.
-  static void blockers(qint16 ban, qint16 km, int x, std::initializer_list<int> left,
-                       QList<QList<Node>>* out, bool& broken);
+  void blockers(qint16 ban, qint16 km, int x, std::initializer_list<int> left,
+                QList<QList<Node>>* out, bool& broken);
   // The rules the move would break, as blockers() gives them; false when
   // the lesson coming back is the leaving one's teacher's.
-  static bool rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& broken);
+  bool rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& broken);
   // The lesson may leave its cell while the move is made.
-  static bool liftable(const Node& n, const Move& m);
+  bool liftable(const Node& n, const Move& m);
   // Up to two moves of the lesson that break no rule and pass, kept.
   const QList<int>& sidesOf(const Node& n);
   // The move, once for each lesson not reached before that it may push
