@@ -2,12 +2,11 @@
 
 #include "model/Lookups.h"
 #include "rules/LessonCounters.h"
-#include "scheduling/FullAutoCells.h"
+#include "scheduling/ChainCells.h"
 
 namespace zu::fullauto {
 
 using rules::OccupancyAt;
-using rules::TypeOf;
 
 namespace {
 
@@ -28,7 +27,7 @@ const ChainOverlay::Change* ChainOverlay::changeAt(qint16 ban, int x) const {
 
 ChainOverlay::Lesson ChainOverlay::lessonAt(qint16 ban, int x) {
   if (const Change* c = changeAt(ban, x)) return c->now;
-  const CellRecord& k = cellAt(ban, x);
+  const CellRecord& k = cellRead(ban, x);
   if (k.课程.isEmpty()) return {nullptr, &noRoom(), -1};
   return {&k.课程, &k.教室, StandingTeacher(ban, x)};
 }
@@ -45,7 +44,7 @@ ChainOverlay::Standing& ChainOverlay::standing(qint16 ban, int x) {
 qint16 ChainOverlay::StandingCourse(qint16 ban, int x) {
   qint16& course = standing(ban, x).course;
   if (course == -2) {
-    const QString& name = cellAt(ban, x).课程;
+    const QString& name = cellRead(ban, x).课程;
     course = name.isEmpty() ? qint16(-1) : FindClassSubject(ban, name);
   }
   return course;
@@ -54,7 +53,7 @@ qint16 ChainOverlay::StandingCourse(qint16 ban, int x) {
 qint16 ChainOverlay::StandingTeacher(qint16 ban, int x) {
   qint16& teacher = standing(ban, x).teacher;
   if (teacher == -2) {
-    const QString& name = cellAt(ban, x).教师;
+    const QString& name = cellRead(ban, x).教师;
     teacher = name.isEmpty() ? qint16(-1) : FindTeacher(name);
   }
   return teacher;
@@ -66,10 +65,16 @@ bool ChainOverlay::StandingLiftable(qint16 ban, int x) {
   return liftable == 1;
 }
 
+bool ChainOverlay::StandingOpen(qint16 ban, int x) {
+  qint8& open = standing(ban, x).open;
+  if (open == -2) open = openCell(ban, x) ? 1 : 0;
+  return open == 1;
+}
+
 qint16 ChainOverlay::TeacherOf(qint16 ban, qint16 km) {
   qint16& teacher = teachers_[courseIndex(ban, km)];
   if (teacher == -2) {
-    const QString& name = M.Classes[ban].科目[km].教师;
+    const QString& name = classRead(ban).科目[km].教师;
     teacher = name.isEmpty() ? qint16(-1) : FindTeacher(name);
   }
   return teacher;
@@ -78,7 +83,7 @@ qint16 ChainOverlay::TeacherOf(qint16 ban, qint16 km) {
 qint16 ChainOverlay::LimitedRoomOf(qint16 ban, qint16 km) {
   qint16& room = rooms_[courseIndex(ban, km)];
   if (room == -2) {
-    const qint16 r = rules::RoomNamed(M.Classes[ban].科目[km].教室);
+    const qint16 r = rules::RoomNamed(classRead(ban).科目[km].教室);
     room = r >= 0 && M.Rooms[r].班数 > 0 ? r : qint16(-1);
   }
   return room;
@@ -86,7 +91,7 @@ qint16 ChainOverlay::LimitedRoomOf(qint16 ban, qint16 km) {
 
 const QString* ChainOverlay::CourseAt(qint16 ban, int x) const {
   if (const Change* c = changeAt(ban, x)) return c->now.course;
-  const QString& course = cellAt(ban, x).课程;
+  const QString& course = cellRead(ban, x).课程;
   return course.isEmpty() ? nullptr : &course;
 }
 
@@ -96,7 +101,7 @@ bool ChainOverlay::Liftable(qint16 ban, int x) {
 }
 
 bool ChainOverlay::Open(qint16 ban, int x) const {
-  return !CourseAt(ban, x) && !rules::PresetEmpty(M.Classes[ban], x);
+  return !CourseAt(ban, x) && !rules::PresetEmpty(classRead(ban), x);
 }
 
 bool ChainOverlay::Lift(qint16 ban, int x) {
@@ -107,7 +112,7 @@ bool ChainOverlay::Lift(qint16 ban, int x) {
 bool ChainOverlay::Place(qint16 ban, int x, qint16 km) {
   ++judged_;
   if (!fits(ban, x, km)) return false;
-  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  const ClassSubjectRecord& s = classRead(ban).科目[km];
   changes_.push_back({ban, x, lessonAt(ban, x), {&s.名称, &s.教室, TeacherOf(ban, km)}});
   return true;
 }
@@ -166,8 +171,8 @@ bool ChainOverlay::fixedRulesPass(qint16 ban, int x, qint16 km) {
 
 bool ChainOverlay::fits(qint16 ban, int x, qint16 km) {
   if (ClassLocked(ban) || !Open(ban, x) || !fixedRulesPass(ban, x, km)) return false;
-  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
-  const qint16 t = TypeOf(x);
+  const ClassSubjectRecord& s = classRead(ban).科目[km];
+  const qint16 t = typeRead(x);
   const int stride = rules::DayStride();
   const int firstOfDay = x % stride;
 
@@ -187,8 +192,8 @@ bool ChainOverlay::fits(qint16 ban, int x, qint16 km) {
   if (ts && M.EnforceWeeklyCounts == -1 && M.SchedulingOptions[5] != 1 &&
       (ts->日最大课时 > 0 || ts->上午最大课时数 > 0 || ts->下午最大课时数 > 0)) {
     int day = 0, morning = 0;
-    for (int c = firstOfDay; c <= lastCellOf(M.Classes[ban]); c += stride) {
-      if (c == x || TypeOf(c) != t || !sameCourse(CourseAt(ban, c), s.名称)) continue;
+    for (int c = firstOfDay; c <= lastCellOf(classRead(ban)); c += stride) {
+      if (c == x || typeRead(c) != t || !sameCourse(CourseAt(ban, c), s.名称)) continue;
       ++day;
       if (rules::HalfOf(c) == 0) ++morning;
     }
@@ -211,7 +216,7 @@ bool ChainOverlay::fits(qint16 ban, int x, qint16 km) {
   for (int c = firstOfDay; c <= M.LastCell; c += stride) {
     if (occupancy(teacher, c) < 0) continue;
     ++total;
-    if (TypeOf(c) != 0) continue;
+    if (typeRead(c) != 0) continue;
     ++regular;
     const qint16 h = rules::HalfOf(c);
     morning += h == 0;

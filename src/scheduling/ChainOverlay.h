@@ -42,6 +42,7 @@ class ChainOverlay {
   // The teacher the lesson at x names; -1 for none.
   qint16 StandingTeacher(qint16 ban, int x);
   bool StandingLiftable(qint16 ban, int x);
+  bool StandingOpen(qint16 ban, int x);
   // The course's teacher; -1 for none.
   qint16 TeacherOf(qint16 ban, qint16 km);
   // The course's room of limited classes; -1 for none.
@@ -61,7 +62,7 @@ class ChainOverlay {
   // What a cell holds as it stands: -2 not read.
   struct Standing {
     qint16 course = -2, teacher = -2;
-    qint8 liftable = -2;
+    qint8 liftable = -2, open = -2;
   };
   const Change* changeAt(qint16 ban, int x) const;
   Lesson lessonAt(qint16 ban, int x);

@@ -12,7 +12,6 @@
 namespace zu {
 
 using rules::OccupancyAt;
-using rules::TypeOf;
 using namespace fullauto;
 
 namespace {
@@ -29,7 +28,7 @@ constexpr quint64 kCrossStepsPerTest = 4, kCrossRuleSteps = 1, kCrossTrySteps = 
 // The timetables themselves, changed by the guarded, recorded steps.
 struct Timetables {
   static const QString* CourseAt(qint16 ban, int x) {
-    const QString& course = cellAt(ban, x).课程;
+    const QString& course = cellRead(ban, x).课程;
     return course.isEmpty() ? nullptr : &course;
   }
   static bool Liftable(qint16 ban, int x) { return liftableAt(ban, x); }
@@ -48,7 +47,7 @@ qint16 busyElsewhere(qint16 teacher, int x, qint16 ban) {
 // Neither the course's requirement code nor its teacher's arrangement
 // forbids the course of the class at x (the rest is the placement test's).
 bool mayStand(ChainOverlay& view, qint16 ban, qint16 km, int x) {
-  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  const ClassSubjectRecord& s = classRead(ban).科目[km];
   const int slot = x / rules::Weeks();
   if (rules::CodeAt(s.特殊, slot) == 1) return false;
   const TeacherRecord* t = At(std::as_const(M.Teachers), view.TeacherOf(ban, km));
@@ -58,7 +57,7 @@ bool mayStand(ChainOverlay& view, qint16 ban, qint16 km, int x) {
 // The lesson of the class at x may take y, and that of y (if any) x.
 bool mayExchange(ChainOverlay& view, qint16 ban, qint16 km, int x, int y) {
   if (!mayStand(view, ban, km, y)) return false;
-  if (cellAt(ban, y).课程.isEmpty()) return true;
+  if (cellRead(ban, y).课程.isEmpty()) return true;
   const qint16 k = view.StandingCourse(ban, y);
   return k >= 0 && mayStand(view, ban, k, x);
 }
@@ -68,7 +67,7 @@ bool mayExchange(ChainOverlay& view, qint16 ban, qint16 km, int x, int y) {
 template <class Cells>
 bool CrossChain::make(Cells& cells, const Move& m) {
   if (ClassLocked(m.ban)) return false;
-  const ClassSubjectRecord& s = M.Classes[m.ban].科目[m.km];
+  const ClassSubjectRecord& s = classRead(m.ban).科目[m.km];
   if (m.from >= 0) {
     const QString* here = cells.CourseAt(m.ban, m.from);
     if (!cells.Liftable(m.ban, m.from) || !here || !SameText(*here, s.名称)) return false;
@@ -118,7 +117,7 @@ bool CrossChain::chain(qsizetype last) {
 void CrossChain::blockers(qint16 ban, qint16 km, int x, std::initializer_list<int> left,
                           QList<QList<Node>>* out, bool& broken) {
   broken = false;
-  const ClassSubjectRecord& s = M.Classes[ban].科目[km];
+  const ClassSubjectRecord& s = classRead(ban).科目[km];
   const qint16 teacher = view_.TeacherOf(ban, km);
   if (const qint16 c = busyElsewhere(teacher, x, ban); c >= 0) {
     broken = true;
@@ -129,34 +128,39 @@ void CrossChain::blockers(qint16 ban, qint16 km, int x, std::initializer_list<in
   if (const qint16 r = view_.LimitedRoomOf(ban, km); r >= 0) {
     const QString& room = M.Rooms[r].名称;
     int n = rules::ClassesInRoom(room, x);
-    if (SameText(cellAt(ban, x).教室, room)) --n;
+    if (SameText(cellRead(ban, x).教室, room)) --n;
     if (n >= M.Rooms[r].班数) {
       broken = true;
       if (!out) return;
       QList<Node> in;
       for (qint16 c = 0; c < M.Classes.size(); ++c)
-        if (c != ban && x <= lastCellOf(M.Classes[c]) && SameText(cellAt(c, x).教室, room))
+        if (c != ban && x <= lastCellOf(classRead(c)) && SameText(cellRead(c, x).教室, room))
           in << Node{c, x};
       *out << in;
     }
   }
   // The course's day and half-day maxima: one of its lessons that day leaves.
   if (M.EnforceWeeklyCounts != -1 || M.SchedulingOptions[5] == 1) return;
-  const qint16 t = TypeOf(x);
+  const qint16 t = typeRead(x);
   const LessonTypeSettings* ts = At(s.TypeSettings, t);
   if (!ts || (ts->日最大课时 <= 0 && ts->上午最大课时数 <= 0 && ts->下午最大课时数 <= 0)) return;
   QList<Node> day, half[2];
+  int inDay = 0, inHalf[2] = {0, 0};
   const int stride = rules::DayStride();
-  for (int c = x % stride; c <= lastCellOf(M.Classes[ban]); c += stride) {
+  for (int c = x % stride; c <= lastCellOf(classRead(ban)); c += stride) {
     if (c == x || std::find(left.begin(), left.end(), c) != left.end()) continue;
-    if (TypeOf(c) != t || !SameText(cellAt(ban, c).课程, s.名称)) continue;
+    if (typeRead(c) != t || !SameText(cellRead(ban, c).课程, s.名称)) continue;
+    ++inDay;
+    const qint16 h = rules::HalfOf(c);
+    if (h == 0 || h == 1) ++inHalf[h];
+    if (!out) continue;
     day << Node{ban, c};
-    if (const qint16 h = rules::HalfOf(c); h == 0 || h == 1) half[h] << Node{ban, c};
+    if (h == 0 || h == 1) half[h] << Node{ban, c};
   }
   const qint16 h = rules::HalfOf(x);
   const qint16 most = h == 0 ? ts->上午最大课时数 : h == 1 ? ts->下午最大课时数 : qint16(0);
-  const bool dayFull = ts->日最大课时 > 0 && day.size() >= ts->日最大课时;
-  const bool halfFull = most > 0 && half[h].size() >= most;
+  const bool dayFull = ts->日最大课时 > 0 && inDay >= ts->日最大课时;
+  const bool halfFull = most > 0 && inHalf[h] >= most;
   broken = broken || dayFull || halfFull;
   if (!out) return;
   if (dayFull) *out << day;
@@ -165,10 +169,10 @@ void CrossChain::blockers(qint16 ban, qint16 km, int x, std::initializer_list<in
 
 bool CrossChain::rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& broken) {
   broken = false;
-  const CellRecord& there = cellAt(m.ban, m.to);
+  const CellRecord& there = cellRead(m.ban, m.to);
   const qint16 other = view_.StandingCourse(m.ban, m.to);
   // The lesson coming back is the same teacher's: he stays busy there.
-  if (m.from >= 0 && other >= 0 && SameText(there.教师, cellAt(m.ban, m.from).教师)) return false;
+  if (m.from >= 0 && other >= 0 && SameText(there.教师, cellRead(m.ban, m.from).教师)) return false;
   blockers(m.ban, m.km, m.to, {m.from, m.to}, sets, broken);
   if (broken && !sets) return true;
   bool back = false;
@@ -179,7 +183,7 @@ bool CrossChain::rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& brok
 
 bool CrossChain::liftable(const Node& n, const Move& m) {
   if (n.ban < 0 || n.ban >= M.Classes.size() || ClassLocked(n.ban)) return false;
-  if (n.cell > lastCellOf(M.Classes[n.ban])) return false;
+  if (n.cell > lastCellOf(classRead(n.ban))) return false;
   if (n.ban == m.ban && (n.cell == m.from || n.cell == m.to || n.cell == m.back)) return false;
   return view_.StandingLiftable(n.ban, n.cell);
 }
@@ -191,13 +195,13 @@ const QList<int>& CrossChain::sidesOf(const Node& n) {
   const qint16 k = view_.StandingCourse(n.ban, n.cell);
   if (k < 0) return out;
   const qint16 teacher = view_.TeacherOf(n.ban, k);
-  for (int y = 0; y <= lastCellOf(M.Classes[n.ban]) && out.size() < kSides; ++y) {
+  for (int y = 0; y <= lastCellOf(classRead(n.ban)) && out.size() < kSides; ++y) {
     if (spent()) break;
-    if (y == n.cell || TypeOf(y) != TypeOf(n.cell)) continue;
-    if (!openCell(n.ban, y) && !view_.StandingLiftable(n.ban, y)) continue;
+    if (y == n.cell || typeRead(y) != typeRead(n.cell)) continue;
+    if (!view_.StandingOpen(n.ban, y) && !view_.StandingLiftable(n.ban, y)) continue;
     // The teachers first: the lesson's free at y, that of y at its cell.
     if (busyElsewhere(teacher, y, n.ban) >= 0) continue;
-    if (!cellAt(n.ban, y).教师.isEmpty()) {
+    if (!cellRead(n.ban, y).教师.isEmpty()) {
       const qint16 other = view_.StandingTeacher(n.ban, y);
       if (other == teacher || busyElsewhere(other, n.cell, n.ban) >= 0) continue;
     }
@@ -290,9 +294,9 @@ bool CrossChain::spread(qsizetype head) {
     seen_[index(Node{b, x})] = 1;
     const qint16 kb = view_.StandingCourse(b, x);
     if (kb < 0) continue;
-    for (int y = 0; y <= lastCellOf(M.Classes[b]) && !spent(); ++y) {
-      if (y == x || TypeOf(y) != TypeOf(x)) continue;
-      if (!openCell(b, y) && !view_.StandingLiftable(b, y)) continue;
+    for (int y = 0; y <= lastCellOf(classRead(b)) && !spent(); ++y) {
+      if (y == x || typeRead(y) != typeRead(x)) continue;
+      if (!view_.StandingOpen(b, y) && !view_.StandingLiftable(b, y)) continue;
       if (!mayExchange(view_, b, kb, x, y)) continue;
       if (reach(Move{b, kb, x, y, x, head, -1, -1, {-1, -1}})) return true;
     }
@@ -308,16 +312,16 @@ bool CrossChain::Place(qint16 ban, qint16 km, qint16 type) {
   moves_.clear();
   sides_.clear();
   sideCache_.clear();
-  const int last = lastCellOf(M.Classes[ban]);
+  const int last = lastCellOf(classRead(ban));
   QList<int> open;
   for (int x = 0; x <= last; ++x)
-    if (TypeOf(x) == type && openCell(ban, x)) open << x;
+    if (typeRead(x) == type && view_.StandingOpen(ban, x)) open << x;
   if (open.isEmpty()) return false;
   // The missing lesson takes an open cell, or one whose lesson goes to an
   // open cell.
   for (int x = 0; x <= last && !spent(); ++x) {
-    if (TypeOf(x) != type) continue;
-    const bool free = openCell(ban, x);
+    if (typeRead(x) != type) continue;
+    const bool free = view_.StandingOpen(ban, x);
     if (!free && !view_.StandingLiftable(ban, x)) continue;
     for (int o : free ? QList<int>{-1} : open)
       if (reach(Move{ban, km, -1, x, o, -1, -1, -1, {-1, -1}})) return true;
