@@ -6,8 +6,10 @@
 // slots, groups, marks) is the placement test's own verdict, taken once per
 // class, course and cell with the rules that moves change waived; what
 // moves change (the teacher busy, his lessons of the day, the classes in a
-// room, the course's day maxima) is counted with the kept cells. A
-// judgement only: the chain found is made through the placement test.
+// room, the course's day maxima) is counted with the kept cells; a teacher
+// kept out by another's lesson and the weekly count (which moves inside a
+// class keep) are left out. A judgement only: the chain found is made
+// through the placement test.
 
 #include <QString>
 #include <QtGlobal>
