@@ -5,6 +5,15 @@
 
 namespace zu::fullauto {
 
+// Reads through const views, which never check for a copy to detach: the
+// searches read the timetables far more often than they change them.
+inline const ClassRecord& classRead(qint16 ban) { return std::as_const(M.Classes)[ban]; }
+inline const CellRecord& cellRead(qint16 ban, int x) { return classRead(ban).课表[x]; }
+inline qint16 typeRead(int cell) {
+  const QList<qint16>& types = std::as_const(M.课性质);
+  return cell >= 0 && cell < types.size() ? types[cell] : qint16(0);
+}
+
 // Empties the cell by the guarded, recorded clear; true when it is empty.
 inline bool liftLesson(qint16 ban, int x) {
   if (cellAt(ban, x).课程.isEmpty()) return true;

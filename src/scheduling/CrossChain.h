@@ -10,10 +10,11 @@
 // no rule (an alternating path whose nodes are a class's cell, found
 // breadth first over the cells of every week copy; a move that would push
 // out more than one lesson is taken only where side moves of those
-// lessons clear the rest). Each move is tested, when its turn comes, as it
-// would stand with the lesson it pushes out lifted; the chain is then made
-// from its far end, every placement passing the placement test, and
-// nothing changes unless the whole chain stands. The work is counted in
+// lessons clear the rest). Each move is judged, when its turn comes,
+// without being made: over the cells that it and then the moves before it
+// in the chain would change (ChainOverlay), with the lesson it pushes out
+// lifted. The chain is then made from its far end, every placement passing
+// the placement test, and nothing changes unless the whole chain stands. The work is counted in
 // placement tests (its own steps converted), so the same seed gives the
 // same timetable.
 
@@ -23,6 +24,8 @@
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
+
+#include "scheduling/ChainOverlay.h"
 
 namespace zu {
 
@@ -57,11 +60,16 @@ class CrossChain {
     int cell;
   };
   size_t index(const Node& n) const { return size_t(n.ban) * size_t(cells_) + size_t(n.cell); }
-  // Makes the move; false (part of it may be made) when a step fails.
-  static bool make(const Move& m);
+  // Makes the move in `cells` (the timetables, or the overlay over them);
+  // false (part of it may be made) when a step fails.
+  template <class Cells>
+  static bool make(Cells& cells, const Move& m);
   // Makes its side moves, then the move.
-  bool makeWithSides(const Move& m) const;
-  // The move passes with the lesson it pushes out lifted; nothing changes.
+  template <class Cells>
+  bool makeWithSides(Cells& cells, const Move& m) const;
+  // The move, with the lesson it pushes out lifted, and then the moves
+  // before it in its chain pass, as judged over the overlay; nothing
+  // changes.
   bool passes(const Move& m);
   // The placement tests and the search's own steps reach its end.
   bool spent() const;
@@ -71,13 +79,13 @@ class CrossChain {
   // would break at x, the lessons any one of which, lifted, clears it;
   // `broken` when it would break one. `left` are cells of the class whose
   // lessons leave.
-  static void blockers(qint16 ban, qint16 km, int x, std::initializer_list<int> left,
-                       QList<QList<Node>>* out, bool& broken);
+  void blockers(qint16 ban, qint16 km, int x, std::initializer_list<int> left,
+                QList<QList<Node>>* out, bool& broken);
   // The rules the move would break, as blockers() gives them; false when
   // the lesson coming back is the leaving one's teacher's.
-  static bool rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& broken);
+  bool rulesBroken(const Move& m, QList<QList<Node>>* sets, bool& broken);
   // The lesson may leave its cell while the move is made.
-  static bool liftable(const Node& n, const Move& m);
+  bool liftable(const Node& n, const Move& m);
   // Up to two moves of the lesson that break no rule and pass, kept.
   const QList<int>& sidesOf(const Node& n);
   // The move, once for each lesson not reached before that it may push
@@ -100,6 +108,7 @@ class CrossChain {
   std::vector<char> seen_;  // per class × cell: a node reached
   QList<Move> sides_;
   std::unordered_map<size_t, QList<int>> sideCache_;
+  fullauto::ChainOverlay view_;
 };
 
 }  // namespace zu

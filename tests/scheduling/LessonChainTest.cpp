@@ -85,7 +85,8 @@ TEST_F(LessonChainTest, LessonsOfASharedRoomOrTeacherMoveOnToMakeAPlace) {
 // teaches 二班. His lesson there may go to cell 1 of 二班 only, whose
 // lesson, of another teacher, then takes cell 0, where that teacher
 // teaches a third class; and so on, each move of two teachers' lessons in
-// one class, until a cell with a place is reached, or nothing changes.
+// one class, until a cell with a place is reached, or nothing changes;
+// within the work given.
 TEST_F(LessonChainTest, LessonsOfTwoTeachersMoveTogetherToMakeAPlace) {
   struct Lesson {
     int cls;  // 一班, 二班, 三班, 四班
@@ -98,6 +99,7 @@ TEST_F(LessonChainTest, LessonsOfTwoTeachersMoveTogetherToMakeAPlace) {
     QList<Lesson> lessons;
     bool locked;  // the last lesson
     bool placed;
+    quint64 work = 100000;  // placement tests the chains may make
   };
   const Lesson second{1, "信息", "赵一", {0, 1}, 0, 1};
   const Lesson secondArt{1, "美术", "钱二", {0, 1}, 1, 0};
@@ -116,6 +118,12 @@ TEST_F(LessonChainTest, LessonsOfTwoTeachersMoveTogetherToMakeAPlace) {
         {3, "音乐", "孙三", {0, 3}, 0, 3}},
        false,
        true},
+      // Tried moves judged without making them: a few placement tests each.
+      {"two teachers, in the work of a few moves",
+       {second, secondArt, {2, "美术", "钱二", {0, 2}, 0, 2}},
+       false,
+       true,
+       55},
   };
   for (const Case& c : cases) {
     Build(1);
@@ -142,7 +150,7 @@ TEST_F(LessonChainTest, LessonsOfTwoTeachersMoveTogetherToMakeAPlace) {
     if (c.locked) Cell(bans[c.lessons.last().cls], c.lessons.last().at).锁定 = -1;
     ASSERT_NE(Test(0, missing), 0) << c.name;
 
-    LessonChain chain(PlacementTestsMade() + 100000);
+    LessonChain chain(PlacementTestsMade() + c.work);
     EXPECT_EQ(chain.Place(ban, missing, 0), c.placed) << c.name;
     EXPECT_EQ(Cell(ban, 0).课程, c.placed ? QStringLiteral("信息") : QString()) << c.name;
     for (const Lesson& l : c.lessons) {
