@@ -22,6 +22,11 @@ QString LockedTimetableText(QStringView who);
 // Placement tests made since the program started: the measure of work by
 // which the runs bound their searches.
 quint64 PlacementTestsMade();
+// Cells of class timetables that transactions kept to put back (each kept
+// class is copied once and dropped once).
+quint64 CellsKept();
+// A transaction keeps the cells of a class it changes.
+void CountCellsKept(quint64 cells);
 
 // CanPlaceLesson over every week copy of the slot of week-0 cell `cell`; the
 // partner moves along with the week (pass -99 for a plain placement).

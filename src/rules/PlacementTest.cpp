@@ -78,10 +78,15 @@ qint16 refuse(qint16 code, QStringView sentence) {
 const ClassRecord* classAt(qint16 ban) { return At(M.Classes, ban); }
 
 quint64 g_testsMade = 0;
+quint64 g_cellsKept = 0;
 
 }  // namespace
 
 quint64 PlacementTestsMade() { return g_testsMade; }
+
+quint64 CellsKept() { return g_cellsKept; }
+
+void CountCellsKept(quint64 cells) { g_cellsKept += cells; }
 
 QString LockedTimetableText(QStringView who) {
   return who.toString() + QStringLiteral("的课表已经被锁定");
