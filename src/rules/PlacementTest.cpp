@@ -82,7 +82,9 @@ quint64 g_cellsKept = 0;
 
 }  // namespace
 
-quint64 PlacementTestsMade() { return g_testsMade; }
+quint64 PlacementTestsMade() { return g_testsMade + g_cellsKept / kCellsKeptPerTest; }
+
+quint64 PlacementTestsOnly() { return g_testsMade; }
 
 quint64 CellsKept() { return g_cellsKept; }
 
