@@ -1246,8 +1246,17 @@ bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
     PlaceLesson(ban, qint16(cell), k, 0, 0, waive);
     return SameText(cellAt(ban, cell).课程, M.Classes[ban].科目[k].名称);
   };
+  // The test of a lesson in a cell whose own lesson still stands: a refusal
+  // that lesson has no part in (all but its room's count, its teacher's
+  // day and a teacher he excludes) stands with it lifted too. Cells are
+  // lifted, which keeps the class's timetable, only where it may pass.
+  const auto mayPut = [&](int cell, qint16 k) {
+    const qint16 code = canPlace(ban, cell, k);
+    return code == 0 || code == 60 || code == 14 || (code >= 10 && code <= 13);
+  };
   for (int y = e % W; y <= last && PlacementTestsMade() < end; y += W) {
-    if (y == e || TypeOf(y) != TypeOf(e)) continue;
+    if (y == e || TypeOf(y) != TypeOf(e) || cellAt(ban, y).课程.isEmpty() || !mayPut(y, km))
+      continue;
     rules::LessonTransaction step;
     qint16 ky = -1;
     if (!liftCopy(ban, y, ky) || ky == km || !put(y, km)) continue;
@@ -1256,7 +1265,9 @@ bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
       return true;
     }
     for (int z = e % W; z <= last; z += W) {
-      if (z == e || z == y || TypeOf(z) != TypeOf(e)) continue;
+      if (z == e || z == y || TypeOf(z) != TypeOf(e) || cellAt(ban, z).课程.isEmpty() ||
+          !mayPut(z, ky))
+        continue;
       rules::LessonTransaction through;
       qint16 kz = -1;
       if (!liftCopy(ban, z, kz) || !put(z, ky) || !put(e, kz)) continue;
