@@ -2,10 +2,11 @@
 // file, checks it as the toolbar button does, runs the whole phased run with
 // the seed and saves the result, then prints the wall and CPU time of the
 // three together (and of each), the lessons placed against those planned,
-// the placement tests the run made, the problem lines of the report and
-// what the timetable validator finds
-// (gap days left out: this run's placement test does not keep them). A line
-// of medians and worsts closes each file.
+// the work the run counted (placement tests, with the cells transactions
+// kept counted as tests) and its placement tests alone, the problem lines
+// of the report and what the timetable validator finds (gap days left out:
+// this run's placement test does not keep them). A line of medians and
+// worsts closes each file.
 //
 //   fullauto_bench [--seeds=FIRST-LAST] [--out=DIR] [FILE.ykb[:LIMIT] ...]
 //   fullauto_bench IN.ykb OUT.ykb SEED
@@ -218,10 +219,11 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   RunPhases::SetWatcher(phaseChanged);
   const Clock running;
   g_phaseClock.since = cpuSeconds();
-  const quint64 testsBefore = PlacementTestsMade();
+  const quint64 testsBefore = PlacementTestsMade(), onlyBefore = PlacementTestsOnly();
   FullAutoRun run({seed}, reporter);
   run.Run();
   const quint64 tests = PlacementTestsMade() - testsBefore;
+  const quint64 testsOnly = PlacementTestsOnly() - onlyBefore;
   o.run = running.Wall();
   o.runCpu = running.Cpu();
   phaseChanged(RunPhases::Current(), RunPhases::Current());
@@ -242,10 +244,11 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   o.violations = found.size();
   std::printf(
       "%s seed %2u: time %.3f s, cpu %.3f s (open %.3f, run %.3f / cpu %.3f, save %.3f)%s"
-      ", placed %ld / %ld, repeats %d, attempts %d, tests %llu, problem lines %lld, ",
+      ", placed %ld / %ld, repeats %d, attempts %d, tests %llu (placement tests %llu), problem "
+      "lines %lld, ",
       label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
       o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(), run.Attempts(),
-      static_cast<unsigned long long>(tests),
+      static_cast<unsigned long long>(tests), static_cast<unsigned long long>(testsOnly),
       static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
   bench::PrintViolations("after", found);
   if (std::getenv("FULLAUTO_PHASES") || g_phasesAlways)
