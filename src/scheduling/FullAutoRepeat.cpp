@@ -1254,6 +1254,15 @@ bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
     const qint16 code = canPlace(ban, cell, k);
     return code == 0 || code == 60 || code == 14 || (code >= 10 && code <= 13);
   };
+  // The same for the lesson of another cell of the class, tested where it
+  // would go while it still stands: its weekly count and its day's counts
+  // (its own and its teacher's) may change once it leaves, the rest not.
+  const auto mayMove = [&](int from, int cell) {
+    const qint16 k = FindClassSubject(ban, cellAt(ban, from).课程);
+    qint16 partner = -99, mode = 50, level = -1;
+    const qint16 code = CanPlaceLesson(ban, qint16(cell), k, partner, mode, level);
+    return code == 0 || (code >= 10 && code <= 13) || (code >= 19 && code <= 21);
+  };
   for (int y = e % W; y <= last && PlacementTestsMade() < end; y += W) {
     if (y == e || TypeOf(y) != TypeOf(e) || cellAt(ban, y).课程.isEmpty() || !mayPut(y, km))
       continue;
@@ -1266,7 +1275,7 @@ bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
     }
     for (int z = e % W; z <= last; z += W) {
       if (z == e || z == y || TypeOf(z) != TypeOf(e) || cellAt(ban, z).课程.isEmpty() ||
-          !mayPut(z, ky))
+          !mayPut(z, ky) || !mayMove(z, e))
         continue;
       rules::LessonTransaction through;
       qint16 kz = -1;
