@@ -2,10 +2,11 @@
 // file, checks it as the toolbar button does, runs the whole phased run with
 // the seed and saves the result, then prints the wall and CPU time of the
 // three together (and of each), the lessons placed against those planned,
-// the placement tests the run made, the problem lines of the report and
-// what the timetable validator finds
-// (gap days left out: this run's placement test does not keep them). A line
-// of medians and worsts closes each file.
+// the work the run counted (placement tests, with the cells transactions
+// kept counted as tests) and its placement tests alone, the problem lines
+// of the report and what the timetable validator finds (gap days left out:
+// this run's placement test does not keep them). A line of medians and
+// worsts closes each file.
 //
 //   fullauto_bench [--seeds=FIRST-LAST] [--out=DIR] [FILE.ykb[:LIMIT] ...]
 //   fullauto_bench IN.ykb OUT.ykb SEED
@@ -13,6 +14,7 @@
 //                  [--seeds=FIRST-LAST] [--exact] [--several] [--out=DIR]
 //   fullauto_bench --infeasible=KIND[,KIND...] [--sizes=N,...] [--weeks=W,...]
 //                  [--seed=FIRST] [--seeds=FIRST-LAST] [--out=DIR]
+//   fullauto_bench --sweep=PER [--seed=FIRST] [--seeds=FIRST-LAST] [--sizes=N,...]
 //
 // Without files: hA … hE and hS120 of /work/shared/bench, then hE with at
 // most 3 lessons a teacher a day, which no run can complete, the small
@@ -40,6 +42,16 @@
 // impossible to complete in that one way, prints what the counts prove and
 // runs it with every run seed of --seeds (by default 1); a table of the run
 // CPU times closes. With --out the schools are kept there.
+//
+// --sweep runs every shape above (usual, --exact, --several: PER schools
+// from FIRST in each band 2-6, 7-15, 16-30, 31-60, 61-120, 121-240; every
+// infeasible kind at --sizes, by default 60, 120 and 240 classes, of 1 and
+// 4 weeks), each with the run seeds, and prints each run's CPU against its
+// bound (2 s per 500 class-weeks, 2 s at least, 10 s at most) with the CPU
+// and the work counted (placement tests, the cells transactions kept) of
+// each phase, then a table per shape and band, the CPU per counted test of
+// each phase, and the runs over their bound. FULLAUTO_PHASES=1 prints the
+// phases after every run of the other modes too.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +59,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +75,7 @@
 #include "operations/ModelCheck.h"
 #include "rules/LessonOps.h"
 #include "scheduling/FullAutoRun.h"
+#include "scheduling/RunPhases.h"
 
 using namespace zu;
 
@@ -74,6 +88,8 @@ class CountingReporter : public NullFullAutoReporter {
   void Phase(const QString& text) override { last = text; }
   QString problems, unfinished, last;
 };
+
+bool g_phasesAlways = false;
 
 // Wall and CPU seconds since construction.
 class Clock {
@@ -132,12 +148,56 @@ void overfillFirstClass() {
     c.科目[0].TypeSettings[0].课时 += qint16(qMax(0, cells - lessons) + M.周数);
 }
 
+// CPU seconds of each phase of the run in progress, read at each change.
+struct PhaseClock {
+  std::array<double, kRunPhases> cpu{};
+  double since = 0;
+};
+PhaseClock g_phaseClock;
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void phaseChanged(RunPhase left, RunPhase) {
+  const double now = cpuSeconds();
+  g_phaseClock.cpu[size_t(left)] += now - g_phaseClock.since;
+  g_phaseClock.since = now;
+}
+
 struct Outcome {
   double wall = 0, cpu = 0, run = 0, runCpu = 0;
   long placed = 0, planned = 0;
   qsizetype violations = 0;
   bool saved = false;
+  int classWeeks = 0;
+  quint64 tests = 0;
+  std::array<double, kRunPhases> phaseCpu{};
+  std::array<RunPhases::Work, kRunPhases> phaseWork{};
 };
+
+// The run's CPU bound: 2 s per 500 class-weeks, 2 s at least, 10 s at most.
+double cpuBound(int classWeeks) { return qBound(2.0, 2.0 * classWeeks / 500.0, 10.0); }
+
+// "phase cpu/tests(ns a test)" for every phase with work.
+QByteArray phaseLine(const Outcome& o) {
+  QString text;
+  for (int p = 0; p < kRunPhases; ++p) {
+    const RunPhases::Work& w = o.phaseWork[size_t(p)];
+    const double cpu = o.phaseCpu[size_t(p)];
+    if (w.tests == 0 && cpu < 0.0005) continue;
+    text += QStringLiteral(" %1 %2/%3k(%4ns")
+                .arg(QLatin1String(RunPhaseName(RunPhase(p))))
+                .arg(cpu, 0, 'f', 3)
+                .arg(double(w.tests) / 1000, 0, 'f', 1)
+                .arg(w.tests ? qRound64(1e9 * cpu / double(w.tests)) : -1);
+    if (w.cellsKept) text += QStringLiteral(",kept %1k").arg(double(w.cellsKept) / 1000, 0, 'f', 0);
+    text += u')';
+  }
+  return text.toLocal8Bit();
+}
 
 Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   Outcome o;
@@ -154,13 +214,23 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   const test::LockedLessons locked = test::KeepLockedLessons();
 
   CountingReporter reporter;
+  o.classWeeks = int(M.Classes.size()) * qMax<int>(1, M.周数);
+  g_phaseClock = {};
+  RunPhases::SetWatcher(phaseChanged);
   const Clock running;
-  const quint64 testsBefore = PlacementTestsMade();
+  g_phaseClock.since = cpuSeconds();
+  const quint64 testsBefore = PlacementTestsMade(), onlyBefore = PlacementTestsOnly();
   FullAutoRun run({seed}, reporter);
   run.Run();
   const quint64 tests = PlacementTestsMade() - testsBefore;
+  const quint64 testsOnly = PlacementTestsOnly() - onlyBefore;
   o.run = running.Wall();
   o.runCpu = running.Cpu();
+  phaseChanged(RunPhases::Current(), RunPhases::Current());
+  RunPhases::SetWatcher(nullptr);
+  o.phaseCpu = g_phaseClock.cpu;
+  o.phaseWork = RunPhases::Counted();
+  o.tests = tests;
 
   const Clock saving;
   o.saved = out.isEmpty() || CloseXML(out);
@@ -174,12 +244,15 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   o.violations = found.size();
   std::printf(
       "%s seed %2u: time %.3f s, cpu %.3f s (open %.3f, run %.3f / cpu %.3f, save %.3f)%s"
-      ", placed %ld / %ld, repeats %d, attempts %d, tests %llu, problem lines %lld, ",
+      ", placed %ld / %ld, repeats %d, attempts %d, tests %llu (placement tests %llu), problem "
+      "lines %lld, ",
       label(school).constData(), seed, o.wall, o.cpu, opened, o.run, o.runCpu, saving.Wall(),
       o.saved ? "" : " NOT SAVED", o.placed, o.planned, run.Repeats(), run.Attempts(),
-      static_cast<unsigned long long>(tests),
+      static_cast<unsigned long long>(tests), static_cast<unsigned long long>(testsOnly),
       static_cast<long long>(reporter.problems.count(QStringLiteral("\r\n"))));
   bench::PrintViolations("after", found);
+  if (std::getenv("FULLAUTO_PHASES") || g_phasesAlways)
+    std::printf("  bound %.2f s, phases:%s\n", cpuBound(o.classWeeks), phaseLine(o).constData());
   if (std::getenv("FULLAUTO_DETAIL"))
     std::printf("%s\n%s\n", qPrintable(reporter.problems), qPrintable(reporter.unfinished));
   std::fflush(stdout);
@@ -341,6 +414,150 @@ int runInfeasible(const InfeasibleRuns& runs, quint32 seed, quint32 first, quint
   return 0;
 }
 
+// What the sweep gathers over a group of runs.
+struct SweepRow {
+  QString name;
+  long runs = 0, complete = 0, missing = 0, over = 0;
+  QList<double> cpu;
+  double worstShare = 0;  // run CPU / its bound
+};
+
+struct SweepPhases {
+  std::array<double, kRunPhases> cpu{}, worstNs{};
+  std::array<quint64, kRunPhases> tests{};
+  std::array<QString, kRunPhases> worstRun;
+};
+
+void sweepAdd(SweepRow& row, SweepPhases& phases, QStringList& over, const QString& run,
+              const Outcome& o) {
+  ++row.runs;
+  row.cpu << o.runCpu;
+  row.complete += o.placed == o.planned;
+  row.missing += o.planned - o.placed;
+  const double share = o.runCpu / cpuBound(o.classWeeks);
+  row.worstShare = qMax(row.worstShare, share);
+  if (share > 1) {
+    ++row.over;
+    over << QStringLiteral("%1: cpu %2 s, bound %3 s,%4")
+                .arg(run)
+                .arg(o.runCpu, 0, 'f', 3)
+                .arg(cpuBound(o.classWeeks), 0, 'f', 2)
+                .arg(QString::fromLocal8Bit(phaseLine(o)));
+  }
+  for (int p = 0; p < kRunPhases; ++p) {
+    const double cpu = o.phaseCpu[size_t(p)];
+    const quint64 tests = o.phaseWork[size_t(p)].tests;
+    phases.cpu[size_t(p)] += cpu;
+    phases.tests[size_t(p)] += tests;
+    // A phase of at least 50 ms: its CPU per counted test.
+    if (cpu < 0.05) continue;
+    const double ns = tests ? 1e9 * cpu / double(tests) : 1e12;
+    if (ns > phases.worstNs[size_t(p)]) {
+      phases.worstNs[size_t(p)] = ns;
+      phases.worstRun[size_t(p)] = run;
+    }
+  }
+}
+
+// Every shape of the maker (usual, exact, several subjects, and every
+// infeasible kind) over the bands of classes, `per` schools a band from
+// school seed `seed`, each with the run seeds first-last: each run's CPU
+// against its bound and the work each phase counted, then a table per
+// shape and band, the CPU per counted test of each phase, and the runs
+// over their bound.
+int runSweep(int per, quint32 seed, quint32 first, quint32 last, const QList<int>& sizes) {
+  g_phasesAlways = true;
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("out.ykb"));
+  QList<SweepRow> rows;
+  SweepPhases phases;
+  QStringList over;
+  struct Shape {
+    const char* name;
+    bench::PlantedLimits limits;
+    bench::PlantedTeachers teachers;
+  };
+  const Shape shapes[] = {
+      {"usual", bench::PlantedLimits::Loose, bench::PlantedTeachers::OneSubject},
+      {"exact", bench::PlantedLimits::Exact, bench::PlantedTeachers::OneSubject},
+      {"several", bench::PlantedLimits::Loose, bench::PlantedTeachers::SeveralSubjects},
+  };
+  const int bands[][2] = {{2, 6}, {7, 15}, {16, 30}, {31, 60}, {61, 120}, {121, 240}};
+  for (const Shape& shape : shapes)
+    for (const auto& band : bands) {
+      SweepRow row;
+      row.name =
+          QStringLiteral("%1 %2-%3").arg(QLatin1String(shape.name)).arg(band[0]).arg(band[1]);
+      for (int i = 0; i < per; ++i) {
+        const quint32 school = seed + quint32(i);
+        const bench::PlantedShape made =
+            bench::BuildPlantedSchool(band[0], band[1], school, shape.limits, shape.teachers);
+        const QString file = dir.filePath(QStringLiteral("sweep.ykb"));
+        if (made.plantedViolations > 0 || !CloseXML(file)) {
+          std::printf("%s school %u: not made\n", qPrintable(row.name), school);
+          continue;
+        }
+        std::printf("%s school %u: %d classes, %d weeks\n", qPrintable(row.name), school,
+                    made.classes, made.weeks);
+        for (quint32 run = first; run <= last; ++run) {
+          const Outcome o = runOnce(Entry{file}, out, run);
+          sweepAdd(row, phases, over,
+                   QStringLiteral("%1 school %2 (%3 x %4) run %5")
+                       .arg(row.name)
+                       .arg(school)
+                       .arg(made.classes)
+                       .arg(made.weeks)
+                       .arg(run),
+                   o);
+        }
+      }
+      rows << row;
+    }
+  for (bench::Infeasible kind : bench::InfeasibleKinds())
+    for (int weeks : {1, 4}) {
+      SweepRow row;
+      row.name = QStringLiteral("infeasible %1 w%2")
+                     .arg(QLatin1String(bench::InfeasibleName(kind)))
+                     .arg(weeks);
+      for (int classes : sizes) {
+        bench::PlantedShape made;
+        quint32 taken = 0;
+        const QString file = dir.filePath(QStringLiteral("sweep.ykb"));
+        if (!bench::BuildInfeasibleSchool(kind, classes, weeks, seed, made, taken) ||
+            !CloseXML(file)) {
+          std::printf("%s c%d: not made\n", qPrintable(row.name), classes);
+          continue;
+        }
+        std::printf("%s school %u: %d classes\n", qPrintable(row.name), taken, classes);
+        for (quint32 run = first; run <= last; ++run) {
+          const Outcome o = runOnce(Entry{file}, out, run);
+          sweepAdd(row, phases, over,
+                   QStringLiteral("%1 c%2 run %3").arg(row.name).arg(classes).arg(run), o);
+        }
+      }
+      rows << row;
+    }
+  std::printf(
+      "\n| shape, band | runs | complete | missing | cpu median | cpu worst | worst cpu/bound | "
+      "over bound |\n|---|---|---|---|---|---|---|---|\n");
+  for (const SweepRow& r : rows)
+    std::printf("| %s | %ld | %ld | %ld | %.3f | %.3f | %.2f | %ld |\n", qPrintable(r.name), r.runs,
+                r.complete, r.missing, median(r.cpu), worst(r.cpu), r.worstShare, r.over);
+  std::printf(
+      "\n| phase | cpu (s) | counted (k tests) | ns a test | worst ns a test (run) |\n"
+      "|---|---|---|---|---|\n");
+  for (int p = 0; p < kRunPhases; ++p)
+    std::printf("| %s | %.3f | %.1f | %.0f | %.0f (%s) |\n", RunPhaseName(RunPhase(p)),
+                phases.cpu[size_t(p)], double(phases.tests[size_t(p)]) / 1000,
+                phases.tests[size_t(p)]
+                    ? 1e9 * phases.cpu[size_t(p)] / double(phases.tests[size_t(p)])
+                    : 0.0,
+                phases.worstNs[size_t(p)], qPrintable(phases.worstRun[size_t(p)]));
+  std::printf("\nruns over their bound: %lld\n%s\n", static_cast<long long>(over.size()),
+              qPrintable(over.join(u'\n')));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +571,8 @@ int main(int argc, char** argv) {
   PlantedBand planted;
   InfeasibleRuns infeasible;
   bool seedsGiven = false;
+  int sweepPer = 0;
+  QList<int> sweepSizes = {60, 120, 240};
   if (args.size() == 3 && args[2].toUInt(&ok) > 0 && ok) {
     // The single run of earlier versions: IN OUT SEED.
     schools << parseSchool(args[0]);
@@ -379,8 +598,10 @@ int main(int argc, char** argv) {
             return 2;
           }
         }
+      } else if (a.startsWith(QStringLiteral("--sweep="))) {
+        sweepPer = a.mid(8).toInt();
       } else if (a.startsWith(QStringLiteral("--sizes="))) {
-        infeasible.sizes = numbers(a.mid(8));
+        infeasible.sizes = sweepSizes = numbers(a.mid(8));
       } else if (a.startsWith(QStringLiteral("--weeks="))) {
         infeasible.weeks = numbers(a.mid(8));
       } else if (a.startsWith(QStringLiteral("--classes="))) {
@@ -410,6 +631,10 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir settings, saves;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  if (sweepPer > 0) {
+    if (!seedsGiven) first = last = 1;
+    return runSweep(sweepPer, planted.seed, first, last, sweepSizes);
+  }
   if (planted.count > 0) {
     if (!seedsGiven) first = last = 1;
     return runPlanted(planted, first, last, outDir);

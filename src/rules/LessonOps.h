@@ -19,9 +19,21 @@ qint16 CanPlaceLesson(qint16 ban, qint16 cell, qint16 km, qint16& partner, qint1
 // The refusal for a locked class or teacher, `who` naming it ("此教师").
 QString LockedTimetableText(QStringView who);
 
-// Placement tests made since the program started: the measure of work by
-// which the runs bound their searches.
+// Placement tests made since the program started, with the searches' own
+// steps counted as tests (CountWorkAsTests) and the cells of class
+// timetables that transactions kept counted as tests, kCellsKeptPerTest
+// cells a test (each kept class is copied once and dropped once, which
+// costs about a test per 10 cells): the measure of work by which the runs
+// bound their searches.
 quint64 PlacementTestsMade();
+inline constexpr quint64 kCellsKeptPerTest = 10;
+// The placement tests alone, and the cells kept alone.
+quint64 PlacementTestsOnly();
+quint64 CellsKept();
+// A search's own steps, converted to placement tests, counted with them.
+void CountWorkAsTests(quint64 tests);
+// A transaction keeps the cells of a class it changes.
+void CountCellsKept(quint64 cells);
 
 // CanPlaceLesson over every week copy of the slot of week-0 cell `cell`; the
 // partner moves along with the week (pass -99 for a plain placement).

@@ -51,6 +51,7 @@ ClassRecord* ClassForChange(qint16 ban) {
   g_latest[i] = g_kept.size();
   const ClassRecord& was = *c;
   g_kept.push_back({ban, was.课表, was.科目, was.默认预设课表, was.锁定});
+  CountCellsKept(quint64(was.课表.size()));
   return c;
 }
 

@@ -78,10 +78,26 @@ qint16 refuse(qint16 code, QStringView sentence) {
 const ClassRecord* classAt(qint16 ban) { return At(M.Classes, ban); }
 
 quint64 g_testsMade = 0;
+quint64 g_cellsKept = 0;
+quint64 g_stepsCounted = 0;
+// The kept cells as tests, each class kept rounded up on its own: the same
+// work counts the same whatever came before it.
+quint64 g_keptAsTests = 0;
 
 }  // namespace
 
-quint64 PlacementTestsMade() { return g_testsMade; }
+quint64 PlacementTestsMade() { return g_testsMade + g_stepsCounted + g_keptAsTests; }
+
+quint64 PlacementTestsOnly() { return g_testsMade; }
+
+void CountWorkAsTests(quint64 tests) { g_stepsCounted += tests; }
+
+quint64 CellsKept() { return g_cellsKept; }
+
+void CountCellsKept(quint64 cells) {
+  g_cellsKept += cells;
+  g_keptAsTests += (cells + kCellsKeptPerTest - 1) / kCellsKeptPerTest;
+}
 
 QString LockedTimetableText(QStringView who) {
   return who.toString() + QStringLiteral("的课表已经被锁定");

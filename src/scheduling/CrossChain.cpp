@@ -1,5 +1,6 @@
 #include "scheduling/CrossChain.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "model/Lookups.h"
@@ -305,6 +306,11 @@ bool CrossChain::spread(qsizetype head) {
 }
 
 bool CrossChain::Place(qint16 ban, qint16 km, qint16 type) {
+  // Its steps count with the placement tests for the searches after it.
+  const auto counted = qScopeGuard([this] {
+    CountWorkAsTests(work_ / kCrossStepsPerTest);
+    work_ %= kCrossStepsPerTest;
+  });
   if (ClassLocked(ban) || spent()) return false;
   cells_ = qMax(0, M.LastCell + 1);
   seen_.assign(size_t(M.Classes.size()) * size_t(cells_), 0);

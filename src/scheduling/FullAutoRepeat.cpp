@@ -22,6 +22,7 @@
 #include "scheduling/ClassReflow.h"
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/FullAutoRun.h"
+#include "scheduling/RunPhases.h"
 #include "scheduling/TightTeachers.h"
 
 namespace zu {
@@ -316,7 +317,15 @@ void FullAutoRun::narrowFirst(const QList<int>& narrow) {
 void FullAutoRun::ClassPasses(int r) {
   const int W = Weeks();
   // No placement leaves a tight teacher short of places for his lessons.
-  TightTeachers tight(check_);
+  std::optional<TightTeachers> tight;
+  {
+    const InRunPhase in(RunPhase::Flows);
+    tight.emplace(check_);
+  }
+  const auto spoils = [&](qint16 m, int d, qint16 k) {
+    const InRunPhase in(RunPhase::Flows);
+    return tight->Spoils(m, d, k);
+  };
   order(classOrder_);
   for (qint16 m : classOrder_) {
     const ClassRecord& c = M.Classes[m];
@@ -333,9 +342,10 @@ void FullAutoRun::ClassPasses(int r) {
       narrowFirst(narrow);
       for (qint16 k : courseOrder_) {
         if (d > lastCellOf(M.Classes[m]) || !cellAt(m, d).课程.isEmpty()) continue;
-        if (canPlaceAll(m, d, k) != 0 || tight.Spoils(m, d, k)) continue;
+        if (canPlaceAll(m, d, k) != 0 || spoils(m, d, k)) continue;
         PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);
-        tight.Placed(m, d, k);
+        const InRunPhase in(RunPhase::Flows);
+        tight->Placed(m, d, k);
       }
     }
   }
@@ -821,6 +831,7 @@ void FullAutoRun::liftOverflow() {
 }
 
 bool FullAutoRun::ForcedPasses(int r) {
+  const InRunPhase in(repairing_ ? RunPhase::Repair : RunPhase::Forced);
   const int W = Weeks();
   const qint16 n = qint16(M.Classes.size());
   // Courses whose chain failed, with the placements counted then.
@@ -894,6 +905,7 @@ bool FullAutoRun::searchSpent() const {
 }
 
 int FullAutoRun::Repair() {
+  const InRunPhase in(RunPhase::Repair);
   const int before = MissingLessons();
   const bool listed = listPhases_;
   // Its passes show in the status label only.
@@ -1015,6 +1027,7 @@ bool FullAutoRun::roomForMissing() const {
 }
 
 int FullAutoRun::FillLeftovers() {
+  const InRunPhase in(RunPhase::Copies);
   const int W = Weeks();
   int placed = 0;
   // The moves inside week copies are a search: bounded as one of the forced
@@ -1076,6 +1089,7 @@ int FullAutoRun::FillLeftovers() {
 }
 
 int FullAutoRun::ChainLeftovers() {
+  const InRunPhase in(repairing_ ? RunPhase::Repair : RunPhase::Forced);
   const int W = Weeks();
   const quint64 cells = weekCells();
   const quint64 end =
@@ -1178,6 +1192,7 @@ bool liftAndReflow(qint16 c, qint16 t, const QList<ClassReflow::Blocker>& plan, 
 }  // namespace
 
 int FullAutoRun::ReflowLeftovers() {
+  const InRunPhase in(RunPhase::Reflow);
   if (!check_.Completable()) return 0;
   const int before = MissingLessons();
   const qint16 types = qint16(M.所有课性质.size());
@@ -1231,8 +1246,26 @@ bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
     PlaceLesson(ban, qint16(cell), k, 0, 0, waive);
     return SameText(cellAt(ban, cell).课程, M.Classes[ban].科目[k].名称);
   };
+  // The test of a lesson in a cell whose own lesson still stands: a refusal
+  // that lesson has no part in (all but its room's count, its teacher's
+  // day and a teacher he excludes) stands with it lifted too. Cells are
+  // lifted, which keeps the class's timetable, only where it may pass.
+  const auto mayPut = [&](int cell, qint16 k) {
+    const qint16 code = canPlace(ban, cell, k);
+    return code == 0 || code == 60 || code == 14 || (code >= 10 && code <= 13);
+  };
+  // The same for the lesson of another cell of the class, tested where it
+  // would go while it still stands: its weekly count and its day's counts
+  // (its own and its teacher's) may change once it leaves, the rest not.
+  const auto mayMove = [&](int from, int cell) {
+    const qint16 k = FindClassSubject(ban, cellAt(ban, from).课程);
+    qint16 partner = -99, mode = 50, level = -1;
+    const qint16 code = CanPlaceLesson(ban, qint16(cell), k, partner, mode, level);
+    return code == 0 || (code >= 10 && code <= 13) || (code >= 19 && code <= 21);
+  };
   for (int y = e % W; y <= last && PlacementTestsMade() < end; y += W) {
-    if (y == e || TypeOf(y) != TypeOf(e)) continue;
+    if (y == e || TypeOf(y) != TypeOf(e) || cellAt(ban, y).课程.isEmpty() || !mayPut(y, km))
+      continue;
     rules::LessonTransaction step;
     qint16 ky = -1;
     if (!liftCopy(ban, y, ky) || ky == km || !put(y, km)) continue;
@@ -1241,7 +1274,9 @@ bool FullAutoRun::moveIntoCopy(qint16 ban, int e, qint16 km, quint64 end) {
       return true;
     }
     for (int z = e % W; z <= last; z += W) {
-      if (z == e || z == y || TypeOf(z) != TypeOf(e)) continue;
+      if (z == e || z == y || TypeOf(z) != TypeOf(e) || cellAt(ban, z).课程.isEmpty() ||
+          !mayPut(z, ky) || !mayMove(z, e))
+        continue;
       rules::LessonTransaction through;
       qint16 kz = -1;
       if (!liftCopy(ban, z, kz) || !put(z, ky) || !put(e, kz)) continue;

@@ -18,6 +18,7 @@
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/LessonChain.h"
 #include "scheduling/RunGuard.h"
+#include "scheduling/RunPhases.h"
 
 namespace zu {
 
@@ -381,6 +382,7 @@ void FullAutoRun::Finish() {
 }
 
 void FullAutoRun::CountShortfalls() {
+  const InRunPhase in(RunPhase::Proofs);
   check_ = CompletionCheck::Count();
   if (!check_.Completable()) phase(check_.Summary());
 }
@@ -388,6 +390,7 @@ void FullAutoRun::CountShortfalls() {
 bool FullAutoRun::Run() {
   if (SchedulingRunInProgress()) return false;
   const SchedulingRunGuard guard;
+  RunPhases::Reset();
   SetUp();
   // A run that leaves a few lessons out after its repair starts again from
   // the school as it was, with the draws where they stand, while the
@@ -431,10 +434,12 @@ bool FullAutoRun::Run() {
       // Until the model check of the optimisation, cells change only
       // through the lesson operations.
       const rules::KeptRoomCounts rooms;
+      RunPhases::Enter(RunPhase::Prepare);
       Prepare();
       CountShortfalls();
       GroupPhase();
       PreferredPhase();
+      RunPhases::Enter(RunPhase::Passes);
       // Each repeat clears and fills most cells again: the timetable of the
       // repeat that missed the fewest is the one the repair starts from. A
       // school the counts proved incomplete repeats only while its forced
@@ -473,6 +478,7 @@ bool FullAutoRun::Run() {
       // The flows have the share of the work kept for them.
       budgetEnd_ = fullEnd;
       if (MissingLessons() > 0 && !stalled) ReflowLeftovers();
+      RunPhases::Enter(RunPhase::Other);
       // Another attempt makes fewer repeats: reckoned at about the first
       // attempt's first repeat each and half as much again for the searches
       // after them, at most as dear as the first attempt; then as dear as
@@ -518,13 +524,15 @@ bool FullAutoRun::Run() {
         for (CellRecord& k : c.课表)
           if (k.课程.isEmpty()) k.TempLockLevel = 0;
       const quint64 now = PlacementTestsMade(), end = start + WorkBudget();
+      const InRunPhase in(RunPhase::Chains);
       if (end > now && LessonChain(now + (end - now) / 2).Run() > 0) CountRemaining();
     }
     // The few lessons left: placed by an exact search over the lessons
     // around them, in the last share of the work.
-    if (MissingLessons() > 0 && MissingLessons() <= kExactMissing && check_.Completable() &&
-        ExactRepair(start + WorkBudget()).Run() > 0)
-      CountRemaining();
+    if (MissingLessons() > 0 && MissingLessons() <= kExactMissing && check_.Completable()) {
+      const InRunPhase in(RunPhase::Exact);
+      if (ExactRepair(start + WorkBudget()).Run() > 0) CountRemaining();
+    }
     ProblemReport();
   }
   Optimise();

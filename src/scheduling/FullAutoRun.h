@@ -241,10 +241,11 @@ class FullAutoRun {
   // made (or one in twenty-five of the lessons planned); another attempt
   // is made only while the work left holds one as dear as it is reckoned.
   static constexpr int kAttempts = 24, kRestartMissing = 12, kRestartShare = 25;
-  // The work budget: placement tests per class and week of the cycle, and
-  // the class-weeks a smaller school is counted as; a school of at most
-  // kSmallClassWeeks as kClassWeeksSmall.
-  static constexpr quint64 kTestsPerClassWeek = 3500, kClassWeeksLeast = 500;
+  // The work budget: placement tests per class and week of the cycle (the
+  // cells transactions keep counted with them), and the class-weeks a
+  // smaller school is counted as; a school of at most kSmallClassWeeks as
+  // kClassWeeksSmall.
+  static constexpr quint64 kTestsPerClassWeek = 4000, kClassWeeksLeast = 500;
   static constexpr quint64 kSmallClassWeeks = 100, kClassWeeksSmall = 700;
   // The share of the attempts' work (one in kFlowShare) that the searches
   // of the first attempt leave to the flows over the classes missing

@@ -93,7 +93,9 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
 // the last fill and the list of unfinished courses) tests each cell a few
 // times more at most. It also spends the attempts' work: a first attempt
 // once ended where another attempt was reckoned too dear and the repair not
-// needed yet, so half the work went unused.
+// needed yet, so half the work went unused. The cells that transactions
+// keep count as work too: the moves into week copies and the chains once
+// kept millions of cells uncounted, which doubled the run's time.
 TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -112,10 +114,14 @@ TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
     const quint64 budget = FullAutoRun::WorkBudget();
     const quint64 cells = quint64(shape.classes) * quint64(M.LastCell + 1);
     const quint64 before = PlacementTestsMade();
+    const quint64 testsBefore = PlacementTestsOnly(), keptBefore = CellsKept();
     FullAutoRun run = SeededRun(1);
     ASSERT_TRUE(run.Run());
     ASSERT_GT(run.MissingLessons(), 0) << c.school;
     EXPECT_LE(PlacementTestsMade() - before, budget + 20 * cells) << c.school;
+    const quint64 work =
+        PlacementTestsOnly() - testsBefore + (CellsKept() - keptBefore) / kCellsKeptPerTest;
+    EXPECT_LE(work, budget + 20 * cells) << c.school;
     // The attempts have four fifths of it; the exact repair after them may
     // end before its fifth is spent.
     EXPECT_GE(PlacementTestsMade() - before, budget / 5 * 4 / 20 * 19) << c.school;
