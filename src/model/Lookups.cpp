@@ -234,8 +234,17 @@ bool NameAudit() { return g_audit; }
 int LargestTeacherId() { return currentIndex<TeacherNames>().largestId; }
 int LargestClassId() { return currentIndex<ClassNames>().largestId; }
 
+namespace {
+LastAnswers<16384>& teacherAnswers() {
+  static LastAnswers<16384> answers;
+  return answers;
+}
+}  // namespace
+
+quint64 TeacherLookups() { return teacherAnswers().Looks(); }
+
 qint16 FindTeacher(const QString& name) {
-  static LastAnswers<4096> answers;
+  LastAnswers<16384>& answers = teacherAnswers();
   const NameIndex<TeacherNames>& x = currentIndex<TeacherNames>();
   return answers.Find(
       name, {x.data, x.size, x.built, x.revision},

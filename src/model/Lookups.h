@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
+#include <bit>
+#include <utility>
 #include <vector>
 
 namespace zu {
@@ -28,7 +31,8 @@ inline bool SameText(QStringView a, QStringView b) {
 // asked: the inner loops ask the names their records hold, whose buffers
 // stand, far more often than the records change. An answer stands while
 // the list stands as it was given (its stamp) and the record it names
-// still bears that name.
+// still bears that name. Answers are 16 bytes, two to a set, so that a
+// large school's names stay in a few cache lines each.
 template <size_t kAnswers>
 class LastAnswers {
  public:
@@ -43,22 +47,65 @@ class LastAnswers {
   // `bears(i)`: record i bears the name; `look()`: the lookup itself.
   template <class Bears, class Look>
   qint16 Find(QStringView name, const Stamp& now, Bears bears, Look look) {
-    Answer& a = answers_[(reinterpret_cast<quintptr>(name.data()) >> 3) % kAnswers];
-    if (a.name == name.data() && a.size == name.size() && a.stamp == now && bears(a.index))
-      return a.index;
+    if (!(now == stamp_)) renew(now);
+    const qsizetype n = name.size();
+    Answer* set = n <= kLongest && name.data() ? &answers_[setOf(name.data())] : nullptr;
+    if (set)
+      for (int w = 0; w < 2; ++w) {
+        const Answer& a = set[w];
+        if (a.name == name.data() && a.size == n && a.generation == generation_ && bears(a.index)) {
+          if (w == 1) std::swap(set[0], set[1]);
+          return set[0].index;
+        }
+      }
+    ++looks_;
     const qint16 i = look();
-    if (i >= 0 && name.data()) a = {name.data(), name.size(), now, i};
+    if (i >= 0 && set) {
+      set[1] = set[0];
+      set[0] = {name.data(), generation_, qint16(n), i};
+    }
     return i;
   }
 
+  // The lookups made past the answers kept.
+  quint64 Looks() const { return looks_; }
+
  private:
+  static constexpr qsizetype kLongest = 0x7fff;
+  static constexpr size_t kSets = kAnswers / 2;
+  static_assert(kSets > 0 && (kSets & (kSets - 1)) == 0, "a power of two sets");
+
   struct Answer {
     const QChar* name = nullptr;
-    qsizetype size = 0;
-    Stamp stamp;
+    quint32 generation = 0;
+    qint16 size = 0;
     qint16 index = -1;
   };
-  std::vector<Answer> answers_ = std::vector<Answer>(kAnswers);
+  static_assert(sizeof(Answer) == 16);
+
+  // The set of a buffer: the top bits of its address times 2^64 / phi.
+  static size_t setOf(const QChar* p) {
+    constexpr int bits = std::countr_zero(kSets);
+    if constexpr (bits == 0) {
+      return 0;
+    } else {
+      const quint64 h = (quint64(reinterpret_cast<quintptr>(p)) >> 1) * 0x9E3779B97F4A7C15ull;
+      return size_t(h >> (64 - bits)) * 2;
+    }
+  }
+  // A new stamp: every answer given before stands no more.
+  void renew(const Stamp& now) {
+    stamp_ = now;
+    if (++generation_ == 0) {
+      std::fill(answers_.begin(), answers_.end(), Answer{});
+      generation_ = 1;
+    }
+  }
+
+  Stamp stamp_;
+  quint32 generation_ = 1;
+  quint64 looks_ = 0;
+  std::vector<Answer> answers_ = std::vector<Answer>(kSets * 2);
 };
 
 // cell = (period × 上课天数 + day) × 周数 + week
@@ -87,6 +134,8 @@ bool NameAudit();
 int LargestTeacherId();
 // Records the teacher index has looked at.
 qint64 TeacherIndexWork();
+// FindTeacher's lookups past its last answers.
+quint64 TeacherLookups();
 // Moves whenever teacher, room or group names are said to have changed.
 quint64 NamesRevision();
 // How often the class index was built whole, not brought up to date, and

@@ -93,14 +93,21 @@ void CourseChanged(qint16 ban, int cell, const QString& from, const QString& to)
 KeptRoomCounts::KeptRoomCounts() {
   if (g_rooms) return;
   g_rooms = new QHash<QString, QList<int>>;
-  for (const RoomRecord& r : M.Rooms) {
-    if (r.班数 <= 0 || r.名称.isEmpty() || g_rooms->contains(r.名称)) continue;
-    QList<int> n(qMax(0, M.LastCell + 1), 0);
-    for (const ClassRecord& c : M.Classes)
-      for (qsizetype i = 0; i < n.size() && i < c.课表.size(); ++i)
-        n[i] += SameText(c.课表[i].教室, r.名称);
-    g_rooms->insert(r.名称, n);
-  }
+  const qsizetype cells = qMax(0, M.LastCell + 1);
+  for (const RoomRecord& r : std::as_const(M.Rooms))
+    if (r.班数 > 0 && !r.名称.isEmpty() && !g_rooms->contains(r.名称))
+      g_rooms->insert(r.名称, QList<int>(cells, 0));
+  // One pass over the cells for every room: each cell's room is read once.
+  if (!g_rooms->isEmpty())
+    for (const ClassRecord& c : std::as_const(M.Classes)) {
+      const qsizetype n = qMin(cells, c.课表.size());
+      for (qsizetype i = 0; i < n; ++i) {
+        const QString& room = c.课表[i].教室;
+        if (room.isEmpty()) continue;
+        const auto it = g_rooms->find(room);
+        if (it != g_rooms->end()) ++(*it)[i];
+      }
+    }
   owner_ = true;
 }
 
@@ -120,7 +127,7 @@ int KeptClassesInRoom(const QString& room, int cell) {
 int ClassesInRoom(const QString& room, int cell) {
   if (const int kept = KeptClassesInRoom(room, cell); kept >= 0) return kept;
   int n = 0;
-  for (const ClassRecord& c : M.Classes)
+  for (const ClassRecord& c : std::as_const(M.Classes))
     n += cell < c.课表.size() && SameText(c.课表[cell].教室, room);
   return n;
 }

@@ -283,6 +283,31 @@ TEST(TeacherNameIndex, FollowsEveryChangeOfTheList) {
   }
 }
 
+// A large school asks FindTeacher the names its records hold, each in a
+// buffer of its own (as a file read gives them): the last answers keep one
+// for most buffers, so that asking them again seldom reaches the index,
+// and every answer is the first teacher of that name.
+TEST(TeacherNameIndex, KeepsTheAnswersOfALargeSchoolsNames) {
+  test::ResetSchool();
+  const int teachers = 500, copies = 4;
+  M.Teachers.resize(teachers);
+  for (int i = 0; i < teachers; ++i) M.Teachers[i].姓名 = QStringLiteral("教师%1").arg(i % 480);
+  TeacherNamesChanged();
+  QList<QString> asked;
+  for (int c = 0; c < copies; ++c)
+    for (int i = 0; i < teachers; ++i) {
+      const QString& name = M.Teachers[i].姓名;
+      asked << QString(name.constData(), name.size());  // a buffer of its own
+    }
+  for (const QString& n : asked) FindTeacher(n);
+  const quint64 before = TeacherLookups();
+  for (const QString& n : asked) {
+    const qint16 first = qint16(n.mid(2).toInt());
+    ASSERT_EQ(FindTeacher(n), first) << n.toStdString();
+  }
+  EXPECT_LT(TeacherLookups() - before, quint64(asked.size() / 4));
+}
+
 // A teacher or class name written between the ends of its list without a
 // word: the indexes and the undo log's name tables take the list as said,
 // so the audit the tests run with stops the program at the next lookup
