@@ -88,27 +88,37 @@ bool ExactRepair::take(const Lesson& l, int x) {
   return cellAt(l.ban, x).课程.isEmpty() && cellAt(l.ban, y).课程.isEmpty();
 }
 
-qsizetype ExactRepair::ownerOf(int x) const { return ownedIn_[x] == round_ ? owner_[x] : -1; }
+qsizetype ExactRepair::ownerOf(int x) const {
+  const qsizetype i = owners_[size_t(group_)][size_t(x)];
+  return i >= 0 && lessons_[i].at < 0 && lessons_[i].match[kind_] == x ? i : -1;
+}
 
-void ExactRepair::own(int x, qsizetype v) {
-  ownedIn_[x] = round_;
-  owner_[x] = v;
-  lessons_[(*members_)[v]].match[group_] = x;
+void ExactRepair::own(int x, qsizetype i) {
+  owners_[size_t(group_)][size_t(x)] = i;
+  lessons_[i].match[kind_] = x;
+}
+
+void ExactRepair::unmatched(const Lesson& u, int kind) {
+  if (u.in[kind] >= 0) pending_[u.in[kind]] << qsizetype(&u - lessons_.constData());
 }
 
 void ExactRepair::dropped(Lesson& u, int x) {
-  for (int& m : u.match)
-    if (m == x) m = -1;
+  for (int k = 0; k < 2; ++k)
+    if (u.match[k] == x) {
+      u.match[k] = -1;
+      unmatched(u, k);
+    }
 }
 
-bool ExactRepair::augment(qsizetype v) {
-  reached_ << v;
-  for (int x : std::as_const(lessons_[(*members_)[v]].cells)) {
+bool ExactRepair::augment(qsizetype i) {
+  reached_ << i;
+  for (int x : std::as_const(lessons_[i].cells)) {
     if (seen_[x] == stamp_) continue;
     seen_[x] = stamp_;
     ++work_;
-    if (ownerOf(x) < 0 || augment(owner_[x])) {
-      own(x, v);
+    const qsizetype o = ownerOf(x);
+    if (o < 0 || augment(o)) {
+      own(x, i);
       return true;
     }
   }
@@ -123,33 +133,34 @@ bool ExactRepair::matchable(int g, int kind) {
   // The group's lessons still to place need cells of their own
   // (augmenting paths).
   const size_t cells = size_t(M.LastCell) + 1;
-  if (owner_.size() < cells) {
-    owner_.assign(cells, -1);
-    ownedIn_.assign(cells, 0);
-    seen_.assign(cells, 0);
+  if (seen_.size() < cells) seen_.assign(cells, 0);
+  group_ = g;
+  kind_ = kind;
+  std::vector<qsizetype>& owners = owners_[size_t(g)];
+  if (owners.empty()) {
+    owners.assign(cells, -1);
+    work_ += quint64(cells);
   }
-  group_ = kind;
-  members_ = &open_[g];
-  work_ += quint64(members_->size());
-  if (members_->size() < 2) return true;
-  // The matching of the last test is the start (a lesson's cell in it is
-  // one it still has): only the members it leaves out look for a path.
-  ++round_;
-  for (qsizetype m = 0; m < members_->size(); ++m) {
-    int& x = lessons_[(*members_)[m]].match[group_];
-    if (x >= 0 && ownerOf(x) < 0)
-      own(x, m);
-    else
-      x = -1;
-  }
-  for (qsizetype m = 0; m < members_->size(); ++m) {
-    if (lessons_[(*members_)[m]].match[group_] >= 0) continue;
+  // The matching of the last test is the start: only the lessons that may
+  // have lost their cell since look for a path.
+  QList<qsizetype>& pending = pending_[g];
+  work_ += quint64(pending.size());
+  while (!pending.isEmpty()) {
+    const qsizetype i = pending.last();
+    const Lesson& u = lessons_[i];
+    if (u.at >= 0 || (u.match[kind] >= 0 && ownerOf(u.match[kind]) == i)) {
+      pending.removeLast();
+      continue;
+    }
     ++stamp_;
     reached_.clear();
-    if (augment(m)) continue;
+    if (augment(i)) {
+      pending.removeLast();
+      continue;
+    }
     // The lessons that share too few cells among them (those the failed
     // path reached): the ones the next classes drawn in are to help.
-    for (qsizetype k : std::as_const(reached_)) ++lessons_[(*members_)[k]].weight;
+    for (qsizetype k : std::as_const(reached_)) ++lessons_[k].weight;
     return false;
   }
   return true;
@@ -251,8 +262,11 @@ bool ExactRepair::search() {
       });
       if (same != narrowed.cend()) {
         u.cells = lessons_[*same].cells;
-        for (int& m : u.match)
-          if (m >= 0 && !u.cells.contains(m)) m = -1;
+        for (int k = 0; k < 2; ++k)
+          if (u.match[k] >= 0 && !u.cells.contains(u.match[k])) {
+            u.match[k] = -1;
+            unmatched(u, k);
+          }
       } else if (u.pair) {
         // A double's cells are tested whole, on that day.
         narrow(u, x % stride, stride);
@@ -333,6 +347,8 @@ void ExactRepair::unlist(qsizetype i) {
 
 void ExactRepair::relist(qsizetype i) {
   Lesson& l = lessons_[i];
+  // Its cells in the matchings may have been taken meanwhile.
+  for (int k = 0; k < 2; ++k) unmatched(l, k);
   for (int k = 0; k < 3; ++k) {
     if (l.in[k] < 0) continue;
     QList<qsizetype>& open = open_[l.in[k]];
@@ -390,7 +406,8 @@ void ExactRepair::gather() {
     work_ += quint64(lastCellOf(c) + 1);
     courseDays_.push_back(std::move(days));
   }
-  open_ = groups_;
+  open_ = pending_ = groups_;
+  owners_.assign(size_t(groups_.size()), {});
 }
 
 QList<qint16> ExactRepair::inTheWay(const QList<qint16>& drawn, qint16 type) const {

@@ -73,11 +73,17 @@ class ExactRepair {
   // The same for the lessons of group `g`, of a class (`kind` 0) or a
   // teacher (1).
   bool matchable(int g, int kind);
-  bool augment(qsizetype v);
+  bool augment(qsizetype i);
+  // The lesson holding cell `x` in the matching of group group_ (of kind
+  // kind_), -1 for none: an entry holds while its lesson is still to place
+  // and keeps that cell.
   qsizetype ownerOf(int x) const;
-  void own(int x, qsizetype v);
+  void own(int x, qsizetype i);
   // `x` is no longer a cell of `u`: out of its matchings.
-  static void dropped(Lesson& u, int x);
+  void dropped(Lesson& u, int x);
+  // The lesson's cells in its matchings no longer hold: each is looked for
+  // again when its group is next tested.
+  void unmatched(const Lesson& u, int kind);
   // The lessons of the course of `l` in its class still to place fit its
   // day maximum on the days their cells lie in.
   bool dayRoom(const Lesson& l);
@@ -99,17 +105,18 @@ class ExactRepair {
   qint16 type_ = 0;
   quint64 nodes_ = 0, nodeEnd_ = 0;
   quint32 draw_ = 1;
-  // The matching: the lessons of the group, the member holding each cell,
-  // the cells seen by the augmenting path in progress (stamp_); its steps.
-  const QList<qsizetype>* members_ = nullptr;
-  // The members the augmenting path in progress reached.
+  // The matchings, kept from test to test: the lesson holding each cell in
+  // each group's (empty until the group is first tested), the lessons that
+  // may have lost their cell in it since (pending_), the cells seen by the
+  // augmenting path in progress (stamp_).
+  std::vector<std::vector<qsizetype>> owners_;
+  QList<QList<qsizetype>> pending_;
+  // The lessons the augmenting path in progress reached.
   QList<qsizetype> reached_;
-  // Owners hold in the round they were set in (ownedIn_), group_ 0 for the
-  // class's matching, 1 for the teacher's.
-  std::vector<qsizetype> owner_;
-  std::vector<quint32> ownedIn_, seen_;
-  quint32 stamp_ = 0, round_ = 0;
-  int group_ = 0;
+  std::vector<quint32> seen_;
+  quint32 stamp_ = 0;
+  // The group tested, and its kind: 0 a class's, 1 a teacher's.
+  int group_ = 0, kind_ = 0;
   quint64 work_ = 0;
   QList<Lesson> lessons_;
   // The lessons of each class, teacher and room (Lesson::in), and those of
