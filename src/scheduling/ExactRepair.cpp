@@ -225,6 +225,8 @@ bool ExactRepair::search() {
       if (!lessons_[pick].pair || !openCell(ban, x) || !openCell(ban, x + stride)) return false;
       continue;
     }
+    // A placement and its clear, counted as a test each.
+    work_ += 2 * kStepsPerTest;
     lessons_[pick].at = x;
     unlist(pick);
     counted(lessons_[pick], x, 1);
