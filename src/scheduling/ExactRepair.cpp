@@ -36,34 +36,89 @@ constexpr quint64 kFirstSteps = 200;
 void ExactRepair::narrow(Lesson& l, int day, int stride) {
   QList<int> left;
   for (int x : std::as_const(l.cells))
-    if ((day >= 0 && x % stride != day) || (openCell(l.ban, x) && canPlace(l.ban, x, l.km) == 0))
+    if ((day >= 0 && x % stride != day) || fits(l, x))
       left << x;
     else
       dropped(l, x);
   l.cells = left;
 }
 
-qsizetype ExactRepair::ownerOf(int x) const { return ownedIn_[x] == round_ ? owner_[x] : -1; }
+bool ExactRepair::fits(const Lesson& l, int x) const {
+  if (!openCell(l.ban, x) || canPlace(l.ban, x, l.km) != 0) return false;
+  if (!l.pair) return true;
+  qint16 a = qint16(x), b = qint16(x + rules::DayStride());
+  return b <= lastCellOf(M.Classes[l.ban]) && SameSection(a, b) == -1 && openCell(l.ban, b) &&
+         canPlace(l.ban, b, l.km) == 0;
+}
 
-void ExactRepair::own(int x, qsizetype v) {
-  ownedIn_[x] = round_;
-  owner_[x] = v;
-  lessons_[members_[v]].match[group_] = x;
+bool ExactRepair::liftableDouble(qint16 ban, int x) {
+  const int y = x + rules::DayStride();
+  if (y > lastCellOf(M.Classes[ban])) return false;
+  const CellRecord &a = cellAt(ban, x), &b = cellAt(ban, y);
+  const auto free = [ban](const CellRecord& k, int z) {
+    return k.锁定 != -1 && k.特殊 == 0 && !ClearRefused(ban, qint16(z));
+  };
+  return a.连堂 == 1 && b.连堂 == 2 && !a.课程.isEmpty() && a.课程 == b.课程 && free(a, x) &&
+         free(b, y);
+}
+
+bool ExactRepair::put(const Lesson& l, int x) {
+  const QString& name = M.Classes[l.ban].科目[l.km].名称;
+  qint16 waive = 0;
+  PlaceLesson(l.ban, qint16(x), l.km, 0, 0, waive);
+  if (cellAt(l.ban, x).课程 != name) return false;
+  if (!l.pair) return true;
+  // The lower half is tested with the upper one standing (the day maxima).
+  const int y = x + rules::DayStride();
+  if (openCell(l.ban, y) && canPlace(l.ban, y, l.km) == 0)
+    PlaceLesson(l.ban, qint16(y), l.km, 0, 0, waive);
+  if (cellAt(l.ban, y).课程 == name) {
+    // One double of the two cells, paired with no neighbour.
+    if (cellAt(l.ban, x).连堂 == 1 && cellAt(l.ban, y).连堂 == 2) return true;
+    ClearLesson(l.ban, qint16(y), 0, 0, -1);
+  }
+  ClearLesson(l.ban, qint16(x), 0, 0, -1);
+  return false;
+}
+
+bool ExactRepair::take(const Lesson& l, int x) {
+  const int y = l.pair ? x + rules::DayStride() : x;
+  if (l.pair) ClearLesson(l.ban, qint16(y), 0, 0, -1);
+  ClearLesson(l.ban, qint16(x), 0, 0, -1);
+  return cellAt(l.ban, x).课程.isEmpty() && cellAt(l.ban, y).课程.isEmpty();
+}
+
+qsizetype ExactRepair::ownerOf(int x) const {
+  const qsizetype i = owners_[size_t(group_)][size_t(x)];
+  return i >= 0 && lessons_[i].at < 0 && lessons_[i].match[kind_] == x ? i : -1;
+}
+
+void ExactRepair::own(int x, qsizetype i) {
+  owners_[size_t(group_)][size_t(x)] = i;
+  lessons_[i].match[kind_] = x;
+}
+
+void ExactRepair::unmatched(const Lesson& u, int kind) {
+  if (u.in[kind] >= 0) pending_[u.in[kind]] << qsizetype(&u - lessons_.constData());
 }
 
 void ExactRepair::dropped(Lesson& u, int x) {
-  for (int& m : u.match)
-    if (m == x) m = -1;
+  for (int k = 0; k < 2; ++k)
+    if (u.match[k] == x) {
+      u.match[k] = -1;
+      unmatched(u, k);
+    }
 }
 
-bool ExactRepair::augment(qsizetype v) {
-  reached_ << v;
-  for (int x : std::as_const(lessons_[members_[v]].cells)) {
+bool ExactRepair::augment(qsizetype i) {
+  reached_ << i;
+  for (int x : std::as_const(lessons_[i].cells)) {
     if (seen_[x] == stamp_) continue;
     seen_[x] = stamp_;
     ++work_;
-    if (ownerOf(x) < 0 || augment(owner_[x])) {
-      own(x, v);
+    const qsizetype o = ownerOf(x);
+    if (o < 0 || augment(o)) {
+      own(x, i);
       return true;
     }
   }
@@ -78,35 +133,34 @@ bool ExactRepair::matchable(int g, int kind) {
   // The group's lessons still to place need cells of their own
   // (augmenting paths).
   const size_t cells = size_t(M.LastCell) + 1;
-  if (owner_.size() < cells) {
-    owner_.assign(cells, -1);
-    ownedIn_.assign(cells, 0);
-    seen_.assign(cells, 0);
+  if (seen_.size() < cells) seen_.assign(cells, 0);
+  group_ = g;
+  kind_ = kind;
+  std::vector<qsizetype>& owners = owners_[size_t(g)];
+  if (owners.empty()) {
+    owners.assign(cells, -1);
+    work_ += quint64(cells);
   }
-  group_ = kind;
-  members_.clear();
-  for (qsizetype i : std::as_const(groups_[g]))
-    if (lessons_[i].at < 0) members_ << i;
-  work_ += quint64(groups_[g].size());
-  if (members_.size() < 2) return true;
-  // The matching of the last test is the start (a lesson's cell in it is
-  // one it still has): only the members it leaves out look for a path.
-  ++round_;
-  for (qsizetype m = 0; m < members_.size(); ++m) {
-    int& x = lessons_[members_[m]].match[group_];
-    if (x >= 0 && ownerOf(x) < 0)
-      own(x, m);
-    else
-      x = -1;
-  }
-  for (qsizetype m = 0; m < members_.size(); ++m) {
-    if (lessons_[members_[m]].match[group_] >= 0) continue;
+  // The matching of the last test is the start: only the lessons that may
+  // have lost their cell since look for a path.
+  QList<qsizetype>& pending = pending_[g];
+  work_ += quint64(pending.size());
+  while (!pending.isEmpty()) {
+    const qsizetype i = pending.last();
+    const Lesson& u = lessons_[i];
+    if (u.at >= 0 || (u.match[kind] >= 0 && ownerOf(u.match[kind]) == i)) {
+      pending.removeLast();
+      continue;
+    }
     ++stamp_;
     reached_.clear();
-    if (augment(m)) continue;
+    if (augment(i)) {
+      pending.removeLast();
+      continue;
+    }
     // The lessons that share too few cells among them (those the failed
     // path reached): the ones the next classes drawn in are to help.
-    for (qsizetype k : std::as_const(reached_)) ++lessons_[members_[k]].weight;
+    for (qsizetype k : std::as_const(reached_)) ++lessons_[k].weight;
     return false;
   }
   return true;
@@ -121,8 +175,8 @@ bool ExactRepair::dayRoom(const Lesson& l) {
   // lessons share their cells, so one of them tells.
   const Lesson* one = nullptr;
   int members = 0;
-  for (qsizetype i : std::as_const(groups_[l.in[0]]))
-    if (const Lesson& u = lessons_[i]; u.at < 0 && u.km == l.km) {
+  for (qsizetype i : std::as_const(open_[l.in[0]]))
+    if (const Lesson& u = lessons_[i]; u.km == l.km && !u.pair) {
       ++members;
       one = &u;
     }
@@ -130,16 +184,11 @@ bool ExactRepair::dayRoom(const Lesson& l) {
   std::vector<int> byDay(size_t(stride), 0);
   for (int x : one->cells) ++byDay[size_t(x % stride)];
   work_ += quint64(one->cells.size());
-  const QString& name = c.科目[l.km].名称;
+  const std::vector<int>& placed = courseDays_[size_t(one->course)];
+  work_ += quint64(stride);
   int room = 0;
-  for (int d = 0; d < stride; ++d) {
-    if (byDay[size_t(d)] == 0) continue;
-    int placed = 0;
-    for (int z = d; z <= lastCellOf(c); z += stride)
-      placed += TypeOf(z) == type_ && c.课表[z].课程 == name;
-    work_ += quint64(lastCellOf(c) / stride + 1);
-    room += qMin(qMax(0, ts->日最大课时 - placed), byDay[size_t(d)]);
-  }
+  for (int d = 0; d < stride; ++d)
+    room += qMin(qMax(0, ts->日最大课时 - placed[size_t(d)]), byDay[size_t(d)]);
   return room >= members;
 }
 
@@ -167,14 +216,22 @@ bool ExactRepair::search() {
   if (const qsizetype f = order.indexOf(lessons_[pick].from); f > 0) order.move(f, 0);
   const qint16 ban = lessons_[pick].ban, km = lessons_[pick].km;
   const int stride = rules::DayStride();
-  const QString name = M.Classes[ban].科目[km].名称;
   for (int x : std::as_const(order)) {
     if (spent() || nodes_ > nodeEnd_) return false;
-    if (!openCell(ban, x) || canPlace(ban, x, km) != 0) continue;
-    qint16 waive = 0;
-    PlaceLesson(ban, qint16(x), km, 0, 0, waive);
-    if (cellAt(ban, x).课程 != name) return false;
+    if (!fits(lessons_[pick], x)) continue;
+    if (!put(lessons_[pick], x)) {
+      // A double's lower half may be refused; anything else left standing
+      // is out of step.
+      if (!lessons_[pick].pair || !openCell(ban, x) || !openCell(ban, x + stride)) return false;
+      continue;
+    }
+    // A placement and its clear, counted as a test each.
+    work_ += 2 * kStepsPerTest;
     lessons_[pick].at = x;
+    unlist(pick);
+    counted(lessons_[pick], x, 1);
+    // The lower half of a double placed.
+    const int below = lessons_[pick].pair ? x + stride : -1;
     // The cells of the lessons narrowed here, to be given back.
     QList<std::pair<qsizetype, QList<int>>> kept;
     QList<qsizetype> narrowed;
@@ -185,7 +242,7 @@ bool ExactRepair::search() {
     // The lessons of its class, teacher and room, in their order.
     QList<qsizetype> near;
     for (int g : l.in)
-      if (g >= 0) near << groups_[g];
+      if (g >= 0) near << open_[g];
     std::sort(near.begin(), near.end());
     near.erase(std::unique(near.begin(), near.end()), near.end());
     work_ += quint64(near.size());
@@ -196,23 +253,32 @@ bool ExactRepair::search() {
       const bool inRoom = !u.room.isEmpty() && SameText(u.room, l.room);
       // The course's and the teacher's day limits: that day again.
       const bool day = colleague || (mate && u.km == km);
-      if (!day && !((mate || inRoom) && u.cells.contains(x))) continue;
+      const bool hit = u.cells.contains(x) || (below >= 0 && u.cells.contains(below));
+      if (!u.pair && !day && !((mate || inRoom) && hit)) continue;
       kept.append({i, u.cells});
       const qsizetype had = u.cells.size();
       // Lessons of one course in a class keep the same cells: the first
       // one narrowed here serves the others.
       const auto same = std::find_if(narrowed.cbegin(), narrowed.cend(), [&](qsizetype f) {
-        return lessons_[f].ban == u.ban && lessons_[f].km == u.km;
+        return lessons_[f].ban == u.ban && lessons_[f].km == u.km && lessons_[f].pair == u.pair;
       });
       if (same != narrowed.cend()) {
         u.cells = lessons_[*same].cells;
-        for (int& m : u.match)
-          if (m >= 0 && !u.cells.contains(m)) m = -1;
+        for (int k = 0; k < 2; ++k)
+          if (u.match[k] >= 0 && !u.cells.contains(u.match[k])) {
+            u.match[k] = -1;
+            unmatched(u, k);
+          }
+      } else if (u.pair) {
+        // A double's cells are tested whole, on that day.
+        narrow(u, x % stride, stride);
+        narrowed << i;
       } else {
-        if (mate || colleague || canPlace(u.ban, x, u.km) != 0) {
-          u.cells.removeOne(x);
-          dropped(u, x);
-        }
+        for (int t : {x, below})
+          if (t >= 0 && (mate || colleague || canPlace(u.ban, t, u.km) != 0)) {
+            u.cells.removeOne(t);
+            dropped(u, t);
+          }
         if (day) narrow(u, x % stride, stride);
         narrowed << i;
       }
@@ -235,9 +301,10 @@ bool ExactRepair::search() {
       ok = matchable(touched[t].first, touched[t].second);
     for (qsizetype t = 0; ok && t < courses.size(); ++t) ok = dayRoom(lessons_[courses[t]]);
     if (ok && search()) return true;
-    ClearLesson(ban, qint16(x), 0, 0, -1);
-    if (!cellAt(ban, x).课程.isEmpty()) return false;
+    if (!take(lessons_[pick], x)) return false;
+    counted(lessons_[pick], x, -1);
     lessons_[pick].at = -1;
+    relist(pick);
     for (const auto& [i, cells] : std::as_const(kept)) lessons_[i].cells = cells;
   }
   return false;
@@ -268,6 +335,40 @@ quint32 ExactRepair::nextDraw() {
   return draw_ >> 8;
 }
 
+void ExactRepair::unlist(qsizetype i) {
+  Lesson& l = lessons_[i];
+  for (int k = 0; k < 3; ++k) {
+    if (l.in[k] < 0) continue;
+    QList<qsizetype>& open = open_[l.in[k]];
+    const qsizetype last = open.takeLast();
+    if (last == i) continue;
+    open[l.pos[k]] = last;
+    lessons_[last].pos[k] = l.pos[k];
+  }
+}
+
+void ExactRepair::relist(qsizetype i) {
+  Lesson& l = lessons_[i];
+  // Its cells in the matchings may have been taken meanwhile.
+  for (int k = 0; k < 2; ++k) unmatched(l, k);
+  for (int k = 0; k < 3; ++k) {
+    if (l.in[k] < 0) continue;
+    QList<qsizetype>& open = open_[l.in[k]];
+    if (l.pos[k] == open.size()) {
+      open << i;
+      continue;
+    }
+    const qsizetype moved = open[l.pos[k]];
+    lessons_[moved].pos[k] = int(open.size());
+    open << moved;
+    open[l.pos[k]] = i;
+  }
+}
+
+void ExactRepair::counted(const Lesson& l, int x, int delta) {
+  courseDays_[size_t(l.course)][size_t(x % rules::DayStride())] += l.pair ? 2 * delta : delta;
+}
+
 void ExactRepair::gather() {
   groups_.clear();
   QHash<qint16, int> classes;
@@ -278,14 +379,37 @@ void ExactRepair::gather() {
     groups_.append(QList<qsizetype>());
     return index[key] = int(groups_.size() - 1);
   };
+  QHash<std::pair<qint16, qint16>, int> courses;
+  courseDays_.clear();
+  const int stride = rules::DayStride();
   for (qsizetype i = 0; i < lessons_.size(); ++i) {
     Lesson& l = lessons_[i];
     l.in[0] = groupOf(classes, l.ban);
     l.in[1] = l.teacher.isEmpty() ? -1 : groupOf(teachers, l.teacher);
     l.in[2] = l.room.isEmpty() ? -1 : groupOf(rooms, l.room);
-    for (int g : l.in)
-      if (g >= 0) groups_[g] << i;
+    for (int k = 0; k < 3; ++k)
+      if (l.in[k] >= 0) {
+        l.pos[k] = int(groups_[l.in[k]].size());
+        groups_[l.in[k]] << i;
+      }
+    const auto known = courses.constFind({l.ban, l.km});
+    if (known != courses.cend()) {
+      l.course = *known;
+      continue;
+    }
+    // The lessons of the course standing now, by day.
+    l.course = int(courseDays_.size());
+    courses.insert({l.ban, l.km}, l.course);
+    std::vector<int> days(size_t(stride), 0);
+    const ClassRecord& c = M.Classes[l.ban];
+    const QString& name = c.科目[l.km].名称;
+    for (int z = 0; z <= lastCellOf(c); ++z)
+      days[size_t(z % stride)] += TypeOf(z) == type_ && c.课表[z].课程 == name;
+    work_ += quint64(lastCellOf(c) + 1);
+    courseDays_.push_back(std::move(days));
   }
+  open_ = pending_ = groups_;
+  owners_.assign(size_t(groups_.size()), {});
 }
 
 QList<qint16> ExactRepair::inTheWay(const QList<qint16>& drawn, qint16 type) const {
@@ -341,7 +465,8 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
   QHash<std::pair<qint16, qint16>, QList<int>> reached;
   const auto reach = [&](Lesson& l) {
     l.match[0] = l.match[1] = -1;
-    const auto known = reached.constFind({l.ban, l.km});
+    const std::pair<qint16, qint16> key{l.ban, l.pair ? qint16(~l.km) : l.km};
+    const auto known = reached.constFind(key);
     if (known != reached.cend()) {
       l.cells = *known;
       return;
@@ -350,9 +475,17 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     for (int x = 0; x <= lastCellOf(M.Classes[l.ban]); ++x)
       if (TypeOf(x) == type && openCell(l.ban, x)) l.cells << x;
     narrow(l);
-    reached.insert({l.ban, l.km}, l.cells);
+    reached.insert(key, l.cells);
   };
   QList<qint16> drawn{ban};
+  const int stride = rules::DayStride();
+  bool doubles = false;
+  for (int x = 0; x <= lastCellOf(cls) && !doubles; ++x)
+    doubles = TypeOf(x) == type && liftableDouble(ban, x);
+  // The class's doubles are lifted once its problem falls short with them
+  // held, on trial (probing) while its counts are tested again.
+  doubles_ = false;
+  bool probing = false;
   for (size_t i = 0; i < std::size(kDrawnSteps); ++i) {
     if (used() >= end_) return false;
     rules::LessonTransaction tx;
@@ -366,6 +499,21 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     for (qint16 c : std::as_const(drawn))
       for (int x = 0; x <= lastCellOf(M.Classes[c]) && !broken; ++x) {
         if (TypeOf(x) != type) continue;
+        if (doubles_ && c == ban && liftableDouble(c, x)) {
+          // The class's double, both halves as one lesson.
+          const qint16 km = FindClassSubject(c, cellAt(c, x).课程);
+          if (km < 0) continue;
+          for (int z : {x, x + stride})
+            if (cellAt(c, z).TempLockLevel != 0)
+              rules::ClassForChange(c)->课表[z].TempLockLevel = 0;
+          ClearLesson(c, qint16(x + stride), 0, 0, -1);
+          ClearLesson(c, qint16(x), 0, 0, -1);
+          work_ += 4 * kStepsPerTest;
+          broken = !cellAt(c, x).课程.isEmpty() || !cellAt(c, x + stride).课程.isEmpty();
+          lessons_ << courseOf(c, km, x);
+          lessons_.last().pair = true;
+          continue;
+        }
         // A lesson the run fixed for itself moves as any other, and an open
         // cell it fixed is open to all.
         if (cellAt(c, x).TempLockLevel != 0 && cellAt(c, x).锁定 != -1 &&
@@ -401,6 +549,16 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     if (found) {
       tx.Commit();
       return true;
+    }
+    if (probing) {
+      probing = false;
+      doubles_ = room;
+    } else if (doubles && !doubles_ && !room) {
+      // Too few cells with the class's doubles held: the same problem with
+      // them lifted, kept when its counts then pass.
+      doubles_ = probing = true;
+      --i;
+      continue;
     }
     // Back where the search began: the classes whose lessons refused the
     // lessons most often are drawn in next.

@@ -79,5 +79,80 @@ TEST_F(ExactRepairTest, TheMissingLessonTakesACellOthersGiveUp) {
   }
 }
 
+// 一班 misses one 语文, which 张三 may teach only where its 数学 double
+// stands (cells 4 and 9, day 4); two cells below each other are empty on
+// day 0. The double moves there whole, and 语文 takes its place. Locked, or
+// with 李四 free nowhere else for two periods running, or with the single
+// lessons locked and the empty cells on either side of the noon break, it
+// stays and nothing changes.
+TEST_F(ExactRepairTest, TheClassMovesItsOwnDoubleWhole) {
+  struct Case {
+    const char* name;
+    bool locked;     // the double
+    bool nowhere;    // 李四 forbidden in every cell he does not teach
+    bool afternoon;  // periods 2 and 3 a section of their own
+    bool solved;
+    bool acrossNoon = false;  // cells 5 and 10 empty, the single lessons locked
+  };
+  const Case cases[] = {
+      {"its double moves", false, false, false, true},
+      {"its double moves within a section", false, false, true, true},
+      {"its double locked", true, false, false, false},
+      {"no other place for the double", false, true, false, false},
+      {"the free cells across the noon break", false, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    Build(1);
+    if (c.afternoon) Afternoons();
+    Type0(other, 0).课时 = Type0(other, 1).课时 = 0;
+    for (int d = 0; d < 4; ++d) Place(ban, qint16(d), yw);
+    Type0(ban, yw).课时 = 5;
+    Type0(ban, sx).课时 = 20;
+    Type0(ban, yy).课时 = 20;
+    Place(ban, 4, sx);
+    Place(ban, 9, sx);
+    ASSERT_EQ(Cell(ban, 4).连堂, 1) << c.name;
+    Type0(ban, sx).连堂 = 1;
+    const int lower = c.acrossNoon ? 5 : 15;
+    for (int x = 5; x < 20; ++x)
+      if (x != 9 && x != 10 && x != lower) {
+        Place(ban, qint16(x), x % 2 ? sx : yy);
+        if (c.acrossNoon) Cell(ban, x).锁定 = -1;
+      }
+    Type0(ban, sx).课时 = qint16(Count(ban, 数学));
+    Type0(ban, yy).课时 = qint16(Count(ban, 英语));
+    QStringList zhangs(20, QStringLiteral("1")), lis(20, QStringLiteral("1"));
+    for (int x = 0; x < 20; ++x) {
+      if (x <= 4) zhangs[x].clear();
+      if (Cell(ban, x).课程 == 数学) lis[x].clear();
+    }
+    Teacher(zhang).特殊情况 = zhangs.join(u'|');
+    if (c.nowhere) Teacher(li).特殊情况 = lis.join(u'|');
+    if (c.locked) Cell(ban, 4).锁定 = Cell(ban, 9).锁定 = -1;
+    const QList<CellRecord> before = Cls(ban).课表;
+
+    ExactRepair repair(PlacementTestsMade() + 1000000);
+    EXPECT_EQ(repair.Solve(ban, 0, 2), c.solved) << c.name;
+    if (c.solved) {
+      EXPECT_EQ(Count(ban, 语文), 5) << c.name;
+      EXPECT_EQ(Cell(ban, 4).课程, 语文) << c.name;
+      // Still one double, its halves below each other in one section.
+      int doubles = 0;
+      for (int x = 0; x < 20; ++x) {
+        if (Cell(ban, x).连堂 != 1) continue;
+        ++doubles;
+        qint16 a = qint16(x), b = qint16(x + 5);
+        EXPECT_EQ(Cell(ban, x + 5).连堂, 2) << c.name;
+        EXPECT_EQ(Cell(ban, x + 5).课程, 数学) << c.name;
+        EXPECT_EQ(SameSection(a, b), -1) << c.name;
+      }
+      EXPECT_EQ(doubles, 1) << c.name;
+    } else {
+      EXPECT_TRUE(Cls(ban).课表 == before) << c.name;
+    }
+    ExpectValid();
+  }
+}
+
 }  // namespace
 }  // namespace zu::test

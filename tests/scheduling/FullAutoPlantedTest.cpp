@@ -59,7 +59,8 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20104, kExact},
                              {7, 15, 20050, kExact},
                              {7, 15, 20055, kExact},
-                             {16, 30, 20019, kExact}};
+                             {16, 30, 20019, kExact},
+                             {16, 30, 20037, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
