@@ -1,5 +1,8 @@
 #include "exams/ExamExport.h"
 
+#include <QHash>
+#include <array>
+
 #include "exams/ExamResult.h"
 #include "platform/WorkbookHandOver.h"
 
@@ -74,15 +77,25 @@ std::shared_ptr<platform::Workbook> BuildExamPlanWorkbook(const ExamPlan& plan,
   ws = book->Add();
   ws->SetName(QStringLiteral("教师监考表"));
   row = 1;
+  // The rooms each teacher watches in each slot, in room order, gathered once.
+  std::array<QHash<QString, QList<qsizetype>>, kExamSlots> watched;
+  for (qsizetype r = 0; r < plan.考室.size(); ++r) {
+    const QList<RoomSlot>& roomSlots = plan.考室[r].监考表;
+    for (int k = 0; k < kExamSlots && k < roomSlots.size(); ++k)
+      for (const QString& name : roomSlots[k].教师) {
+        if (name.isEmpty()) continue;
+        QList<qsizetype>& rooms = watched[size_t(k)][name];
+        if (rooms.isEmpty() || rooms.last() != r) rooms.append(r);
+      }
+  }
   for (const QString& t : plan.监考老师) {
     progress.SetText(QStringLiteral("正在生成") + t + QStringLiteral("的监考表...."));
-    row = writeBlock(ws, row, t + QStringLiteral("的监考表"), plan, P, D, [&plan, &t](int k) {
+    row = writeBlock(ws, row, t + QStringLiteral("的监考表"), plan, P, D, [&](int k) {
       QString duty;
-      for (const ExamRoom& room : plan.考室) {
-        const RoomSlot x = room.监考表.value(k);
-        bool found = false;
-        for (const QString& name : x.教师) found = found || (!name.isEmpty() && name == t);
-        if (!found) continue;
+      if (k < 0 || k >= kExamSlots) return duty;
+      for (const qsizetype r : watched[size_t(k)].value(t)) {
+        const ExamRoom& room = plan.考室[r];
+        const RoomSlot& x = room.监考表[k];
         duty += x.时间 + kCrLf + x.科目 + kCrLf + room.名称 + u'(' + origin(room) + u')' + kCrLf +
                 JoinedNames(x.教师);
       }

@@ -80,6 +80,24 @@ TEST_F(ExamExportTest, SheetsHoldABlockPerRoomAndPerTeacher) {
   EXPECT_EQ(At(teachers, 15, 2), QString());
 }
 
+// A teacher named twice in one room's places has that duty once; the rooms
+// follow the plan's order, whoever stands first in them.
+TEST_F(ExamExportTest, ATeachersDutiesFollowTheRoomsOnceEach) {
+  ExamPlan p = Plan();
+  p.考室.append(MakeExamRoom("3考室", "高一级2班", k本班));
+  p.考室[2].监考表.resize(p.考室[0].监考表.size());
+  p.考室[0].监考表[0] = RoomSlot{"语文", "9:00", {"乙", "甲"}};
+  p.考室[1].监考表[0] = RoomSlot{"语文", "9:00", {"甲", "甲"}};
+  p.考室[2].监考表[0] = RoomSlot{"语文", "9:30", {"乙", ""}};
+  NoExamProgress none;
+  auto book = BuildExamPlanWorkbook(p, none);
+  platform::Worksheet* teachers = book->Sheet(QStringLiteral("教师监考表"));
+  EXPECT_EQ(At(teachers, 3, 2), QStringLiteral("9:00\r\n语文\r\n1考室(高一级1班)\r\n乙/甲"
+                                               "9:00\r\n语文\r\n2考室(高一级)\r\n甲/甲"));
+  EXPECT_EQ(At(teachers, 9, 2), QStringLiteral("9:00\r\n语文\r\n1考室(高一级1班)\r\n乙/甲"
+                                               "9:30\r\n语文\r\n3考室(高一级2班)\r\n乙/"));
+}
+
 TEST_F(ExamExportTest, UsedRangeCoversEveryArrangementOfASlot) {
   ExamPlan p = Plan();
   EXPECT_EQ(LastExamPeriod(p), 2);
