@@ -37,6 +37,12 @@ struct Need {
   QList<bool> cells;  // the cells it may take, whatever else stands
 };
 
+// The slots the groups a subject names forbid, by their arrangement and by
+// their template.
+struct SubjectSlots {
+  QList<bool> groups, templates;
+};
+
 }  // namespace
 
 int RoomLeft(qint16 limit, int held) { return limit > 0 ? std::max(0, limit - held) : kNoLimit; }
@@ -80,14 +86,22 @@ class CompletionCounter {
     if (M.LastCell < 0) return;
     stride_ = DayStride();
     cells_ = M.LastCell + 1;
+    teacherSlots_.resize(size_t(M.Teachers.size()));
+    roomFixed_.resize(size_t(M.Rooms.size()));
+    byClass_.resize(size_t(M.Classes.size()));
+    byTeacher_.resize(size_t(M.Teachers.size()));
+    byRoom_.resize(size_t(M.Rooms.size()));
     markFixed();
     collectNeeds();
+    tightCourse_.assign(needs_.size(), 0);
     for (int i = 0; i < int(needs_.size()); ++i) {
       countCourse(i);
-      byClass_[needs_[i].ban] << i;
-      if (!M.Classes[needs_[i].ban].科目[needs_[i].km].教师.isEmpty())
-        byTeacher_[needs_[i].teacher] << i;
-      if (needs_[i].room >= 0) byRoom_[needs_[i].room] << i;
+      byClass_[size_t(needs_[i].ban)] << i;
+      const qint16 t = needs_[i].teacher;
+      if (!M.Classes[needs_[i].ban].科目[needs_[i].km].教师.isEmpty() && t >= 0 &&
+          t < M.Teachers.size())
+        byTeacher_[size_t(t)] << i;
+      if (needs_[i].room >= 0) byRoom_[size_t(needs_[i].room)] << i;
     }
     for (qint16 c = 0; c < M.Classes.size(); ++c) countClass(c);
     for (qint16 t = 0; t < M.Teachers.size(); ++t) countTeacher(t);
@@ -138,7 +152,8 @@ class CompletionCounter {
           Need n{c, k, t, lessons, FindTeacher(s.教师), -1, {}};
           if (!s.教室.isEmpty()) n.room = RoomNamed(s.教室);
           n.cells = QList<bool>(cells_, false);
-          for (int x = 0; x <= last; ++x) n.cells[x] = TypeOf(x) == t && allows(n, s, x);
+          const SubjectSlots& barred = subjectSlots(s.名称);
+          for (int x = 0; x <= last; ++x) n.cells[x] = TypeOf(x) == t && allows(n, s, barred, x);
           needs_.append(std::move(n));
         }
       }
@@ -147,13 +162,13 @@ class CompletionCounter {
 
   // Every rule of the placement test that the fixed lessons and the
   // settings decide alone lets the course into cell x.
-  bool allows(const Need& n, const ClassSubjectRecord& s, int x) {
+  bool allows(const Need& n, const ClassSubjectRecord& s, const SubjectSlots& barred, int x) {
     if (fixedAt(n.ban, x)) return false;
     const int slot = x / Weeks();
     const TeacherRecord* T = At(M.Teachers, n.teacher);
     if (T) {
       if (T->锁定 == -1 || CombinedAt(*T, x) || !teacherSlotFree(n.teacher, slot)) return false;
-      if (subjectGroupsForbid(s.名称, slot)) return false;
+      if (slot < barred.groups.size() && barred.groups[slot]) return false;
       const qint16 there = OccupancyAt(*T, x);
       if (!s.教师.isEmpty() && there >= 0 && there != n.ban && fixedAt(there, x)) return false;
     }
@@ -162,11 +177,15 @@ class CompletionCounter {
       if (SlotForbids(room->特殊情况, slot)) return false;
     }
     if (CodeAt(s.特殊, slot) == 1) return false;
-    const auto forbids = [slot](QStringView name) {
-      const GroupRecord* g = At(M.Groups, GroupNamed(name));
-      return g && slot < g->Template.特殊.size() && g->Template.特殊[slot] == 1;
-    };
-    return !AnyEntry(s.名称, forbids) && (s.GroupList.isEmpty() || !AnyEntry(s.GroupList, forbids));
+    const auto forbids = [slot](QStringView name) { return templateForbids(name, slot); };
+    const bool named =
+        slot < barred.templates.size() ? bool(barred.templates[slot]) : AnyEntry(s.名称, forbids);
+    return !named && (s.GroupList.isEmpty() || !AnyEntry(s.GroupList, forbids));
+  }
+
+  static bool templateForbids(QStringView name, int slot) {
+    const GroupRecord* g = At(M.Groups, GroupNamed(name));
+    return g && slot < g->Template.特殊.size() && g->Template.特殊[slot] == 1;
   }
 
   static bool groupForbids(QStringView name, int slot) {
@@ -175,7 +194,7 @@ class CompletionCounter {
   }
   // The teacher's own arrangement and his groups leave the slot open.
   bool teacherSlotFree(qint16 t, int slot) {
-    QList<bool>& open = teacherSlots_[t];
+    QList<bool>& open = teacherSlots_[size_t(t)];
     if (open.isEmpty()) {
       const TeacherRecord& T = M.Teachers[t];
       const int count = cells_ / Weeks();
@@ -189,18 +208,20 @@ class CompletionCounter {
     }
     return slot < open.size() && open[slot];
   }
-  bool subjectGroupsForbid(const QString& name, int slot) {
-    QList<bool>& barred = subjectSlots_[name];
-    if (barred.isEmpty()) {
-      const int count = cells_ / Weeks();
-      barred = QList<bool>(count, false);
-      for (int s = 0; s < count; ++s)
-        barred[s] = AnyEntry(name, [s](QStringView g) { return groupForbids(g, s); });
+  const SubjectSlots& subjectSlots(const QString& name) {
+    SubjectSlots& barred = subjectSlots_[name];
+    const int count = cells_ / Weeks();
+    if (barred.groups.size() != count) {
+      barred.groups = barred.templates = QList<bool>(count, false);
+      for (int s = 0; s < count; ++s) {
+        barred.groups[s] = AnyEntry(name, [s](QStringView g) { return groupForbids(g, s); });
+        barred.templates[s] = AnyEntry(name, [s](QStringView g) { return templateForbids(g, s); });
+      }
     }
-    return slot < barred.size() && barred[slot];
+    return barred;
   }
   int fixedInRoom(qint16 r, int x) {
-    QList<int>& in = roomFixed_[r];
+    QList<int>& in = roomFixed_[size_t(r)];
     if (in.isEmpty()) {
       in = QList<int>(cells_, 0);
       const QString& name = M.Rooms[r].名称;
@@ -259,7 +280,7 @@ class CompletionCounter {
       for (int h = 0; h < 2; ++h) here += std::min(open[h], RoomLeft(halfLimit[h], standing[h]));
       places += std::min(here, RoomLeft(dayLimit, standingAll));
     }
-    if (places == n.lessons) tightCourse_.insert(i);
+    if (places == n.lessons) tightCourse_[size_t(i)] = 1;
     if (n.lessons > places) {
       Shortfall f{Shortfall::Kind::Course,   n.ban, n.km, n.type, n.lessons, places,
                   classText(n.ban) + s.名称, {},    {}};
@@ -273,7 +294,7 @@ class CompletionCounter {
       QList<int> mine;
       int lessons = 0;
       QList<bool> open(cells_, false);
-      for (int i : byClass_.value(c)) {
+      for (int i : byClass_[size_t(c)]) {
         const Need& n = needs_[i];
         if (n.type != t) continue;
         mine << i;
@@ -301,14 +322,15 @@ class CompletionCounter {
     for (qint16 t = 0; t < types; ++t) {
       if (classShort_.contains(CompletionCheck::key(c, -1, t))) continue;
       QList<int> mine;
-      for (int i : byClass_.value(c)) {
+      for (int i : byClass_[size_t(c)]) {
         const Need& n = needs_[i];
         if (n.type == t && !out_.blocked_.contains(CompletionCheck::key(n.ban, n.km, n.type)))
           mine << i;
       }
       // A course alone has been counted with its limits.
       if (mine.size() < 2) continue;
-      MaxFlow net;
+      MaxFlow& net = net_;
+      net.Clear();
       const int source = net.AddNode(), sink = net.AddNode();
       const int m = int(mine.size());
       std::vector<int> course(static_cast<size_t>(m)), supply(static_cast<size_t>(m));
@@ -319,9 +341,9 @@ class CompletionCounter {
       for (int day = 0; day < stride_; ++day) {
         // Per course, its node of the day and of each half-day, made when
         // a cell needs them.
-        std::vector<std::array<int, 3>> at(size_t(m), {-1, -1, -1});
+        at_.assign(size_t(m), {-1, -1, -1});
         const auto halfNode = [&](int j, int h) {
-          std::array<int, 3>& a = at[size_t(j)];
+          std::array<int, 3>& a = at_[size_t(j)];
           if (a[2] >= 0 && (h == 2 || a[h] >= 0)) return h == 2 ? a[2] : a[h];
           const Need& n = needs_[mine[j]];
           const ClassSubjectRecord& s = M.Classes[c].科目[n.km];
@@ -410,7 +432,7 @@ class CompletionCounter {
 
   void countTeacher(qint16 t) {
     const TeacherRecord& T = M.Teachers[t];
-    const QList<int> mine = byTeacher_.value(t);
+    const QList<int>& mine = byTeacher_[size_t(t)];
     if (mine.isEmpty()) return;
     const qint16 types = qint16(M.所有课性质.size());
     // The type alone first, then all his lessons together.
@@ -431,7 +453,7 @@ class CompletionCounter {
       for (int day = 0; day < stride_; ++day) places += teacherDay(T, open, day, of);
       // Regular lessons that fill every place, his or one course's.
       const bool tight = places == lessons || std::any_of(these.begin(), these.end(), [&](int i) {
-                           return tightCourse_.contains(i);
+                           return tightCourse_[size_t(i)] != 0;
                          });
       if (of == 0 && lessons <= places && tight) {
         CompletionCheck::TightTeacher tt{t, {}};
@@ -457,7 +479,7 @@ class CompletionCounter {
   void countRoom(qint16 r) {
     const RoomRecord& room = M.Rooms[r];
     if (room.班数 <= 0) return;
-    const QList<int> mine = byRoom_.value(r);
+    const QList<int>& mine = byRoom_[size_t(r)];
     if (mine.isEmpty()) return;
     int lessons = 0;
     for (int i : mine) lessons += needs_[i].lessons;
@@ -489,18 +511,21 @@ class CompletionCounter {
   }
 
   CompletionCheck& out_;
+  // Reused by every class's count together.
+  MaxFlow net_;
+  std::vector<std::array<int, 3>> at_;
   int stride_ = 1, cells_ = 0;
   QList<QList<bool>> fixed_;
   QList<Need> needs_;
-  QHash<qint16, QList<bool>> teacherSlots_;
-  QHash<QString, QList<bool>> subjectSlots_;
-  QHash<qint16, QList<int>> roomFixed_;
+  std::vector<QList<bool>> teacherSlots_;
+  QHash<QString, SubjectSlots> subjectSlots_;
+  std::vector<QList<int>> roomFixed_;
   // Class and lesson type (as a key with course -1) short of places.
   QSet<qint64> classShort_;
   // Needs whose course has exactly as many places as lessons.
-  QSet<int> tightCourse_;
+  std::vector<char> tightCourse_;
   // The needs of each class, teacher (courses naming one) and room.
-  QHash<qint16, QList<int>> byClass_, byTeacher_, byRoom_;
+  std::vector<QList<int>> byClass_, byTeacher_, byRoom_;
 };
 
 CompletionCheck CompletionCheck::Count() {

@@ -13,10 +13,18 @@ class MaxFlow {
   static constexpr int kUnlimited = std::numeric_limits<int>::max() / 4;
 
   int AddNode() {
-    adj_.emplace_back();
-    return int(adj_.size()) - 1;
+    if (nodes_ < adj_.size())
+      adj_[nodes_].clear();
+    else
+      adj_.emplace_back();
+    return int(nodes_++);
   }
-  int Nodes() const { return int(adj_.size()); }
+  int Nodes() const { return int(nodes_); }
+  // Back to no nodes and no edges, keeping the memory for the next network.
+  void Clear() {
+    nodes_ = 0;
+    edges_.clear();
+  }
   // The edge's index; its reverse follows it.
   int AddEdge(int from, int to, int capacity) {
     const int e = int(edges_.size());
@@ -35,7 +43,7 @@ class MaxFlow {
   }
   void Run(int source, int sink) {
     while (levels(source, sink)) {
-      next_.assign(adj_.size(), 0);
+      next_.assign(nodes_, 0);
       while (push(source, sink, kUnlimited) > 0) {
       }
     }
@@ -43,7 +51,7 @@ class MaxFlow {
   int Flow(int edge) const { return edges_[size_t(edge) ^ 1].capacity; }
   // The nodes that more flow could reach from `from`, not passing `avoid`.
   std::vector<char> Reach(int from, int avoid) const {
-    std::vector<char> seen(adj_.size(), 0);
+    std::vector<char> seen(nodes_, 0);
     std::vector<int> todo{from};
     seen[size_t(from)] = 1;
     while (!todo.empty()) {
@@ -70,7 +78,7 @@ class MaxFlow {
     int to, capacity;
   };
   bool levels(int source, int sink) {
-    level_.assign(adj_.size(), -1);
+    level_.assign(nodes_, -1);
     std::vector<int> queue{source};
     level_[size_t(source)] = 0;
     for (size_t i = 0; i < queue.size(); ++i)
@@ -97,7 +105,9 @@ class MaxFlow {
     return 0;
   }
   std::vector<Edge> edges_;
+  // The first nodes_ lists are in use.
   std::vector<std::vector<int>> adj_;
+  size_t nodes_ = 0;
   std::vector<int> level_, next_;
 };
 
