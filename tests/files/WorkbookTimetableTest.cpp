@@ -165,6 +165,19 @@ class WorkbookTimetableTest : public FilesTest {
     EXPECT_TRUE(book.SaveAs(path));
     return path;
   }
+  // Opens `saved` into a fresh school: it carries `expected`, at most
+  // `cells` sheet cells were held at once, and none are held after.
+  void ExpectOpensHoldingAtMost(const QString& saved, const QStringList& expected, qint64 cells) {
+    const School written = M;
+    ResetSchool(7, 6, 1);
+    const qint64 before = platform::ReadCellsHeld();
+    platform::ResetPeakReadCellsHeld();
+    ASSERT_TRUE(OpenSystem(saved));
+    ExpectSameLines(Carried(), expected);
+    EXPECT_LE(platform::PeakReadCellsHeld() - before, cells);
+    EXPECT_EQ(platform::ReadCellsHeld(), before);
+    M = written;
+  }
   RecordingView view;
 };
 
@@ -244,15 +257,7 @@ TEST_F(WorkbookTimetableTest, OpeningHoldsTheCellsOfOneSheetAtATime) {
     }
   }
   ASSERT_LT(largest, all);
-  const School written = M;
-  ResetSchool(7, 6, 1);
-  const qint64 before = platform::ReadCellsHeld();
-  platform::ResetPeakReadCellsHeld();
-  ASSERT_TRUE(OpenSystem(saved));
-  ExpectSameLines(Carried(), expected);
-  EXPECT_LE(platform::PeakReadCellsHeld() - before, largest);
-  EXPECT_EQ(platform::ReadCellsHeld(), before);
-  M = written;
+  ExpectOpensHoldingAtMost(saved, expected, largest);
 }
 
 TEST_F(WorkbookTimetableTest, SheetsPastRow32767ReadBackWhole) {
@@ -318,16 +323,7 @@ TEST_F(WorkbookTimetableTest, OpeningHoldsNoGridSheet) {
     }
   }
   ASSERT_GT(grid, 2 * others);
-  const QStringList expected = Carried();
-  const School written = M;
-  ResetSchool(7, 6, 1);
-  const qint64 before = platform::ReadCellsHeld();
-  platform::ResetPeakReadCellsHeld();
-  ASSERT_TRUE(OpenSystem(saved));
-  ExpectSameLines(Carried(), expected);
-  EXPECT_LE(platform::PeakReadCellsHeld() - before, others);
-  EXPECT_EQ(platform::ReadCellsHeld(), before);
-  M = written;
+  ExpectOpensHoldingAtMost(saved, Carried(), others);
 }
 
 namespace {
