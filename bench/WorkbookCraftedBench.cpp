@@ -3,8 +3,8 @@
 // overlap, long numbers, long attributes, many number formats or font
 // names, long texts, empty elements, sheets sharing one part, deep
 // nesting). Every file is read by each reader in a child process of its
-// own, whose CPU seconds and peak resident size are taken from the
-// system's accounting of the child.
+// own: its CPU seconds come from the system's accounting of the child, its
+// peak resident size from the child itself.
 //
 //   workbook_crafted_bench [--out=DIR] [--only=WORD] [file.xlsx ...]
 //
@@ -757,6 +757,11 @@ Measure InChild(const QString& self, const QString& which, const QString& path) 
   m.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   m.peakMiB = ru.ru_maxrss / 1024;
+  const qsizetype told = got.lastIndexOf("\n@peak ");
+  if (told >= 0) {
+    m.peakMiB = got.mid(told + 7).trimmed().toLong();
+    got.truncate(told);
+  }
   m.outcome = QString::fromUtf8(got).trimmed().replace(u'\n', u' ');
   if (WIFSIGNALED(status)) m.outcome = QStringLiteral("killed by signal %1").arg(WTERMSIG(status));
   return m;
@@ -931,7 +936,9 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() == 4 && args[1] == u"--read") {
     const QString outcome = Read(args[2], args[3]);
-    std::printf("%s\n", qPrintable(outcome));
+    // The high-water mark of this program alone: the accounting of a
+    // child also counts what its parent held when it was forked.
+    std::printf("%s\n@peak %ld\n", qPrintable(outcome), StatusMiB("VmHWM:"));
     return 0;
   }
   QString out, only;
