@@ -632,6 +632,7 @@ QString Read(const QString& which, const QString& path) {
     getrusage(RUSAGE_SELF, &ru);
     const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                        double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    const long peak = StatusMiB("VmHWM:");
     const qint64 peakCells = PeakReadCellsHeld();
     std::shared_ptr<Workbook> book = LoadWorkbook(path, &error, WorkbookReadLimits());
     QString first;
@@ -641,7 +642,7 @@ QString Read(const QString& which, const QString& path) {
                "read in %1 s, %2 MB, %6 sheet cells held at most, %3 cells differ written "
                "again %4; %5")
         .arg(cpu, 0, 'f', 2)
-        .arg(ru.ru_maxrss / 1024)
+        .arg(peak)
         .arg(n)
         .arg(first, Held())
         .arg(peakCells);
