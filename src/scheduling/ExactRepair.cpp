@@ -499,8 +499,8 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     for (qint16 c : std::as_const(drawn))
       for (int x = 0; x <= lastCellOf(M.Classes[c]) && !broken; ++x) {
         if (TypeOf(x) != type) continue;
-        if (doubles_ && c == ban && liftableDouble(c, x)) {
-          // The class's double, both halves as one lesson.
+        if (doubles_ && liftableDouble(c, x)) {
+          // A double of a class drawn in, both halves as one lesson.
           const qint16 km = FindClassSubject(c, cellAt(c, x).课程);
           if (km < 0) continue;
           for (int z : {x, x + stride})
@@ -571,6 +571,8 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
       drawn << c;
     }
     if (drawn.size() == had) break;
+    // With other classes drawn in, every class's doubles move too.
+    doubles_ = true;
   }
   return false;
 }
