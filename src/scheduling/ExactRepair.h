@@ -15,7 +15,8 @@
 // lessons lost a cell there). The searches restart with growing bounds
 // past the first descent, and
 // the problem draws in more classes while it is not solved: those that
-// refuse the lessons of its dead ends. Every placement passes the placement
+// refuse the lessons of its dead ends, each wider problem with an equal
+// share of the work left. Every placement passes the placement
 // test; nothing changes unless the whole problem is solved. The work is
 // counted in placement tests (its own steps converted), so the same seed
 // gives the same timetable.
