@@ -19,6 +19,7 @@
 #include "scheduling/LessonChain.h"
 #include "scheduling/RunGuard.h"
 #include "scheduling/RunPhases.h"
+#include "scheduling/SwapChain.h"
 
 namespace zu {
 
@@ -523,7 +524,15 @@ bool FullAutoRun::Run() {
       for (ClassRecord& c : M.Classes)
         for (CellRecord& k : c.课表)
           if (k.课程.isEmpty()) k.TempLockLevel = 0;
-      const quint64 now = PlacementTestsMade(), end = start + WorkBudget();
+      // Two cells exchanged along paths of classes and teachers first, in
+      // half the work left.
+      quint64 now = PlacementTestsMade();
+      const quint64 end = start + WorkBudget();
+      if (end > now) {
+        const InRunPhase in(RunPhase::Swaps);
+        if (SwapChain(now + (end - now) / 2).Run() > 0) CountRemaining();
+      }
+      now = PlacementTestsMade();
       const InRunPhase in(RunPhase::Chains);
       if (end > now && LessonChain(now + (end - now) / 2).Run() > 0) CountRemaining();
     }

@@ -30,6 +30,10 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // short: its class's lessons had to move between week copies. School 20055
 // (exact limits) was left one lesson short while the exact repair tested
 // again only the matchings of the class and teacher of the lesson placed.
+// School 20001 (61-120 classes, exact limits) was left one 历史 lesson
+// short: its teacher was free only where the class had the lesson of a
+// teacher free nowhere else, until two cells changed places along the
+// classes and teachers between them.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -60,7 +64,8 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20050, kExact},
                              {7, 15, 20055, kExact},
                              {16, 30, 20019, kExact},
-                             {16, 30, 20037, kExact}};
+                             {16, 30, 20037, kExact},
+                             {61, 120, 20001, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
