@@ -457,6 +457,7 @@ bool FullAutoRun::Run() {
       const int repeats = attempts_ == 1 ? kRepeats : kLaterRepeats;
       for (int r = 0; r < repeats && !stalled; ++r) {
         repeats_ = r + 1;
+        const quint64 repeatStart = PlacementTestsMade();
         if (!Repeat(r)) {
           kept.reset();
           break;
@@ -464,8 +465,9 @@ bool FullAutoRun::Run() {
         if (attempts_ == 1 && r == 0) firstRepeatTests_ = PlacementTestsMade() - attemptStart;
         if (!kept || MissingLessons() < kept->missing)
           kept.emplace(Kept{M.Classes, M.Teachers, {}, MissingLessons()});
-        // Without work left another repeat only clears and fills again.
-        if (budgetSpent()) break;
+        // Without work left for one as dear as this one, another repeat
+        // only clears and fills again: its work goes to the repair.
+        if (PlacementTestsMade() + (PlacementTestsMade() - repeatStart) >= budgetEnd_) break;
         stalled = !check_.Completable() && forcedPlaced_ == 0;
       }
       if (kept && kept->missing < MissingLessons()) {

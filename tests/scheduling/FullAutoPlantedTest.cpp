@@ -137,6 +137,29 @@ TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
   SetUserSetPath(QString());
 }
 
+// A repeat clears and fills most cells again: one begun with less work
+// left than the last one took is cut short, and only takes that work from
+// the repair. School 20002 (62 classes, four weeks, exact limits) spends
+// over half of the attempts' work in its first repeat.
+TEST_F(FullAutoPlantedTest, NoRepeatIsBegunThatTheWorkLeftCannotHold) {
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  const bench::PlantedShape shape =
+      bench::BuildPlantedSchool(61, 120, 20002, bench::PlantedLimits::Exact);
+  ASSERT_EQ(shape.plantedViolations, 0);
+  ASSERT_EQ(shape.weeks, 4);
+  M.EnforceWeeklyCounts = -1;
+  CheckModel();
+  FullAutoRun run = SeededRun(1);
+  ASSERT_TRUE(run.Run());
+  ASSERT_GT(run.MissingLessons(), 0);
+  EXPECT_EQ(run.Repeats(), 1);
+  EXPECT_EQ(run.Attempts(), 1);
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  SetUserSetPath(QString());
+}
+
 // The last pass places what still fits: a cell opened after the last
 // placement, a week copy the run had marked for itself, and a copy whose
 // missing lesson is refused there but takes another lesson of that week.
