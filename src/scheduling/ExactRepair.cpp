@@ -21,8 +21,8 @@ namespace {
 // The classes a problem draws in, step by step while it is not solved.
 constexpr int kDrawnSteps[] = {1, 2, 3, 5, 8, 12, 16};
 
-// One search's share of the tests left, and the least it is given.
-constexpr quint64 kSearchShare = 2, kSearchLeast = 20000;
+// The least work a search is given.
+constexpr quint64 kSearchLeast = 20000;
 
 // Steps of the matchings and of the choice of a lesson counted as one
 // placement test.
@@ -499,8 +499,8 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
     for (qint16 c : std::as_const(drawn))
       for (int x = 0; x <= lastCellOf(M.Classes[c]) && !broken; ++x) {
         if (TypeOf(x) != type) continue;
-        if (doubles_ && c == ban && liftableDouble(c, x)) {
-          // The class's double, both halves as one lesson.
+        if (doubles_ && liftableDouble(c, x)) {
+          // A double of a class drawn in, both halves as one lesson.
           const qint16 km = FindClassSubject(c, cellAt(c, x).课程);
           if (km < 0) continue;
           for (int z : {x, x + stride})
@@ -543,8 +543,10 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
         room = dayRoom(l);
       }
     }
-    const quint64 now = used();
-    searchEnd_ = qMin(end_, now + qMax(kSearchLeast, (end_ > now ? end_ - now : 0) / kSearchShare));
+    // An equal share of the work left for each problem still to come: the
+    // wider ones, dearer a step, are often solved sooner.
+    const quint64 now = used(), steps = quint64(std::size(kDrawnSteps) - i);
+    searchEnd_ = qMin(end_, now + qMax(kSearchLeast, (end_ > now ? end_ - now : 0) / steps));
     const bool found = room && searchWithRestarts();
     if (found) {
       tx.Commit();
@@ -571,6 +573,8 @@ bool ExactRepair::Solve(qint16 ban, qint16 type, int classes) {
       drawn << c;
     }
     if (drawn.size() == had) break;
+    // With other classes drawn in, every class's doubles move too.
+    doubles_ = true;
   }
   return false;
 }

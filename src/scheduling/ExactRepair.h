@@ -2,8 +2,9 @@
 // Places the few lessons a run leaves out by solving a small problem
 // exactly: the movable lessons of the class missing lessons are lifted,
 // with those of other classes whose lessons stand in its way, every week
-// copy (and the class's doubles, each as one lesson of two cells, once the
-// class's lessons are too many for its cells with them held), and all are
+// copy (and doubles, each as one lesson of two cells: the class's own once
+// its lessons are too many for its cells with them held, those of every
+// class once other classes are drawn in), and all are
 // placed again in their classes, in any copy, the missing
 // ones with them, by depth-first search: the lesson with the
 // fewest cells left (for the dead ends it met) first; after each placement
@@ -14,7 +15,8 @@
 // lessons lost a cell there). The searches restart with growing bounds
 // past the first descent, and
 // the problem draws in more classes while it is not solved: those that
-// refuse the lessons of its dead ends. Every placement passes the placement
+// refuse the lessons of its dead ends, each wider problem with an equal
+// share of the work left. Every placement passes the placement
 // test; nothing changes unless the whole problem is solved. The work is
 // counted in placement tests (its own steps converted), so the same seed
 // gives the same timetable.

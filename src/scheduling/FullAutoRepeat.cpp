@@ -23,6 +23,7 @@
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/FullAutoRun.h"
 #include "scheduling/RunPhases.h"
+#include "scheduling/SwapChain.h"
 #include "scheduling/TightTeachers.h"
 
 namespace zu {
@@ -209,9 +210,14 @@ bool FullAutoRun::Repeat(int r) {
   // the last one has none to follow it.
   RoomOverflowPass(r < 3);
   FillLeftovers();
-  if (CountRemaining()) return false;
+  if (CountRemaining() || swapped()) return false;
   MoveAndPlace();
-  return !ForcedPasses(r);
+  return !ForcedPasses(r) && !swapped();
+}
+
+bool FullAutoRun::swapped() {
+  const InRunPhase in(RunPhase::Swaps);
+  return check_.Completable() && SwapChain(budgetEnd_).Run() > 0 && CountRemaining();
 }
 
 void FullAutoRun::excessDoubles(qint16 ban) {

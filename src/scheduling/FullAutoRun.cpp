@@ -19,6 +19,7 @@
 #include "scheduling/LessonChain.h"
 #include "scheduling/RunGuard.h"
 #include "scheduling/RunPhases.h"
+#include "scheduling/SwapChain.h"
 
 namespace zu {
 
@@ -456,6 +457,7 @@ bool FullAutoRun::Run() {
       const int repeats = attempts_ == 1 ? kRepeats : kLaterRepeats;
       for (int r = 0; r < repeats && !stalled; ++r) {
         repeats_ = r + 1;
+        const quint64 repeatStart = PlacementTestsMade();
         if (!Repeat(r)) {
           kept.reset();
           break;
@@ -463,8 +465,9 @@ bool FullAutoRun::Run() {
         if (attempts_ == 1 && r == 0) firstRepeatTests_ = PlacementTestsMade() - attemptStart;
         if (!kept || MissingLessons() < kept->missing)
           kept.emplace(Kept{M.Classes, M.Teachers, {}, MissingLessons()});
-        // Without work left another repeat only clears and fills again.
-        if (budgetSpent()) break;
+        // Without work left for one as dear as this one, another repeat
+        // only clears and fills again: its work goes to the repair.
+        if (PlacementTestsMade() + (PlacementTestsMade() - repeatStart) >= budgetEnd_) break;
         stalled = !check_.Completable() && forcedPlaced_ == 0;
       }
       if (kept && kept->missing < MissingLessons()) {
@@ -523,7 +526,15 @@ bool FullAutoRun::Run() {
       for (ClassRecord& c : M.Classes)
         for (CellRecord& k : c.课表)
           if (k.课程.isEmpty()) k.TempLockLevel = 0;
-      const quint64 now = PlacementTestsMade(), end = start + WorkBudget();
+      // Two cells exchanged along paths of classes and teachers first, in
+      // half the work left.
+      quint64 now = PlacementTestsMade();
+      const quint64 end = start + WorkBudget();
+      if (end > now) {
+        const InRunPhase in(RunPhase::Swaps);
+        if (SwapChain(now + (end - now) / 2).Run() > 0) CountRemaining();
+      }
+      now = PlacementTestsMade();
       const InRunPhase in(RunPhase::Chains);
       if (end > now && LessonChain(now + (end - now) / 2).Run() > 0) CountRemaining();
     }

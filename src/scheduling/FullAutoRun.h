@@ -275,6 +275,10 @@ class FullAutoRun {
   // Every class missing lessons has as many empty cells: another attempt
   // may place them.
   bool roomForMissing() const;
+  // Two cells exchanged along paths of classes and teachers for the
+  // lessons missing (SwapChain), within the run's work; true when that
+  // completed the timetable.
+  bool swapped();
   // The ejection chain in progress: cells it filled (class × 65536 + cell)
   // and the tests it may still make.
   QList<qint32> chainFilled_;

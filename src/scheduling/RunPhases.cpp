@@ -23,7 +23,7 @@ Log& log() {
 const char* RunPhaseName(RunPhase phase) {
   static const char* const names[kRunPhases] = {"other",  "prepare", "proofs", "passes",
                                                 "flows",  "forced",  "copies", "reflow",
-                                                "repair", "chains",  "exact"};
+                                                "repair", "swaps",   "chains", "exact"};
   const int i = int(phase);
   return i >= 0 && i < kRunPhases ? names[i] : "?";
 }

@@ -19,6 +19,7 @@ enum class RunPhase : int {
   Copies,   // the leftovers placed into empty week copies
   Reflow,   // the per-class flows over the classes missing lessons
   Repair,   // the repair rounds of the forced passes
+  Swaps,    // two cells exchanged along a path of classes and teachers
   Chains,   // chains over shared rooms, teachers and classes
   Exact,    // the exact repair
   kCount

@@ -154,5 +154,60 @@ TEST_F(ExactRepairTest, TheClassMovesItsOwnDoubleWhole) {
   }
 }
 
+// 一班 misses its one 语文, and every lesson it has is locked: its only empty
+// cell is 0, where 张三 teaches 二班 the upper half of a 语文 double (cells
+// 0 and 5). 张三 is free besides only at cells 2 and 7, below each other on
+// day 2, where 二班 is empty: 二班's double moves there whole, and 一班's
+// 语文 takes cell 0. Locked, or with 张三's free cells on two days, the
+// double stays and nothing changes.
+TEST_F(ExactRepairTest, AnotherClassMovesItsDoubleWhole) {
+  struct Case {
+    const char* name;
+    bool locked;  // 二班's double
+    int free[2];  // 张三's cells besides those of the double
+    bool solved;
+  };
+  const Case cases[] = {
+      {"the other class's double moves", false, {2, 7}, true},
+      {"the other class's double locked", true, {2, 7}, false},
+      {"no two free cells below each other", false, {2, 8}, false},
+  };
+  for (const Case& c : cases) {
+    Build(1);
+    Type0(ban, yw).课时 = 1;
+    for (int x = 1; x < 20; ++x) Place(ban, qint16(x), x / 5 % 2 ? sx : yy);
+    Type0(ban, sx).课时 = qint16(Count(ban, 数学));
+    Type0(ban, yy).课时 = qint16(Count(ban, 英语));
+    for (int x = 1; x < 20; ++x) Cell(ban, x).锁定 = -1;
+    Type0(other, 0).课时 = 2;
+    Type0(other, 1).课时 = 0;
+    Place(other, 0, 0);
+    Place(other, 5, 0);
+    ASSERT_EQ(Cell(other, 0).连堂, 1) << c.name;
+    Type0(other, 0).连堂 = 1;
+    if (c.locked) Cell(other, 0).锁定 = Cell(other, 5).锁定 = -1;
+    QStringList entries(20, QStringLiteral("1"));
+    for (int x : {0, 5, c.free[0], c.free[1]}) entries[x].clear();
+    Teacher(zhang).特殊情况 = entries.join(u'|');
+    ASSERT_EQ(Count(ban, 语文), 0) << c.name;
+    const QList<CellRecord> before = Cls(ban).课表, otherBefore = Cls(other).课表;
+
+    ExactRepair repair(PlacementTestsMade() + 1000000);
+    EXPECT_EQ(repair.Solve(ban, 0, 2), c.solved) << c.name;
+    if (c.solved) {
+      EXPECT_EQ(Cell(ban, 0).课程, 语文) << c.name;
+      EXPECT_EQ(Cell(other, 2).课程, 语文) << c.name;
+      EXPECT_EQ(Cell(other, 7).课程, 语文) << c.name;
+      EXPECT_EQ(Cell(other, 2).连堂, 1) << c.name;
+      EXPECT_EQ(Cell(other, 7).连堂, 2) << c.name;
+      EXPECT_EQ(Count(other, 语文), 2) << c.name;
+    } else {
+      EXPECT_TRUE(Cls(ban).课表 == before) << c.name;
+      EXPECT_TRUE(Cls(other).课表 == otherBefore) << c.name;
+    }
+    ExpectValid();
+  }
+}
+
 }  // namespace
 }  // namespace zu::test

@@ -30,6 +30,12 @@ class FullAutoPlantedTest : public FullAutoFixture {};
 // short: its class's lessons had to move between week copies. School 20055
 // (exact limits) was left one lesson short while the exact repair tested
 // again only the matchings of the class and teacher of the lesson placed.
+// School 20010 (16-30 classes, exact limits) was left one lesson short
+// while the exact repair's first, narrowest problems took most of its work.
+// School 20001 (61-120 classes, exact limits) was left one 历史 lesson
+// short: its teacher was free only where the class had the lesson of a
+// teacher free nowhere else, until two cells changed places along the
+// classes and teachers between them.
 TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
@@ -60,7 +66,9 @@ TEST_F(FullAutoPlantedTest, EverySchoolMadeFromAFullTimetableIsCompleted) {
                              {7, 15, 20050, kExact},
                              {7, 15, 20055, kExact},
                              {16, 30, 20019, kExact},
-                             {16, 30, 20037, kExact}};
+                             {16, 30, 20037, kExact},
+                             {16, 30, 20010, kExact},
+                             {61, 120, 20001, kExact}};
   for (const auto& [fewest, most, school, limits] : schools) {
     const bench::PlantedShape shape = bench::BuildPlantedSchool(fewest, most, school, limits);
     ASSERT_EQ(shape.plantedViolations, 0) << school;
@@ -129,6 +137,29 @@ TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
     const auto found = ValidateTimetable(nullptr, {.gapDays = false});
     EXPECT_TRUE(found.isEmpty()) << c.school << Describe(found).toStdString();
   }
+  SetUserSetPath(QString());
+}
+
+// A repeat clears and fills most cells again: one begun with less work
+// left than the last one took is cut short, and only takes that work from
+// the repair. School 20002 (62 classes, four weeks, exact limits) spends
+// over half of the attempts' work in its first repeat.
+TEST_F(FullAutoPlantedTest, NoRepeatIsBegunThatTheWorkLeftCannotHold) {
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  const bench::PlantedShape shape =
+      bench::BuildPlantedSchool(61, 120, 20002, bench::PlantedLimits::Exact);
+  ASSERT_EQ(shape.plantedViolations, 0);
+  ASSERT_EQ(shape.weeks, 4);
+  M.EnforceWeeklyCounts = -1;
+  CheckModel();
+  FullAutoRun run = SeededRun(1);
+  ASSERT_TRUE(run.Run());
+  ASSERT_GT(run.MissingLessons(), 0);
+  EXPECT_EQ(run.Repeats(), 1);
+  EXPECT_EQ(run.Attempts(), 1);
+  const auto found = ValidateTimetable(nullptr, {.gapDays = false});
+  EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
   SetUserSetPath(QString());
 }
 
