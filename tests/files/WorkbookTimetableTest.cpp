@@ -151,6 +151,17 @@ QStringList Carried() {
   return out;
 }
 
+// Each sheet of the saved workbook with the cells it holds.
+std::vector<std::pair<QString, qint64>> SheetCells(const QString& saved) {
+  std::vector<std::pair<QString, qint64>> sheets;
+  const auto book = platform::LoadWorkbook(saved);
+  EXPECT_TRUE(book);
+  if (book)
+    for (int i = 1; i <= book->Count(); ++i)
+      sheets.emplace_back(book->Sheet(i)->Name(), qint64(book->Sheet(i)->CellMap().size()));
+  return sheets;
+}
+
 void ExpectSameLines(const QStringList& got, const QStringList& want) {
   EXPECT_EQ(got.size(), want.size());
   for (qsizetype i = 0; i < qMin(got.size(), want.size()); ++i)
@@ -248,13 +259,9 @@ TEST_F(WorkbookTimetableTest, OpeningHoldsTheCellsOfOneSheetAtATime) {
   M.CurrentFile = saved;
   ASSERT_TRUE(SaveSystem(saved));
   qint64 largest = 0, all = 0;
-  {
-    const auto book = platform::LoadWorkbook(saved);
-    ASSERT_TRUE(book);
-    for (int i = 1; i <= book->Count(); ++i) {
-      largest = std::max<qint64>(largest, qint64(book->Sheet(i)->CellMap().size()));
-      all += qint64(book->Sheet(i)->CellMap().size());
-    }
+  for (const auto& [name, cells] : SheetCells(saved)) {
+    largest = std::max(largest, cells);
+    all += cells;
   }
   ASSERT_LT(largest, all);
   ExpectOpensHoldingAtMost(saved, expected, largest);
@@ -314,13 +321,9 @@ TEST_F(WorkbookTimetableTest, OpeningHoldsNoGridSheet) {
   M.CurrentFile = saved;
   ASSERT_TRUE(SaveSystem(saved));
   qint64 grid = 0, others = 0;
-  {
-    const auto book = platform::LoadWorkbook(saved);
-    ASSERT_TRUE(book);
-    for (int i = 1; i <= book->Count(); ++i) {
-      qint64& most = book->Sheet(i)->Name().endsWith(QStringLiteral("课程表")) ? grid : others;
-      most = std::max(most, qint64(book->Sheet(i)->CellMap().size()));
-    }
+  for (const auto& [name, cells] : SheetCells(saved)) {
+    qint64& most = name.endsWith(QStringLiteral("课程表")) ? grid : others;
+    most = std::max(most, cells);
   }
   ASSERT_GT(grid, 2 * others);
   ExpectOpensHoldingAtMost(saved, Carried(), others);
