@@ -132,8 +132,10 @@ int SwapChain::Run() {
     for (qint16 c = 0; c < M.Classes.size() && !spent(); ++c)
       for (qint16 t = 0; t < types; ++t) {
         if (MissingOfType(c, t) == 0) continue;
-        for (qint16 km = 0; km < M.Classes[c].科目.size(); ++km) {
-          if (M.Classes[c].科目[km].名称.isEmpty()) continue;
+        // Const reads: a writable one would part the classes from the copy
+        // of the best repeat that shares them.
+        for (qint16 km = 0; km < std::as_const(M.Classes)[c].科目.size(); ++km) {
+          if (std::as_const(M.Classes)[c].科目[km].名称.isEmpty()) continue;
           for (int n = RemainingByType(c, km, t); n > 0 && !spent() && Place(c, km, t); --n) {
             ++placed;
             again = true;
