@@ -23,7 +23,9 @@
 #include "scheduling/FullAutoCells.h"
 #include "scheduling/FullAutoRun.h"
 #include "scheduling/RunPhases.h"
+#include "scheduling/SlotPlan.h"
 #include "scheduling/SwapChain.h"
+#include "scheduling/TightCover.h"
 #include "scheduling/TightTeachers.h"
 
 namespace zu {
@@ -322,15 +324,48 @@ void FullAutoRun::narrowFirst(const QList<int>& narrow) {
 
 void FullAutoRun::ClassPasses(int r) {
   const int W = Weeks();
-  // No placement leaves a tight teacher short of places for his lessons.
+  // No placement leaves a tight teacher short of places for his lessons,
+  // counted by days and, slot by slot, as a matching.
   std::optional<TightTeachers> tight;
+  std::optional<TightCover> cover;
   {
     const InRunPhase in(RunPhase::Flows);
     tight.emplace(check_);
+    cover.emplace(check_);
   }
   const auto spoils = [&](qint16 m, int d, qint16 k) {
     const InRunPhase in(RunPhase::Flows);
-    return tight->Spoils(m, d, k);
+    return cover->Spoils(m, d, k) || tight->Spoils(m, d, k);
+  };
+  const auto place = [&](qint16 m, int d, qint16 k) {
+    PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);
+    const InRunPhase in(RunPhase::Flows);
+    tight->Placed(m, d, k);
+    cover->Placed(m, d, k);
+  };
+  // A class with a teacher who has no slot to spare: its empty slots are
+  // filled as a flow of its courses plans them, the slots the fewest
+  // courses fit first; `guarded` keeps the tight teachers' places.
+  const auto plan = [&](qint16 m, const QList<int>& narrow, bool guarded) {
+    const ClassRecord& c = M.Classes[m];
+    QList<int> open;
+    for (qint16 s : slotOrder_)
+      if (s * W <= lastCellOf(c) && cellAt(m, s * W).课程.isEmpty() &&
+          !rules::PresetEmpty(c, s * W))
+        open << s * W;
+    courseOrder_ = QList<qint16>(c.科目.size(), 0);
+    order(courseOrder_);
+    narrowFirst(narrow);
+    const auto fits = [&](int d, qint16 k) {
+      return canPlaceAll(m, d, k) == 0 && (!guarded || !spoils(m, d, k));
+    };
+    for (const SlotChoice& p : PlanSlots(m, open, courseOrder_, fits))
+      if (cellAt(m, p.cell).课程.isEmpty() && fits(p.cell, p.km)) place(m, p.cell, p.km);
+  };
+  const auto narrowOf = [](const ClassRecord& c) {
+    QList<int> narrow;
+    for (const ClassSubjectRecord& s : c.科目) narrow << narrowness(s);
+    return narrow;
   };
   order(classOrder_);
   for (qint16 m : classOrder_) {
@@ -338,8 +373,8 @@ void FullAutoRun::ClassPasses(int r) {
     phase(QStringLiteral("正在排") + c.年级名 + c.班名 + QStringLiteral("的课[") + num(r) +
           QStringLiteral("]...."));
     order(slotOrder_);
-    QList<int> narrow;
-    for (const ClassSubjectRecord& s : c.科目) narrow << narrowness(s);
+    const QList<int> narrow = narrowOf(c);
+    if (cover->Snug(m)) plan(m, narrow, true);
     for (qint16 s : slotOrder_) {
       const int d = s * W;
       courseOrder_ = QList<qint16>(M.Classes[m].科目.size(), 0);
@@ -349,12 +384,14 @@ void FullAutoRun::ClassPasses(int r) {
       for (qint16 k : courseOrder_) {
         if (d > lastCellOf(M.Classes[m]) || !cellAt(m, d).课程.isEmpty()) continue;
         if (canPlaceAll(m, d, k) != 0 || spoils(m, d, k)) continue;
-        PlaceLessonAllWeeks(m, qint16(d), k, 0, 0);
-        const InRunPhase in(RunPhase::Flows);
-        tight->Placed(m, d, k);
+        place(m, d, k);
       }
     }
   }
+  // What the tight teachers' places refused there: planned again without
+  // them.
+  for (qint16 m : classOrder_)
+    if (cover->Snug(m)) plan(m, narrowOf(M.Classes[m]), false);
 }
 
 void FullAutoRun::RoomOverflowPass(bool overLimit) {

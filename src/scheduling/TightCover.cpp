@@ -1,0 +1,180 @@
+#include "scheduling/TightCover.h"
+
+#include <algorithm>
+
+#include "model/Lookups.h"
+#include "model/School.h"
+#include "rules/LessonCounters.h"
+#include "rules/RuleHelpers.h"
+#include "scheduling/FullAutoCells.h"
+
+namespace zu {
+
+using namespace fullauto;
+
+namespace {
+
+// Every week copy of the slot of week-0 cell d is empty in the class.
+bool slotEmpty(qint16 ban, int d) {
+  const ClassRecord& c = M.Classes[ban];
+  for (int w = 0; w < rules::Weeks(); ++w)
+    if (d + w > lastCellOf(c) || !c.课表[d + w].课程.isEmpty()) return false;
+  return true;
+}
+
+bool teacherFree(const TeacherRecord& T, int d) {
+  for (int w = 0; w < rules::Weeks(); ++w)
+    if (rules::OccupancyAt(T, d + w) >= 0) return false;
+  return true;
+}
+
+}  // namespace
+
+TightCover::TightCover(const CompletionCheck& check) {
+  const int W = rules::Weeks();
+  ofClass_.resize(size_t(M.Classes.size()));
+  ofTeacher_.assign(size_t(M.Teachers.size()), -1);
+  snug_.assign(size_t(M.Classes.size()), 0);
+  for (const CompletionCheck::TightTeacher& tt : check.Tight()) {
+    if (tt.teacher < 0 || tt.teacher >= M.Teachers.size()) continue;
+    Teacher t;
+    t.teacher = tt.teacher;
+    const TeacherRecord& T = M.Teachers[tt.teacher];
+    std::vector<char> any(size_t(M.LastCell + 1), 0);
+    for (const CompletionCheck::TightCourse& tc : tt.courses) {
+      std::vector<char> may(size_t(M.LastCell + 1), 0);
+      for (int d = 0; d + W - 1 <= M.LastCell; d += W) {
+        bool all = rules::TypeOf(d) == 0;
+        for (int w = 0; w < W && all; ++w) all = d + w < tc.cells.size() && tc.cells[d + w];
+        may[size_t(d)] = all;
+        any[size_t(d)] = any[size_t(d)] || all;
+      }
+      t.ban.push_back(tc.ban);
+      t.km.push_back(tc.km);
+      t.may.push_back(std::move(may));
+    }
+    for (int d = 0; d + W - 1 <= M.LastCell; d += W)
+      if (any[size_t(d)] && teacherFree(T, d)) t.places.push_back(d);
+    count(t);
+    units(t, {});
+    t.kept = match(t, {});
+    if (!t.kept) continue;
+    if (t.places.size() == t.unitCourse.size())
+      for (qint16 ban : t.ban) snug_[size_t(ban)] = 1;
+    const int i = int(teachers_.size());
+    ofTeacher_[size_t(t.teacher)] = i;
+    for (qint16 ban : t.ban)
+      if (std::find(ofClass_[size_t(ban)].begin(), ofClass_[size_t(ban)].end(), i) ==
+          ofClass_[size_t(ban)].end())
+        ofClass_[size_t(ban)].push_back(i);
+    teachers_.push_back(std::move(t));
+  }
+}
+
+void TightCover::count(Teacher& t) {
+  const int W = rules::Weeks();
+  t.need.assign(t.ban.size(), 0);
+  for (size_t j = 0; j < t.ban.size(); ++j)
+    t.need[j] = (RemainingByType(t.ban[j], t.km[j], 0) + W - 1) / W;
+}
+
+void TightCover::units(Teacher& t, const Trial& trial) {
+  t.unitCourse.clear();
+  for (size_t j = 0; j < t.ban.size(); ++j) {
+    int need = t.need[j];
+    if (trial.ban == t.ban[j] && trial.km == t.km[j]) --need;
+    for (int u = 0; u < need; ++u) t.unitCourse.push_back(int(j));
+  }
+}
+
+bool TightCover::edge(const Teacher& t, int unit, int slot, const Trial& trial) const {
+  const int j = t.unitCourse[size_t(unit)];
+  const int d = t.places[size_t(slot)];
+  if (d == trial.d && (trial.giver == t.teacher || trial.ban == t.ban[size_t(j)])) return false;
+  return t.may[size_t(j)][size_t(d)] && slotEmpty(t.ban[size_t(j)], d);
+}
+
+bool TightCover::augment(Teacher& t, int unit, const Trial& trial, std::vector<char>& seen) {
+  for (int s = 0; s < int(t.places.size()); ++s) {
+    if (seen[size_t(s)] || !edge(t, unit, s, trial)) continue;
+    seen[size_t(s)] = 1;
+    const int other = t.unitOfSlot[size_t(s)];
+    if (other < 0 || augment(t, other, trial, seen)) {
+      t.unitOfSlot[size_t(s)] = unit;
+      t.slotOfUnit[size_t(unit)] = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TightCover::match(Teacher& t, const Trial& trial) {
+  t.slotOfUnit.assign(t.unitCourse.size(), -1);
+  t.unitOfSlot.assign(t.places.size(), -1);
+  std::vector<char> seen;
+  for (int u = 0; u < int(t.unitCourse.size()); ++u) {
+    seen.assign(t.places.size(), 0);
+    if (!augment(t, u, trial, seen)) return false;
+  }
+  return true;
+}
+
+bool TightCover::touches(const Teacher& t, const Trial& trial, int& course) const {
+  course = -1;
+  for (size_t j = 0; j < t.ban.size(); ++j)
+    if (t.ban[j] == trial.ban && t.km[j] == trial.km) course = int(j);
+  if (trial.giver == t.teacher) return true;
+  return std::find(t.ban.begin(), t.ban.end(), trial.ban) != t.ban.end();
+}
+
+bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
+  if (ban < 0 || size_t(ban) >= ofClass_.size()) return false;
+  const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
+  Trial trial{ban, km, giver, d};
+  std::vector<int> which = ofClass_[size_t(ban)];
+  if (giver >= 0 && size_t(giver) < ofTeacher_.size() && ofTeacher_[size_t(giver)] >= 0 &&
+      std::find(which.begin(), which.end(), ofTeacher_[size_t(giver)]) == which.end())
+    which.push_back(ofTeacher_[size_t(giver)]);
+  for (int i : which) {
+    Teacher& t = teachers_[size_t(i)];
+    int course = -1;
+    if (!t.kept || !touches(t, trial, course)) continue;
+    // The slot's unit in the matching as it stands: none, or one of the
+    // course placed there, loses nothing.
+    int slot = -1;
+    for (int s = 0; s < int(t.places.size()); ++s)
+      if (t.places[size_t(s)] == d) slot = s;
+    if (slot < 0) continue;
+    const int unit = t.unitOfSlot[size_t(slot)];
+    if (unit < 0) continue;
+    if (unit >= 0 && course >= 0 && t.unitCourse[size_t(unit)] == course) continue;
+    // Counted afresh with the trial; the matching as things stand is kept.
+    const std::vector<int> course0 = t.unitCourse, slot0 = t.slotOfUnit, unit0 = t.unitOfSlot;
+    units(t, trial);
+    const bool fits = match(t, trial);
+    t.unitCourse = course0;
+    t.slotOfUnit = slot0;
+    t.unitOfSlot = unit0;
+    if (!fits) return true;
+  }
+  return false;
+}
+
+void TightCover::Placed(qint16 ban, int d, qint16 km) {
+  if (ban < 0 || size_t(ban) >= ofClass_.size()) return;
+  const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
+  std::vector<int> which = ofClass_[size_t(ban)];
+  if (giver >= 0 && size_t(giver) < ofTeacher_.size() && ofTeacher_[size_t(giver)] >= 0)
+    which.push_back(ofTeacher_[size_t(giver)]);
+  for (int i : which) {
+    Teacher& t = teachers_[size_t(i)];
+    if (!t.kept) continue;
+    if (t.teacher == giver)
+      t.places.erase(std::remove(t.places.begin(), t.places.end(), d), t.places.end());
+    count(t);
+    units(t, {});
+    t.kept = match(t, {});
+  }
+}
+
+}  // namespace zu

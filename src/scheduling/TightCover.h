@@ -1,0 +1,67 @@
+#pragma once
+// A forward check, slot by slot, for the tight teachers of the
+// full-automatic run's class passes: each tight teacher's lessons still to
+// place, counted in whole slots (every week copy), are matched to his free
+// slots where the course may stand and its class is still empty. A teacher
+// whose lessons all match so at the start is kept so: a placement that
+// would leave one of his lessons without a slot of its own is refused,
+// whether it takes the slot from his class or from him.
+
+#include <vector>
+
+#include "scheduling/CompletionCheck.h"
+
+namespace zu {
+
+class TightCover {
+ public:
+  explicit TightCover(const CompletionCheck& check);
+
+  // Placing course km at week-0 cell d of the class (every week copy of
+  // its slot) would leave a kept teacher a lesson without a slot.
+  bool Spoils(qint16 ban, int d, qint16 km);
+  // Course km was placed at week-0 cell d of the class.
+  void Placed(qint16 ban, int d, qint16 km);
+  // The class has a course of a teacher who, at the start, had exactly as
+  // many free slots as lessons to place.
+  bool Snug(qint16 ban) const {
+    return ban >= 0 && size_t(ban) < snug_.size() && snug_[size_t(ban)];
+  }
+
+ private:
+  struct Teacher {
+    qint16 teacher;
+    // Per course: class, course, the week-0 cells it may take.
+    std::vector<qint16> ban, km;
+    std::vector<std::vector<char>> may;
+    // Per course: the slots still to place.
+    std::vector<int> need;
+    // The slots he may still teach in (week-0 cells), per unit the course it
+    // belongs to, and the matching: slot index of each unit, unit of each
+    // slot (-1 none).
+    std::vector<int> places, unitCourse, slotOfUnit, unitOfSlot;
+    bool kept = false;
+  };
+  // The placement the trial makes: course km of class ban at cell d, by
+  // teacher giver.
+  struct Trial {
+    qint16 ban = -1, km = -1, giver = -1;
+    int d = -1;
+  };
+  bool edge(const Teacher& t, int unit, int slot, const Trial& trial) const;
+  // Matches every unit afresh; true when each has a slot.
+  bool match(Teacher& t, const Trial& trial);
+  bool augment(Teacher& t, int unit, const Trial& trial, std::vector<char>& seen);
+  // Units of the teacher as things stand (a trial of his own drops one).
+  void units(Teacher& t, const Trial& trial);
+  // Counts the slots each course of the teacher still needs.
+  static void count(Teacher& t);
+  bool touches(const Teacher& t, const Trial& trial, int& course) const;
+
+  std::vector<Teacher> teachers_;
+  std::vector<std::vector<int>> ofClass_;
+  std::vector<int> ofTeacher_;
+  std::vector<char> snug_;
+};
+
+}  // namespace zu
