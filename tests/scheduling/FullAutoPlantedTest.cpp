@@ -142,13 +142,13 @@ TEST_F(FullAutoPlantedTest, RunStopsAtTheWorkItsClassWeeksAllow) {
 
 // A repeat clears and fills most cells again: one begun with less work
 // left than the last one took is cut short, and only takes that work from
-// the repair. School 20002 (62 classes, four weeks, exact limits) spends
+// the repair. School 20005 (109 classes, four weeks, exact limits) spends
 // over half of the attempts' work in its first repeat.
 TEST_F(FullAutoPlantedTest, NoRepeatIsBegunThatTheWorkLeftCannotHold) {
   QTemporaryDir settings;
   SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
   const bench::PlantedShape shape =
-      bench::BuildPlantedSchool(61, 120, 20002, bench::PlantedLimits::Exact);
+      bench::BuildPlantedSchool(61, 120, 20005, bench::PlantedLimits::Exact);
   ASSERT_EQ(shape.plantedViolations, 0);
   ASSERT_EQ(shape.weeks, 4);
   M.EnforceWeeklyCounts = -1;
@@ -160,6 +160,36 @@ TEST_F(FullAutoPlantedTest, NoRepeatIsBegunThatTheWorkLeftCannotHold) {
   EXPECT_EQ(run.Attempts(), 1);
   const auto found = ValidateTimetable(nullptr, {.gapDays = false});
   EXPECT_TRUE(found.isEmpty()) << Describe(found).toStdString();
+  SetUserSetPath(QString());
+}
+
+// Schools whose limits sit exactly at what their timetable uses, where
+// many teachers are free only at the slots of their own lessons. The class
+// passes once filled each class slot by slot, the first course that fitted
+// taking the slot, and left these a few lessons short: a slot that only one
+// of the class's courses could take went to another, and a tight teacher's
+// last free slot in a class went to a teacher who had others. School 20002
+// (62 classes, four weeks) was left six lessons short.
+TEST_F(FullAutoPlantedTest, ClassesOfTeachersWithNoSlotToSpareAreCompleted) {
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  struct Case {
+    int fewest, most;
+    quint32 school;
+  };
+  for (const Case& c : {Case{16, 30, 20018}, Case{31, 60, 20015}, Case{61, 120, 20002}}) {
+    const bench::PlantedShape shape =
+        bench::BuildPlantedSchool(c.fewest, c.most, c.school, bench::PlantedLimits::Exact);
+    ASSERT_EQ(shape.plantedViolations, 0) << c.school;
+    M.EnforceWeeklyCounts = -1;
+    CheckModel();
+    const LockedLessons locked = KeepLockedLessons();
+    FullAutoRun run = SeededRun(1);
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(recorder.unfinished.toStdString(), "排课完毕！") << c.school;
+    const auto found = ValidateTimetable(&locked, {.gapDays = false});
+    EXPECT_TRUE(found.isEmpty()) << c.school << Describe(found).toStdString();
+  }
   SetUserSetPath(QString());
 }
 
