@@ -344,9 +344,9 @@ void FullAutoRun::ClassPasses(int r) {
     cover->Placed(m, d, k);
   };
   // A class with a teacher who has no slot to spare: its empty slots are
-  // filled as a flow of its courses plans them, the slots the fewest
-  // courses fit first; `guarded` keeps the tight teachers' places.
-  const auto plan = [&](qint16 m, const QList<int>& narrow, bool guarded) {
+  // filled first as a flow of its courses plans them, the slots the fewest
+  // courses fit first, the tight teachers' places kept.
+  const auto plan = [&](qint16 m, const QList<int>& narrow) {
     const ClassRecord& c = M.Classes[m];
     QList<int> open;
     for (qint16 s : slotOrder_)
@@ -357,15 +357,10 @@ void FullAutoRun::ClassPasses(int r) {
     order(courseOrder_);
     narrowFirst(narrow);
     const auto fits = [&](int d, qint16 k) {
-      return canPlaceAll(m, d, k) == 0 && (!guarded || !spoils(m, d, k));
+      return canPlaceAll(m, d, k) == 0 && !spoils(m, d, k);
     };
     for (const SlotChoice& p : PlanSlots(m, open, courseOrder_, fits))
       if (cellAt(m, p.cell).课程.isEmpty() && fits(p.cell, p.km)) place(m, p.cell, p.km);
-  };
-  const auto narrowOf = [](const ClassRecord& c) {
-    QList<int> narrow;
-    for (const ClassSubjectRecord& s : c.科目) narrow << narrowness(s);
-    return narrow;
   };
   order(classOrder_);
   for (qint16 m : classOrder_) {
@@ -373,8 +368,9 @@ void FullAutoRun::ClassPasses(int r) {
     phase(QStringLiteral("正在排") + c.年级名 + c.班名 + QStringLiteral("的课[") + num(r) +
           QStringLiteral("]...."));
     order(slotOrder_);
-    const QList<int> narrow = narrowOf(c);
-    if (cover->Snug(m)) plan(m, narrow, true);
+    QList<int> narrow;
+    for (const ClassSubjectRecord& s : c.科目) narrow << narrowness(s);
+    if (cover->Snug(m)) plan(m, narrow);
     for (qint16 s : slotOrder_) {
       const int d = s * W;
       courseOrder_ = QList<qint16>(M.Classes[m].科目.size(), 0);
@@ -388,10 +384,6 @@ void FullAutoRun::ClassPasses(int r) {
       }
     }
   }
-  // What the tight teachers' places refused there: planned again without
-  // them.
-  for (qint16 m : classOrder_)
-    if (cover->Snug(m)) plan(m, narrowOf(M.Classes[m]), false);
 }
 
 void FullAutoRun::RoomOverflowPass(bool overLimit) {

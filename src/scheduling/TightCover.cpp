@@ -147,7 +147,10 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
     if (slot < 0) continue;
     const int unit = t.unitOfSlot[size_t(slot)];
     if (unit < 0) continue;
-    if (unit >= 0 && course >= 0 && t.unitCourse[size_t(unit)] == course) continue;
+    const int held = t.unitCourse[size_t(unit)];
+    if (held == course) continue;
+    // His lesson of another class there stays, unless the slot is his.
+    if (trial.giver != t.teacher && t.ban[size_t(held)] != ban) continue;
     // Counted afresh with the trial; the matching as things stand is kept.
     const std::vector<int> course0 = t.unitCourse, slot0 = t.slotOfUnit, unit0 = t.unitOfSlot;
     units(t, trial);
