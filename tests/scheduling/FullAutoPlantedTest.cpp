@@ -5,6 +5,7 @@
 #include "files/UserSet.h"
 #include "operations/ModelCheck.h"
 #include "rules/LessonOps.h"
+#include "scheduling/SlotPlan.h"
 #include "support/TimetableValidator.h"
 
 namespace zu::test {
@@ -191,6 +192,55 @@ TEST_F(FullAutoPlantedTest, ClassesOfTeachersWithNoSlotToSpareAreCompleted) {
     EXPECT_TRUE(found.isEmpty()) << c.school << Describe(found).toStdString();
   }
   SetUserSetPath(QString());
+}
+
+// A class's plan of its empty slots (cell = period × 5 + day): each course
+// its lessons, a slot that only one course fits first and given to it, no
+// course more often on a day than its day limit allows.
+TEST_F(FullAutoPlantedTest, ClassSlotsArePlannedAsAFlowOfItsCourses) {
+  struct Fit {
+    const char* subject;
+    int lessons, dayLimit;
+    QList<int> cells;
+  };
+  struct Case {
+    const char* name;
+    QList<Fit> fits;
+    QList<std::pair<int, const char*>> plan;  // in order; day 0 a slot of either
+  };
+  const Case cases[] = {
+      {"a slot only one course fits",
+       {{"语文", 1, 0, {0, 5}}, {"数学", 1, 0, {0}}},
+       {{5, "语文"}, {0, "数学"}}},
+      {"more lessons than slots", {{"语文", 3, 0, {0, 5}}}, {{0, "语文"}, {5, "语文"}}},
+      {"a day's limit", {{"语文", 2, 1, {0, 5, 1}}}, {{-1, "语文"}, {1, "语文"}}},
+  };
+  for (const Case& c : cases) {
+    Build(1);
+    for (ClassSubjectRecord& s : Cls(ban).科目)
+      if (!s.TypeSettings.isEmpty()) s.TypeSettings[0].课时 = 0;
+    QHash<qint16, QList<int>> fitting;
+    for (const Fit& f : c.fits) {
+      const qint16 km = FindClassSubject(ban, QString::fromUtf8(f.subject));
+      ASSERT_GE(km, 0) << c.name;
+      Cls(ban).科目[km].TypeSettings[0].课时 = qint16(f.lessons);
+      Cls(ban).科目[km].TypeSettings[0].日最大课时 = qint16(f.dayLimit);
+      fitting[km] = f.cells;
+    }
+    const QList<SlotChoice> plan = PlanSlots(ban, {0, 5, 1}, {yw, sx, yy}, [&](int d, qint16 km) {
+      return fitting.value(km).contains(d);
+    });
+    ASSERT_EQ(plan.size(), c.plan.size()) << c.name;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+      const auto [cell, subject] = c.plan[i];
+      if (cell >= 0) {
+        EXPECT_EQ(plan[i].cell, cell) << c.name << " " << i;
+      } else {
+        EXPECT_EQ(plan[i].cell % 5, 0) << c.name << " " << i;
+      }
+      EXPECT_EQ(Cls(ban).科目[plan[i].km].名称, QString::fromUtf8(subject)) << c.name << " " << i;
+    }
+  }
 }
 
 // The last pass places what still fits: a cell opened after the last
