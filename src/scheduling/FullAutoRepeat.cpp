@@ -356,11 +356,27 @@ void FullAutoRun::ClassPasses(int r) {
     courseOrder_ = QList<qint16>(c.科目.size(), 0);
     order(courseOrder_);
     narrowFirst(narrow);
-    const auto fits = [&](int d, qint16 k) {
-      return canPlaceAll(m, d, k) == 0 && !spoils(m, d, k);
-    };
+    // The slots each course may take: the placement tests first, then the
+    // tight teachers' checks of those that pass, in one go.
+    const qsizetype n = c.科目.size();
+    std::vector<char> may(size_t(open.size() * n), 0);
+    for (qsizetype i = 0; i < open.size(); ++i)
+      for (qint16 k = 0; k < n; ++k)
+        may[size_t(i * n + k)] = !c.科目[k].名称.isEmpty() &&
+                                 RemainingByType(m, k, TypeOf(open[i])) >= W &&
+                                 canPlaceAll(m, open[i], k) == 0;
+    {
+      const InRunPhase in(RunPhase::Flows);
+      for (qsizetype i = 0; i < open.size(); ++i)
+        for (qint16 k = 0; k < n; ++k)
+          if (may[size_t(i * n + k)])
+            may[size_t(i * n + k)] = !cover->Spoils(m, open[i], k) && !tight->Spoils(m, open[i], k);
+    }
+    const auto fits = [&](int d, qint16 k) { return may[size_t(open.indexOf(d) * n + k)] != 0; };
     for (const SlotChoice& p : PlanSlots(m, open, courseOrder_, fits))
-      if (cellAt(m, p.cell).课程.isEmpty() && fits(p.cell, p.km)) place(m, p.cell, p.km);
+      if (cellAt(m, p.cell).课程.isEmpty() && canPlaceAll(m, p.cell, p.km) == 0 &&
+          !spoils(m, p.cell, p.km))
+        place(m, p.cell, p.km);
   };
   order(classOrder_);
   for (qint16 m : classOrder_) {

@@ -151,11 +151,20 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
     if (held == course) continue;
     // His lesson of another class there stays, unless the slot is his.
     if (trial.giver != t.teacher && t.ban[size_t(held)] != ban) continue;
-    // Counted afresh with the trial; the matching as things stand is kept.
-    const std::vector<int> course0 = t.unitCourse, slot0 = t.slotOfUnit, unit0 = t.unitOfSlot;
-    units(t, trial);
-    const bool fits = match(t, trial);
-    t.unitCourse = course0;
+    // The unit loses its slot (and, where the slot is his, a unit of the
+    // course placed leaves): the matching stays whole when one augmenting
+    // path from that unit is found. The matching as things stand is kept.
+    const std::vector<int> slot0 = t.slotOfUnit, unit0 = t.unitOfSlot;
+    t.unitOfSlot[size_t(slot)] = -1;
+    t.slotOfUnit[size_t(unit)] = -1;
+    for (int u = 0; course >= 0 && u < int(t.unitCourse.size()); ++u)
+      if (t.unitCourse[size_t(u)] == course) {
+        t.unitOfSlot[size_t(t.slotOfUnit[size_t(u)])] = -1;
+        t.slotOfUnit[size_t(u)] = -1;
+        break;
+      }
+    std::vector<char> seen(t.places.size(), 0);
+    const bool fits = augment(t, unit, trial, seen);
     t.slotOfUnit = slot0;
     t.unitOfSlot = unit0;
     if (!fits) return true;
@@ -174,7 +183,9 @@ void TightCover::Placed(qint16 ban, int d, qint16 km) {
     if (!t.kept) continue;
     if (t.teacher == giver)
       t.places.erase(std::remove(t.places.begin(), t.places.end(), d), t.places.end());
-    count(t);
+    for (size_t j = 0; j < t.ban.size(); ++j)
+      if (t.ban[j] == ban && t.km[j] == km)
+        t.need[j] = (RemainingByType(ban, km, 0) + rules::Weeks() - 1) / rules::Weeks();
     units(t, {});
     t.kept = match(t, {});
   }
