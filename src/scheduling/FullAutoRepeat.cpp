@@ -372,8 +372,15 @@ void FullAutoRun::ClassPasses(int r) {
           if (may[size_t(i * n + k)])
             may[size_t(i * n + k)] = !cover->Spoils(m, open[i], k) && !tight->Spoils(m, open[i], k);
     }
-    const auto fits = [&](int d, qint16 k) { return may[size_t(open.indexOf(d) * n + k)] != 0; };
-    for (const SlotChoice& p : PlanSlots(m, open, courseOrder_, fits))
+    std::vector<int> at(size_t(lastCellOf(c) + 1), -1);
+    for (qsizetype i = 0; i < open.size(); ++i) at[size_t(open[i])] = int(i);
+    const auto fits = [&](int d, qint16 k) { return may[size_t(at[size_t(d)] * n + k)] != 0; };
+    QList<SlotChoice> planned;
+    {
+      const InRunPhase in(RunPhase::Flows);
+      planned = PlanSlots(m, open, courseOrder_, fits);
+    }
+    for (const SlotChoice& p : planned)
       if (cellAt(m, p.cell).课程.isEmpty() && canPlaceAll(m, p.cell, p.km) == 0 &&
           !spoils(m, p.cell, p.km))
         place(m, p.cell, p.km);

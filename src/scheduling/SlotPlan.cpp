@@ -6,6 +6,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "rules/LessonCounters.h"
+#include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 #include "scheduling/CompletionCheck.h"
 #include "scheduling/FullAutoCells.h"
@@ -15,6 +16,14 @@ namespace zu {
 
 using rules::TypeOf;
 using namespace fullauto;
+
+namespace {
+// Plan steps (cells read, slots tried, flow edges built and walked) taken
+// as one placement test in the run's work.
+constexpr quint64 kPlanStepsPerTest = 16;
+// The flow's walks counted per edge built.
+constexpr quint64 kFlowStepsPerEdge = 4;
+}  // namespace
 
 QList<SlotChoice> PlanSlots(qint16 ban, const QList<int>& empty, const QList<qint16>& courses,
                             const std::function<bool(int, qint16)>& fits) {
@@ -39,6 +48,7 @@ QList<SlotChoice> PlanSlots(qint16 ban, const QList<int>& empty, const QList<qin
   };
   std::vector<Edge> edges;
   std::vector<int> fitting(size_t(empty.size()), 0);
+  quint64 steps = 0;
   for (qint16 k : courses) {
     const ClassSubjectRecord& s = c.科目[k];
     if (s.名称.isEmpty()) continue;
@@ -51,6 +61,7 @@ QList<SlotChoice> PlanSlots(qint16 ban, const QList<int>& empty, const QList<qin
       // counted.
       const qint16 limit = CourseDayLimit(s, t);
       std::vector<int> held(size_t(stride), 0);
+      steps += quint64(last + 1 + empty.size());
       for (int x = 0; x <= last; ++x)
         if (TypeOf(x) == t && SameText(c.课表[x].课程, s.名称)) ++held[size_t(x % stride)];
       std::vector<int> dayNode(size_t(D), -1);
@@ -72,6 +83,8 @@ QList<SlotChoice> PlanSlots(qint16 ban, const QList<int>& empty, const QList<qin
     }
   }
   net.Run(source, sink);
+  steps += kFlowStepsPerEdge * quint64(edges.size() + empty.size());
+  CountWorkAsTests(steps / kPlanStepsPerTest);
   std::vector<qsizetype> order;
   for (const Edge& e : edges)
     if (net.Flow(e.edge) > 0) order.push_back(qsizetype(&e - edges.data()));

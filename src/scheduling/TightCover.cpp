@@ -5,6 +5,7 @@
 #include "model/Lookups.h"
 #include "model/School.h"
 #include "rules/LessonCounters.h"
+#include "rules/LessonOps.h"
 #include "rules/RuleHelpers.h"
 #include "scheduling/FullAutoCells.h"
 
@@ -13,6 +14,10 @@ namespace zu {
 using namespace fullauto;
 
 namespace {
+
+// Cover steps (slots tried for a unit, elements scanned or copied) taken as
+// one placement test in the run's work.
+constexpr quint64 kCoverStepsPerTest = 24;
 
 // Every week copy of the slot of week-0 cell d is empty in the class.
 bool slotEmpty(qint16 ban, int d) {
@@ -69,6 +74,12 @@ TightCover::TightCover(const CompletionCheck& check) {
         ofClass_[size_t(ban)].push_back(i);
     teachers_.push_back(std::move(t));
   }
+  countWork();
+}
+
+void TightCover::countWork() {
+  CountWorkAsTests(steps_ / kCoverStepsPerTest);
+  steps_ %= kCoverStepsPerTest;
 }
 
 void TightCover::count(Teacher& t) {
@@ -96,6 +107,7 @@ bool TightCover::edge(const Teacher& t, int unit, int slot, const Trial& trial) 
 
 bool TightCover::augment(Teacher& t, int unit, const Trial& trial, std::vector<char>& seen) {
   for (int s = 0; s < int(t.places.size()); ++s) {
+    ++steps_;
     if (seen[size_t(s)] || !edge(t, unit, s, trial)) continue;
     seen[size_t(s)] = 1;
     const int other = t.unitOfSlot[size_t(s)];
@@ -114,7 +126,39 @@ bool TightCover::match(Teacher& t, const Trial& trial) {
   std::vector<char> seen;
   for (int u = 0; u < int(t.unitCourse.size()); ++u) {
     seen.assign(t.places.size(), 0);
+    steps_ += t.places.size();
     if (!augment(t, u, trial, seen)) return false;
+  }
+  return true;
+}
+
+int TightCover::slotAt(const Teacher& t, int d) {
+  const auto at = std::lower_bound(t.places.begin(), t.places.end(), d);
+  return at != t.places.end() && *at == d ? int(at - t.places.begin()) : -1;
+}
+
+bool TightCover::rematch(Teacher& t, const std::vector<std::vector<int>>& held) {
+  t.slotOfUnit.assign(t.unitCourse.size(), -1);
+  t.unitOfSlot.assign(t.places.size(), -1);
+  std::vector<size_t> next(t.ban.size(), 0);
+  steps_ += t.unitCourse.size() + t.places.size();
+  for (int u = 0; u < int(t.unitCourse.size()); ++u) {
+    const int j = t.unitCourse[size_t(u)];
+    while (next[size_t(j)] < held[size_t(j)].size()) {
+      const int s = slotAt(t, held[size_t(j)][next[size_t(j)]++]);
+      ++steps_;
+      if (s < 0 || t.unitOfSlot[size_t(s)] >= 0 || !edge(t, u, s, {})) continue;
+      t.unitOfSlot[size_t(s)] = u;
+      t.slotOfUnit[size_t(u)] = s;
+      break;
+    }
+  }
+  std::vector<char> seen;
+  for (int u = 0; u < int(t.unitCourse.size()); ++u) {
+    if (t.slotOfUnit[size_t(u)] >= 0) continue;
+    seen.assign(t.places.size(), 0);
+    steps_ += t.places.size();
+    if (!augment(t, u, {}, seen)) return false;
   }
   return true;
 }
@@ -138,12 +182,11 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
   for (int i : which) {
     Teacher& t = teachers_[size_t(i)];
     int course = -1;
+    steps_ += t.ban.size();
     if (!t.kept || !touches(t, trial, course)) continue;
     // The slot's unit in the matching as it stands: none, or one of the
     // course placed there, loses nothing.
-    int slot = -1;
-    for (int s = 0; s < int(t.places.size()); ++s)
-      if (t.places[size_t(s)] == d) slot = s;
+    const int slot = slotAt(t, d);
     if (slot < 0) continue;
     const int unit = t.unitOfSlot[size_t(slot)];
     if (unit < 0) continue;
@@ -155,6 +198,7 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
     // course placed leaves): the matching stays whole when one augmenting
     // path from that unit is found. The matching as things stand is kept.
     const std::vector<int> slot0 = t.slotOfUnit, unit0 = t.unitOfSlot;
+    steps_ += slot0.size() + unit0.size();
     t.unitOfSlot[size_t(slot)] = -1;
     t.slotOfUnit[size_t(unit)] = -1;
     for (int u = 0; course >= 0 && u < int(t.unitCourse.size()); ++u)
@@ -167,8 +211,12 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
     const bool fits = augment(t, unit, trial, seen);
     t.slotOfUnit = slot0;
     t.unitOfSlot = unit0;
-    if (!fits) return true;
+    if (!fits) {
+      countWork();
+      return true;
+    }
   }
+  countWork();
   return false;
 }
 
@@ -181,14 +229,20 @@ void TightCover::Placed(qint16 ban, int d, qint16 km) {
   for (int i : which) {
     Teacher& t = teachers_[size_t(i)];
     if (!t.kept) continue;
+    std::vector<std::vector<int>> held(t.ban.size());
+    for (size_t u = 0; u < t.unitCourse.size(); ++u)
+      if (t.slotOfUnit[u] >= 0)
+        held[size_t(t.unitCourse[u])].push_back(t.places[size_t(t.slotOfUnit[u])]);
     if (t.teacher == giver)
       t.places.erase(std::remove(t.places.begin(), t.places.end(), d), t.places.end());
     for (size_t j = 0; j < t.ban.size(); ++j)
       if (t.ban[j] == ban && t.km[j] == km)
         t.need[j] = (RemainingByType(ban, km, 0) + rules::Weeks() - 1) / rules::Weeks();
     units(t, {});
-    t.kept = match(t, {});
+    t.kept = rematch(t, held);
+    steps_ += t.ban.size() + t.unitCourse.size();
   }
+  countWork();
 }
 
 }  // namespace zu

@@ -51,17 +51,26 @@ class TightCover {
   bool edge(const Teacher& t, int unit, int slot, const Trial& trial) const;
   // Matches every unit afresh; true when each has a slot.
   bool match(Teacher& t, const Trial& trial);
+  // Matches every unit again, each first to a slot its course held
+  // (`held`, week-0 cells per course) where that still fits.
+  bool rematch(Teacher& t, const std::vector<std::vector<int>>& held);
+  // The index of cell d among his places, -1 none.
+  static int slotAt(const Teacher& t, int d);
   bool augment(Teacher& t, int unit, const Trial& trial, std::vector<char>& seen);
   // Units of the teacher as things stand (a trial of his own drops one).
   void units(Teacher& t, const Trial& trial);
   // Counts the slots each course of the teacher still needs.
   static void count(Teacher& t);
   bool touches(const Teacher& t, const Trial& trial, int& course) const;
+  // The steps taken so far go to the run's work as placement tests.
+  void countWork();
 
   std::vector<Teacher> teachers_;
   std::vector<std::vector<int>> ofClass_;
   std::vector<int> ofTeacher_;
   std::vector<char> snug_;
+  // Slots tried for a unit, and elements scanned or copied.
+  quint64 steps_ = 0;
 };
 
 }  // namespace zu

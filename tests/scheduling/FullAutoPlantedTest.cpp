@@ -5,6 +5,7 @@
 #include "files/UserSet.h"
 #include "operations/ModelCheck.h"
 #include "rules/LessonOps.h"
+#include "scheduling/RunPhases.h"
 #include "scheduling/SlotPlan.h"
 #include "support/TimetableValidator.h"
 
@@ -241,6 +242,33 @@ TEST_F(FullAutoPlantedTest, ClassSlotsArePlannedAsAFlowOfItsCourses) {
       EXPECT_EQ(Cls(ban).科目[plan[i].km].名称, QString::fromUtf8(subject)) << c.name << " " << i;
     }
   }
+}
+
+// The tight teachers' checks and the class plans count their steps into
+// the run's work, as placement tests, so that the run's bound holds for
+// them too: a plan makes no placement test but counts its steps, and the
+// run of school 20018 (16-30 classes, exact limits) counts work in its
+// flows.
+TEST_F(FullAutoPlantedTest, TightChecksAndClassPlansCountTheirWork) {
+  Build(1);
+  const quint64 made = PlacementTestsMade(), only = PlacementTestsOnly();
+  const QList<SlotChoice> plan =
+      PlanSlots(ban, {0, 5, 1}, {yw, sx, yy}, [](int, qint16) { return true; });
+  EXPECT_FALSE(plan.isEmpty());
+  EXPECT_EQ(PlacementTestsOnly(), only);
+  EXPECT_GT(PlacementTestsMade(), made);
+
+  QTemporaryDir settings;
+  SetUserSetPath(settings.filePath(QStringLiteral("userset.xml")));
+  const bench::PlantedShape shape =
+      bench::BuildPlantedSchool(16, 30, 20018, bench::PlantedLimits::Exact);
+  ASSERT_EQ(shape.plantedViolations, 0);
+  M.EnforceWeeklyCounts = -1;
+  CheckModel();
+  FullAutoRun run = SeededRun(1);
+  ASSERT_TRUE(run.Run());
+  EXPECT_GT(RunPhases::Counted()[size_t(RunPhase::Flows)].tests, 0u);
+  SetUserSetPath(QString());
 }
 
 // The last pass places what still fits: a cell opened after the last
