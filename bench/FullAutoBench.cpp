@@ -51,7 +51,9 @@
 // and the work counted (placement tests, the cells transactions kept) of
 // each phase, then a table per shape and band, the CPU per counted test of
 // each phase, and the runs over their bound. FULLAUTO_PHASES=1 prints the
-// phases after every run of the other modes too.
+// phases after every run of the other modes too. The CPU of each phase is
+// read only then: the clock read at every change of phase costs the run a
+// share of its CPU.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -216,7 +218,10 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   CountingReporter reporter;
   o.classWeeks = int(M.Classes.size()) * qMax<int>(1, M.周数);
   g_phaseClock = {};
-  RunPhases::SetWatcher(phaseChanged);
+  // Each phase's CPU costs a clock read at every change of phase, so it is
+  // read only when the phases are printed.
+  const bool timePhases = std::getenv("FULLAUTO_PHASES") || g_phasesAlways;
+  if (timePhases) RunPhases::SetWatcher(phaseChanged);
   const Clock running;
   g_phaseClock.since = cpuSeconds();
   const quint64 testsBefore = PlacementTestsMade(), onlyBefore = PlacementTestsOnly();
@@ -226,7 +231,7 @@ Outcome runOnce(const Entry& school, const QString& out, quint32 seed) {
   const quint64 testsOnly = PlacementTestsOnly() - onlyBefore;
   o.run = running.Wall();
   o.runCpu = running.Cpu();
-  phaseChanged(RunPhases::Current(), RunPhases::Current());
+  if (timePhases) phaseChanged(RunPhases::Current(), RunPhases::Current());
   RunPhases::SetWatcher(nullptr);
   o.phaseCpu = g_phaseClock.cpu;
   o.phaseWork = RunPhases::Counted();
