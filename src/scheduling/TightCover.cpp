@@ -38,6 +38,7 @@ bool teacherFree(const TeacherRecord& T, int d) {
 TightCover::TightCover(const CompletionCheck& check) {
   const int W = rules::Weeks();
   ofClass_.resize(size_t(M.Classes.size()));
+  givers_.resize(size_t(M.Classes.size()));
   ofTeacher_.assign(size_t(M.Teachers.size()), -1);
   snug_.assign(size_t(M.Classes.size()), 0);
   for (const CompletionCheck::TightTeacher& tt : check.Tight()) {
@@ -140,12 +141,12 @@ int TightCover::slotAt(const Teacher& t, int d) {
 bool TightCover::rematch(Teacher& t, const std::vector<std::vector<int>>& held) {
   t.slotOfUnit.assign(t.unitCourse.size(), -1);
   t.unitOfSlot.assign(t.places.size(), -1);
-  std::vector<size_t> next(t.ban.size(), 0);
+  next_.assign(t.ban.size(), 0);
   steps_ += t.unitCourse.size() + t.places.size();
   for (int u = 0; u < int(t.unitCourse.size()); ++u) {
     const int j = t.unitCourse[size_t(u)];
-    while (next[size_t(j)] < held[size_t(j)].size()) {
-      const int s = slotAt(t, held[size_t(j)][next[size_t(j)]++]);
+    while (next_[size_t(j)] < held[size_t(j)].size()) {
+      const int s = slotAt(t, held[size_t(j)][next_[size_t(j)]++]);
       ++steps_;
       if (s < 0 || t.unitOfSlot[size_t(s)] >= 0 || !edge(t, u, s, {})) continue;
       t.unitOfSlot[size_t(s)] = u;
@@ -153,12 +154,11 @@ bool TightCover::rematch(Teacher& t, const std::vector<std::vector<int>>& held) 
       break;
     }
   }
-  std::vector<char> seen;
   for (int u = 0; u < int(t.unitCourse.size()); ++u) {
     if (t.slotOfUnit[size_t(u)] >= 0) continue;
-    seen.assign(t.places.size(), 0);
+    seen_.assign(t.places.size(), 0);
     steps_ += t.places.size();
-    if (!augment(t, u, {}, seen)) return false;
+    if (!augment(t, u, {}, seen_)) return false;
   }
   return true;
 }
@@ -171,25 +171,40 @@ bool TightCover::touches(const Teacher& t, const Trial& trial, int& course) cons
   return std::find(t.ban.begin(), t.ban.end(), trial.ban) != t.ban.end();
 }
 
+void TightCover::concerned(qint16 ban, qint16 giver) {
+  which_ = ofClass_[size_t(ban)];
+  if (giver >= 0 && size_t(giver) < ofTeacher_.size() && ofTeacher_[size_t(giver)] >= 0 &&
+      std::find(which_.begin(), which_.end(), ofTeacher_[size_t(giver)]) == which_.end())
+    which_.push_back(ofTeacher_[size_t(giver)]);
+}
+
+qint16 TightCover::giverOf(qint16 ban, qint16 km) {
+  std::vector<qint16>& of = givers_[size_t(ban)];
+  if (of.empty()) {
+    const ClassRecord& c = M.Classes[ban];
+    for (const ClassSubjectRecord& s : c.科目) of.push_back(FindTeacher(s.教师));
+  }
+  return km >= 0 && size_t(km) < of.size() ? of[size_t(km)] : qint16(-1);
+}
+
 bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
   if (ban < 0 || size_t(ban) >= ofClass_.size()) return false;
-  const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
+  const qint16 giver = giverOf(ban, km);
   Trial trial{ban, km, giver, d};
-  std::vector<int> which = ofClass_[size_t(ban)];
-  if (giver >= 0 && size_t(giver) < ofTeacher_.size() && ofTeacher_[size_t(giver)] >= 0 &&
-      std::find(which.begin(), which.end(), ofTeacher_[size_t(giver)]) == which.end())
-    which.push_back(ofTeacher_[size_t(giver)]);
-  for (int i : which) {
+  concerned(ban, giver);
+  for (int i : which_) {
     Teacher& t = teachers_[size_t(i)];
-    int course = -1;
-    steps_ += t.ban.size();
-    if (!t.kept || !touches(t, trial, course)) continue;
+    if (!t.kept) continue;
     // The slot's unit in the matching as it stands: none, or one of the
     // course placed there, loses nothing.
+    ++steps_;
     const int slot = slotAt(t, d);
     if (slot < 0) continue;
     const int unit = t.unitOfSlot[size_t(slot)];
     if (unit < 0) continue;
+    int course = -1;
+    steps_ += t.ban.size();
+    if (!touches(t, trial, course)) continue;
     const int held = t.unitCourse[size_t(unit)];
     if (held == course) continue;
     // His lesson of another class there stays, unless the slot is his.
@@ -197,8 +212,9 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
     // The unit loses its slot (and, where the slot is his, a unit of the
     // course placed leaves): the matching stays whole when one augmenting
     // path from that unit is found. The matching as things stand is kept.
-    const std::vector<int> slot0 = t.slotOfUnit, unit0 = t.unitOfSlot;
-    steps_ += slot0.size() + unit0.size();
+    slotSave_ = t.slotOfUnit;
+    unitSave_ = t.unitOfSlot;
+    steps_ += slotSave_.size() + unitSave_.size();
     t.unitOfSlot[size_t(slot)] = -1;
     t.slotOfUnit[size_t(unit)] = -1;
     for (int u = 0; course >= 0 && u < int(t.unitCourse.size()); ++u)
@@ -207,10 +223,10 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
         t.slotOfUnit[size_t(u)] = -1;
         break;
       }
-    std::vector<char> seen(t.places.size(), 0);
-    const bool fits = augment(t, unit, trial, seen);
-    t.slotOfUnit = slot0;
-    t.unitOfSlot = unit0;
+    seen_.assign(t.places.size(), 0);
+    const bool fits = augment(t, unit, trial, seen_);
+    t.slotOfUnit.swap(slotSave_);
+    t.unitOfSlot.swap(unitSave_);
     if (!fits) {
       countWork();
       return true;
@@ -222,24 +238,33 @@ bool TightCover::Spoils(qint16 ban, int d, qint16 km) {
 
 void TightCover::Placed(qint16 ban, int d, qint16 km) {
   if (ban < 0 || size_t(ban) >= ofClass_.size()) return;
-  const qint16 giver = FindTeacher(M.Classes[ban].科目[km].教师);
-  std::vector<int> which = ofClass_[size_t(ban)];
-  if (giver >= 0 && size_t(giver) < ofTeacher_.size() && ofTeacher_[size_t(giver)] >= 0)
-    which.push_back(ofTeacher_[size_t(giver)]);
-  for (int i : which) {
+  const qint16 giver = giverOf(ban, km);
+  concerned(ban, giver);
+  for (int i : which_) {
     Teacher& t = teachers_[size_t(i)];
     if (!t.kept) continue;
-    std::vector<std::vector<int>> held(t.ban.size());
+    // Another teacher of the class keeps his matching as it is unless one
+    // of his units of this class held the slot.
+    int course = -1;
+    steps_ += t.ban.size();
+    touches(t, {ban, km, giver, d}, course);
+    if (t.teacher != giver && course < 0) {
+      const int slot = slotAt(t, d);
+      const int unit = slot < 0 ? -1 : t.unitOfSlot[size_t(slot)];
+      if (unit < 0 || t.ban[size_t(t.unitCourse[size_t(unit)])] != ban) continue;
+    }
+    if (held_.size() < t.ban.size()) held_.resize(t.ban.size());
+    for (size_t j = 0; j < t.ban.size(); ++j) held_[j].clear();
     for (size_t u = 0; u < t.unitCourse.size(); ++u)
       if (t.slotOfUnit[u] >= 0)
-        held[size_t(t.unitCourse[u])].push_back(t.places[size_t(t.slotOfUnit[u])]);
+        held_[size_t(t.unitCourse[u])].push_back(t.places[size_t(t.slotOfUnit[u])]);
     if (t.teacher == giver)
       t.places.erase(std::remove(t.places.begin(), t.places.end(), d), t.places.end());
     for (size_t j = 0; j < t.ban.size(); ++j)
       if (t.ban[j] == ban && t.km[j] == km)
         t.need[j] = (RemainingByType(ban, km, 0) + rules::Weeks() - 1) / rules::Weeks();
     units(t, {});
-    t.kept = rematch(t, held);
+    t.kept = rematch(t, held_);
     steps_ += t.ban.size() + t.unitCourse.size();
   }
   countWork();

@@ -71,6 +71,20 @@ class TightCover {
   std::vector<char> snug_;
   // Slots tried for a unit, and elements scanned or copied.
   quint64 steps_ = 0;
+  // Reused from check to check: the kept teachers a placement concerns, the
+  // matching as it stood, the slots an augmenting path has seen, the slots
+  // each course held and the next of them to try.
+  std::vector<int> which_, slotSave_, unitSave_;
+  std::vector<char> seen_;
+  std::vector<std::vector<int>> held_;
+  std::vector<size_t> next_;
+  // The teacher of each course of a class, found when the class is first
+  // asked about (its courses' teachers do not change while the run lasts).
+  std::vector<std::vector<qint16>> givers_;
+  qint16 giverOf(qint16 ban, qint16 km);
+  // The kept teachers of the class, and the giver's where he is not one of
+  // them, into which_.
+  void concerned(qint16 ban, qint16 giver);
 };
 
 }  // namespace zu
