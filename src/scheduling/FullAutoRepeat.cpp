@@ -343,6 +343,12 @@ void FullAutoRun::ClassPasses(int r) {
     tight->Placed(m, d, k);
     cover->Placed(m, d, k);
   };
+  // The class's courses in a drawn order, those that fit few slots first.
+  const auto orderCourses = [&](qint16 m, const QList<int>& narrow) {
+    courseOrder_ = QList<qint16>(M.Classes[m].科目.size(), 0);
+    order(courseOrder_);
+    narrowFirst(narrow);
+  };
   // A class with a teacher who has no slot to spare: its empty slots are
   // filled first as a flow of its courses plans them, the slots the fewest
   // courses fit first, the tight teachers' places kept.
@@ -353,9 +359,7 @@ void FullAutoRun::ClassPasses(int r) {
       if (s * W <= lastCellOf(c) && cellAt(m, s * W).课程.isEmpty() &&
           !rules::PresetEmpty(c, s * W))
         open << s * W;
-    courseOrder_ = QList<qint16>(c.科目.size(), 0);
-    order(courseOrder_);
-    narrowFirst(narrow);
+    orderCourses(m, narrow);
     // The slots each course may take: the placement tests first, then the
     // tight teachers' checks of those that pass, in one go.
     const qsizetype n = c.科目.size();
@@ -365,13 +369,9 @@ void FullAutoRun::ClassPasses(int r) {
         may[size_t(i * n + k)] = !c.科目[k].名称.isEmpty() &&
                                  RemainingByType(m, k, TypeOf(open[i])) >= W &&
                                  canPlaceAll(m, open[i], k) == 0;
-    {
-      const InRunPhase in(RunPhase::Flows);
-      for (qsizetype i = 0; i < open.size(); ++i)
-        for (qint16 k = 0; k < n; ++k)
-          if (may[size_t(i * n + k)])
-            may[size_t(i * n + k)] = !cover->Spoils(m, open[i], k) && !tight->Spoils(m, open[i], k);
-    }
+    for (qsizetype i = 0; i < open.size(); ++i)
+      for (qint16 k = 0; k < n; ++k)
+        if (may[size_t(i * n + k)]) may[size_t(i * n + k)] = !spoils(m, open[i], k);
     std::vector<int> at(size_t(lastCellOf(c) + 1), -1);
     for (qsizetype i = 0; i < open.size(); ++i) at[size_t(open[i])] = int(i);
     const auto fits = [&](int d, qint16 k) { return may[size_t(at[size_t(d)] * n + k)] != 0; };
@@ -396,10 +396,7 @@ void FullAutoRun::ClassPasses(int r) {
     if (cover->Snug(m)) plan(m, narrow);
     for (qint16 s : slotOrder_) {
       const int d = s * W;
-      courseOrder_ = QList<qint16>(M.Classes[m].科目.size(), 0);
-      order(courseOrder_);
-      // Courses that fit few slots go first, each group in its drawn order.
-      narrowFirst(narrow);
+      orderCourses(m, narrow);
       for (qint16 k : courseOrder_) {
         if (d > lastCellOf(M.Classes[m]) || !cellAt(m, d).课程.isEmpty()) continue;
         if (canPlaceAll(m, d, k) != 0 || spoils(m, d, k)) continue;

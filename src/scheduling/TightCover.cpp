@@ -62,8 +62,8 @@ TightCover::TightCover(const CompletionCheck& check) {
     for (int d = 0; d + W - 1 <= M.LastCell; d += W)
       if (any[size_t(d)] && teacherFree(T, d)) t.places.push_back(d);
     count(t);
-    units(t, {});
-    t.kept = match(t, {});
+    units(t);
+    t.kept = match(t);
     if (!t.kept) continue;
     if (t.places.size() == t.unitCourse.size())
       for (qint16 ban : t.ban) snug_[size_t(ban)] = 1;
@@ -83,20 +83,20 @@ void TightCover::countWork() {
   steps_ %= kCoverStepsPerTest;
 }
 
-void TightCover::count(Teacher& t) {
+int TightCover::slotsNeeded(qint16 ban, qint16 km) {
   const int W = rules::Weeks();
-  t.need.assign(t.ban.size(), 0);
-  for (size_t j = 0; j < t.ban.size(); ++j)
-    t.need[j] = (RemainingByType(t.ban[j], t.km[j], 0) + W - 1) / W;
+  return (RemainingByType(ban, km, 0) + W - 1) / W;
 }
 
-void TightCover::units(Teacher& t, const Trial& trial) {
+void TightCover::count(Teacher& t) {
+  t.need.assign(t.ban.size(), 0);
+  for (size_t j = 0; j < t.ban.size(); ++j) t.need[j] = slotsNeeded(t.ban[j], t.km[j]);
+}
+
+void TightCover::units(Teacher& t) {
   t.unitCourse.clear();
-  for (size_t j = 0; j < t.ban.size(); ++j) {
-    int need = t.need[j];
-    if (trial.ban == t.ban[j] && trial.km == t.km[j]) --need;
-    for (int u = 0; u < need; ++u) t.unitCourse.push_back(int(j));
-  }
+  for (size_t j = 0; j < t.ban.size(); ++j)
+    for (int u = 0; u < t.need[j]; ++u) t.unitCourse.push_back(int(j));
 }
 
 bool TightCover::edge(const Teacher& t, int unit, int slot, const Trial& trial) const {
@@ -121,14 +121,13 @@ bool TightCover::augment(Teacher& t, int unit, const Trial& trial, std::vector<c
   return false;
 }
 
-bool TightCover::match(Teacher& t, const Trial& trial) {
+bool TightCover::match(Teacher& t) {
   t.slotOfUnit.assign(t.unitCourse.size(), -1);
   t.unitOfSlot.assign(t.places.size(), -1);
-  std::vector<char> seen;
   for (int u = 0; u < int(t.unitCourse.size()); ++u) {
-    seen.assign(t.places.size(), 0);
+    seen_.assign(t.places.size(), 0);
     steps_ += t.places.size();
-    if (!augment(t, u, trial, seen)) return false;
+    if (!augment(t, u, {}, seen_)) return false;
   }
   return true;
 }
@@ -163,10 +162,15 @@ bool TightCover::rematch(Teacher& t, const std::vector<std::vector<int>>& held) 
   return true;
 }
 
-bool TightCover::touches(const Teacher& t, const Trial& trial, int& course) const {
-  course = -1;
+int TightCover::courseOf(const Teacher& t, qint16 ban, qint16 km) {
+  int course = -1;
   for (size_t j = 0; j < t.ban.size(); ++j)
-    if (t.ban[j] == trial.ban && t.km[j] == trial.km) course = int(j);
+    if (t.ban[j] == ban && t.km[j] == km) course = int(j);
+  return course;
+}
+
+bool TightCover::touches(const Teacher& t, const Trial& trial, int& course) const {
+  course = courseOf(t, trial.ban, trial.km);
   if (trial.giver == t.teacher) return true;
   return std::find(t.ban.begin(), t.ban.end(), trial.ban) != t.ban.end();
 }
@@ -245,9 +249,8 @@ void TightCover::Placed(qint16 ban, int d, qint16 km) {
     if (!t.kept) continue;
     // Another teacher of the class keeps his matching as it is unless one
     // of his units of this class held the slot.
-    int course = -1;
     steps_ += t.ban.size();
-    touches(t, {ban, km, giver, d}, course);
+    const int course = courseOf(t, ban, km);
     if (t.teacher != giver && course < 0) {
       const int slot = slotAt(t, d);
       const int unit = slot < 0 ? -1 : t.unitOfSlot[size_t(slot)];
@@ -260,10 +263,8 @@ void TightCover::Placed(qint16 ban, int d, qint16 km) {
         held_[size_t(t.unitCourse[u])].push_back(t.places[size_t(t.slotOfUnit[u])]);
     if (t.teacher == giver)
       t.places.erase(std::remove(t.places.begin(), t.places.end(), d), t.places.end());
-    for (size_t j = 0; j < t.ban.size(); ++j)
-      if (t.ban[j] == ban && t.km[j] == km)
-        t.need[j] = (RemainingByType(ban, km, 0) + rules::Weeks() - 1) / rules::Weeks();
-    units(t, {});
+    if (course >= 0) t.need[size_t(course)] = slotsNeeded(ban, km);
+    units(t);
     t.kept = rematch(t, held_);
     steps_ += t.ban.size() + t.unitCourse.size();
   }

@@ -50,17 +50,21 @@ class TightCover {
   };
   bool edge(const Teacher& t, int unit, int slot, const Trial& trial) const;
   // Matches every unit afresh; true when each has a slot.
-  bool match(Teacher& t, const Trial& trial);
+  bool match(Teacher& t);
   // Matches every unit again, each first to a slot its course held
   // (`held`, week-0 cells per course) where that still fits.
   bool rematch(Teacher& t, const std::vector<std::vector<int>>& held);
   // The index of cell d among his places, -1 none.
   static int slotAt(const Teacher& t, int d);
   bool augment(Teacher& t, int unit, const Trial& trial, std::vector<char>& seen);
-  // Units of the teacher as things stand (a trial of his own drops one).
-  void units(Teacher& t, const Trial& trial);
+  // Units of the teacher as things stand: one a slot each course needs.
+  static void units(Teacher& t);
+  // The slots course km of the class still needs, every week copy a slot.
+  static int slotsNeeded(qint16 ban, qint16 km);
   // Counts the slots each course of the teacher still needs.
   static void count(Teacher& t);
+  // The teacher's course that is course km of the class, -1 none.
+  static int courseOf(const Teacher& t, qint16 ban, qint16 km);
   bool touches(const Teacher& t, const Trial& trial, int& course) const;
   // The steps taken so far go to the run's work as placement tests.
   void countWork();
